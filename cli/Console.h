@@ -1,0 +1,32 @@
+// The console program's side of the front-end services: the quiet switch,
+// the exit code, writing to standard output and the wait for a key.
+#pragma once
+
+#include <string_view>
+
+namespace veltrana {
+
+// Quiet mode: while it is on, status texts and messages are not printed.
+// Off at start-up; the switch "/Q" turns it on.
+void SetQuiet(bool quiet);
+bool IsQuiet();
+
+// The code the process ends with: the last one set wins.
+enum ExitCode : int {
+  kExitSuccess = 0,
+  kExitRuntimeError = 1,
+  kExitStopped = 2,
+  kExitBadCharacters = 3,
+};
+void SetExitCode(ExitCode code);
+ExitCode CurrentExitCode();
+
+// Writes text to standard output at once, quiet or not, with LF line breaks.
+void ConsoleWrite(std::string_view text);
+
+// "Press any key to continue..." on a new line, then one key press, echoed
+// when it is a character. Only when standard input is a terminal: a pipe or
+// file never blocks the program.
+void WAITKEY();
+
+}  // namespace veltrana

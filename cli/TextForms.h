@@ -1,0 +1,21 @@
+// The steps of a run that move text between a file's bytes and the forms a
+// conversion works on.
+#pragma once
+
+#include <string>
+
+#include "Sys.h"
+
+namespace veltrana {
+
+// Detects the type of the bytes read into cInBuff, strips their byte order
+// mark, brings them into the form lInUni asks for (showing the conversion's
+// status texts) and sets nInType, nInTypeF, nInLen and nInLenC.
+void BringInputIntoForm(Sys& oSys);
+
+// The bytes of the output file: with `rtf` an RTF document holding the text
+// of cOutBuff in the font of cOutFont, else cOutBuff behind the byte order
+// mark of its type.
+std::string OutputFileText(const Sys& oSys, bool rtf);
+
+}  // namespace veltrana

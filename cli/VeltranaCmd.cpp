@@ -1,0 +1,334 @@
+#include "VeltranaCmd.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <climits>
+
+#include "CommandError.h"
+#include "CommandHelp.h"
+#include "Console.h"
+#include "ErrorReport.h"
+#include "FrontEnd.h"
+#include "TextFiles.h"
+#include "TextForms.h"
+#include "VeltranaBack.h"
+#include "VeltranaConvert.h"
+
+namespace veltrana {
+namespace {
+
+constexpr size_t kMaxArguments = 7;
+
+// The switches that store a value, each with its names and the message for a
+// second use.
+enum Slot : size_t { kType, kSub1, kSub2, kSub3, kIn, kErr, kOut, kSlotCount };
+
+struct ValueSwitch {
+  std::array<std::string_view, 4> names;
+  bool upperCased;
+  std::string_view repeated;
+};
+
+constexpr std::array<ValueSwitch, kSlotCount> kValueSwitches = {{
+    {{"/T:", "/T="}, true, "/T switch must be used only once."},
+    {{"/S:", "/S=", "/S1:", "/S1="}, true, "/S or /S1 switch must be used only once."},
+    {{"/S2:", "/S2="}, true, "/S2 switch must be used only once."},
+    {{"/S3:", "/S3="}, true, "/S3 switch must be used only once."},
+    {{"/I:", "/I="}, false, "/I switch must be used only once."},
+    {{"/E:", "/E="}, false, "/E switch must be used only once."},
+    {{"/O:", "/O="}, false, "/O switch must be used only once."},
+}};
+
+struct CommandLine {
+  std::array<std::string, kSlotCount> values;
+  bool help = false;
+  bool wait = false;
+};
+
+// How a subcode sets the settings: `index` is its position in the type's
+// code list (0 for a subcode that is not looked up).
+using SubcodeSetter = void (*)(Sys& s, int index, const std::string& subcode);
+using CodeList = List<std::string> Sys::*;
+
+struct SubcodeRule {
+  CodeList codes;  // nullptr: taken as it is
+  SubcodeSetter set;
+};
+
+struct TypeSubcodes {
+  int required;
+  std::array<SubcodeRule, 3> rules;
+};
+
+template <int Sys::*selector>
+void SetSelector(Sys& s, int index, const std::string& /*subcode*/) {
+  s.*selector = index;
+}
+
+// The selectors that also choose the font key of their side.
+void SetKeyScheme(Sys& s, int index, const std::string& /*subcode*/) {
+  s.nKeyType = index;
+  s.cKeyFont = s.aKeyFonts[index];
+}
+
+void SetRemingtonFont(Sys& s, int index, const std::string& /*subcode*/) {
+  s.nRemType = index;
+  s.cRemFont = s.aRemFonts[index];
+}
+
+void SetGlyphFont(Sys& s, int index, const std::string& /*subcode*/) {
+  s.nCharType = index;
+  s.cCharFont = s.aCharFonts[index];
+}
+
+// Flags with codes: the first code sets the flag.
+template <bool Sys::*flag>
+void SetFlag(Sys& s, int index, const std::string& /*subcode*/) {
+  s.*flag = index == 1;
+}
+
+template <int Sys::*number>
+void SetNumber(Sys& s, int /*index*/, const std::string& subcode) {
+  s.*number = NumericValue(subcode);
+}
+
+void SetCustFile(Sys& s, int /*index*/, const std::string& subcode) { s.cCustFile = subcode; }
+
+constexpr SubcodeRule kKeyScheme = {&Sys::aKeyCodes, SetKeyScheme};
+constexpr SubcodeRule kKeyCopy = {&Sys::aKeyCCodes, SetFlag<&Sys::lKeyCType>};
+constexpr SubcodeRule kRemFont = {&Sys::aRemCodes, SetRemingtonFont};
+constexpr SubcodeRule kCharFont = {&Sys::aCharCodes, SetGlyphFont};
+
+// The subcodes of each conversion type, in type order.
+constexpr std::array<TypeSubcodes, 18> kSubcodes = {{
+    {2, {kKeyScheme, kKeyCopy}},                                                       // 1
+    {2, {kKeyScheme, kKeyCopy}},                                                       // 2
+    {1, {kRemFont}},                                                                   // 3
+    {1, {kRemFont}},                                                                   // 4
+    {2, {{{&Sys::aUnitCodes, SetSelector<&Sys::nUnitType>}, kKeyCopy}}},               // 5
+    {2, {{{&Sys::aTuniCodes, SetSelector<&Sys::nTuniType>}, kKeyCopy}}},               // 6
+    {1, {kCharFont}},                                                                  // 7
+    {1, {kCharFont}},                                                                  // 8
+    {2, {{{&Sys::aTranCodes, SetSelector<&Sys::nTranType>}, kKeyCopy}}},               // 9
+    {2, {{{&Sys::aScheCodes, SetSelector<&Sys::nScheType>}, kKeyCopy}}},               // 10
+    {1, {{{nullptr, SetCustFile}}}},                                                   // 11
+    {2, {{{nullptr, SetNumber<&Sys::nBegCol>}, {nullptr, SetNumber<&Sys::nEndCol>}}}},  // 12
+    {2, {{{&Sys::aSylDCodes, SetSelector<&Sys::nSylDType>}, {&Sys::aSylCCodes, SetFlag<&Sys::lSylCType>}}}},  // 13
+    {3,
+     {{{&Sys::aEntDCodes, SetSelector<&Sys::nEntDType>},
+       {&Sys::aEntHCodes, SetSelector<&Sys::nEntHType>},
+       {&Sys::aEntCCodes, SetFlag<&Sys::lEntCType>}}}},                                   // 14
+    {1, {{{&Sys::aUtf8Codes, SetSelector<&Sys::nUtf8Type>}}}},                           // 15
+    {1, {{{&Sys::aAnunCodes, SetSelector<&Sys::nAnunType>}}}},                           // 16
+    {2, {{{&Sys::aEditCodes, SetSelector<&Sys::nEditType>}, {&Sys::aMarkCodes, SetSelector<&Sys::nMarkType>}}}},  // 17
+    {0, {}},                                                                           // 18
+}};
+
+constexpr std::array<std::string_view, 3> kCountWords = {"One conversion type subcode", "Two conversion type subcodes",
+                                                         "Three conversion type subcodes"};
+constexpr std::array<std::string_view, 3> kOrdinals = {"first", "second", "third"};
+
+std::string LowerCase(std::string_view text) {
+  std::string lower(text);
+  std::ranges::transform(lower, lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return lower;
+}
+
+bool IsAcceptedFileType(std::string_view name) { return HasExtension(name, ".txt") || HasExtension(name, ".rtf"); }
+
+// ---- Parsing ----------------------------------------------------------------
+
+// A switch's name (upper-cased) and value: "/S1=x" and "/S1:x" are long
+// switches named by their first four characters, others by their first three.
+struct Switch {
+  std::string name;
+  std::string value;
+};
+
+Switch SplitSwitch(std::string_view argument) {
+  const bool isLong = argument.size() >= 4 && (argument[3] == ':' || argument[3] == '=');
+  const size_t nameLength = std::min<size_t>(isLong ? 4 : 3, argument.size());
+  return {UpperCase(argument.substr(0, nameLength)), std::string(argument.substr(nameLength))};
+}
+
+bool AsksForHelp(std::string_view argument, const Switch& sw) {
+  return argument == "/?" || sw.name == "/?:" || sw.name == "/?=" || sw.value == "?";
+}
+
+const ValueSwitch* FindValueSwitch(const std::string& name, size_t* slot) {
+  for (size_t n = 0; n < kValueSwitches.size(); ++n) {
+    if (std::ranges::find(kValueSwitches[n].names, name) != kValueSwitches[n].names.end()) {
+      *slot = n;
+      return &kValueSwitches[n];
+    }
+  }
+  return nullptr;
+}
+
+void ParseArgument(std::string_view argument, CommandLine& line) {
+  const Switch sw = SplitSwitch(argument);
+  size_t slot = 0;
+  if (AsksForHelp(argument, sw)) {
+    line.help = true;
+  } else if (const ValueSwitch* valueSwitch = FindValueSwitch(sw.name, &slot)) {
+    if (!IsBlankText(line.values[slot])) MSGSTOP(valueSwitch->repeated);
+    line.values[slot] = valueSwitch->upperCased ? UpperCase(sw.value) : sw.value;
+  } else if (sw.name == "/Q") {
+    SetQuiet(true);
+  } else if (sw.name == "/W") {
+    line.wait = true;
+  } else {
+    MSGSTOP("Syntax error: " + std::string(argument));
+  }
+}
+
+void ParseArguments(const std::vector<std::string>& args, CommandLine& line) {
+  line.help = args.empty() || IsBlankText(args.front());
+  for (size_t n = 0; n < std::min(args.size(), kMaxArguments); ++n) {
+    if (!IsBlankText(args[n])) ParseArgument(args[n], line);
+  }
+}
+
+// ---- Type, subcodes and checks -------------------------------------------------
+
+void SetConversionType(Sys& s, const std::string& code) {
+  if (IsBlankText(code)) MSGSTOP("Conversion type code must be specified.");
+  s.nConvType = CodeIndex(s.aConvCodes, code);
+  if (s.nConvType == 0) MSGSTOP("Unknown conversion type code " + code + ".");
+}
+
+void SetSubcodes(Sys& s, const std::string& code, const std::array<std::string, 3>& subcodes) {
+  const TypeSubcodes& type = kSubcodes[static_cast<size_t>(s.nConvType - 1)];
+  const size_t required = static_cast<size_t>(type.required);
+  if (std::any_of(subcodes.begin(), subcodes.begin() + type.required, IsBlankText)) {
+    MSGSTOP(std::string(kCountWords[required - 1]) + " must be specified for " + code + " conversion type code.");
+  }
+  for (size_t n = 0; n < required; ++n) {
+    const SubcodeRule& rule = type.rules[n];
+    const int index = rule.codes ? CodeIndex(s.*rule.codes, subcodes[n]) : 0;
+    if (rule.codes && index == 0) {
+      MSGSTOP("Unknown " + std::string(kOrdinals[n]) + " conversion type subcode " + subcodes[n] + " for " + code +
+              " conversion type code.");
+    }
+    rule.set(s, index, subcodes[n]);
+  }
+}
+
+void CheckFiles(Sys& s) {
+  const bool errorFile = s.lErrGen && s.lErrFile;
+  if (IsBlankText(s.cInFile)) MSGSTOP("Input file must be specified.");
+  if (!IsAcceptedFileType(s.cInFile)) MSGSTOP("Input file type must be either Text (*.txt) or Rich Text (*.rtf).");
+  if (errorFile && ISSAMEFILE(s.cInFile, s.cErrFile, s)) MSGSTOP("Input and error files must be different.");
+  if (s.lOutFile && ISSAMEFILE(s.cInFile, s.cOutFile, s)) MSGSTOP("Input and output files must be different.");
+  if (!ISFILE(s.cInFile, s)) MSGSTOP("Cannot find input file\n" + s.cInFile + ".");
+  if (errorFile && s.lOutFile && ISSAMEFILE(s.cErrFile, s.cOutFile, s)) {
+    MSGSTOP("Error and output files must be different.");
+  }
+  if (errorFile && !IsAcceptedFileType(s.cErrFile)) {
+    MSGSTOP("Error file type must be either Text (*.txt) or Rich Text (*.rtf).");
+  }
+  if (s.lOutFile && !IsAcceptedFileType(s.cOutFile)) {
+    MSGSTOP("Output file type must be either Text (*.txt) or Rich Text (*.rtf).");
+  }
+}
+
+// ---- The run ----------------------------------------------------------------
+
+void ReadInput(Sys& s) {
+  s.cInBuff = FILEREAD(s.cInFile, s);
+  if (IsBlankText(s.cInBuff)) MSGSTOP("Cannot read input file " + s.cInFile + ".");
+  STAT("Input file " + s.cInFile + " read");
+}
+
+int ErrorReportType(const Sys& s) {
+  if (!s.lErrFile || HasExtension(s.cErrFile, ".rtf")) return FILE_RTF;
+  return s.nInType == FILE_ANSI ? FILE_ANSI : FILE_UTF8;
+}
+
+void ReportBadCharacters(Sys& s) {
+  if (s.nInv == 0 && s.nUnt == 0) return;
+  if (!s.lErrCust) MSGINFO(ERRORFINISH(s));
+  SetExitCode(kExitBadCharacters);
+}
+
+void Convert(Sys& s) {
+  CallFrame frame;
+  ReadInput(s);
+  BringInputIntoForm(s);
+  s.nErrType = ErrorReportType(s);
+  CONVERTPROC(s);
+  ReportBadCharacters(s);
+  if (s.lErrGen && s.lErrFile) WriteErrorFile(s);
+  if (s.lOutFile) WriteOutputFile(s);
+  if (!IsQuiet()) ConsoleWrite("\n");
+}
+
+// Everything of a run that a stop message or a runtime error can break off.
+void Run(Sys& s, const std::vector<std::string>& args, CommandLine& line) {
+  CallFrame frame;
+  ParseArguments(args, line);
+  if (line.help) {
+    line.wait = false;  // the help page waits by itself
+    COMMANDHELP(s, line.values[kType]);
+    return;
+  }
+  SetConversionType(s, line.values[kType]);
+  SetSubcodes(s, line.values[kType], {line.values[kSub1], line.values[kSub2], line.values[kSub3]});
+  s.cInFile = line.values[kIn];
+  s.cErrFile = line.values[kErr];
+  s.cOutFile = line.values[kOut];
+
+  CONVTYPELABEL(s);
+  STAT(s.cSubType);
+  CONVERTFORMAT(s);
+
+  s.lInFile = true;
+  s.lErrFile = !IsBlankText(s.cErrFile);
+  s.lOutFile = !IsBlankText(s.cOutFile);
+  CheckFiles(s);
+  Convert(s);
+}
+
+}  // namespace
+
+int NumericValue(std::string_view text) {
+  size_t n = text.find_first_not_of(' ');
+  if (n == std::string_view::npos) return 0;
+  const bool negative = text[n] == '-';
+  if (text[n] == '-' || text[n] == '+') ++n;
+  long long value = 0;
+  for (; n < text.size() && std::isdigit(static_cast<unsigned char>(text[n])); ++n) {
+    value = std::min<long long>(value * 10 + (text[n] - '0'), INT_MAX);
+  }
+  return static_cast<int>(negative ? -value : value);
+}
+
+bool HasExtension(std::string_view name, std::string_view extension) {
+  const size_t dot = name.rfind('.');
+  return LowerCase(dot == std::string_view::npos ? name : name.substr(dot)) == extension;
+}
+
+void WriteErrorFile(Sys& s) {
+  const bool written = s.cErrBuff.empty() ? !ISFILE(s.cErrFile, s) || FILEDELETE(s.cErrFile, s)
+                                          : FILEWRITE(s.cErrFile, s.cErrBuff, s);
+  if (!written) MSGSTOP("Cannot write error file " + s.cErrFile + ".");
+  STAT("Error  file " + s.cErrFile + " written");
+}
+
+void WriteOutputFile(Sys& s) {
+  if (!FILEWRITE(s.cOutFile, OutputFileText(s, HasExtension(s.cOutFile, ".rtf")), s)) {
+    MSGSTOP("Cannot write output file " + s.cOutFile + ".");
+  }
+  STAT("Output file " + s.cOutFile + " written");
+}
+
+void MAIN(const std::vector<std::string>& args) {
+  CallFrame frame;
+  Sys sys(false);
+  CommandLine line;
+  if (!RunRecovering([&] { Run(sys, args, line); }) && !IsQuiet()) line.wait = true;
+  if (line.wait) WAITKEY();
+}
+
+}  // namespace veltrana

@@ -1,0 +1,34 @@
+// The console program's driver: reads the switches, checks them, runs one
+// conversion from an input file to an error file and an output file, and
+// leaves the result in the exit code.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Sys.h"
+
+namespace veltrana {
+
+// The program entry: parses up to seven arguments (later ones are ignored)
+// and runs; CurrentExitCode() carries the result.
+void MAIN(const std::vector<std::string>& args);
+
+// The numeric value of a text: the number its leading digits spell after
+// leading blanks and a sign, without its fraction; 0 when there are none.
+int NumericValue(std::string_view text);
+
+// True when the text from the name's last "." on (the whole name when it has
+// none), lower-cased, equals the extension.
+bool HasExtension(std::string_view name, std::string_view extension);
+
+// Writes the error report to cErrFile, or deletes an existing file of that
+// name when the report is empty; a failure is a stop message.
+void WriteErrorFile(Sys& oSys);
+
+// Writes the output buffer to cOutFile in the form its name and type ask
+// for; a failure is a stop message.
+void WriteOutputFile(Sys& oSys);
+
+}  // namespace veltrana

@@ -1,0 +1,55 @@
+// The separator rule: appending a piece of key text so that two tokens that
+// meet never read as one longer key. Ostrival text uses the separator "\"
+// with the pairs of OSTRIVALDISJOIN; the other schemes use no separator.
+#pragma once
+
+#include <bitset>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace veltrana {
+
+class SeparatorRule {
+ public:
+  // No separator: pieces are appended as they are.
+  SeparatorRule() = default;
+
+  // `pairs` are two-byte texts: last byte of the target, first byte of the
+  // piece. Texts of another length can never form a junction.
+  SeparatorRule(std::string separator, const std::vector<std::string>& pairs) : separator_(std::move(separator)) {
+    for (const std::string& pair : pairs) {
+      if (pair.size() == 2) junctions_.set(Junction(pair[0], pair[1]));
+    }
+  }
+
+  // The text to put between `target` and `piece`: the separator when the
+  // last byte of one and the first byte of the other form a pair.
+  std::string_view Between(std::string_view target, std::string_view piece) const {
+    if (separator_.empty() || target.empty() || piece.empty()) return {};
+    return junctions_.test(Junction(target.back(), piece.front())) ? std::string_view(separator_) : std::string_view();
+  }
+
+ private:
+  static std::size_t Junction(char last, char first) {
+    return static_cast<unsigned char>(last) << 8 | static_cast<unsigned char>(first);
+  }
+
+  std::string separator_;
+  std::bitset<65536> junctions_;
+};
+
+// Appends `piece` to `target`, with the rule's separator between them where
+// their junction forms one of the rule's pairs.
+inline void KEYAPPEND(std::string& target, std::string_view piece, const SeparatorRule& rule) {
+  target += rule.Between(target, piece);
+  target += piece;
+}
+
+// The same for a pending text, which is emptied once appended.
+inline void KEYAPPEND(std::string& target, std::string* pending, const SeparatorRule& rule) {
+  KEYAPPEND(target, std::string_view(*pending), rule);
+  pending->clear();
+}
+
+}  // namespace veltrana

@@ -1,0 +1,346 @@
+#include "UnicodeQuery.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ErrorReport.h"
+#include "FrontEnd.h"
+#include "TessaronRtf.h"
+#include "TessaronU16.h"
+#include "TessaronU8.h"
+#include "TextFiles.h"
+#include "UnicodeBlockList.h"
+
+namespace veltrana {
+namespace {
+
+const std::string kCrLf = "\r\n";
+constexpr int kRuleLength = 50;
+constexpr int64_t kLightRule = 0x2500;
+constexpr int64_t kDoubleRule = 0x2550;
+constexpr int64_t kEmDash = 0x2014;
+constexpr int kPercentWidth = 4;  // "100%"
+constexpr int kMinCountWidth = 5;  // "Chars"
+constexpr int kBlockNameWidth = 45;
+
+// What the query counts in the input.
+struct QueryCounts {
+  explicit QueryCounts(size_t blockCount) : perBlock(blockCount, 0) {}
+
+  int64_t errors = 0;
+  int64_t spaces = 0;
+  int64_t tabs = 0;
+  int64_t newlines = 0;
+  int64_t controls = 0;
+  std::vector<int64_t> perBlock;  // one count per row of UNIBLOCKS
+  bool only7Bit = true;
+  bool only8Bit = true;
+  bool rtfWellFormed = true;  // ISRTF, for RTF input
+};
+
+// Counts one character by its kind, and true when the kind took it.
+bool CountKind(QueryCounts& counts, int64_t code) {
+  if (code == 32) {
+    ++counts.spaces;
+  } else if (code == 9) {
+    ++counts.tabs;
+  } else if (code == 13 || code == 10 || code == 12) {
+    ++counts.newlines;
+  } else if (code >= 0 && code <= 25) {
+    ++counts.controls;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// Counts the row at `index` (0-based) of UNIBLOCKS; the rows after the
+// first two hold characters above 8 bits.
+void CountBlock(QueryCounts& counts, size_t index) {
+  ++counts.perBlock[index];
+  if (index >= 1) counts.only7Bit = false;
+  if (index >= 2) counts.only8Bit = false;
+}
+
+// A byte of ANSI input: 7-bit codes in the first row, the others in the
+// second.
+void CountAnsiByte(QueryCounts& counts, int64_t code) {
+  if (!CountKind(counts, code)) CountBlock(counts, code <= 127 ? 0 : 1);
+}
+
+// A code point of Unicode input: in the row of its block, an error when it
+// belongs to no block.
+void CountCodePoint(QueryCounts& counts, const std::vector<UnicodeBlock>& blocks, int64_t code) {
+  if (CountKind(counts, code)) return;
+  const auto after = std::upper_bound(blocks.begin(), blocks.end(), code,
+                                      [](int64_t c, const UnicodeBlock& block) { return c < block.first; });
+  if (after == blocks.begin() || code > std::prev(after)->last) {
+    ++counts.errors;
+    return;
+  }
+  CountBlock(counts, static_cast<size_t>(std::prev(after) - blocks.begin()));
+}
+
+// Steps over a UTF-8 or UTF-16LE text with validating steps; a step that
+// met a bad sequence is an error.
+template <class Step>
+void CountSteps(QueryCounts& counts, const std::vector<UnicodeBlock>& blocks, std::string_view text, Step step) {
+  for (int64_t pos = 1; pos <= static_cast<int64_t>(text.size());) {
+    int64_t code = 0;
+    bool invalid = false;
+    pos = step(text, pos, &code, &invalid);
+    if (invalid) {
+      ++counts.errors;
+    } else {
+      CountCodePoint(counts, blocks, code);
+    }
+  }
+}
+
+void CountRtf(QueryCounts& counts, const std::vector<UnicodeBlock>& blocks, std::string_view text) {
+  counts.rtfWellFormed = tessaron::ISRTF(text);
+  const auto codes = std::get<tessaron::CodePointArray>(
+      tessaron::RTFTOUNI(text, tessaron::UNI_ARRAY, false, nullptr, true));
+  for (int64_t code : codes) {
+    if (code == tessaron::kReplacementChar || !tessaron::ISUNICHAR(code)) {
+      ++counts.errors;
+    } else {
+      CountCodePoint(counts, blocks, code);
+    }
+  }
+}
+
+QueryCounts CountInput(const Sys& s, const std::vector<UnicodeBlock>& blocks) {
+  QueryCounts counts(blocks.size());
+  const std::string_view text = s.cInBuff;
+  switch (s.nInType) {
+    case FILE_UTF8:
+      CountSteps(counts, blocks, text, [](std::string_view t, int64_t p, int64_t* code, bool* invalid) {
+        return tessaron::U8INC(t, p, 1, true, true, std::nullopt, code, nullptr, invalid);
+      });
+      break;
+    case FILE_UTF16LE:
+      CountSteps(counts, blocks, text, [](std::string_view t, int64_t p, int64_t* code, bool* invalid) {
+        return tessaron::UL16INC(t, p, 1, true, true, std::nullopt, code, nullptr, invalid);
+      });
+      break;
+    case FILE_RTF:
+      CountRtf(counts, blocks, text);
+      break;
+    default: {
+      const size_t length = std::min(text.size(), static_cast<size_t>(std::max(s.nInLen, 0)));
+      for (unsigned char byte : text.substr(0, length)) CountAnsiByte(counts, byte);
+      break;
+    }
+  }
+  return counts;
+}
+
+// The font key of the row with the highest count among the rows that have
+// one; the earlier row of equal ones; "Ansi" when no such row counted.
+std::string InputFontOf(const QueryCounts& counts, const std::vector<UnicodeBlock>& blocks) {
+  std::string font = "Ansi";
+  int64_t best = 0;
+  for (size_t i = 0; i < blocks.size(); ++i) {
+    if (blocks[i].fontKey && counts.perBlock[i] > best) {
+      best = counts.perBlock[i];
+      font = *blocks[i].fontKey;
+    }
+  }
+  return font;
+}
+
+bool IsRtfFileName(std::string_view name) {
+  const size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos) return false;
+  std::string extension(name.substr(dot));
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return extension == ".rtf";
+}
+
+// ---- The report -------------------------------------------------------------
+
+const char* FormatName(int fileType) {
+  switch (fileType) {
+    case FILE_UTF8: return "UTF-8";
+    case FILE_UTF16LE: return "UTF-16LE";
+    default: return "UTF-16BE";
+  }
+}
+
+// The sentences about the file's mark and the validity of its contents.
+std::vector<std::string> MarkSentences(const Sys& s, const QueryCounts& counts) {
+  const int found = s.nInTypeF.value_or(0);
+  switch (found) {
+    case FILE_ANSI:
+      if (s.nInType == FILE_UTF8) {
+        return {"This file is unmarked (does not have a byte order mark).",
+                "File contents are in UTF-8 format, which Veltrana recognizes."};
+      }
+      return {"This file is unmarked (does not have a byte order mark)."};
+    case FILE_UTF8:
+    case FILE_UTF16LE:
+    case FILE_UTF16BE:
+    case FILE_RTF: {
+      const std::string format = found == FILE_RTF ? "RTF" : FormatName(found);
+      const bool valid = counts.errors == 0 && (found != FILE_RTF || counts.rtfWellFormed);
+      return {"This file is marked as " + s.aFileTypes[found] + ".",
+              valid ? "The file contents are in valid " + format + " format."
+                    : "The file contents are not in valid " + format +
+                          " format and may not be interpreted correctly."};
+    }
+    default:
+      return {};
+  }
+}
+
+std::string FilePart(const Sys& s, const ReportWriter& writer, const QueryCounts& counts) {
+  if (!s.lInFile) return "Text input" + writer.LineBreak();
+  std::string part = "File " + writer.Name(s.cInFile) + writer.LineBreak();
+  for (const std::string& sentence : MarkSentences(s, counts)) part += sentence + writer.LineBreak();
+  return part;
+}
+
+std::string CharacterPart(const QueryCounts& counts, const ReportWriter& writer) {
+  if (counts.only7Bit) {
+    return "The text contains only 7-bit characters, which may be an ASCII romanization." + writer.LineBreak();
+  }
+  if (counts.only8Bit) {
+    return "The text contains only 8-bit characters, which may be ANSI or non-Unicode font text." +
+           writer.LineBreak();
+  }
+  return "The text contains Unicode characters which are not 8-bit characters." + writer.LineBreak();
+}
+
+// "<1" when the share rounds to 0, else the whole percent right-aligned in
+// three places.
+std::string Percentage(int64_t count, int64_t total) {
+  const int64_t percent = total > 0 ? std::llround(static_cast<double>(count) * 100.0 / static_cast<double>(total)) : 0;
+  if (percent == 0) return "<1";
+  const std::string digits = std::to_string(percent);
+  return std::string(digits.size() < 3 ? 3 - digits.size() : 0, ' ') + digits;
+}
+
+std::string PadLeft(const std::string& text, size_t width) {
+  return std::string(text.size() < width ? width - text.size() : 0, ' ') + text;
+}
+
+struct TableRow {
+  std::string label;
+  int64_t count;
+};
+
+// The rows with a count above 0: the kinds, then the blocks in table order.
+std::vector<TableRow> CountRows(const QueryCounts& counts, const std::vector<UnicodeBlock>& blocks) {
+  const std::vector<TableRow> kinds = {
+      {"Errors", counts.errors},
+      {"Spaces", counts.spaces},
+      {"Tabs", counts.tabs},
+      {"Newline characters", counts.newlines},
+      {"Miscellaneous control characters", counts.controls},
+  };
+  std::vector<TableRow> rows;
+  for (const TableRow& row : kinds) {
+    if (row.count > 0) rows.push_back(row);
+  }
+  for (size_t i = 0; i < blocks.size(); ++i) {
+    if (counts.perBlock[i] > 0) rows.push_back({blocks[i].name, counts.perBlock[i]});
+  }
+  return rows;
+}
+
+const char* const kTotalLabel = "Total characters";
+
+// Everything both forms write, in the order they write it.
+struct QueryReport {
+  std::string subType;
+  std::string fileType;
+  std::string characters;
+  std::vector<TableRow> rows;
+  int64_t total;
+  size_t countWidth;
+};
+
+std::string AnsiRow(const QueryReport& report, const TableRow& row) {
+  return PadLeft(GroupedNumber(row.count), report.countWidth) + "  " +
+         PadLeft(Percentage(row.count, report.total) + "%", kPercentWidth) + "  " + row.label + kCrLf;
+}
+
+std::string AnsiReport(const QueryReport& report) {
+  const std::string rule = std::string(kRuleLength, '-') + kCrLf;
+  std::string out = "Veltrana -- " + report.subType + kCrLf + "Query started " + ReportStamp() + kCrLf + rule;
+  out += report.fileType + rule + report.characters + rule;
+  out += PadLeft("Chars", report.countWidth) + "  " + PadLeft("Pct", kPercentWidth) + "  Character block" + kCrLf +
+         kCrLf;
+  for (const TableRow& row : report.rows) out += AnsiRow(report, row);
+  out += kCrLf;
+  if (report.total > 0) out += AnsiRow(report, {kTotalLabel, report.total});
+  return out + std::string(kRuleLength, '=') + kCrLf;
+}
+
+std::string RtfRow(const QueryReport& report, const TableRow& row) {
+  return "\\qr " + GroupedNumber(row.count) + "\\'a0\\cell " + "\\qr " + Percentage(row.count, report.total) +
+         "%\\'a0\\cell " + "\\ql\\'a0\\'a0 " + row.label + "\\cell\\row" + kCrLf;
+}
+
+// The right edges of the three cells: ((200 + width * 150) / 12) * size
+// each, summed.
+std::string RtfCellEdges(size_t countWidth, int fontSize) {
+  std::string edges;
+  int64_t sum = 0;
+  for (int64_t width : {static_cast<int64_t>(countWidth), int64_t{kPercentWidth}, int64_t{kBlockNameWidth}}) {
+    sum += (200 + width * 150) * fontSize;
+    edges += "\\cellx" + std::to_string(sum / 12);
+  }
+  return edges;
+}
+
+std::string RtfReport(const Sys& s, const ReportWriter& writer, const QueryReport& report) {
+  const Font& ansi = s.hFonts.at("Ansi");
+  const std::string rule = writer.Rule(kRuleLength, kLightRule, '-') + writer.LineBreak();
+  std::string out = "{\\rtf1{\\fonttbl{\\f0\\fswiss\\fcharset0 " + ansi.Name.value_or("") + ";}}" + kCrLf +
+                    "\\uc1\\pard" + kCrLf + "\\f0\\fs" + std::to_string(2 * ansi.Size) + " Veltrana " +
+                    writer.Char(kEmDash) + " " + report.subType + writer.LineBreak() + "Query started " +
+                    ReportStamp() + writer.LineBreak() + rule;
+  out += report.fileType + rule + report.characters + rule;
+  out += "\\trowd" + RtfCellEdges(report.countWidth, ansi.Size) + "\\intbl" + kCrLf +
+         "\\qr Chars\\'a0\\cell\\qr Pct\\'a0\\cell\\ql\\'a0\\'a0 Character block\\cell\\row" + kCrLf +
+         "\\cell\\cell\\cell\\row" + kCrLf;
+  for (const TableRow& row : report.rows) out += RtfRow(report, row);
+  out += "\\cell\\cell\\cell\\row" + kCrLf;
+  if (report.total > 0) out += RtfRow(report, {kTotalLabel, report.total});
+  return out + "\\pard" + writer.Rule(kRuleLength, kDoubleRule, '=') + writer.LineBreak() + "}";
+}
+
+}  // namespace
+
+void UNICODEQUERY(Sys& oSys) {
+  CallFrame frame;
+  const bool rtf = !oSys.lOutFile || IsRtfFileName(oSys.cOutFile);
+  oSys.nOutType = rtf ? FILE_RTF : FILE_ANSI;
+  const std::vector<UnicodeBlock> blocks = UnicodeBlockList();
+  const QueryCounts counts = CountInput(oSys, blocks);
+  oSys.cInFont = InputFontOf(counts, blocks);
+
+  const ReportWriter writer(rtf ? ReportForm::kRtf : ReportForm::kAnsi);
+  const QueryReport report = {
+      .subType = writer.Name(oSys.cSubType),
+      .fileType = FilePart(oSys, writer, counts),
+      .characters = CharacterPart(counts, writer),
+      .rows = CountRows(counts, blocks),
+      .total = oSys.nInLenC,
+      .countWidth = std::max<size_t>(kMinCountWidth, GroupedNumber(oSys.nInLenC).size()),
+  };
+  oSys.cOutBuff = rtf ? RtfReport(oSys, writer, report) : AnsiReport(report);
+  oSys.lOutUni = false;
+  oSys.cOutFont = "Ansi";
+  STATEND(oSys.cConvType + " completed");
+}
+
+}  // namespace veltrana

@@ -1,0 +1,400 @@
+#include "ErrorReport.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+#include <vector>
+
+#include "TessaronRtf.h"
+#include "TessaronU16.h"
+#include "TessaronU8.h"
+#include "TextFiles.h"
+#include "VeltranaBack.h"
+
+namespace veltrana {
+namespace {
+
+using tessaron::CodePointArray;
+
+const std::string kCrLf = "\r\n";
+constexpr int kRuleLength = 80;
+constexpr int64_t kLightRule = 0x2500;
+constexpr int64_t kDoubleRule = 0x2550;
+constexpr int64_t kEmDash = 0x2014;
+constexpr int64_t kLeftQuote = 0x201C;
+constexpr int64_t kRightQuote = 0x201D;
+constexpr int64_t kLastBmpCode = 0xFFFF;
+
+// How a text addresses its characters.
+enum class Addressing { kElement, kUtf8, kUtf16, kByte };
+
+Addressing AddressingOf(const ErrorText& text, int type) {
+  if (std::holds_alternative<std::reference_wrapper<const CodePointArray>>(text)) {
+    return Addressing::kElement;
+  }
+  if (type == 3) return Addressing::kUtf8;
+  if (type == 5) return Addressing::kUtf16;
+  return Addressing::kByte;
+}
+
+// One plain (non-validating) measurement or run of steps of a UTF-8 or
+// UTF-16LE text.
+int64_t StepChars(Addressing kind, std::string_view text, int64_t pos, int64_t count,
+                  int64_t* code = nullptr, int64_t* length = nullptr) {
+  return kind == Addressing::kUtf8
+             ? tessaron::U8INC(text, pos, count, false, false, std::nullopt, code, length)
+             : tessaron::UL16INC(text, pos, count, false, false, std::nullopt, code, length);
+}
+
+// Where the last character index located in the input buffer lies. A run
+// reports its characters in order, so stepping on from here passes over the
+// input once in all, however many lines and bad characters it holds. The
+// input buffer does not change during a run; the cursor is dropped when a
+// run reports its first character and when the report is finished.
+struct InputCursor {
+  const Sys* sys = nullptr;
+  const char* data = nullptr;
+  size_t size = 0;
+  Addressing kind = Addressing::kByte;
+  int64_t index = 0;
+  int64_t bytePos = 0;
+};
+
+InputCursor& Cursor() {
+  static InputCursor cursor;
+  return cursor;
+}
+
+void ForgetCursor() { Cursor() = {}; }
+
+// The byte position of a character index (from 1) of a UTF-8 or UTF-16LE
+// text: the place reached from 0 by that many steps.
+int64_t BytePositionOf(const Sys& oSys, std::string_view text, Addressing kind, int64_t index) {
+  const bool isInput = text.data() == oSys.cInBuff.data() && text.size() == oSys.cInBuff.size();
+  if (!isInput) return StepChars(kind, text, 0, index);
+  InputCursor& cursor = Cursor();
+  const bool reusable = cursor.sys == &oSys && cursor.data == text.data() &&
+                        cursor.size == text.size() && cursor.kind == kind && cursor.index <= index;
+  if (!reusable) cursor = {&oSys, text.data(), text.size(), kind, 0, 0};
+  cursor.bytePos = StepChars(kind, text, cursor.bytePos, index - cursor.index);
+  cursor.index = index;
+  return cursor.bytePos;
+}
+
+bool IsLineEnd(int64_t code) { return code == 13 || code == 10 || code == 12; }
+
+// The codes of the line that begins at nLineStart, up to the first CR, LF
+// or FF or the end of the text.
+std::vector<int64_t> LineCodes(const Sys& oSys, const ErrorText& text, Addressing kind,
+                               int64_t nLineStart) {
+  std::vector<int64_t> codes;
+  const int64_t start = std::max<int64_t>(nLineStart, 1);
+  if (kind == Addressing::kElement) {
+    const CodePointArray& list = std::get<std::reference_wrapper<const CodePointArray>>(text);
+    for (auto i = static_cast<size_t>(start - 1); i < list.size() && !IsLineEnd(list[i]); ++i) {
+      codes.push_back(list[i]);
+    }
+    return codes;
+  }
+  const std::string_view bytes = std::get<std::string_view>(text);
+  if (kind == Addressing::kByte) {
+    for (auto i = static_cast<size_t>(start - 1); i < bytes.size(); ++i) {
+      const auto code = static_cast<unsigned char>(bytes[i]);
+      if (IsLineEnd(code)) break;
+      codes.push_back(code);
+    }
+    return codes;
+  }
+  for (int64_t pos = BytePositionOf(oSys, bytes, kind, start);
+       pos <= static_cast<int64_t>(bytes.size());) {
+    int64_t code = 0;
+    int64_t length = 0;
+    StepChars(kind, bytes, pos, 0, &code, &length);
+    if (length == 0 || IsLineEnd(code)) break;
+    codes.push_back(code);
+    pos += length;
+  }
+  return codes;
+}
+
+// The code of the bad character as the caller handed it over.
+int64_t CodeOf(const ErrorChar& character, Addressing kind) {
+  if (const auto* code = std::get_if<int64_t>(&character)) return *code;
+  const std::string_view bytes = std::get<std::string_view>(character);
+  if (bytes.empty()) return 0;
+  if (kind == Addressing::kUtf8 || kind == Addressing::kUtf16) {
+    int64_t code = 0;
+    StepChars(kind, bytes, 1, 0, &code);
+    return code;
+  }
+  return static_cast<unsigned char>(bytes[0]);
+}
+
+// Everything an entry shows, whatever its form.
+struct Entry {
+  int64_t line = 0;
+  std::vector<int64_t> codes;  // the characters of the line
+  std::optional<int64_t> column;
+  int64_t code = 0;  // of the bad character, with a column
+  std::string prefix;
+  int width = 0;
+  std::string verdict;  // "invalid" or "untransformable", and the reason
+
+  int64_t Length() const { return static_cast<int64_t>(codes.size()); }
+  int64_t CodeAt(int64_t position) const { return codes[static_cast<size_t>(position - 1)]; }
+};
+
+Entry MakeEntry(const Sys& oSys, const ErrorText& text, Addressing kind,
+                const std::optional<ErrorChar>& xChar, int64_t nLine, int64_t nLineStart,
+                int64_t nPos, bool lInvalidChar, std::string_view cReason) {
+  Entry entry;
+  entry.line = nLine;
+  entry.codes = LineCodes(oSys, text, kind, nLineStart);
+  if (xChar) {
+    entry.column = nPos - nLineStart + 1;
+    entry.code = CodeOf(*xChar, kind);
+  }
+  if (kind == Addressing::kByte) {
+    entry.prefix = "0x";
+    entry.width = 2;
+  } else {
+    const bool wide = entry.code > kLastBmpCode ||
+                      std::any_of(entry.codes.begin(), entry.codes.end(),
+                                  [](int64_t code) { return code > kLastBmpCode; });
+    entry.prefix = "U+";
+    entry.width = wide ? 6 : 4;
+  }
+  entry.verdict = lInvalidChar ? "invalid" : "untransformable";
+  if (!cReason.empty()) entry.verdict += ": " + std::string(cReason);
+  return entry;
+}
+
+// The positions of the line that the entry lists: around the column, or the
+// whole line.
+std::pair<int64_t, int64_t> WindowOf(const Entry& entry, int64_t before, int64_t after) {
+  if (!entry.column) return {1, entry.Length()};
+  return {std::max<int64_t>(1, *entry.column - before),
+          std::min(entry.Length(), *entry.column + after)};
+}
+
+std::string LineChars(const ReportWriter& writer, const Entry& entry) {
+  std::string out;
+  for (int64_t code : entry.codes) writer.AppendChar(out, code);
+  return out;
+}
+
+// "Position C:  Character " up to the verdict, or "is " and the verdict.
+std::string PositionText(const Entry& entry, const std::string& quotedChar) {
+  if (!entry.column) return "is " + entry.verdict;
+  return "Position " + std::to_string(*entry.column) + ":  Character " + quotedChar + " (" +
+         entry.prefix + DECTOHEX(entry.code, entry.width) + ") is " + entry.verdict;
+}
+
+std::string TextEntry(const ReportWriter& writer, const Entry& entry) {
+  const bool ansi = writer.Form() == ReportForm::kAnsi;
+  const std::string open = ansi ? "\"" : writer.Char(kLeftQuote);
+  const std::string close = ansi ? "\"" : writer.Char(kRightQuote);
+  std::string out = "Line " + std::to_string(entry.line) + ": " + LineChars(writer, entry) + kCrLf;
+  out += PositionText(entry, open + writer.Char(entry.code) + close) + "." + kCrLf;
+  const auto [first, last] = WindowOf(entry, 3, 4);
+  for (int64_t p = first; p <= last; ++p) {
+    out += std::to_string(p) + "  " + writer.Char(entry.CodeAt(p)) + "  " +
+           DECTOHEX(entry.CodeAt(p)) + kCrLf;
+  }
+  return out + writer.Rule(kRuleLength, kLightRule, '-') + kCrLf;
+}
+
+std::string FontSizeText(const Sys& oSys, const std::string& fontKey) {
+  return std::to_string(2 * oSys.hFonts.at(fontKey).Size);
+}
+
+std::string RtfEntry(const Sys& oSys, const ReportWriter& writer, const Entry& entry) {
+  const std::string normal = "\\f0\\fs" + FontSizeText(oSys, "Ansi");
+  const std::string input = "\\f1\\fs" + FontSizeText(oSys, oSys.cInFont);
+  const std::string quotedChar =
+      writer.Char(kLeftQuote) + input + " " + writer.Char(entry.code) + normal + writer.Char(kRightQuote);
+  const int digits = std::max(entry.width, static_cast<int>(std::to_string(entry.Length()).size()));
+  // Cell width ((200 + digits * 150) / 12) * size; the right edge of cell i
+  // is the whole part of i times that.
+  const int64_t widthTimes12 = (200 + digits * 150) * static_cast<int64_t>(oSys.hFonts.at("Ansi").Size);
+  const auto [first, last] = WindowOf(entry, 10, 11);
+
+  std::string out = "Line " + std::to_string(entry.line) + ": " + input + " " + LineChars(writer, entry) +
+                    normal + "\\par" + kCrLf;
+  out += PositionText(entry, quotedChar) + ".\\par\\qc" + kCrLf + "\\trowd";
+  for (int64_t i = 1; i <= last - first + 1; ++i) out += "\\cellx" + std::to_string(i * widthTimes12 / 12);
+  out += kCrLf + "\\intbl ";
+  for (int64_t p = first; p <= last; ++p) {
+    out += std::to_string(p) + "\\par" + input + " " + writer.Char(entry.CodeAt(p)) + normal + "\\par " +
+           DECTOHEX(entry.CodeAt(p), digits) + "\\cell ";
+  }
+  return out + "\\row\\ql" + kCrLf + "\\pard" + kCrLf + writer.Rule(kRuleLength, kLightRule, '-') +
+         writer.LineBreak();
+}
+
+std::string WasOrWere(int count) { return count == 1 ? " was " : " were "; }
+
+std::string SummarySentence(const Sys& oSys) {
+  if (oSys.lCustRead) {
+    return "Out of " + GroupedNumber(oSys.nCustLines) + " lines, " + GroupedNumber(oSys.nInv) +
+           WasOrWere(oSys.nInv) + "invalid.";
+  }
+  std::string sentence = "Out of " + GroupedNumber(oSys.nInLenC) + " characters, ";
+  if (oSys.nInv != 0) sentence += GroupedNumber(oSys.nInv) + WasOrWere(oSys.nInv) + "invalid";
+  if (oSys.nInv != 0 && oSys.nUnt != 0) sentence += ", and ";
+  if (oSys.nUnt != 0) sentence += GroupedNumber(oSys.nUnt) + WasOrWere(oSys.nUnt) + "untransformable";
+  return sentence + ".";
+}
+
+std::string FontName(const Sys& oSys, const std::string& fontKey) {
+  return oSys.hFonts.at(fontKey).Name.value_or("");
+}
+
+std::string TitleLine(const Sys& oSys, const ReportWriter& writer) {
+  const std::string title = "Veltrana " + (writer.Form() == ReportForm::kAnsi ? "--" : writer.Char(kEmDash)) +
+                            " " + writer.Name(oSys.cSubType) + writer.LineBreak();
+  if (writer.Form() != ReportForm::kRtf) return title;
+  return "{\\rtf1{\\fonttbl{\\f0\\fswiss\\fcharset0 " + FontName(oSys, "Ansi") + ";}" +
+         "{\\f1\\fswiss\\fcharset1 " + FontName(oSys, oSys.cInFont) + ";}" + "}" + kCrLf + "\\uc1\\pard" +
+         kCrLf + "\\f0\\fs" + FontSizeText(oSys, "Ansi") + " " + title;
+}
+
+std::string SourceLines(const Sys& oSys, const ReportWriter& writer) {
+  if (oSys.lCustRead) {
+    return "Errors in custom conversion control file " + writer.Name(oSys.cCustFile) + writer.LineBreak() +
+           "Scan started " + ReportStamp();
+  }
+  return std::string("Errors in ") + (oSys.lInFile ? "input file " : "") + writer.Name(oSys.cInFile) +
+         writer.LineBreak() + "Conversion started " + ReportStamp();
+}
+
+ReportClock& Clock() {
+  static ReportClock clock;
+  return clock;
+}
+
+std::tm LocalNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return local;
+}
+
+}  // namespace
+
+void ERRORCHAR(Sys& oSys, std::optional<ErrorText> xText, std::optional<int> nTextType,
+               std::optional<ErrorChar> xChar, int64_t nLine, int64_t nLineStart, int64_t nPos,
+               bool lInvalidChar, std::string_view cReason) {
+  ++(lInvalidChar ? oSys.nInv : oSys.nUnt);
+  oSys.lErrCust = oSys.lCustRead;
+  if (oSys.nInv + oSys.nUnt == 1) ForgetCursor();  // a new run's first bad character
+  const ErrorText text = xText.value_or(ErrorText(std::string_view(oSys.cInBuff)));
+  const Addressing kind = AddressingOf(text, nTextType.value_or(oSys.nInType));
+  if (oSys.cErrBuff.size() > kErrorReportCap) {
+    ++oSys.nOth;
+    return;
+  }
+  const Entry entry = MakeEntry(oSys, text, kind, xChar, nLine, nLineStart, nPos, lInvalidChar, cReason);
+  const ReportWriter writer(ReportFormOf(oSys.nErrType));
+  oSys.cErrBuff += writer.Form() == ReportForm::kRtf ? RtfEntry(oSys, writer, entry) : TextEntry(writer, entry);
+  oSys.bErrMark("?");
+}
+
+std::string ERRORFINISH(Sys& oSys) {
+  ForgetCursor();
+  if (oSys.nInv == 0 && oSys.nUnt == 0) return "";
+  const ReportWriter writer(ReportFormOf(oSys.nErrType));
+  const std::string lineBreak = writer.LineBreak();
+  const std::string rule = writer.Rule(kRuleLength, kLightRule, '-');
+  std::string entries = oSys.cErrBuff;
+  if (oSys.nOth != 0) entries += GroupedNumber(oSys.nOth) + " other errors" + lineBreak + rule + lineBreak;
+  const std::string sentence = SummarySentence(oSys);
+
+  std::string report = TitleLine(oSys, writer) + SourceLines(oSys, writer) + lineBreak + rule + lineBreak +
+                       entries + sentence + lineBreak + writer.Rule(kRuleLength, kDoubleRule, '=') + lineBreak;
+  if (writer.Form() == ReportForm::kRtf) report += "}";
+  oSys.cErrBuff = std::move(report);
+
+  const std::string source = oSys.lCustRead ? "Custom conversion control file " + oSys.cCustFile
+                                            : "Input file " + oSys.cInFile;
+  return source + ":" + kCrLf + sentence;
+}
+
+ReportForm ReportFormOf(int nErrType) {
+  if (nErrType == 9) return ReportForm::kRtf;
+  if (nErrType == 3) return ReportForm::kUtf8;
+  return ReportForm::kAnsi;
+}
+
+ReportWriter::ReportWriter(ReportForm form) : form_(form) {
+  if (form_ == ReportForm::kAnsi) toAnsi_ = AnsiWritingCodePage();
+}
+
+void ReportWriter::AppendChar(std::string& out, int64_t code) const {
+  const bool isChar = tessaron::ISUNICHAR(code);
+  switch (form_) {
+    case ReportForm::kAnsi:
+      out += isChar ? static_cast<char>(tessaron::UNITOANSICODE(code, &toAnsi_, true)) : '?';
+      break;
+    case ReportForm::kUtf8:
+      tessaron::AppendU8Char(out, isChar ? code : tessaron::kReplacementChar);
+      break;
+    case ReportForm::kRtf:
+      out += tessaron::RTFCHAR(isChar ? code : tessaron::kReplacementChar);
+      break;
+  }
+}
+
+std::string ReportWriter::Char(int64_t code) const {
+  std::string out;
+  AppendChar(out, code);
+  return out;
+}
+
+std::string ReportWriter::Name(std::string_view name) const {
+  std::string out;
+  if (tessaron::ISU8(name)) {
+    int64_t code = 0;
+    for (int64_t pos = 1; pos <= static_cast<int64_t>(name.size());) {
+      pos = tessaron::U8INC(name, pos, 1, false, false, std::nullopt, &code);
+      AppendChar(out, code);
+    }
+    return out;
+  }
+  const tessaron::CodePageMap fromAnsi = AnsiReadingCodePage();
+  for (unsigned char byte : name) AppendChar(out, tessaron::ANSITOUNICODE(byte, &fromAnsi));
+  return out;
+}
+
+std::string ReportWriter::LineBreak() const { return form_ == ReportForm::kRtf ? "\\par" + kCrLf : kCrLf; }
+
+std::string ReportWriter::Rule(int count, int64_t uniCode, char ansiChar) const {
+  const std::string one = form_ == ReportForm::kAnsi ? std::string(1, ansiChar) : Char(uniCode);
+  std::string rule;
+  for (int i = 0; i < count; ++i) rule += one;
+  return rule;
+}
+
+std::string GroupedNumber(int64_t number) {
+  const std::string digits = std::to_string(number);
+  const size_t signLength = number < 0 ? 1 : 0;
+  std::string grouped = digits.substr(0, signLength);
+  for (size_t i = signLength; i < digits.size(); ++i) {
+    if (i > signLength && (digits.size() - i) % 3 == 0) grouped += ',';
+    grouped += digits[i];
+  }
+  return grouped;
+}
+
+std::string ReportStamp() {
+  const std::tm now = Clock() ? Clock()() : LocalNow();
+  const Date day{std::chrono::year(now.tm_year + 1900), std::chrono::month(static_cast<unsigned>(now.tm_mon + 1)),
+                 std::chrono::day(static_cast<unsigned>(now.tm_mday))};
+  char time[16];
+  std::snprintf(time, sizeof time, "%02d:%02d:%02d", now.tm_hour, now.tm_min, now.tm_sec);
+  return DISPDATE(day) + " " + time;
+}
+
+ReportClock SetReportClock(ReportClock clock) { return std::exchange(Clock(), std::move(clock)); }
+
+}  // namespace veltrana

@@ -1,0 +1,105 @@
+// The error-character report: every conversion routine reports each bad
+// character of its input through ERRORCHAR, which counts it, appends an
+// entry to Sys::cErrBuff and hands the error mark to Sys::bErrMark;
+// ERRORFINISH wraps the entries in a header and a summary when the run has
+// ended. The report is ANSI text, UTF-8 text (without mark) or RTF, as
+// Sys::nErrType says.
+//
+// Also the pieces that the other reports of the program (the Unicode query)
+// write with: the form's characters, names, rules, line breaks, the start
+// stamp and numbers with grouped digits.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "Sys.h"
+#include "Tessaron.h"
+#include "TessaronAnsi.h"
+
+namespace veltrana {
+
+// The text a bad character stands in: a byte text (addressed by the
+// file-type code given with it) or a code point array (addressed by
+// element). The array is held by reference, so pass it straight to the call.
+using ErrorText = std::variant<std::string_view, std::reference_wrapper<const tessaron::CodePointArray>>;
+
+// The bad character: its code point (for an array), or its bytes: UTF-8 for
+// a type-3 text, UTF-16LE for a type-5 text, a text whose first byte is the
+// character for any other type.
+using ErrorChar = std::variant<int64_t, std::string_view>;
+
+// The size of cErrBuff up to which entries are still made.
+inline constexpr size_t kErrorReportCap = 4128768;
+
+// Reports one bad character (or, without xChar, a bad line) of xText
+// (absent: cInBuff) of file type nTextType (absent: nInType). nLineStart and
+// nPos are element indexes for an array, character indexes for types 3 and
+// 5, byte positions otherwise, all counted from 1. Counts the character in
+// nInv (lInvalidChar) or nUnt; past the size cap it only counts it in nOth
+// as well; else it appends the entry and calls bErrMark with "?".
+void ERRORCHAR(Sys& oSys, std::optional<ErrorText> xText, std::optional<int> nTextType,
+               std::optional<ErrorChar> xChar, int64_t nLine, int64_t nLineStart, int64_t nPos,
+               bool lInvalidChar, std::string_view cReason = {});
+
+// Completes cErrBuff with header, "other errors" line and summary, and
+// returns the summary for the front end; the empty text, with cErrBuff
+// untouched, when nothing was counted.
+std::string ERRORFINISH(Sys& oSys);
+
+// ---- Writing reports --------------------------------------------------------
+
+// The forms of a report, numbered like the file-type codes.
+enum class ReportForm : int { kAnsi = 1, kUtf8 = 3, kRtf = 9 };
+
+// The form of nErrType: 9 RTF, 3 UTF-8, anything else ANSI.
+ReportForm ReportFormOf(int nErrType);
+
+// Writes characters and texts in one form of report. Writing never fails:
+// what the form cannot show becomes U+FFFD (UTF-8, RTF) or "?" (ANSI).
+class ReportWriter {
+ public:
+  explicit ReportWriter(ReportForm form);
+
+  ReportForm Form() const { return form_; }
+
+  // One code point: through the program's ANSI map in the ANSI form (a
+  // code point without a byte becomes "?"), as UTF-8, or as RTFCHAR writes
+  // it. A code that is no character is written as U+FFFD or "?".
+  void AppendChar(std::string& out, int64_t code) const;
+  std::string Char(int64_t code) const;
+
+  // A name of the file system or a label: read as UTF-8 when it is valid
+  // UTF-8, else as ANSI text, and written character by character.
+  std::string Name(std::string_view name) const;
+
+  // CR LF, with "\par" in front in the RTF form.
+  std::string LineBreak() const;
+
+  // count times the character: uniCode in the UTF-8 and RTF forms,
+  // ansiChar in the ANSI form.
+  std::string Rule(int count, int64_t uniCode, char ansiChar) const;
+
+ private:
+  ReportForm form_;
+  tessaron::CodePageMap toAnsi_;
+};
+
+// The number with commas between groups of three digits ("1,234").
+std::string GroupedNumber(int64_t number);
+
+// The local time at which a report is started: DISPDATE of the day, one
+// blank and hh:mm:ss.
+std::string ReportStamp();
+
+// The clock that ReportStamp reads; installs one and returns the previous
+// one. An empty clock restores the system's local time.
+using ReportClock = std::function<std::tm()>;
+ReportClock SetReportClock(ReportClock clock);
+
+}  // namespace veltrana

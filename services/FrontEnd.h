@@ -1,0 +1,88 @@
+// Front-end services that shared code calls by name. Each program links
+// exactly one implementation of them: the console program prints, the
+// windowed program shows windows. Also the break that ends a run and the
+// record of active calls that the runtime-error report lists.
+#pragma once
+
+#include <cstdint>
+#include <source_location>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace veltrana {
+
+// The break that ends a run: raised by the console stop message, by the
+// runtime-error handler and by shared code that must end the run after a
+// stop message. Only a front end's recovery points catch it. It derives from
+// no standard exception on purpose, so that no `catch (const
+// std::exception&)` on the way can swallow it.
+struct RunBreak {};
+
+// Unwinds to the innermost recovery point. Shared code calls it after
+// MSGSTOP wherever the run must end in both programs: the window's stop box
+// returns, the console's never does.
+[[noreturn]] inline void RUNBREAK() { throw RunBreak{}; }
+
+// Shows a progress text.
+void STAT(std::string_view text);
+// Shows the final status text of a step.
+void STATEND(std::string_view text);
+// Wait cursor and normal cursor of the windowed program.
+void CURSORBUSY();
+void CURSORRESTORE();
+// Message boxes. MSGSTOP ends the run by itself in the console program and
+// returns in the windowed program.
+void MSGINFO(std::string_view text, std::string_view title = {});
+void MSGSTOP(std::string_view text, std::string_view title = {});
+bool MSGYESNO(std::string_view text, std::string_view title = {});
+bool MSGOKCANCEL(std::string_view text, std::string_view title = {});
+
+// A value that MSGDEBUG lists: a text, a number, a flag or nil.
+using DebugValue = std::variant<std::monostate, std::string, int64_t, double, bool>;
+using DebugPair = std::pair<std::string, DebugValue>;
+
+// Lists name and value pairs under a title and asks whether to continue; a
+// No answer ends the run. A debugging aid only.
+void MSGDEBUG(std::string_view title, const std::vector<DebugPair>& pairs);
+
+// One active call, from the moment a function opens its frame until it
+// returns or unwinds: the function's name and the source line of the frame.
+// The runtime-error report lists the active frames innermost first.
+class CallFrame {
+ public:
+  explicit CallFrame(std::source_location where = std::source_location::current())
+      : name_(FunctionName(where.function_name())), line_(where.line()) {
+    Stack().push_back(this);
+  }
+  ~CallFrame() { Stack().pop_back(); }
+  CallFrame(const CallFrame&) = delete;
+  CallFrame& operator=(const CallFrame&) = delete;
+
+  std::string_view name() const { return name_; }
+  unsigned line() const { return line_; }
+
+  // The active frames, outermost first.
+  static const std::vector<const CallFrame*>& Active() { return Stack(); }
+
+  // The bare function name of a compiler signature such as
+  // "void veltrana::MAIN(const std::vector<std::string>&)".
+  static std::string_view FunctionName(std::string_view signature) {
+    signature = signature.substr(0, signature.find('('));
+    const size_t start = signature.find_last_of(": ");
+    return start == std::string_view::npos ? signature : signature.substr(start + 1);
+  }
+
+ private:
+  static std::vector<const CallFrame*>& Stack() {
+    static std::vector<const CallFrame*> frames;
+    return frames;
+  }
+
+  std::string_view name_;
+  unsigned line_;
+};
+
+}  // namespace veltrana

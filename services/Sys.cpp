@@ -1,0 +1,499 @@
+#include "Sys.h"
+
+#include <array>
+#include <cstddef>
+#include <span>
+
+#include "Platform.h"
+#include "VeltranaBack.h"
+
+namespace veltrana {
+namespace {
+
+// ---- Row tables: one row per catalogue index, split into parallel lists ----
+
+// Where a chart topic comes from: a fixed topic, or a catalogue list read
+// at the conversion's selector.
+struct ChartRef {
+  const char* topic = nullptr;
+  List<std::string> SysCatalogues::*list = nullptr;
+  int Sys::*selector = nullptr;
+};
+
+constexpr ChartRef Topic(const char* topic) { return {topic, nullptr, nullptr}; }
+constexpr ChartRef Listed(List<std::string> SysCatalogues::*list, int Sys::*selector) {
+  return {nullptr, list, selector};
+}
+
+struct ConvTypeRow {
+  const char* caption;
+  const char* code;
+  const char* page;
+  ChartRef inChart;
+  ChartRef outChart;
+};
+
+constexpr const char* kDevChart = "Charts\\UnicodeDevanagariChart";
+constexpr const char* kRemChart = "Charts\\RemingtonRomanizationChart";
+constexpr const char* kOstChart = "Charts\\OstrivalRomanizationChart";
+constexpr const char* kItrChart = "Charts\\ItransRomanizationChart";
+constexpr const char* kAnsiChart = "Charts\\AnsiChart";
+constexpr const char* kSortChart = "Charts\\SortOrderChart";
+constexpr const char* kCharts = "Charts";
+
+const ConvTypeRow kConvTypes[] = {
+    {"Roman/Indic/Asian script to &Unicode Devanagari", "KEY2UNIDEV",
+     "ConversionTypes\\RomanIndicAsianScriptToUnicodeDevanagari",
+     Listed(&SysCatalogues::aKeyCharts, &Sys::nKeyType), Topic(kDevChart)},
+    {"Unicode Devanagari to Roman/Indic/Asian scri&pt", "UNIDEV2KEY",
+     "ConversionTypes\\UnicodeDevanagariToRomanIndicAsianScript", Topic(kDevChart),
+     Listed(&SysCatalogues::aKeyCharts, &Sys::nKeyType)},
+    {"R&emington font text to Unicode Devanagari", "REM2UNIDEV",
+     "ConversionTypes\\RemingtonFontTextToUnicodeDevanagari", Topic(kRemChart), Topic(kDevChart)},
+    {"Unicode Devana&gari to Remington font text", "UNIDEV2REM",
+     "ConversionTypes\\UnicodeDevanagariToRemingtonFontText", Topic(kDevChart), Topic(kRemChart)},
+    {"Ostrival to Unicode Roman/Cyri&llic script", "KEY2UNITRANS",
+     "ConversionTypes\\OstrivalToUnicodeRomanCyrillicScript", Topic(kOstChart),
+     Listed(&SysCatalogues::aUnitCharts, &Sys::nUnitType)},
+    {"Un&icode Roman/Cyrillic script to Ostrival", "UNITRANS2KEY",
+     "ConversionTypes\\UnicodeRomanCyrillicScriptToOstrival",
+     Listed(&SysCatalogues::aTuniCharts, &Sys::nTuniType), Topic(kOstChart)},
+    {"Romaniza&tion to non-Unicode font text", "KEY2ENCODE",
+     "ConversionTypes\\RomanizationToNonUnicodeFontText",
+     Listed(&SysCatalogues::aCharCharts, &Sys::nCharType), Topic(kAnsiChart)},
+    {"&Non-Unicode font text to Romanization", "ENCODE2KEY",
+     "ConversionTypes\\NonUnicodeFontTextToRomanization", Topic(kAnsiChart),
+     Listed(&SysCatalogues::aCharCharts, &Sys::nCharType)},
+    {"Ostrival to other &ASCII romanization", "KEY2ASCII",
+     "ConversionTypes\\OstrivalToOtherAsciiRomanization", Topic(kOstChart),
+     Listed(&SysCatalogues::aTranCharts, &Sys::nTranType)},
+    {"Other ASCII romanization to &Ostrival", "ASCII2KEY",
+     "ConversionTypes\\OtherAsciiRomanizationToOstrival",
+     Listed(&SysCatalogues::aScheCharts, &Sys::nScheType), Topic(kOstChart)},
+    {"Custom con&version", "CUSTCONV", "ConversionTypes\\CustomConversion", Topic(kCharts),
+     Topic(kCharts)},
+    {"So&rt Unicode Devanagari and Roman lines", "SORTUNIASC",
+     "ConversionTypes\\SortUnicodeDevanagariAndRomanLines", Topic(kSortChart), Topic(kSortChart)},
+    {"Count s&yllables in Unicode Devanagari text", "SYLCOUNT",
+     "ConversionTypes\\CountSyllablesInUnicodeDevanagariText", Topic(kDevChart), Topic(kDevChart)},
+    {"Convert &between Unicode and HTML entity codes", "ENTITYCODE",
+     "ConversionTypes\\ConvertBetweenUnicodeAndHtmlEntityCodes", Topic(kCharts), Topic(kCharts)},
+    {"Convert bet&ween Unicode and unmarked UTF-8", "UNIUTF8",
+     "ConversionTypes\\ConvertBetweenUnicodeAndUnmarkedUtf8", Topic(kCharts), Topic(kCharts)},
+    {"Convert &file between Unicode and ANSI formats", "UNIANSICONV",
+     "ConversionTypes\\ConvertFileBetweenUnicodeAndAnsiFormats", Topic(kCharts), Topic(kCharts)},
+    {"Add or remove Unicode file &mark", "UNICODEMARK",
+     "ConversionTypes\\AddOrRemoveUnicodeFileMark", Topic(kCharts), Topic(kCharts)},
+    {"Unicode &query", "UNICODEQUERY", "ConversionTypes\\UnicodeQuery", Topic(kCharts),
+     Topic(kCharts)},
+};
+
+struct KeyTypeRow {
+  const char* caption;
+  const char* code;
+  const char* font;
+  const char* chart;
+};
+
+const KeyTypeRow kKeyTypes[] = {
+    {"Ostri&val", "OSTRIVAL", "Ansi", "Charts\\OstrivalRomanizationChart"},
+    {"Ostrival Hin&di", "OSTRIVALHINDI", "Ansi", "Charts\\OstrivalRomanizationChart"},
+    {"&WX", "WX", "Ansi", "Charts\\WxRomanizationChart"},
+    {"&Inscript", "INSCRIPT", "Ansi", "Charts\\InscriptRomanizationChart"},
+    {"&Phonetic", "PHONETIC", "Ansi", "Charts\\PhoneticRomanizationChart"},
+    {"I&SCII", "ISCII", "Ansi", "Charts\\IsciiChart"},
+    {"Unicode &Bengali", "BENGALI", "UBen", "Charts\\UnicodeBengaliChart"},
+    {"Unicode Gur&mukhi", "GURMUKHI", "UGur", "Charts\\UnicodeGurmukhiChart"},
+    {"Unicode Gu&jarati", "GUJARATI", "UGuj", "Charts\\UnicodeGujaratiChart"},
+    {"Unicode &Oriya (Odia)", "ORIYA", "UOri", "Charts\\UnicodeOriyaChart"},
+    {"Unicode &Tamil", "TAMIL", "UTam", "Charts\\UnicodeTamilChart"},
+    {"Unicode &Grantha", "GRANTHA", "UGra", "Charts\\UnicodeGranthaChart"},
+    {"Unicode Tel&ugu", "TELUGU", "UTel", "Charts\\UnicodeTeluguChart"},
+    {"Unicode &Kannada", "KANNADA", "UKan", "Charts\\UnicodeKannadaChart"},
+    {"Unicode Ma&layalam", "MALAYALAM", "UMal", "Charts\\UnicodeMalayalamChart"},
+    {"Unicode Si&nhala", "SINHALA", "USin", "Charts\\UnicodeSinhalaChart"},
+    {"Unicode T&hai", "THAI", "UTha", "Charts\\UnicodeThaiChart"},
+    {"Unicode Tib&etan", "TIBETAN", "UTib", "Charts\\UnicodeTibetanChart"},
+    {"Unicode M&yanmar", "MYANMAR", "UMya", "Charts\\UnicodeMyanmarChart"},
+    {"Unicode Khme&r", "KHMER", "UKhm", "Charts\\UnicodeKhmerChart"},
+    {"Unicode B&alinese", "BALINESE", "UBal", "Charts\\UnicodeBalineseChart"},
+};
+
+struct RemTypeRow {
+  const char* caption;
+  const char* code;
+  const char* font;
+};
+
+const RemTypeRow kRemTypes[] = {
+    {"Remington &DevLys 010", "DEVLYS010", "RDev"},
+    {"Remington Kruti Dev 0&10", "KRUTIDEV010", "RK01"},
+    {"Remington Kruti Dev 0&40", "KRUTIDEV040", "RK04"},
+    {"Remington Kruti Dev 0&55", "KRUTIDEV055", "RK05"},
+    {"Remington Kruti Dev 0&60", "KRUTIDEV060", "RK06"},
+    {"Remington Kruti Dev 0&70", "KRUTIDEV070", "RK07"},
+    {"Remington Kruti Dev 0&80", "KRUTIDEV080", "RK08"},
+    {"Remington Kruti Dev 0&90", "KRUTIDEV090", "RK09"},
+    {"Remington Kruti Dev 1&00", "KRUTIDEV100", "RK10"},
+    {"Remington Kruti Dev 1&20", "KRUTIDEV120", "RK12"},
+    {"Remington Kruti Dev 1&30", "KRUTIDEV130", "RK13"},
+    {"Remington &Krishna", "KRISHNA", "RKri"},
+    {"Remington &Agra", "AGRA", "RAgr"},
+};
+
+struct RomanizationRow {
+  const char* caption;
+  const char* code;
+  const char* chart;
+};
+
+// Type 5 uses all five rows, type 6 the first three.
+const RomanizationRow kUniRomanizations[] = {
+    {"&IAST romanization", "IAST", "Charts\\IastRomanizationChart"},
+    {"IAST &cyrillization", "IASTCYR", "Charts\\IastCyrillizationChart"},
+    {"&Kolkata romanization", "KOLKATA", "Charts\\KolkataRomanizationChart"},
+    {"&Hunterian romanization", "HUNTER", "Charts\\HunterianRomanizationChart"},
+    {"I&RPT cyrillization", "IRPT", "Charts\\IrptCyrillizationChart"},
+};
+const std::span<const RomanizationRow> kTuniRomanizations =
+    std::span(kUniRomanizations).first(3);
+
+// Types 9 and 10 share these rows.
+const RomanizationRow kAsciiRomanizations[] = {
+    {"&ITrans", "ITRANS", "Charts\\ItransRomanizationChart"},
+    {"&Harvard-Kyoto", "HARVARD", "Charts\\HarvardKyotoRomanizationChart"},
+    {"&Velthuis", "VELTHUIS", "Charts\\VelthuisRomanizationChart"},
+    {"&SLP1", "SLP1", "Charts\\Slp1RomanizationChart"},
+};
+
+struct CharTypeRow {
+  const char* captionE;
+  const char* captionD;
+  const char* code;
+  const char* font;
+  const char* chart;
+};
+
+const CharTypeRow kCharTypes[] = {
+    {"Ostrival to Sar&vel97", "Sar&vel97 to Ostrival", "SARVEL97", "SDev", kOstChart},
+    {"Ostrival to Sarve&lTrans97", "Sarve&lTrans97 to Ostrival", "SARVELTRANS97", "STra",
+     kOstChart},
+    {"ITrans to &Sanskrit 99", "&Sanskrit 99 to ITrans", "SANSKRIT99", "9Dev", kItrChart},
+    {"ITrans to &Palladio IT", "&Palladio IT to ITrans", "PALLADIO", "9Tra", kItrChart},
+    {"ITrans to Sans&krit 98", "Sans&krit 98 to ITrans", "SANSKRIT98", "8Dev", kItrChart},
+    {"ITrans to &Translit 98", "&Translit 98 to ITrans", "TRANSLIT98", "8Tra", kItrChart},
+};
+
+// Script keys get their name suggested by New from the version fonts;
+// Remington and glyph-font keys have a suggestion equal to their default;
+// the others have none.
+enum class FontKind { kPlain, kScript, kSuggested };
+
+using VersionNames = std::array<const char*, 3>;  // nullptr = nil
+constexpr VersionNames kNone = {nullptr, nullptr, nullptr};
+constexpr VersionNames All(const char* name) { return {name, name, name}; }
+
+struct FontRow {
+  const char* key;
+  const char* name;  // nullptr = nil
+  int size;
+  FontKind kind;
+  VersionNames winFonts;
+  VersionNames altFonts;
+};
+
+constexpr FontKind kPlain = FontKind::kPlain;
+constexpr FontKind kScript = FontKind::kScript;
+constexpr FontKind kSuggested = FontKind::kSuggested;
+
+const FontRow kFonts[] = {
+    {"Ansi", "Times New Roman", 12, kPlain, kNone, kNone},
+    {"UDev", "Sanskrit 2003", 12, kScript, All("Kokila"), kNone},
+    {"UTra", "Noto Sans", 12, kPlain, kNone, kNone},
+    {"UCyr", "Noto Sans", 12, kPlain, kNone, kNone},
+    {"UBen", nullptr, 12, kScript, All("Shonar Bangla"), kNone},
+    {"UGur", nullptr, 12, kScript, All("Raavi"), kNone},
+    {"UGuj", nullptr, 12, kScript, All("Shruti"), kNone},
+    {"UOri", nullptr, 12, kScript, All("Kalinga"), kNone},
+    {"UTam", nullptr, 12, kScript, All("Vijaya"), kNone},
+    {"UGra", nullptr, 12, kScript, kNone, All("Noto Sans Grantha")},
+    {"UTel", nullptr, 12, kScript, All("Vani"), kNone},
+    {"UKan", nullptr, 12, kScript, All("Tunga"), kNone},
+    {"UMal", nullptr, 12, kScript, All("Kartika"), kNone},
+    {"USin", nullptr, 12, kScript, All("Iskoola Pota"), kNone},
+    {"UTha", nullptr, 16, kScript, {"CordiaUPC", "Leelawadee UI", "Leelawadee UI"}, kNone},
+    {"UTib", nullptr, 16, kScript, All("Microsoft Himalaya"), kNone},
+    {"UMya", nullptr, 12, kScript, {nullptr, "Myanmar Text", "Myanmar Text"},
+     {"Noto Sans Myanmar", nullptr, nullptr}},
+    {"UKhm", nullptr, 12, kScript, All("DaunPenh"), kNone},
+    {"UBal", nullptr, 12, kScript, kNone, All("Noto Sans Balinese")},
+    {"RDev", "DevLys 010", 14, kSuggested, kNone, kNone},
+    {"RK01", "Kruti Dev 010", 14, kSuggested, kNone, kNone},
+    {"RK04", "Kruti Dev 040 Wide", 14, kSuggested, kNone, kNone},
+    {"RK05", "Kruti Dev 055", 14, kSuggested, kNone, kNone},
+    {"RK06", "Kruti Dev 060 Wide", 14, kSuggested, kNone, kNone},
+    {"RK07", "Kruti Dev 070 Wide", 14, kSuggested, kNone, kNone},
+    {"RK08", "Kruti Dev 080", 14, kSuggested, kNone, kNone},
+    {"RK09", "Kruti Dev 090", 14, kSuggested, kNone, kNone},
+    {"RK10", "Kruti Dev 100", 14, kSuggested, kNone, kNone},
+    {"RK12", "Kruti Dev 120", 14, kSuggested, kNone, kNone},
+    {"RK13", "Kruti Dev 130 Wide", 14, kSuggested, kNone, kNone},
+    {"RKri", "Krishna Wide", 14, kSuggested, kNone, kNone},
+    {"RAgr", "Agra Wide", 14, kSuggested, kNone, kNone},
+    {"9Dev", "Sanskrit 99", 12, kSuggested, kNone, kNone},
+    {"9Tra", "URW Palladio IT", 12, kSuggested, kNone, kNone},
+    {"8Dev", "Sanskrit 98", 12, kSuggested, kNone, kNone},
+    {"8Tra", "Translit 98", 12, kSuggested, kNone, kNone},
+    {"SDev", "Sarvel97", 16, kSuggested, kNone, kNone},
+    {"STra", "SarvelTrans97", 12, kSuggested, kNone, kNone},
+};
+
+// ---- Building the lists and maps from the rows ----------------------------
+
+std::optional<std::string> Nil(const char* text) {
+  return text ? std::optional<std::string>(text) : std::nullopt;
+}
+
+// One field of every row, in row order.
+template <class Rows, class Row>
+List<std::string> Column(const Rows& rows, const char* const Row::*field) {
+  List<std::string> list;
+  for (const Row& row : rows) list.push_back(row.*field);
+  return list;
+}
+
+OrderedMap<std::string, VersionFonts> ScriptFonts(const VersionNames FontRow::*names) {
+  OrderedMap<std::string, VersionFonts> map;
+  for (const FontRow& row : kFonts) {
+    if (row.kind != kScript) continue;
+    const VersionNames& v = row.*names;
+    map.set(row.key, VersionFonts{Nil(v[0]), Nil(v[1]), Nil(v[2])});
+  }
+  return map;
+}
+
+OrderedMap<std::string, std::optional<std::string>> DefaultSysFonts() {
+  OrderedMap<std::string, std::optional<std::string>> map;
+  for (const FontRow& row : kFonts) {
+    if (row.kind == kScript) map.set(row.key, std::nullopt);
+    if (row.kind == kSuggested) map.set(row.key, Nil(row.name));
+  }
+  return map;
+}
+
+OrderedMap<std::string, Font> DefaultFonts() {
+  OrderedMap<std::string, Font> map;
+  for (const FontRow& row : kFonts) map.set(row.key, Font{Nil(row.name), row.size});
+  return map;
+}
+
+// Geometry of a window that keeps only its centre; of a sizable window; of
+// a window that also keeps its last tab page.
+Geometry Placed() { return Geometry{}; }
+Geometry Sizable(int width, int height) {
+  Geometry geometry;
+  geometry.Width = width;
+  geometry.Height = height;
+  geometry.Max = false;
+  return geometry;
+}
+Geometry Paged(int page) {
+  Geometry geometry;
+  geometry.Page = page;
+  return geometry;
+}
+
+OrderedMap<std::string, Geometry> DefaultWindows() {
+  return {
+      {"wMain", Sizable(235, 310)},
+      {"wExpandIn", Sizable(300, 250)},
+      {"wExpandErr", Sizable(300, 250)},
+      {"wExpandOut", Sizable(300, 250)},
+      {"wConvType", Placed()},
+      {"wSubType", Placed()},
+      {"wFonts", Paged(1)},
+      {"wHelp", Placed()},
+      {"wAbout", Placed()},
+  };
+}
+
+SysCatalogues BuildCatalogues() {
+  return {
+      .cTitle = "Veltrana",
+      .cExeFolder = STARTUPFOLDER(),
+      .cVersion = "6.4",
+      .cCopyright = "Copyright (C) 2026 The Veltrana developers",
+      .cInfoAddr = "https://veltrana.example/",  // the project has no public home page yet
+      .cIconName = "MAINICON",
+      .cFontName = "MS Sans Serif",
+      .nFontSize = 9,
+      .cExpandHelp = "UsingVeltrana\\ExpandedTextWindow",
+      .cEditHelp = "UsingVeltrana\\TextWindowEditingKeys",
+      .cChartHelp = "Charts",
+      .cTypesHelp = "ConversionTypes",
+      .cFontsHelp = "UsingVeltrana\\ConfigurationWindow",
+      .cLicHelp = "License",
+      .nKeyAscTypes = 6,
+      .nKeyIndTypes = 9,
+      .nKeyAsiTypes = 6,
+      .nRemLfTypes = 8,
+      .nRemRtTypes = 5,
+      .cKeyCType = "&Copy invalid and untransformable input characters to output",
+      .cSylCType = "Copy input lines to output",
+      .cEntCType = "Use available named character entities",
+
+      .aConvTypes = Column(kConvTypes, &ConvTypeRow::caption),
+      .aConvCodes = Column(kConvTypes, &ConvTypeRow::code),
+      .aConvPages = Column(kConvTypes, &ConvTypeRow::page),
+
+      .aKeyTypes = Column(kKeyTypes, &KeyTypeRow::caption),
+      .aKeyCodes = Column(kKeyTypes, &KeyTypeRow::code),
+      .aKeyFonts = Column(kKeyTypes, &KeyTypeRow::font),
+      .aKeyCharts = Column(kKeyTypes, &KeyTypeRow::chart),
+      .aKeyCCodes = {"COPY", "NOCOPY"},
+
+      .aRemTypes = Column(kRemTypes, &RemTypeRow::caption),
+      .aRemCodes = Column(kRemTypes, &RemTypeRow::code),
+      .aRemFonts = Column(kRemTypes, &RemTypeRow::font),
+
+      .aUnitTypes = Column(kUniRomanizations, &RomanizationRow::caption),
+      .aUnitCodes = Column(kUniRomanizations, &RomanizationRow::code),
+      .aUnitCharts = Column(kUniRomanizations, &RomanizationRow::chart),
+      .aTuniTypes = Column(kTuniRomanizations, &RomanizationRow::caption),
+      .aTuniCodes = Column(kTuniRomanizations, &RomanizationRow::code),
+      .aTuniCharts = Column(kTuniRomanizations, &RomanizationRow::chart),
+
+      .aTranTypes = Column(kAsciiRomanizations, &RomanizationRow::caption),
+      .aTranCodes = Column(kAsciiRomanizations, &RomanizationRow::code),
+      .aTranCharts = Column(kAsciiRomanizations, &RomanizationRow::chart),
+      .aScheTypes = Column(kAsciiRomanizations, &RomanizationRow::caption),
+      .aScheCodes = Column(kAsciiRomanizations, &RomanizationRow::code),
+      .aScheCharts = Column(kAsciiRomanizations, &RomanizationRow::chart),
+
+      .aCharTypesE = Column(kCharTypes, &CharTypeRow::captionE),
+      .aCharTypesD = Column(kCharTypes, &CharTypeRow::captionD),
+      .aCharCodes = Column(kCharTypes, &CharTypeRow::code),
+      .aCharFonts = Column(kCharTypes, &CharTypeRow::font),
+      .aCharCharts = Column(kCharTypes, &CharTypeRow::chart),
+
+      .aUtf8TypesL = {"Unicode to u&nmarked UTF-8", "Unmarked UTF-8 to Uni&code"},
+      .aUtf8TypesS = {"From Unicode", "To Unicode"},
+      .aUtf8Codes = {"FROMUNICODE", "TOUNICODE"},
+      .aAnunTypes = {"&ANSI", "8-&bit Unicode", "16-b&it Unicode"},
+      .aAnunCodes = {"ANSI", "8BIT", "16BIT"},
+      .aSylDTypes = {"Count between &dandas", "Count between &numerals",
+                     "Count between &line breaks"},
+      .aSylDCodes = {"DANDAS", "NUMERALS", "LINEBREAKS"},
+      .aSylCCodes = {"COPY", "NOCOPY"},
+      .aEntDTypesL = {"&Unicode to HTML entity codes", "&HTML entity codes to Unicode"},
+      .aEntDTypesS = {"To entity codes", "From entity codes"},
+      .aEntDCodes = {"TOENTITY", "FROMENTITY"},
+      .aEntHTypes = {"&Hexadecimal", "&Decimal"},
+      .aEntHCodes = {"HEXADECIMAL", "DECIMAL"},
+      .aEntCCodes = {"CHAR", "NOCHAR"},
+      .aEditTypes = {"&Add", "&Remove"},
+      .aEditCodes = {"ADD", "REMOVE"},
+      .aMarkTypesL = {"&UTF-8", "UTF-16&LE (Windows default)", "UTF-16&BE"},
+      .aMarkTypesS = {"UTF-8", "UTF-16LE", "UTF-16BE"},
+      .aMarkCodes = {"UTF8", "UTF16LE", "UTF16BE"},
+
+      .aInTypes = {"&File", "&Text"},
+      .aErrTypes = {"&File", "&Text"},
+      .aOutTypes = {"Fi&le", "T&ext"},
+      .aFileSpec = {{"Text Files (*.txt)", "*.txt"},
+                    {"Rich Text Format (*.rtf)", "*.rtf"},
+                    {"All Files (*.*)", "*.*"}},
+
+      .aFileTypes = {"an ANSI file",
+                     "an ASCII file",
+                     "a UTF-8 file (8-bit Unicode)",
+                     "an unmarked UTF-8 file (8-bit Unicode)",
+                     "a UTF-16LE file (16-bit Unicode, little endian type)",
+                     "an unmarked UTF-16LE file (16-bit Unicode, little endian type)",
+                     "a UTF-16BE file (16-bit Unicode, big endian type)",
+                     "an unmarked UTF-16BE file (16-bit Unicode, big endian type)",
+                     "an RTF file (Rich Text Format document)"},
+
+      .hWinFonts = ScriptFonts(&FontRow::winFonts),
+      .hAltFonts = ScriptFonts(&FontRow::altFonts),
+      .hSysFonts = DefaultSysFonts(),
+  };
+}
+
+// Built once per process, so the program's folder is looked up once.
+const SysCatalogues& Catalogues() {
+  static const SysCatalogues catalogues = BuildCatalogues();
+  return catalogues;
+}
+
+// The windowed program started from its own folder defaults to the user's
+// Documents folder; started elsewhere, to that folder.
+std::string WindowedDefaultFolder() {
+  const std::string current = CurrentFolder();
+  return UpperCase(current) == UpperCase(STARTUPFOLDER()) ? DocumentsFolder() : current;
+}
+
+std::string ChartTopic(const Sys& sys, ChartRef ConvTypeRow::*side) {
+  const int count = static_cast<int>(std::size(kConvTypes));
+  if (sys.nConvType < 1 || sys.nConvType > count) return kCharts;
+  const ChartRef& ref = kConvTypes[sys.nConvType - 1].*side;
+  return ref.list ? (sys.*ref.list)[sys.*ref.selector] : ref.topic;
+}
+
+std::string_view TrimRight(std::string_view text) {
+  const auto end = text.find_last_not_of(' ');
+  return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
+}
+
+// The characters from 1-based position `from` for at most `count` bytes,
+// trailing blanks removed.
+std::string_view Part(std::string_view text, size_t from, size_t count = std::string_view::npos) {
+  return from > text.size() ? std::string_view() : TrimRight(text.substr(from - 1, count));
+}
+
+struct VersionIndex {
+  std::string_view version;
+  int index;
+};
+
+constexpr VersionIndex kDesktopVersions[] = {{"7", 1}, {"8", 2}, {"8.1", 2}, {"10", 3}};
+constexpr VersionIndex kServerVersions[] = {
+    {"2008 R2", 1}, {"2012", 2}, {"2012 R2", 2}, {"2016", 3}};
+
+template <size_t N>
+int LookUpVersion(const VersionIndex (&table)[N], std::string_view version) {
+  for (const VersionIndex& row : table) {
+    if (row.version == version) return row.index;
+  }
+  return 1;
+}
+
+}  // namespace
+
+Sys::Sys(bool lRead)
+    : SysCatalogues(Catalogues()), hFonts(DefaultFonts()), hWindows(DefaultWindows()) {
+  const int v = WINVER();
+  cDefFolder = lRead ? WindowedDefaultFolder() : CurrentFolder();
+  for (auto& [key, suggestion] : hSysFonts) {
+    if (!hWinFonts.contains(key)) continue;
+    const std::optional<std::string>& alternative = hAltFonts.at(key)[v];
+    suggestion = alternative ? alternative : hWinFonts.at(key)[v];
+    std::optional<std::string>& name = hFonts.at(key).Name;
+    if (!name) name = suggestion;
+  }
+}
+
+std::string Sys::InChart() const { return ChartTopic(*this, &ConvTypeRow::inChart); }
+
+std::string Sys::OutChart() const { return ChartTopic(*this, &ConvTypeRow::outChart); }
+
+int WINVER(std::string_view osName) {
+  if (Part(osName, 1, 8) != "Windows") return 1;
+  const std::string_view version = Part(osName, 9);
+  if (Part(version, 1, 6) == "Server") return LookUpVersion(kServerVersions, Part(version, 8));
+  return LookUpVersion(kDesktopVersions, version);
+}
+
+int WINVER() { return WINVER(OsName()); }
+
+}  // namespace veltrana

@@ -1,0 +1,230 @@
+// Sys: the one settings-and-state object of a process, with the fixed
+// catalogues of conversion types, subtypes, codes, fonts and help topics.
+#pragma once
+
+#include "Containers.h"
+
+#include <algorithm>
+#include <concepts>
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace veltrana {
+
+// A display font of hFonts: the font name (nil until New suggests one) and
+// the size in points.
+struct Font {
+  std::optional<std::string> Name;
+  int Size = 12;
+
+  bool operator==(const Font&) const = default;
+};
+
+// The saved geometry of a window of hWindows: the centre row and column
+// (0 = centre on the screen) and, where the window keeps them, half its
+// width and height, whether it was maximized, and the last tab page.
+struct Geometry {
+  int Row = 0;
+  int Col = 0;
+  std::optional<int> Width;
+  std::optional<int> Height;
+  std::optional<bool> Max;
+  std::optional<int> Page;
+
+  bool operator==(const Geometry&) const = default;
+};
+
+// Three font names indexed by the Windows-version index 1..3.
+using VersionFonts = List<std::optional<std::string>>;
+
+// A file-dialog filter: description and mask.
+using FileSpec = std::pair<std::string, std::string>;
+
+// Called by the error report with the error mark after each entry.
+using ErrMarkFn = std::function<void(const std::string& mark)>;
+
+// The fixed catalogues of the system: the same values in every Sys object,
+// built once per process. No caller assigns them; only New fills hSysFonts.
+struct SysCatalogues {
+  std::string cTitle;
+  std::string cExeFolder;
+  std::string cVersion;
+  std::string cCopyright;
+  std::string cInfoAddr;
+  std::string cIconName;
+  std::string cFontName;
+  int nFontSize = 0;
+  std::string cExpandHelp;
+  std::string cEditHelp;
+  std::string cChartHelp;
+  std::string cTypesHelp;
+  std::string cFontsHelp;
+  std::string cLicHelp;
+  int nKeyAscTypes = 0;
+  int nKeyIndTypes = 0;
+  int nKeyAsiTypes = 0;
+  int nRemLfTypes = 0;
+  int nRemRtTypes = 0;
+  std::string cKeyCType;
+  std::string cSylCType;
+  std::string cEntCType;
+
+  List<std::string> aConvTypes;
+  List<std::string> aConvCodes;
+  List<std::string> aConvPages;
+
+  List<std::string> aKeyTypes;
+  List<std::string> aKeyCodes;
+  List<std::string> aKeyFonts;
+  List<std::string> aKeyCharts;
+  List<std::string> aKeyCCodes;
+
+  List<std::string> aRemTypes;
+  List<std::string> aRemCodes;
+  List<std::string> aRemFonts;
+
+  List<std::string> aUnitTypes;
+  List<std::string> aUnitCodes;
+  List<std::string> aUnitCharts;
+  List<std::string> aTuniTypes;
+  List<std::string> aTuniCodes;
+  List<std::string> aTuniCharts;
+
+  List<std::string> aTranTypes;
+  List<std::string> aTranCodes;
+  List<std::string> aTranCharts;
+  List<std::string> aScheTypes;
+  List<std::string> aScheCodes;
+  List<std::string> aScheCharts;
+
+  List<std::string> aCharTypesE;
+  List<std::string> aCharTypesD;
+  List<std::string> aCharCodes;
+  List<std::string> aCharFonts;
+  List<std::string> aCharCharts;
+
+  List<std::string> aUtf8TypesL;
+  List<std::string> aUtf8TypesS;
+  List<std::string> aUtf8Codes;
+  List<std::string> aAnunTypes;
+  List<std::string> aAnunCodes;
+  List<std::string> aSylDTypes;
+  List<std::string> aSylDCodes;
+  List<std::string> aSylCCodes;
+  List<std::string> aEntDTypesL;
+  List<std::string> aEntDTypesS;
+  List<std::string> aEntDCodes;
+  List<std::string> aEntHTypes;
+  List<std::string> aEntHCodes;
+  List<std::string> aEntCCodes;
+  List<std::string> aEditTypes;
+  List<std::string> aEditCodes;
+  List<std::string> aMarkTypesL;
+  List<std::string> aMarkTypesS;
+  List<std::string> aMarkCodes;
+
+  List<std::string> aInTypes;
+  List<std::string> aErrTypes;
+  List<std::string> aOutTypes;
+  List<FileSpec> aFileSpec;
+
+  List<std::string> aFileTypes;  // descriptions of the file-type codes 1-9
+
+  OrderedMap<std::string, VersionFonts> hWinFonts;
+  OrderedMap<std::string, VersionFonts> hAltFonts;
+  OrderedMap<std::string, std::optional<std::string>> hSysFonts;  // filled by New
+};
+
+class Sys : public SysCatalogues {
+ public:
+  // New: lRead true is the windowed program's start-up (Documents-folder
+  // rule for the default folder, then the registry read); false is the
+  // console program's (built-in defaults, the current folder).
+  explicit Sys(bool lRead);
+
+  // Help topics of the character charts of the input and output side of the
+  // current conversion type; "Charts" outside 1-18.
+  std::string InChart() const;
+  std::string OutChart() const;
+
+  // ---- Persisted settings -------------------------------------------------
+  std::string cDefFolder;
+  int nConvType = 1;
+  int nKeyType = 1;
+  bool lKeyCType = false;
+  int nRemType = 1;
+  int nUnitType = 1;
+  int nTuniType = 1;
+  int nTranType = 1;
+  int nScheType = 1;
+  int nCharType = 1;
+  int nUtf8Type = 1;
+  int nAnunType = 3;
+  int nSylDType = 1;
+  bool lSylCType = true;
+  int nEntDType = 1;
+  int nEntHType = 1;
+  bool lEntCType = true;
+  int nEditType = 1;
+  int nMarkType = 2;
+  std::string cCustFile;
+  std::string cCustTitle;
+  int nBegCol = 1;
+  int nEndCol = 0;
+  int nHelpOpt = 1;
+  std::string cInFile;
+  int nInMode = 2;
+  std::string cErrFile;
+  int nErrMode = 2;
+  std::string cOutFile;
+  int nOutMode = 2;
+  OrderedMap<std::string, Font> hFonts;
+  OrderedMap<std::string, Geometry> hWindows;
+
+  // ---- Per-conversion state -----------------------------------------------
+  std::string cKeyFont = "Ansi";
+  std::string cRemFont = "Ansi";
+  std::string cCharFont = "Ansi";
+  bool lCustRead = false;
+  int nCustLines = 0;
+  std::string cConvType;
+  std::string cSubType;
+  std::string cInBuff;
+  bool lInFile = false;
+  std::optional<bool> lInUni = false;  // nil: as read; true: UTF-16LE; false: ANSI
+  int nInType = 1;
+  std::optional<int> nInTypeF = 1;  // nil for text typed into the window
+  std::string cInFont = "Ansi";
+  int nInLen = 0;
+  int nInLenC = 0;
+  std::string cErrBuff;
+  bool lErrFile = false;
+  bool lErrGen = true;
+  int nErrType = 1;
+  bool lErrCust = false;
+  ErrMarkFn bErrMark = [](const std::string&) {};
+  std::string cOutBuff;
+  bool lOutFile = false;
+  bool lOutFileR = true;
+  bool lOutUni = false;
+  int nOutType = 1;
+  std::string cOutFont = "Ansi";
+  int nInv = 0;
+  int nUnt = 0;
+  int nOth = 0;
+
+};
+
+// The Windows-version index (1, 2 or 3) that selects the suggested script
+// fonts, from the operating system's name text; any other name gives 1.
+int WINVER(std::string_view osName);
+// The same for the running system.
+int WINVER();
+
+}  // namespace veltrana

@@ -1,0 +1,213 @@
+// Shared small services: whole-file access relative to the default folder,
+// path parsing, splitting and joining texts, list edits, and the date and
+// hexadecimal texts of the reports.
+//
+// Paths use "/" as the folder separator. A bare file name (one without "/")
+// is resolved in the default folder Sys::cDefFolder.
+#pragma once
+
+#include <algorithm>
+#include <chrono>
+#include <concepts>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <stdexcept>
+#include <string_view>
+#include <type_traits>
+
+#include "Sys.h"
+#include "Tessaron.h"
+
+namespace veltrana {
+
+constexpr char kPathSep = '/';
+
+// ---- Text primitives ------------------------------------------------------
+
+// True when the text holds nothing but blanks, TABs, CR and LF.
+bool IsBlankText(std::string_view text);
+// Drops trailing blanks, then leading blanks, TABs, LFs and CRs.
+std::string TrimItem(std::string_view text);
+// The text with the ASCII letters a-z upper-cased.
+std::string UpperCase(std::string_view text);
+
+// ---- File functions -------------------------------------------------------
+// An empty name (blank text) gives false (FILEREAD: the empty text) without
+// touching the file system or cDefFolder. With lSetDef, a name that holds a
+// folder sets cDefFolder to that folder (PATHPARSE element 3) first.
+
+// True when the name is an existing regular file.
+bool ISFILE(std::string_view name, Sys& oSys, bool lSetDef = false);
+// The whole file less one trailing 0x1A (kept after a UTF-16 byte order
+// mark); the empty text when the file is empty, missing, unreadable or not a
+// regular file.
+std::string FILEREAD(std::string_view name, Sys& oSys, bool lSetDef = false);
+// Replaces the whole file with the text, through a temporary file in the
+// same folder renamed over the target; true only when every step succeeded.
+bool FILEWRITE(std::string_view name, std::string_view text, Sys& oSys, bool lSetDef = false);
+// Deletes the file (never a folder); true on success.
+bool FILEDELETE(std::string_view name, Sys& oSys, bool lSetDef = false);
+
+// True when the two names refer to one file: equal upper-cased, or resolved
+// (in the default folder when bare) to the same existing file.
+bool ISSAMEFILE(std::string_view name1, std::string_view name2, const Sys& oSys);
+
+// ---- Paths ----------------------------------------------------------------
+
+// Parsed path elements (1-based positions in the result of PATHPARSE).
+enum PathPart : int {
+  PATH_ROOT = 1,
+  PATH_FOLDER = 2,
+  PATH_ROOTFOLDER = 3,
+  PATH_FILE = 4,
+  PATH_BASE = 5,
+  PATH_EXT = 6,
+};
+
+// Root and folder of the running program, without the trailing "/".
+std::string STARTUPFOLDER();
+// The path trimmed, with every double-quote character removed.
+std::string PATHTRIM(std::string_view path);
+// Six texts: root, folder, root and folder, file name, base name, extension.
+List<std::string> PATHPARSE(std::string_view path);
+// With lShave, drops as many leading folder levels from the path as it has
+// more separators than the reference path; else the path unchanged.
+std::string PATHSHAVE(std::string_view path, std::string_view refPath, bool lShave);
+
+// ---- Texts ----------------------------------------------------------------
+
+// Splits the text at the delimiter. With a delimiter, one delimiter is appended to a
+// non-empty text (so "a,b," gives a, b and an empty item); the loop ends
+// when the rest is blank; the item that reaches maxCount takes the whole
+// rest; with a delimiter items are trimmed unless noTrim, and with unquote
+// an item in double quotes loses them. Without a delimiter every byte is an
+// item and nothing is trimmed.
+List<std::string> STR2ARRAY(std::string_view text, std::string_view delimiter = "",
+                            int maxCount = 0, bool noTrim = false, bool unquote = false);
+// The items joined with the delimiter between neighbours.
+std::string ARRAY2STR(const List<std::string>& items, std::string_view delimiter = "");
+// Lines split at CR LF, LF or CR.
+List<std::string> TEXT2ARRAY(std::string_view text, bool noTrim = false);
+// Lines joined with CR LF.
+std::string ARRAY2TEXT(const List<std::string>& lines);
+// Occurrences of find in text, overlapping ones included.
+int OCCURS(std::string_view find, std::string_view text);
+// The text without the suffix when it ends with it.
+std::string STRSHAVE(std::string_view text, std::string_view suffix);
+// The text without its last byte.
+std::string RSHAVE(std::string_view text);
+// Replaces the occurrences of find that begin at an odd byte position.
+std::string PAIRTRAN(std::string_view text, std::string_view find, std::string_view replacement);
+
+// ---- Dates and numbers ----------------------------------------------------
+
+using Date = std::chrono::year_month_day;
+
+// "5 March 2022".
+std::string DISPDATE(const Date& date);
+// The date of the numbers; nullopt (the empty date) for an impossible date.
+std::optional<Date> YMD2D(int year, int month, int day);
+// Upper-case hexadecimal padded to the width (0: the smallest of 2, 4, 8 and
+// 16 that holds the digits); "*" times the width when a given width is short.
+// The text library's HTML encoder writes its references with it too, so it
+// lives there.
+using tessaron::DECTOHEX;
+// The value of a hexadecimal text; a byte that is no digit counts as -1.
+int64_t HEXTODEC(std::string_view hex);
+
+// ---- Lists (each edits the list in place and returns it) -------------------
+// "nil" elements are value-initialized T (std::nullopt for optional T).
+
+template <class T>
+List<T>& ASHAVE(List<T>& list) {
+  if (!list.empty()) list.vec().pop_back();
+  return list;
+}
+
+template <class T>
+List<T>& AINSERT(List<T>& list, int position, std::type_identity_t<T> value = T{}) {
+  if (position < 1 || position > list.size() + 1) {
+    throw std::out_of_range("AINSERT position " + std::to_string(position));
+  }
+  list.vec().insert(list.vec().begin() + (position - 1), std::move(value));
+  return list;
+}
+
+template <class T>
+List<T>& ADELETE(List<T>& list, int position) {
+  (void)list[position];  // checks the position
+  list.vec().erase(list.vec().begin() + (position - 1));
+  return list;
+}
+
+template <class T>
+List<T>& AAPPEND(List<T>& list, const List<T>& more) {
+  list.vec().insert(list.vec().end(), more.begin(), more.end());
+  return list;
+}
+
+// A new list of exactly count elements from start on, nil past the end.
+template <class T>
+List<T> ASUBARRAY(const List<T>& list, int start, int count) {
+  if (start < 1 || count < 0) {
+    throw std::out_of_range("ASUBARRAY start " + std::to_string(start) + " count " +
+                            std::to_string(count));
+  }
+  List<T> result;
+  for (int n = start; n < start + count; ++n) {
+    result.push_back(n <= list.size() ? list[n] : T{});
+  }
+  return result;
+}
+
+// ---- Values ---------------------------------------------------------------
+
+// Calls the value when it is callable without arguments, else returns it.
+template <class V>
+auto BLOCKVAL(const V& value) {
+  if constexpr (std::invocable<const V&>) {
+    return value();
+  } else {
+    return value;
+  }
+}
+
+template <class C>
+inline constexpr bool kIsList = false;
+template <class T>
+inline constexpr bool kIsList<List<T>> = true;
+template <class C>
+inline constexpr bool kIsMap = false;
+template <class K, class V>
+inline constexpr bool kIsMap<OrderedMap<K, V>> = true;
+
+// True when a text item occurs in a text container, an item is an element
+// of a list container or a key of a map container; false for any other pair.
+template <class U, class C>
+bool ISIN(const U& item, const C& container) {
+  if constexpr (std::is_convertible_v<const C&, std::string_view>) {
+    if constexpr (std::is_convertible_v<const U&, std::string_view>) {
+      const std::string_view text = item;
+      return !text.empty() && std::string_view(container).find(text) != std::string_view::npos;
+    } else {
+      return false;
+    }
+  } else if constexpr (kIsList<C>) {
+    if constexpr (std::equality_comparable_with<const U&, const typename C::value_type&>) {
+      return std::find(container.begin(), container.end(), item) != container.end();
+    } else {
+      return false;
+    }
+  } else if constexpr (kIsMap<C>) {
+    if constexpr (requires { container.contains(item); }) {
+      return container.contains(item);
+    } else {
+      return false;
+    }
+  } else {
+    return false;
+  }
+}
+
+}  // namespace veltrana

@@ -1,0 +1,122 @@
+// The containers shared by the settings object and the conversion tables.
+//
+//  - List<T> is a 1-BASED growable list: l[1] is the first element and
+//    l[l.size()] the last. Every access through operator[] is checked and
+//    throws std::out_of_range outside 1..size(). Range-for iterates in order.
+//    A selector such as nKeyType indexes its catalogue directly:
+//    sys.aKeyCodes[sys.nKeyType].
+//  - OrderedMap<K, V> keeps its keys in the order in which they were first
+//    written. set() replaces the value of an existing key in place or appends
+//    a new key at the end, so the size is the number of distinct keys.
+//    find() gives nullptr for a missing key; at() throws std::out_of_range.
+//    Lookups are hashed, so a probe costs no scan of the entries.
+//  - "nil" is std::nullopt: values that may be nil are std::optional.
+#pragma once
+
+#include <cstddef>
+#include <initializer_list>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace veltrana {
+
+template <class T>
+class List {
+ public:
+  using value_type = T;
+
+  List() = default;
+  List(std::initializer_list<T> items) : items_(items) {}
+  explicit List(std::vector<T> items) : items_(std::move(items)) {}
+
+  int size() const { return static_cast<int>(items_.size()); }
+  bool empty() const { return items_.empty(); }
+
+  // 1-based, checked.
+  T& operator[](int n) { return items_[Offset(n)]; }
+  const T& operator[](int n) const { return items_[Offset(n)]; }
+
+  void push_back(T value) { items_.push_back(std::move(value)); }
+
+  auto begin() { return items_.begin(); }
+  auto end() { return items_.end(); }
+  auto begin() const { return items_.begin(); }
+  auto end() const { return items_.end(); }
+
+  // The elements as a 0-based vector, for the list edits and for algorithms.
+  std::vector<T>& vec() { return items_; }
+  const std::vector<T>& vec() const { return items_; }
+
+  bool operator==(const List&) const = default;
+
+ private:
+  size_t Offset(int n) const {
+    if (n < 1 || n > size()) {
+      throw std::out_of_range("list position " + std::to_string(n) + " outside 1.." +
+                              std::to_string(size()));
+    }
+    return static_cast<size_t>(n - 1);
+  }
+
+  std::vector<T> items_;
+};
+
+template <class K, class V>
+class OrderedMap {
+ public:
+  using Entry = std::pair<K, V>;
+
+  OrderedMap() = default;
+  OrderedMap(std::initializer_list<Entry> entries) {
+    for (const Entry& entry : entries) set(entry.first, entry.second);
+  }
+
+  std::size_t size() const { return entries_.size(); }
+  bool empty() const { return entries_.empty(); }
+
+  bool contains(const K& key) const { return index_.contains(key); }
+
+  const V* find(const K& key) const {
+    const auto it = index_.find(key);
+    return it == index_.end() ? nullptr : &entries_[it->second].second;
+  }
+  V* find(const K& key) { return const_cast<V*>(std::as_const(*this).find(key)); }
+
+  const V& at(const K& key) const {
+    if (const V* value = find(key)) return *value;
+    throw std::out_of_range("map key not found");
+  }
+  V& at(const K& key) { return const_cast<V&>(std::as_const(*this).at(key)); }
+
+  // Replaces in place, or appends a new key at the end.
+  void set(const K& key, V value) {
+    const auto [it, added] = index_.try_emplace(key, entries_.size());
+    if (added) {
+      entries_.emplace_back(key, std::move(value));
+    } else {
+      entries_[it->second].second = std::move(value);
+    }
+  }
+
+  // The entry at a 0-based position in insertion order.
+  const K& keyAt(std::size_t position) const { return entries_[position].first; }
+  const V& valueAt(std::size_t position) const { return entries_[position].second; }
+
+  // Iteration over (key, value) pairs in insertion order; values may be
+  // changed through it, keys never.
+  auto begin() const { return entries_.begin(); }
+  auto end() const { return entries_.end(); }
+  auto begin() { return entries_.begin(); }
+  auto end() { return entries_.end(); }
+
+  bool operator==(const OrderedMap& other) const { return entries_ == other.entries_; }
+
+ private:
+  std::vector<Entry> entries_;
+  std::unordered_map<K, std::size_t> index_;
+};
+
+}  // namespace veltrana

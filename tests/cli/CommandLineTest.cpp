@@ -1,0 +1,367 @@
+// Runs VeltranaCmd as a user does: in a fresh scratch folder per case, with
+// fixture files, standard input that is no terminal and its own
+// configuration and home folders, and checks the exit code, the standard
+// output, the files the folder holds afterwards, byte for byte, and that no
+// settings file appeared.
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ProgramRun.h"
+
+namespace veltrana::testing_cli {
+namespace {
+
+// Runs the program on a terminal. Once it asks for a key, `key` is typed
+// (an empty key: nothing is typed). A program still running after some
+// seconds is killed and reported with exit code -1.
+RunResult RunOnTerminal(const fs::path& scratch, const std::vector<std::string>& args, const std::string& key) {
+  int terminal = -1;
+  const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+  if (child == 0) ExecProgram(scratch, args);
+  RunResult result;
+  bool keyTyped = key.empty();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (std::chrono::steady_clock::now() < deadline) {
+    pollfd ready = {terminal, POLLIN, 0};
+    if (poll(&ready, 1, 100) <= 0) continue;
+    char buffer[4096];
+    const ssize_t count = read(terminal, buffer, sizeof buffer);
+    if (count <= 0) break;
+    result.out.append(buffer, static_cast<size_t>(count));
+    if (!keyTyped && result.out.find("Press any key to continue...") != std::string::npos) {
+      keyTyped = write(terminal, key.data(), key.size()) == static_cast<ssize_t>(key.size());
+    }
+  }
+  if (std::chrono::steady_clock::now() >= deadline) kill(child, SIGKILL);
+  close(terminal);
+  int status = 0;
+  waitpid(child, &status, 0);
+  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::erase(result.out, '\r');
+  return result;
+}
+
+struct Case {
+  std::string name;
+  std::vector<std::string> args;
+  int exitCode;
+  std::string out;            // the whole standard output ...
+  bool outIsPrefix = false;   // ... or only its beginning
+  Files fixtures = {};        // files in the work folder before the run; "name/" makes a folder
+  Files after = {};           // files that the run adds or changes
+  std::map<std::string, std::string> links = {};  // link name -> target
+  std::vector<std::string> removed = {};          // files that the run deletes
+  Files reportsStartWith = {};  // files written with the time of the run: their beginning
+};
+
+constexpr const char* kLabel = "\nRoman/Indic/Asian script to Unicode Devanagari - Ostrival - No copy";
+constexpr const char* kKeyRefused =
+    "Conversion type KEY2UNIDEV (Roman/Indic/Asian script to Unicode Devanagari) is not built yet.";
+const std::string kInput = "nAmaste\r\n";
+
+const std::string kConverting = "\nConverting text to array\nConverting array to text";
+
+std::string Stop(const std::string& text) { return "\n" + text + "\n"; }
+
+// The output of a run that reaches the dispatcher with in.txt, which a type
+// that wants Unicode input converts first.
+std::string Refused(const std::string& label, const std::string& refusal, bool converted = false) {
+  return label + "\nInput file in.txt read" + (converted ? kConverting : "") + Stop(refusal);
+}
+
+// The output of a run of a type without routine on in.txt: its label, then the
+// dispatcher's refusal.
+std::string RefusedType(const std::string& code, const std::string& caption, const std::string& sub,
+                        bool converted = false) {
+  return Refused("\n" + caption + " - " + sub, "Conversion type " + code + " (" + caption + ") is not built yet.",
+                 converted);
+}
+
+// An ASCII text as UTF-16LE.
+std::string Utf16(const std::string& ascii) {
+  std::string wide;
+  for (char c : ascii) wide += std::string{c, '\0'};
+  return wide;
+}
+
+// The re-encoding runs: a Unicode input with one character that ANSI lacks.
+const std::string kUnicodeInput = "\xEF\xBB\xBFnamaste \xE0\xA4\x95\r\n";
+const std::string kToAnsi = "\nConvert file between Unicode and ANSI formats - ANSI\nInput file uni.txt read"
+                            "\nConverting text to array\nConvert file between Unicode and ANSI formats: in progress"
+                            "\nConvert file between Unicode and ANSI formats completed";
+const std::string kUntransformable = "\nInput file uni.txt:\nOut of 11 characters, 1 was untransformable.";
+const std::string kMarkAdded = "\nAdd or remove Unicode file mark - Add - UTF-16LE\nInput file in.txt read"
+                               "\nAdd or remove Unicode file mark completed";
+
+std::vector<std::string> KeyCommand(std::vector<std::string> more) {
+  std::vector<std::string> args = {"/T=KEY2UNIDEV", "/S=OSTRIVAL", "/S2=NOCOPY"};
+  args.insert(args.end(), more.begin(), more.end());
+  return args;
+}
+
+const std::string kGeneralHelp = "\n\nConverts between several types of Devanagari, romanizations of \n";
+const std::string kUnidev2KeyHelp =
+    "\n\nUnicode Devanagari to Roman/Indic/Asian scri&pt\n\nVELTRANACMD /T=UNIDEV2KEY /S=subcode /S2=subcode2\n";
+
+const std::vector<Case> kCases = {
+    // Help.
+    {"no arguments give the general help", {}, 0, kGeneralHelp, true},
+    {"an empty first argument gives the general help", {"", "/I=in.txt"}, 0, kGeneralHelp, true},
+    {"an empty first argument asks for the page of the type", {" ", "/T=UNIDEV2KEY"}, 0, kUnidev2KeyHelp, true},
+    {"help after the type code", {"/T=UNIDEV2KEY", "/?"}, 0, kUnidev2KeyHelp, true},
+    {"help before the type code", {"/?", "/T=UNIDEV2KEY"}, 0, kUnidev2KeyHelp, true},
+    {"a value of ? asks for help", {"/I:?"}, 0, kGeneralHelp, true},
+    {"/?= asks for help", {"/?=x", "/t=unidev2key"}, 0, kUnidev2KeyHelp, true},
+    {"an unknown code gives the general help", {"/T=NOSUCH", "/?"}, 0, kGeneralHelp, true},
+    {"help after a syntax error is not given", {"/?", "/X"}, 2, Stop("Syntax error: /X")},
+    {"quiet mode still prints help", {"/Q", "/?"}, 0, kGeneralHelp, true},
+
+    // Switch syntax.
+    {"an unknown switch", {"/X=1"}, 2, Stop("Syntax error: /X=1")},
+    {"/Q takes no value", {"/Q:"}, 2, Stop("Syntax error: /Q:")},
+    {"/QUIET is no switch", {"/QUIET"}, 2, Stop("Syntax error: /QUIET")},
+    {"/q is quiet", {"/q"}, 2, ""},
+    {"a stop before /Q is printed", {"/I=a.txt", "/I=b.txt", "/Q"}, 2, Stop("/I switch must be used only once.")},
+    {"a stop after /Q is not", {"/T=NOSUCH", "/Q"}, 2, ""},
+    {"/T twice", {"/T=A", "/T:B"}, 2, Stop("/T switch must be used only once.")},
+    {"/S and /S1", {"/S=A", "/S1=B"}, 2, Stop("/S or /S1 switch must be used only once.")},
+    {"/S2 twice", {"/S2=A", "/S2=B"}, 2, Stop("/S2 switch must be used only once.")},
+    {"/S3 twice", {"/S3=A", "/S3=B"}, 2, Stop("/S3 switch must be used only once.")},
+    {"/E twice", {"/E=a.txt", "/E=b.txt"}, 2, Stop("/E switch must be used only once.")},
+    {"/O twice", {"/O=a.txt", "/O=b.txt"}, 2, Stop("/O switch must be used only once.")},
+    {"an empty value may be replaced", KeyCommand({"/I=", "/I=in.txt"}), 2, Refused(kLabel, kKeyRefused),
+     false, {{"in.txt", kInput}}},
+    {"codes are case-blind", {"/t:key2unidev", "/s1=ostrival", "/s2=nocopy", "/i:in.txt"}, 2,
+     Refused(kLabel, kKeyRefused), false, {{"in.txt", kInput}}},
+    {"an eighth argument is ignored",
+     KeyCommand({"/I=in.txt", "/E=err.txt", "/O=out.txt", "/W", "/BAD"}), 2, Refused(kLabel, kKeyRefused), false,
+     {{"in.txt", kInput}}},
+    {"blank arguments are skipped", {"/T=KEY2UNIDEV", " ", "/S=OSTRIVAL", "\t\r\n", "/S2=NOCOPY", "/I=in.txt"}, 2,
+     Refused(kLabel, kKeyRefused), false, {{"in.txt", kInput}}},
+
+    // Type and subcodes.
+    {"no type code", {"/I=in.txt"}, 2, Stop("Conversion type code must be specified.")},
+    {"an unknown type code", {"/T=nosuch"}, 2, Stop("Unknown conversion type code NOSUCH.")},
+    {"one subcode missing", {"/T=REM2UNIDEV"}, 2,
+     Stop("One conversion type subcode must be specified for REM2UNIDEV conversion type code.")},
+    {"two subcodes required", {"/T=KEY2UNIDEV", "/S=OSTRIVAL", "/I=a.txt"}, 2,
+     Stop("Two conversion type subcodes must be specified for KEY2UNIDEV conversion type code.")},
+    {"three subcodes required even for the other direction", {"/T=ENTITYCODE", "/S1=FROMENTITY", "/S2=DECIMAL"}, 2,
+     Stop("Three conversion type subcodes must be specified for ENTITYCODE conversion type code.")},
+    {"an unknown first subcode", {"/T=KEY2UNIDEV", "/S=NOSUCH", "/S2=maybe"}, 2,
+     Stop("Unknown first conversion type subcode NOSUCH for KEY2UNIDEV conversion type code.")},
+    {"an unknown second subcode", {"/T=KEY2UNIDEV", "/S=OSTRIVAL", "/S2=maybe"}, 2,
+     Stop("Unknown second conversion type subcode MAYBE for KEY2UNIDEV conversion type code.")},
+    {"an unknown third subcode", {"/T=ENTITYCODE", "/S1=TOENTITY", "/S2=DECIMAL", "/S3=x"}, 2,
+     Stop("Unknown third conversion type subcode X for ENTITYCODE conversion type code.")},
+
+    // File checks, in their order.
+    {"no input file", KeyCommand({}), 2, kLabel + Stop("Input file must be specified.")},
+    {"an input file of another type", KeyCommand({"/I=in.doc"}), 2,
+     kLabel + Stop("Input file type must be either Text (*.txt) or Rich Text (*.rtf).")},
+    {"input and error files alike upper-cased", KeyCommand({"/I=in.txt", "/E=IN.TXT"}), 2,
+     kLabel + Stop("Input and error files must be different."), false, {{"in.txt", kInput}}},
+    {"an error file that links to the input", KeyCommand({"/I=in.txt", "/E=err.txt"}), 2,
+     kLabel + Stop("Input and error files must be different."), false, {{"in.txt", kInput}}, {},
+     {{"err.txt", "in.txt"}}},
+    {"input and output files alike", KeyCommand({"/I=in.txt", "/O=in.txt"}), 2,
+     kLabel + Stop("Input and output files must be different."), false, {{"in.txt", kInput}}},
+    {"an output file that links to the input", KeyCommand({"/I=in.txt", "/O=out.txt"}), 2,
+     kLabel + Stop("Input and output files must be different."), false, {{"in.txt", kInput}}, {},
+     {{"out.txt", "in.txt"}}},
+    {"a missing input file", KeyCommand({"/I=missing.txt"}), 2, kLabel + Stop("Cannot find input file\nmissing.txt.")},
+    {"an input name that is a folder", KeyCommand({"/I=dir.txt"}), 2, kLabel + Stop("Cannot find input file\ndir.txt."),
+     false, {{"dir.txt/", ""}}},
+    {"error and output files alike", KeyCommand({"/I=in.txt", "/E=x.txt", "/O=X.TXT"}), 2,
+     kLabel + Stop("Error and output files must be different."), false, {{"in.txt", kInput}}},
+    {"an error file of another type", KeyCommand({"/I=in.txt", "/E=err.doc"}), 2,
+     kLabel + Stop("Error file type must be either Text (*.txt) or Rich Text (*.rtf)."), false, {{"in.txt", kInput}}},
+    {"an output file of another type", KeyCommand({"/I=in.txt", "/E=err.rtf", "/O=out"}), 2,
+     kLabel + Stop("Output file type must be either Text (*.txt) or Rich Text (*.rtf)."), false, {{"in.txt", kInput}}},
+    {"an error file is not checked for a type without report",
+     {"/T=UNICODEMARK", "/S1=ADD", "/S2=UTF16LE", "/I=in.txt", "/E=in.txt", "/O=out.txt"}, 0,
+     kMarkAdded + "\nOutput file out.txt written\n", false, {{"in.txt", kInput}},
+     {{"out.txt", "\xFF\xFE" + kInput}}},
+
+    // The run.
+    {"an input of blanks and line breaks", KeyCommand({"/I=blank.txt"}), 2,
+     kLabel + Stop("Cannot read input file blank.txt."), false, {{"blank.txt", "  \r\n\t\r\n"}}},
+    {"a valid command reaches the dispatcher and writes nothing",
+     KeyCommand({"/I=in.txt", "/E=err.txt", "/O=out.txt"}), 2, Refused(kLabel, kKeyRefused), false,
+     {{"in.txt", kInput}, {"err.txt", "old report"}, {"out.txt", "old output"}}},
+    {"quiet mode refuses silently", KeyCommand({"/I=in.txt", "/Q"}), 2, "", false, {{"in.txt", kInput}}},
+    {"subcodes choose the subtype: script and copy",
+     {"/T=UNIDEV2KEY", "/S=bengali", "/S2=COPY", "/I=in.txt"}, 2,
+     RefusedType("UNIDEV2KEY", "Unicode Devanagari to Roman/Indic/Asian script", "Unicode Bengali - Copy", true), false,
+     {{"in.txt", kInput}}},
+    {"subcodes choose the subtype: Remington font", {"/T=UNIDEV2REM", "/S=KRISHNA", "/I=in.txt"}, 2,
+     RefusedType("UNIDEV2REM", "Unicode Devanagari to Remington font text", "Remington Krishna", true), false,
+     {{"in.txt", kInput}}},
+    {"subcodes choose the subtype: glyph font", {"/T=KEY2ENCODE", "/S=PALLADIO", "/I=in.txt"}, 2,
+     RefusedType("KEY2ENCODE", "Romanization to non-Unicode font text", "ITrans to Palladio IT"), false,
+     {{"in.txt", kInput}}},
+    {"subcodes choose the subtype: romanization", {"/T=KEY2UNITRANS", "/S=HUNTER", "/S2=NOCOPY", "/I=in.txt"}, 2,
+     RefusedType("KEY2UNITRANS", "Ostrival to Unicode Roman/Cyrillic script", "Hunterian romanization - No copy"),
+     false, {{"in.txt", kInput}}},
+    {"subcodes choose the subtype: columns are numbers", {"/T=SORTUNIASC", "/S1= 12abc", "/S2=-3", "/I=in.txt"}, 2,
+     RefusedType("SORTUNIASC", "Sort Unicode Devanagari and Roman lines", "Begin column 12 - End column -3", true),
+     false,
+     {{"in.txt", kInput}}},
+    {"subcodes choose the subtype: syllable count", {"/T=SYLCOUNT", "/S1=NUMERALS", "/S2=NOCOPY", "/I=in.txt"}, 2,
+     RefusedType("SYLCOUNT", "Count syllables in Unicode Devanagari text", "Count between numerals - No copy", true),
+     false,
+     {{"in.txt", kInput}}},
+    {"subcodes choose the subtype: entities",
+     {"/T=ENTITYCODE", "/S1=TOENTITY", "/S2=DECIMAL", "/S3=NOCHAR", "/I=in.txt"}, 2,
+     RefusedType("ENTITYCODE", "Convert between Unicode and HTML entity codes", "To entity codes - Dec - No char",
+                 true),
+     false, {{"in.txt", kInput}}},
+    {"without /O the output is dropped", {"/T=UNICODEMARK", "/S1=ADD", "/S2=UTF16BE", "/I=in.txt"}, 0,
+     "\nAdd or remove Unicode file mark - Add - UTF-16BE\nInput file in.txt read"
+     "\nAdd or remove Unicode file mark completed\n",
+     false, {{"in.txt", kInput}}},
+    {"a type without subcodes", {"/T=UNICODEQUERY", "/I=in.txt"}, 0,
+     "\nUnicode query\nInput file in.txt read\nUnicode query completed\n", false, {{"in.txt", kInput}}},
+    {"a control file name is taken as it is", {"/T=CUSTCONV", "/S=my.ctl", "/I=in.txt"}, 2,
+     Refused("\nCustom conversion", "Conversion type CUSTCONV (Custom conversion) is not built yet."), false,
+     {{"in.txt", kInput}}},
+    {"the file-mark editor's refusal is a stop", {"/T=UNICODEMARK", "/S1=REMOVE", "/S2=UTF8", "/I=in.RTF", "/O=o.txt"}, 2,
+     "\nAdd or remove Unicode file mark - Remove\nInput file in.RTF read" + Stop("in.RTF is not marked as a Unicode file."),
+     false, {{"in.RTF", "{\\rtf1 x}"}}},
+
+    // Writing the error report and the output.
+    {"a mark is written before the output", {"/T=UNICODEMARK", "/S1=ADD", "/S2=UTF16LE", "/I=in.txt", "/O=out.txt"}, 0,
+     kMarkAdded + "\nOutput file out.txt written\n", false, {{"in.txt", kInput}},
+     {{"out.txt", "\xFF\xFE" + kInput}}},
+    {"an unwritable output file", {"/T=UNICODEMARK", "/S1=ADD", "/S2=UTF16LE", "/I=in.txt", "/O=no/out.txt"}, 2,
+     kMarkAdded + Stop("Cannot write output file no/out.txt."), false, {{"in.txt", kInput}}},
+    {"an RTF output file", {"/T=UNIANSICONV", "/S=ANSI", "/I=in.txt", "/O=out.rtf"}, 0,
+     "\nConvert file between Unicode and ANSI formats - ANSI\nInput file in.txt read" + kConverting +
+         "\nConvert file between Unicode and ANSI formats completed\nOutput file out.rtf written\n",
+     false, {{"in.txt", kInput}},
+     {{"out.rtf", "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0\\froman Times New Roman;}}\r\n"
+                  "{\\*\\generator Veltrana 6.4;}\\viewkind4\\uc1\\pard\\f0\\fs24 nAmaste\\par\r\n}"}}},
+    {"bad characters give a text report and exit code 3",
+     {"/T=UNIANSICONV", "/S=ANSI", "/I=uni.txt", "/E=err.TXT", "/O=out.txt"}, 3,
+     kToAnsi + kUntransformable + "\nError  file err.TXT written\nOutput file out.txt written\n", false,
+     {{"uni.txt", kUnicodeInput}}, {{"out.txt", "namaste ?\r\n"}}, {}, {},
+     {{"err.TXT", "Veltrana \xE2\x80\x94 Convert file between Unicode and ANSI formats - ANSI\r\n"
+                  "Errors in input file uni.txt\r\nConversion started "}}},
+    {"bad characters give an RTF report", {"/T=UNIANSICONV", "/S=ANSI", "/I=uni.txt", "/E=err.rtf"}, 3,
+     kToAnsi + kUntransformable + "\nError  file err.rtf written\n", false, {{"uni.txt", kUnicodeInput}}, {}, {}, {},
+     {{"err.rtf", "{\\rtf1{\\fonttbl"}}},
+    {"without /E the summary is still printed", {"/T=UNIANSICONV", "/S=ANSI", "/I=uni.txt"}, 3,
+     kToAnsi + kUntransformable + "\n", false, {{"uni.txt", kUnicodeInput}}},
+    {"a stop after bad characters ends with 2", {"/T=UNIANSICONV", "/S=ANSI", "/I=uni.txt", "/E=no/err.txt"}, 2,
+     kToAnsi + kUntransformable + Stop("Cannot write error file no/err.txt."), false, {{"uni.txt", kUnicodeInput}}},
+    {"a clean run deletes an old error file", {"/T=UNIANSICONV", "/S=16BIT", "/I=in.txt", "/E=err.txt", "/O=out.txt"}, 0,
+     "\nConvert file between Unicode and ANSI formats - 16-bit Unicode\nInput file in.txt read" + kConverting +
+         "\nConvert file between Unicode and ANSI formats completed\nError  file err.txt written"
+         "\nOutput file out.txt written\n",
+     false, {{"in.txt", kInput}, {"err.txt", "old report"}}, {{"out.txt", "\xFF\xFE" + Utf16(kInput)}}, {},
+     {"err.txt"}},
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+// A fresh scratch folder: "work" is the program's current folder, "config"
+// and "home" its configuration and home folders, which must stay empty.
+class Scratch {
+ public:
+  Scratch() : root_(fs::path(testing::TempDir()) / ("veltrana-cli-" + std::to_string(getpid()))) {
+    fs::remove_all(root_);
+    for (const char* folder : {"work", "config", "home"}) fs::create_directories(root_ / folder);
+  }
+  ~Scratch() { fs::remove_all(root_); }
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
+
+  const fs::path& root() const { return root_; }
+  fs::path work() const { return root_ / "work"; }
+
+  void ExpectNoSettingsWritten() const {
+    EXPECT_TRUE(fs::is_empty(root_ / "config")) << "a settings file was written";
+    EXPECT_TRUE(fs::is_empty(root_ / "home")) << "a settings file was written";
+  }
+
+ private:
+  fs::path root_;
+};
+
+class CommandLine : public testing::TestWithParam<Case> {};
+
+TEST_P(CommandLine, RunsAsSpecified) {
+  const Case& c = GetParam();
+  const Scratch scratch;
+  for (const auto& [name, bytes] : c.fixtures) {
+    if (name.ends_with('/')) {
+      fs::create_directory(scratch.work() / name);
+    } else {
+      std::ofstream(scratch.work() / name, std::ios::binary) << bytes;
+    }
+  }
+  for (const auto& [link, target] : c.links) fs::create_symlink(target, scratch.work() / link);
+  const Files before = Contents(scratch.work());
+
+  const RunResult result = RunProgram(scratch.root(), c.args);
+
+  EXPECT_EQ(result.exitCode, c.exitCode);
+  EXPECT_EQ(c.outIsPrefix ? result.out.substr(0, c.out.size()) : result.out, c.out);
+  EXPECT_EQ(result.err, "");
+  Files expected = before;
+  for (const auto& [name, bytes] : c.after) expected[name] = bytes;
+  for (const std::string& name : c.removed) expected.erase(name);
+  Files actual = Contents(scratch.work());
+  for (const auto& [name, beginning] : c.reportsStartWith) {
+    expected[name] = beginning;
+    if (actual[name].starts_with(beginning)) actual[name] = beginning;
+  }
+  EXPECT_EQ(actual, expected);
+  scratch.ExpectNoSettingsWritten();
+}
+
+std::string CaseName(const testing::TestParamInfo<Case>& param) { return TestName(param.param.name); }
+
+INSTANTIATE_TEST_SUITE_P(Cases, CommandLine, testing::ValuesIn(kCases), CaseName);
+
+// On a terminal the program waits for a key after a stop unless quiet, with
+// "/W" also when quiet, and after help.
+TEST(OnATerminal, WaitsForAKeyWhenAsked) {
+  struct TerminalCase {
+    std::vector<std::string> args;
+    std::string key;  // empty: the program must end without one
+    int exitCode;
+    std::string out;
+  };
+  const std::string prompt = "\nPress any key to continue...";
+  const std::vector<TerminalCase> cases = {
+      {{"/X"}, "k", 2, Stop("Syntax error: /X") + prompt + "k"},
+      {{"/Q", "/X"}, "", 2, ""},
+      {{"/Q", "/W", "/X"}, "\x1b", 2, prompt},
+      {{"/T=UNICODEQUERY", "/?", "/W"}, "y", 0, "\nSee VELTRANA.CHM for more information.\nVeltrana version 6.4\n" + prompt + "y"},
+  };
+  for (const TerminalCase& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    const Scratch scratch;
+    const RunResult result = RunOnTerminal(scratch.root(), c.args, c.key);
+    EXPECT_EQ(result.exitCode, c.exitCode);
+    EXPECT_TRUE(result.out.ends_with(c.out)) << result.out;
+    EXPECT_EQ(result.out.find(prompt), result.out.rfind(prompt)) << "waited twice";
+    scratch.ExpectNoSettingsWritten();
+  }
+}
+
+}  // namespace
+}  // namespace veltrana::testing_cli

@@ -1,0 +1,143 @@
+// Runs VeltranaCmd as a user does, for the tests of whole runs: in the work
+// folder of a scratch folder, with standard input that is no terminal and
+// its own configuration and home folders, collecting its exit code and what
+// it printed. VELTRANACMD_PATH names the program.
+#pragma once
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace veltrana::testing_cli {
+
+namespace fs = std::filesystem;
+using Files = std::map<std::string, std::string>;
+
+struct RunResult {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+// Reads a whole pipe.
+inline std::string Drain(int fd) {
+  std::string text;
+  char buffer[4096];
+  ssize_t count;
+  while ((count = read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(count));
+  close(fd);
+  return text;
+}
+
+// In a child process: runs the program in the scratch work folder with its
+// own configuration and home folders.
+[[noreturn]] inline void ExecProgram(const fs::path& scratch, const std::vector<std::string>& args) {
+  if (chdir((scratch / "work").c_str()) != 0) _exit(127);
+  setenv("XDG_CONFIG_HOME", (scratch / "config").c_str(), 1);
+  setenv("HOME", (scratch / "home").c_str(), 1);
+  std::vector<char*> argv = {const_cast<char*>(VELTRANACMD_PATH)};
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  execv(VELTRANACMD_PATH, argv.data());
+  _exit(127);
+}
+
+inline RunResult RunProgram(const fs::path& scratch, const std::vector<std::string>& args) {
+  int outPipe[2];
+  int errPipe[2];
+  if (pipe(outPipe) != 0 || pipe(errPipe) != 0) return {};
+  const pid_t child = fork();
+  if (child == 0) {
+    const int devNull = open("/dev/null", O_RDONLY);
+    dup2(devNull, STDIN_FILENO);
+    dup2(outPipe[1], STDOUT_FILENO);
+    dup2(errPipe[1], STDERR_FILENO);
+    close(outPipe[0]);
+    close(errPipe[0]);
+    ExecProgram(scratch, args);
+  }
+  close(outPipe[1]);
+  close(errPipe[1]);
+  RunResult result;
+  result.out = Drain(outPipe[0]);
+  result.err = Drain(errPipe[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+inline std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// Every entry below a folder, a folder as "name/" and a file with its bytes.
+inline Files Contents(const fs::path& folder) {
+  Files files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    const std::string name = fs::relative(entry.path(), folder).string();
+    files[entry.is_directory() ? name + "/" : name] = entry.is_directory() ? "" : ReadFile(entry.path());
+  }
+  return files;
+}
+
+// What a run in a fresh scratch folder printed, and the files its work
+// folder holds afterwards.
+struct ScratchRun {
+  RunResult result;
+  Files files;
+};
+
+// Runs the program in a fresh scratch folder (named after `tag` and this
+// process) whose work folder holds the fixtures, then removes the folder.
+inline ScratchRun RunInScratch(const std::string& tag, const std::vector<std::string>& args, const Files& fixtures) {
+  const fs::path scratch = fs::path(testing::TempDir()) / ("veltrana-" + tag + "-" + std::to_string(getpid()));
+  fs::remove_all(scratch);
+  for (const char* folder : {"work", "config", "home"}) fs::create_directories(scratch / folder);
+  for (const auto& [name, bytes] : fixtures) std::ofstream(scratch / "work" / name, std::ios::binary) << bytes;
+  ScratchRun run{RunProgram(scratch, args), Contents(scratch / "work")};
+  fs::remove_all(scratch);
+  return run;
+}
+
+// The status lines as the console prints them: each after a line break, and
+// one line break at the end of the run.
+inline std::string ConsoleLines(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& line : lines) out += "\n" + line;
+  return out + "\n";
+}
+
+// Checks a written file that holds a time of day (a report) by its beginning
+// and by parts it must hold, and takes it out of the files.
+inline void ExpectAndTake(Files& files, const std::string& name, const std::string& start,
+                          const std::vector<std::string>& parts) {
+  const std::string bytes = files[name];
+  EXPECT_TRUE(bytes.starts_with(start)) << bytes;
+  for (const std::string& part : parts) EXPECT_NE(bytes.find(part), std::string::npos) << bytes;
+  files.erase(name);
+}
+
+// A case name as a test name: every character but letters and digits
+// becomes "_".
+inline std::string TestName(std::string name) {
+  for (char& c : name) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  }
+  return name;
+}
+
+}  // namespace veltrana::testing_cli

@@ -1,0 +1,208 @@
+#include "UnicodeQuery.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ErrorReport.h"
+#include "RecordingFrontEnd.h"
+#include "TextFiles.h"
+#include "VeltranaConvert.h"
+
+namespace veltrana {
+namespace {
+
+std::string Repeat(const std::string& piece, int count) {
+  std::string out;
+  for (int i = 0; i < count; ++i) out += piece;
+  return out;
+}
+
+// A console Sys set up as the driver leaves it for a query of a file.
+class UnicodeQueryTest : public ::testing::Test {
+ protected:
+  UnicodeQueryTest() : sys(false) {
+    sys.nConvType = 18;
+    CONVTYPELABEL(sys);
+    sys.hFonts.set("Ansi", Font{"Arial", 10});
+    sys.cInFile = "in.txt";
+    sys.lInFile = true;
+    sys.lOutFile = true;
+    sys.cOutFile = "report.txt";
+    previousClock = SetReportClock([] {
+      std::tm t{};
+      t.tm_year = 122, t.tm_mon = 2, t.tm_mday = 5, t.tm_hour = 10, t.tm_min = 4, t.tm_sec = 5;
+      return t;
+    });
+    ClearStatusCalls();
+  }
+  ~UnicodeQueryTest() override { SetReportClock(previousClock); }
+
+  // Reads the file's bytes as the front end does, then queries them.
+  void Query(const std::string& fileBytes) {
+    sys.cInBuff = fileBytes;
+    int found = 0;
+    sys.nInType = UNICODETYPE(sys.cInBuff, &found);
+    sys.nInTypeF = found;
+    sys.nInLen = static_cast<int>(sys.cInBuff.size());
+    sys.nInLenC = static_cast<int>(UNICODELEN(sys.cInBuff, sys.nInType));
+    UNICODEQUERY(sys);
+  }
+
+  bool Reports(const std::string& text) const { return sys.cOutBuff.find(text) != std::string::npos; }
+
+  Sys sys;
+  ReportClock previousClock;
+};
+
+TEST_F(UnicodeQueryTest, AnsiReportOfAnAsciiFile) {
+  Query("ab c\r\n");
+
+  const std::string rule = Repeat("-", 50) + "\r\n";
+  EXPECT_EQ(sys.cOutBuff, "Veltrana -- Unicode query\r\nQuery started 5 March 2022 10:04:05\r\n" + rule +
+                              "File in.txt\r\nThis file is unmarked (does not have a byte order mark).\r\n" + rule +
+                              "The text contains only 7-bit characters, which may be an ASCII romanization.\r\n" +
+                              rule +
+                              "Chars   Pct  Character block\r\n\r\n"
+                              "    1   17%  Spaces\r\n"
+                              "    2   33%  Newline characters\r\n"
+                              "    3   50%  Basic Latin (7-bit ASCII)\r\n"
+                              "\r\n"
+                              "    6  100%  Total characters\r\n" +
+                              Repeat("=", 50) + "\r\n");
+  EXPECT_EQ(sys.nOutType, FILE_ANSI);
+  EXPECT_EQ(sys.cInFont, "Ansi");
+  EXPECT_EQ(sys.cOutFont, "Ansi");
+  EXPECT_FALSE(sys.lOutUni);
+  EXPECT_EQ(StatusCalls(), (std::vector<StatusCall>{{StatusCall::kStatEnd, "Unicode query completed"}}));
+}
+
+TEST_F(UnicodeQueryTest, RtfReportOfAShortFile) {
+  sys.cOutFile = "Report.RTF";
+  Query("ab");
+
+  const std::string rule = Repeat("\\u9472?", 50) + "\\par\r\n";
+  EXPECT_EQ(sys.cOutBuff,
+            "{\\rtf1{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}}\r\n\\uc1\\pard\r\n"
+            "\\f0\\fs20 Veltrana \\u8212? Unicode query\\par\r\n"
+            "Query started 5 March 2022 10:04:05\\par\r\n" + rule +
+                "File in.txt\\par\r\nThis file is unmarked (does not have a byte order mark).\\par\r\n" + rule +
+                "The text contains only 7-bit characters, which may be an ASCII romanization.\\par\r\n" + rule +
+                "\\trowd\\cellx791\\cellx1458\\cellx7250\\intbl\r\n"
+                "\\qr Chars\\'a0\\cell\\qr Pct\\'a0\\cell\\ql\\'a0\\'a0 Character block\\cell\\row\r\n"
+                "\\cell\\cell\\cell\\row\r\n"
+                "\\qr 2\\'a0\\cell \\qr 100%\\'a0\\cell \\ql\\'a0\\'a0 Basic Latin (7-bit ASCII)\\cell\\row\r\n"
+                "\\cell\\cell\\cell\\row\r\n"
+                "\\qr 2\\'a0\\cell \\qr 100%\\'a0\\cell \\ql\\'a0\\'a0 Total characters\\cell\\row\r\n"
+                "\\pard" +
+                Repeat("\\u9552?", 50) + "\\par\r\n}");
+  EXPECT_EQ(sys.nOutType, FILE_RTF);
+}
+
+TEST_F(UnicodeQueryTest, ReportFormFollowsTheOutputFileName) {
+  struct Case {
+    bool outFile;
+    std::string name;
+    int outType;
+  };
+  const std::vector<Case> cases = {
+      {true, "report.txt", FILE_ANSI},
+      {true, "Report.RTF", FILE_RTF},
+      {true, "report.rtf.txt", FILE_ANSI},
+      {true, "report", FILE_ANSI},
+      {false, "", FILE_RTF},
+  };
+  for (const Case& c : cases) {
+    sys.lOutFile = c.outFile;
+    sys.cOutFile = c.name;
+    Query("a");
+    EXPECT_EQ(sys.nOutType, c.outType) << c.name;
+    EXPECT_EQ(sys.cOutBuff.starts_with("{\\rtf1"), c.outType == FILE_RTF) << c.name;
+  }
+}
+
+TEST_F(UnicodeQueryTest, SentencesRowsAndFontByInput) {
+  const std::string ka = "\xE0\xA4\x95";
+  const std::string outsideBlocks = "\xE2\xBF\xA0";  // U+2FE0
+  struct Case {
+    std::string name;
+    std::string fileBytes;
+    std::vector<std::string> reported;
+    std::string font;
+  };
+  const std::vector<Case> cases = {
+      {"unmarked UTF-8 Devanagari", ka + " " + ka + ka,
+       {"This file is unmarked (does not have a byte order mark).\r\n"
+        "File contents are in UTF-8 format, which Veltrana recognizes.\r\n",
+        "The text contains Unicode characters which are not 8-bit characters.", "    3   75%  Devanagari\r\n"},
+       "UDev"},
+      {"more Latin than Devanagari", ka + "abc", {"    3   75%  Basic Latin (7-bit ASCII)\r\n"}, "Ansi"},
+      {"equal counts: the earlier block", "\xE0\xA6\x95" + ka, {"Bengali"}, "UDev"},
+      {"marked UTF-8 with a bad byte", "\xEF\xBB\xBF" "a\xFF" "b",
+       {"This file is marked as a UTF-8 file (8-bit Unicode).\r\n"
+        "The file contents are not in valid UTF-8 format and may not be interpreted correctly.\r\n",
+        "    1   33%  Errors\r\n"},
+       "Ansi"},
+      {"marked UTF-16LE", std::string("\xFF\xFE\x15\x09", 4),
+       {"The file contents are in valid UTF-16LE format.\r\n"}, "UDev"},
+      {"marked UTF-16BE", std::string("\xFE\xFF\x09\x15", 4),
+       {"This file is marked as a UTF-16BE file (16-bit Unicode, big endian type).\r\n"
+        "The file contents are in valid UTF-16BE format.\r\n"},
+       "UDev"},
+      {"RTF with unbalanced braces", "{\\rtf1 abc",
+       {"The file contents are not in valid RTF format and may not be interpreted correctly.\r\n"}, "Ansi"},
+      {"well-formed RTF", "{\\rtf1 \\u2325?}", {"The file contents are in valid RTF format.\r\n"}, "UDev"},
+      {"Latin-1 letters in UTF-8", "caf\xC3\xA9",
+       {"The text contains only 8-bit characters, which may be ANSI or non-Unicode font text.",
+        "    1   25%  Latin-1 Supplement (8-bit ANSI upper half)\r\n"},
+       "Ansi"},
+      {"ANSI byte above 127", "caf\xE9", {"only 8-bit characters", "    1   25%  Latin-1 Supplement"}, "Ansi"},
+      {"controls", std::string("a\x01\t\f", 4), {"Miscellaneous control characters\r\n", "Tabs\r\n",
+                                                  "    1   25%  Newline characters"}, "Ansi"},
+      {"U+2FE0 in UTF-8", outsideBlocks + "a", {"    1   50%  Errors\r\n"}, "Ansi"},
+      {"U+2FE0 in UTF-16LE", std::string("\xFF\xFE\xE0\x2F", 4), {"    1  100%  Errors\r\n"}, "Ansi"},
+      {"U+2FE0 in RTF", "{\\rtf1 \\u12256?a}", {"    1   50%  Errors\r\n"}, "Ansi"},
+  };
+  for (const Case& c : cases) {
+    Query(c.fileBytes);
+    for (const std::string& text : c.reported) EXPECT_TRUE(Reports(text)) << c.name << ": " << text << "\n" << sys.cOutBuff;
+    EXPECT_EQ(sys.cInFont, c.font) << c.name;
+  }
+}
+
+TEST_F(UnicodeQueryTest, LargeCountsAreGroupedAndSmallSharesShownAsBelowOne) {
+  Query(std::string(1234, ' ') + std::string(3, '\t') + std::string(100000 - 1237, 'x'));
+  EXPECT_TRUE(Reports("  Chars   Pct  Character block\r\n"));
+  EXPECT_TRUE(Reports("  1,234    1%  Spaces\r\n"));
+  EXPECT_TRUE(Reports("      3   <1%  Tabs\r\n"));
+  EXPECT_TRUE(Reports("100,000  100%  Total characters\r\n"));
+}
+
+TEST_F(UnicodeQueryTest, TextFromTheWindowHasNoFilePart) {
+  sys.lInFile = false;
+  sys.lOutFile = false;
+  Query("a");
+  EXPECT_TRUE(Reports("\\par\r\nText input\\par\r\n" + Repeat("\\u9472?", 50)));
+  EXPECT_FALSE(Reports("File "));
+}
+
+TEST_F(UnicodeQueryTest, FileNameIsEscapedInTheRtfReportAndConvertedInTheAnsiReport) {
+  sys.cInFile = "/tmp/{a}\\b caf\xC3\xA9.txt";
+  sys.cOutFile = "q.rtf";
+  Query("a");
+  EXPECT_TRUE(Reports("File /tmp/\\{a\\}\\\\b caf\\'E9.txt\\par\r\n"));
+  sys.cOutFile = "q.txt";
+  Query("a");
+  EXPECT_TRUE(Reports("File /tmp/{a}\\b caf\xE9.txt\r\n"));
+}
+
+TEST_F(UnicodeQueryTest, RunsAsConversionType18) {
+  sys.cInBuff = "a";
+  sys.nInLen = sys.nInLenC = 1;
+  CONVERTPROC(sys);
+  EXPECT_TRUE(Reports("Basic Latin (7-bit ASCII)"));
+}
+
+}  // namespace
+}  // namespace veltrana

@@ -1,0 +1,305 @@
+#include "ErrorReport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TessaronU16.h"
+
+namespace veltrana {
+namespace {
+
+using tessaron::CodePointArray;
+
+std::string Repeat(const std::string& piece, int count) {
+  std::string out;
+  for (int i = 0; i < count; ++i) out += piece;
+  return out;
+}
+
+const std::string kDashRule = Repeat("-", 80) + "\r\n";
+const std::string kLightRuleU8 = Repeat("\xE2\x94\x80", 80) + "\r\n";
+const std::string kLightRuleRtf = Repeat("\\u9472?", 80) + "\\par\r\n";
+
+// A console Sys with known fonts, a fixed clock and a recorded error mark.
+class ErrorReportTest : public ::testing::Test {
+ protected:
+  ErrorReportTest() : sys(false) {
+    sys.hFonts.set("Ansi", Font{"Arial", 10});
+    sys.hFonts.set("UDev", Font{"Mangal", 14});
+    sys.bErrMark = [this](const std::string& mark) { marks.push_back(mark); };
+    sys.cSubType = "Unicode Devanagari to Roman/Indic/Asian script - Ostrival - No copy";
+    sys.cInFile = "in.txt";
+    sys.lInFile = true;
+    previousClock = SetReportClock([] {
+      std::tm t{};
+      t.tm_year = 122, t.tm_mon = 2, t.tm_mday = 5, t.tm_hour = 10, t.tm_min = 4, t.tm_sec = 5;
+      return t;
+    });
+  }
+  ~ErrorReportTest() override { SetReportClock(previousClock); }
+
+  Sys sys;
+  std::vector<std::string> marks;
+  ReportClock previousClock;
+};
+
+TEST_F(ErrorReportTest, AnsiEntryListsTheLineAndAWindowAroundTheByte) {
+  sys.cInBuff = "abcd\xE9"
+                "fghi\r\nnext";
+  sys.nInType = 1;
+  ERRORCHAR(sys, std::nullopt, std::nullopt, std::string_view("\xE9"), 1, 1, 5, true);
+
+  EXPECT_EQ(sys.cErrBuff,
+            "Line 1: abcd\xE9"
+            "fghi\r\n"
+            "Position 5:  Character \"\xE9\" (0xE9) is invalid.\r\n"
+            "2  b  62\r\n3  c  63\r\n4  d  64\r\n5  \xE9  E9\r\n6  f  66\r\n7  g  67\r\n8  h  68\r\n9  i  69\r\n" +
+                kDashRule);
+  EXPECT_EQ(sys.nInv, 1);
+  EXPECT_EQ(sys.nUnt, 0);
+  EXPECT_EQ(marks, std::vector<std::string>{"?"});
+}
+
+TEST_F(ErrorReportTest, LineEntryHasNoPositionAndListsTheWholeLine) {
+  const std::string control = "x\r\n\"ab\r\n";
+  sys.lCustRead = true;
+  ERRORCHAR(sys, control, 1, std::nullopt, 2, 4, 0, true, "Quote error");
+
+  EXPECT_EQ(sys.cErrBuff, "Line 2: \"ab\r\nis invalid: Quote error.\r\n1  \"  22\r\n2  a  61\r\n3  b  62\r\n" +
+                              kDashRule);
+  EXPECT_TRUE(sys.lErrCust);
+}
+
+TEST_F(ErrorReportTest, Utf8EntryWidensCodesWhenTheLineHoldsASupplementaryCharacter) {
+  sys.nErrType = 3;
+  // a, KA, U+1F600, b as UTF-8; the bad character is KA at character index 2.
+  sys.cInBuff = "a\xE0\xA4\x95\xF0\x9F\x98\x80" "b";
+  sys.nInType = 3;
+  ERRORCHAR(sys, std::nullopt, std::nullopt, std::string_view("\xE0\xA4\x95"), 1, 1, 2, false);
+
+  EXPECT_EQ(sys.cErrBuff,
+            "Line 1: a\xE0\xA4\x95\xF0\x9F\x98\x80" "b\r\n"
+            "Position 2:  Character \xE2\x80\x9C\xE0\xA4\x95\xE2\x80\x9D (U+000915) is untransformable.\r\n"
+            "1  a  61\r\n2  \xE0\xA4\x95  0915\r\n3  \xF0\x9F\x98\x80  0001F600\r\n4  b  62\r\n" +
+                kLightRuleU8);
+  EXPECT_EQ(sys.nUnt, 1);
+}
+
+TEST_F(ErrorReportTest, Utf16EntryAddressesCharactersAndStopsAtTheLineEnd) {
+  sys.nErrType = 3;
+  // Line 1 "é\r\n", line 2 "xKAy" in UTF-16LE; the line starts at character 4.
+  const std::string text = std::string("\xE9\x00\r\x00\n\x00x\x00\x15\x09y\x00\n\x00", 14);
+  ERRORCHAR(sys, text, 5, std::string_view("\x15\x09", 2), 2, 4, 5, true);
+
+  EXPECT_EQ(sys.cErrBuff,
+            "Line 2: x\xE0\xA4\x95y\r\n"
+            "Position 2:  Character \xE2\x80\x9C\xE0\xA4\x95\xE2\x80\x9D (U+0915) is invalid.\r\n"
+            "1  x  78\r\n2  \xE0\xA4\x95  0915\r\n3  y  79\r\n" +
+                kLightRuleU8);
+}
+
+TEST_F(ErrorReportTest, CodeThatIsNoCharacterIsShownAsReplacementWithItsOwnCode) {
+  const CodePointArray codes = {0x61, 0xD800, 0x62};
+  struct Case {
+    int errType;
+    std::string shown;
+  };
+  for (const Case& c : {Case{3, "\xE2\x80\x9C\xEF\xBF\xBD\xE2\x80\x9D"}, Case{1, "\"?\""}}) {
+    sys.cErrBuff.clear();
+    sys.nErrType = c.errType;
+    ERRORCHAR(sys, codes, std::nullopt, int64_t{0xD800}, 1, 1, 2, true);
+    EXPECT_NE(sys.cErrBuff.find("Character " + c.shown + " (U+D800) is invalid."), std::string::npos)
+        << sys.cErrBuff;
+  }
+}
+
+TEST_F(ErrorReportTest, AnsiFormWritesCharactersThroughTheProgramsMap) {
+  // U+2212 has the byte 0xAD in the program's map; U+0915 has none.
+  const CodePointArray codes = {0x2212, 0x0915};
+  ERRORCHAR(sys, codes, std::nullopt, int64_t{0x0915}, 1, 1, 2, false);
+  EXPECT_EQ(sys.cErrBuff.substr(0, sys.cErrBuff.find("\r\n")), "Line 1: \xAD?");
+}
+
+TEST_F(ErrorReportTest, RtfEntryUsesTheInputFontAndATableOfTheWindow) {
+  sys.nErrType = 9;
+  sys.cInFont = "UDev";
+  const CodePointArray codes = {0x61, 0x0915, 0x62};
+  ERRORCHAR(sys, codes, std::nullopt, int64_t{0x0915}, 3, 1, 2, false);
+
+  // Cell width ((200 + 4 * 150) / 12) * 10 = 666.67 twips.
+  EXPECT_EQ(sys.cErrBuff,
+            "Line 3: \\f1\\fs28 a\\u2325?b\\f0\\fs20\\par\r\n"
+            "Position 2:  Character \\u8220?\\f1\\fs28 \\u2325?\\f0\\fs20\\u8221? (U+0915) is untransformable."
+            "\\par\\qc\r\n"
+            "\\trowd\\cellx666\\cellx1333\\cellx2000\r\n"
+            "\\intbl 1\\par\\f1\\fs28 a\\f0\\fs20\\par 0061\\cell "
+            "2\\par\\f1\\fs28 \\u2325?\\f0\\fs20\\par 0915\\cell "
+            "3\\par\\f1\\fs28 b\\f0\\fs20\\par 0062\\cell "
+            "\\row\\ql\r\n\\pard\r\n" +
+                kLightRuleRtf);
+}
+
+TEST_F(ErrorReportTest, RtfWindowIsWiderThanTheTextWindow) {
+  struct Case {
+    int errType;
+    std::vector<std::string> listed;
+    std::vector<std::string> notListed;
+  };
+  const std::vector<Case> cases = {
+      {1, {"\n12  a", "\n19  a"}, {"\n11  a", "\n20  a"}},
+      {9, {"\\intbl 5\\par", "\\cell 26\\par"}, {"\\cell 4\\par", "\\cell 27\\par"}},
+  };
+  sys.cInBuff = std::string(30, 'a');
+  for (const Case& c : cases) {
+    sys.cErrBuff.clear();
+    sys.nErrType = c.errType;
+    ERRORCHAR(sys, std::nullopt, std::nullopt, std::string_view("a"), 1, 1, 15, true);
+    for (const std::string& cell : c.listed) EXPECT_NE(sys.cErrBuff.find(cell), std::string::npos) << cell;
+    for (const std::string& cell : c.notListed) EXPECT_EQ(sys.cErrBuff.find(cell), std::string::npos) << cell;
+  }
+}
+
+TEST_F(ErrorReportTest, SummarySentenceNamesTheCountsThatAreNotZero) {
+  struct Case {
+    int inv;
+    int unt;
+    std::string sentence;
+  };
+  const std::vector<Case> cases = {
+      {1, 2, "Out of 1,234 characters, 1 was invalid, and 2 were untransformable."},
+      {0, 2, "Out of 1,234 characters, 2 were untransformable."},
+      {3, 0, "Out of 1,234 characters, 3 were invalid."},
+      {0, 1, "Out of 1,234 characters, 1 was untransformable."},
+  };
+  sys.nInLenC = 1234;
+  for (const Case& c : cases) {
+    sys.cErrBuff = "entries";
+    sys.nInv = c.inv;
+    sys.nUnt = c.unt;
+    EXPECT_EQ(ERRORFINISH(sys), "Input file in.txt:\r\n" + c.sentence);
+  }
+}
+
+TEST_F(ErrorReportTest, ControlFileSummaryCountsLines) {
+  sys.lCustRead = true;
+  sys.cCustFile = "rules.txt";
+  sys.nCustLines = 1000;
+  sys.nInv = 1;
+  sys.cErrBuff = "entries";
+  EXPECT_EQ(ERRORFINISH(sys), "Custom conversion control file rules.txt:\r\nOut of 1,000 lines, 1 was invalid.");
+  EXPECT_EQ(sys.cErrBuff,
+            "Veltrana -- " + sys.cSubType + "\r\nErrors in custom conversion control file rules.txt\r\n"
+            "Scan started 5 March 2022 10:04:05\r\n" + kDashRule + "entriesOut of 1,000 lines, 1 was invalid.\r\n" +
+                Repeat("=", 80) + "\r\n");
+}
+
+TEST_F(ErrorReportTest, NothingCountedLeavesTheReportAlone) {
+  sys.cErrBuff = "kept";
+  EXPECT_EQ(ERRORFINISH(sys), "");
+  EXPECT_EQ(sys.cErrBuff, "kept");
+}
+
+TEST_F(ErrorReportTest, AnsiReportFrameAroundTheEntries) {
+  sys.cInBuff = "a\x01";
+  sys.nInLenC = 2;
+  ERRORCHAR(sys, std::nullopt, std::nullopt, std::string_view("\x01"), 1, 1, 2, true);
+  const std::string entry = sys.cErrBuff;
+  ERRORFINISH(sys);
+  EXPECT_EQ(sys.cErrBuff, "Veltrana -- " + sys.cSubType +
+                              "\r\nErrors in input file in.txt\r\nConversion started 5 March 2022 10:04:05\r\n" +
+                              kDashRule + entry + "Out of 2 characters, 1 was invalid.\r\n" + Repeat("=", 80) +
+                              "\r\n");
+}
+
+TEST_F(ErrorReportTest, RtfReportFrameEscapesTheFileName) {
+  sys.nErrType = 9;
+  sys.cInFont = "UDev";
+  sys.lInFile = false;
+  sys.cInFile = "/tmp/{a}\\caf\xC3\xA9.txt";
+  sys.nInLenC = 5;
+  sys.nInv = 1;
+  sys.cErrBuff = "E";
+  ERRORFINISH(sys);
+  EXPECT_EQ(sys.cErrBuff,
+            "{\\rtf1{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}{\\f1\\fswiss\\fcharset1 Mangal;}}\r\n"
+            "\\uc1\\pard\r\n\\f0\\fs20 Veltrana \\u8212? " + sys.cSubType + "\\par\r\n"
+            "Errors in /tmp/\\{a\\}\\\\caf\\'E9.txt\\par\r\n"
+            "Conversion started 5 March 2022 10:04:05\\par\r\n" + kLightRuleRtf + "E" +
+                "Out of 5 characters, 1 was invalid.\\par\r\n" + Repeat("\\u9552?", 80) + "\\par\r\n}");
+}
+
+TEST_F(ErrorReportTest, FileNamesAreReadAsUtf8ElseAsAnsi) {
+  struct Case {
+    ReportForm form;
+    std::string name;
+    std::string shown;
+  };
+  const std::vector<Case> cases = {
+      {ReportForm::kAnsi, "caf\xC3\xA9 \xE2\x82\xAC", "caf\xE9 \x80"},
+      {ReportForm::kAnsi, "\xE0\xA4\x95.txt", "?.txt"},
+      {ReportForm::kAnsi, "caf\xE9 \x80", "caf\xE9 \x80"},
+      {ReportForm::kUtf8, "caf\xC3\xA9", "caf\xC3\xA9"},
+      {ReportForm::kUtf8, "caf\xE9 \x80", "caf\xC3\xA9 \xE2\x82\xAC"},
+      {ReportForm::kRtf, "\xE0\xA4\x95", "\\u2325?"},
+      {ReportForm::kRtf, "caf\xE9 \x80", "caf\\'E9 \\u8364?"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ReportWriter(c.form).Name(c.name), c.shown) << c.name;
+  }
+}
+
+TEST_F(ErrorReportTest, PastTheSizeCapCharactersAreOnlyCounted) {
+  sys.cInBuff = "\x01";
+  sys.nInLenC = 1;
+  sys.cErrBuff = std::string(kErrorReportCap, 'x');
+  ERRORCHAR(sys, std::nullopt, std::nullopt, std::string_view("\x01"), 1, 1, 1, true);
+  ASSERT_GT(sys.cErrBuff.size(), kErrorReportCap);  // at the cap an entry is still made
+  const std::string full = sys.cErrBuff;
+  for (int i = 0; i < 3; ++i) ERRORCHAR(sys, std::nullopt, std::nullopt, std::string_view("\x01"), 1, 1, 1, false);
+
+  EXPECT_EQ(sys.cErrBuff, full);
+  EXPECT_EQ(sys.nOth, 3);
+  EXPECT_EQ(sys.nUnt, 3);
+  EXPECT_EQ(marks.size(), 1u);
+  ERRORFINISH(sys);
+  EXPECT_NE(sys.cErrBuff.find(kDashRule + "3 other errors\r\n" + kDashRule), std::string::npos);
+}
+
+// Many lines of a UTF-8 input, one bad character each: every entry must
+// show its own line, reported in order, out of order and in a second run.
+TEST_F(ErrorReportTest, LinesOfALongUtf8InputAreFoundInAnyOrder) {
+  constexpr int kLines = 4000;
+  const std::string line = "\xE0\xA4\x95" + std::string(60, 'a');  // 61 characters
+  std::string text;
+  for (int i = 0; i < kLines; ++i) text += line + "\r\n";
+  sys.cInBuff = text;
+  sys.nInType = 3;
+  sys.nErrType = 3;
+  auto report = [&](int n, int64_t lineStart) {
+    sys.cErrBuff.clear();
+    ERRORCHAR(sys, std::nullopt, std::nullopt, std::string_view("\xE0\xA4\x95"), n, lineStart, lineStart, true);
+    return sys.cErrBuff.substr(0, sys.cErrBuff.find("\r\n"));
+  };
+  const std::string expected = ": " + line;
+  for (int n = 1; n <= kLines; ++n) ASSERT_EQ(report(n, (n - 1) * 63 + 1), "Line " + std::to_string(n) + expected);
+  EXPECT_EQ(report(2, 64), "Line 2" + expected);
+
+  // A new run over a text of the same size whose first line has two
+  // characters more: line 2 now starts at character 66.
+  sys.cInBuff = "bcd" + text.substr(3);
+  sys.nInv = sys.nUnt = 0;
+  EXPECT_EQ(report(2, 66), "Line 2" + expected);
+}
+
+TEST(GroupedNumber, PutsCommasBetweenGroupsOfThree) {
+  EXPECT_EQ(GroupedNumber(0), "0");
+  EXPECT_EQ(GroupedNumber(999), "999");
+  EXPECT_EQ(GroupedNumber(1000), "1,000");
+  EXPECT_EQ(GroupedNumber(123456789012), "123,456,789,012");
+  EXPECT_EQ(GroupedNumber(-1234), "-1,234");
+}
+
+}  // namespace
+}  // namespace veltrana

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+
+#include "TempFolder.h"
+#include "VeltranaBack.h"
+
+namespace veltrana {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A console-mode Sys whose default folder is a fresh scratch folder.
+class FileServices : public ::testing::Test {
+ protected:
+  FileServices() { sys_.cDefFolder = folder_.Path(); }
+
+  void Put(const std::string& name, const std::string& bytes) {
+    std::ofstream(folder_ / name, std::ios::binary) << bytes;
+  }
+  std::string Get(const std::string& name) {
+    std::ifstream in(folder_ / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  // Names in the scratch folder, hidden temporary files included.
+  std::vector<std::string> Listing() {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder_.Path())) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  TempFolder folder_;
+  Sys sys_{false};
+};
+
+TEST_F(FileServices, ReadDropsOneTrailingEndMarkerExceptInUtf16) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"abc", "abc"},
+      {"abc\x1A", "abc"},
+      {"abc\x1A\x1A", "abc\x1A"},
+      {"\x1A", ""},
+      {"", ""},
+      {"\xEF\xBB\xBFx\x1A", "\xEF\xBB\xBFx"},
+      {std::string("\xFF\xFE\x1A\x09", 4), std::string("\xFF\xFE\x1A\x09", 4)},
+      {std::string("\xFE\xFF\x09\x1A", 4), std::string("\xFE\xFF\x09\x1A", 4)},
+      {std::string("a\0b\0", 4), std::string("a\0b\0", 4)},
+  };
+  for (const auto& [bytes, expected] : cases) {
+    Put("in.txt", bytes);
+    EXPECT_EQ(FILEREAD("in.txt", sys_), expected);
+    EXPECT_EQ(FILEREAD(folder_ / "in.txt", sys_), expected);
+  }
+}
+
+TEST_F(FileServices, NonFilesReadAsMissing) {
+  fs::create_directory(folder_ / "dir");
+  ASSERT_EQ(mkfifo((folder_ / "fifo").c_str(), 0600), 0);
+  for (const char* name : {"missing.txt", "dir", "fifo", "/dev/null"}) {
+    EXPECT_FALSE(ISFILE(name, sys_)) << name;
+    EXPECT_EQ(FILEREAD(name, sys_), "") << name;  // the FIFO must not block
+  }
+  Put("in.txt", "x");
+  EXPECT_TRUE(ISFILE("in.txt", sys_));
+  fs::create_symlink(folder_ / "in.txt", folder_ / "link.txt");
+  EXPECT_TRUE(ISFILE("link.txt", sys_));
+  EXPECT_EQ(FILEREAD("link.txt", sys_), "x");
+}
+
+TEST_F(FileServices, BlankNamesTouchNothing) {
+  sys_.cDefFolder = "unchanged";
+  for (const char* name : {"", " ", "\t\r\n"}) {
+    EXPECT_FALSE(ISFILE(name, sys_, true));
+    EXPECT_EQ(FILEREAD(name, sys_, true), "");
+    EXPECT_FALSE(FILEWRITE(name, "x", sys_, true));
+    EXPECT_FALSE(FILEDELETE(name, sys_, true));
+  }
+  EXPECT_EQ(sys_.cDefFolder, "unchanged");
+}
+
+TEST_F(FileServices, SetDefaultFolderFromAPathEvenWhenTheFileIsMissing) {
+  EXPECT_EQ(FILEREAD("/nowhere/work/a.txt", sys_, true), "");
+  EXPECT_EQ(sys_.cDefFolder, "/nowhere/work/");
+  Put("b.txt", "b");
+  EXPECT_EQ(FILEREAD("b.txt", sys_, true), "");  // bare names leave the folder as it is
+  EXPECT_EQ(sys_.cDefFolder, "/nowhere/work/");
+  EXPECT_EQ(FILEREAD(folder_ / "b.txt", sys_, true), "b");
+  EXPECT_EQ(sys_.cDefFolder, folder_.Path() + "/");
+  EXPECT_EQ(FILEREAD("b.txt", sys_), "b");  // the doubled "/" resolves the same
+  EXPECT_EQ(FILEREAD("/nowhere/c.txt", sys_), "");
+  EXPECT_EQ(sys_.cDefFolder, folder_.Path() + "/");  // without lSetDef it stays
+}
+
+TEST_F(FileServices, WriteReplacesTheWholeFileAndLeavesNoTemporary) {
+  EXPECT_TRUE(FILEWRITE("out.txt", "", sys_));
+  EXPECT_TRUE(fs::is_regular_file(folder_ / "out.txt"));
+  EXPECT_EQ(Get("out.txt"), "");
+  EXPECT_TRUE(FILEWRITE("out.txt", "a longer first text", sys_));
+  EXPECT_TRUE(FILEWRITE("out.txt", std::string("sh\0rt\x1A", 6), sys_));
+  EXPECT_EQ(Get("out.txt"), std::string("sh\0rt\x1A", 6));
+  EXPECT_EQ(Listing(), std::vector<std::string>{"out.txt"});
+}
+
+TEST_F(FileServices, WriteKeepsPermissionsAndSymbolicLinks) {
+  Put("target.txt", "old");
+  fs::permissions(folder_ / "target.txt", fs::perms::owner_read | fs::perms::owner_write |
+                                              fs::perms::group_read);
+  fs::create_symlink(folder_ / "target.txt", folder_ / "link.txt");
+  EXPECT_TRUE(FILEWRITE("link.txt", "new", sys_));
+  EXPECT_TRUE(fs::is_symlink(folder_ / "link.txt"));
+  EXPECT_EQ(Get("target.txt"), "new");
+  EXPECT_EQ(fs::status(folder_ / "target.txt").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST_F(FileServices, WriteFailuresAreReported) {
+  fs::create_directory(folder_ / "dir");
+  EXPECT_FALSE(FILEWRITE("dir", "x", sys_));
+  EXPECT_FALSE(FILEWRITE(folder_ / "missing/out.txt", "x", sys_));
+  EXPECT_FALSE(FILEWRITE("/dev/null", "x", sys_));
+  EXPECT_EQ(Listing(), std::vector<std::string>{"dir"});
+}
+
+// A write that fails half way (here: the file size limit) reports failure
+// and leaves the earlier file whole.
+TEST_F(FileServices, FailedWriteKeepsTheOldFile) {
+  Put("out.txt", "old text");
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 16;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const bool written = FILEWRITE("out.txt", std::string(4096, 'x'), sys_);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previousHandler);
+
+  EXPECT_FALSE(written);
+  EXPECT_EQ(Get("out.txt"), "old text");
+  EXPECT_EQ(Listing(), std::vector<std::string>{"out.txt"});
+}
+
+TEST_F(FileServices, DeleteRemovesFilesOnly) {
+  Put("a.txt", "a");
+  fs::create_directory(folder_ / "dir");
+  EXPECT_TRUE(FILEDELETE("a.txt", sys_));
+  EXPECT_FALSE(fs::exists(folder_ / "a.txt"));
+  EXPECT_FALSE(FILEDELETE("a.txt", sys_));
+  EXPECT_FALSE(FILEDELETE("dir", sys_));
+  EXPECT_TRUE(fs::is_directory(folder_ / "dir"));
+}
+
+TEST_F(FileServices, SameFileByNameOrByIdentity) {
+  Put("in.txt", "x");
+  Put("other.txt", "x");
+  fs::create_symlink(folder_ / "in.txt", folder_ / "link.txt");
+  fs::create_hard_link(folder_ / "in.txt", folder_ / "hard.txt");
+  const std::tuple<std::string, std::string, bool> cases[] = {
+      {"in.txt", "IN.TXT", true},  // equal upper-cased, existing or not
+      {"a.txt", "A.txt", true},
+      {"in.txt", "link.txt", true},
+      {"in.txt", "hard.txt", true},
+      {"in.txt", folder_ / "in.txt", true},
+      {"in.txt", folder_.Path() + "/./in.txt", true},
+      {"in.txt", "other.txt", false},
+      {"missing1.txt", "missing2.txt", false},
+      {"in.txt", "missing.txt", false},
+  };
+  for (const auto& [name1, name2, same] : cases) {
+    EXPECT_EQ(ISSAMEFILE(name1, name2, sys_), same) << name1 << " / " << name2;
+  }
+}
+
+}  // namespace
+}  // namespace veltrana

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "LongestMatch.h"
+#include "TablePrinter.h"
+#include "VeltranaTable.h"
+
+namespace veltrana {
+namespace {
+
+// The plain rule: try lengths L down to 1 and take the first that is a key.
+std::string ReferenceMatch(const Table& table, std::string_view text, std::size_t offset) {
+  std::size_t longest = 0;
+  for (const Key& key : KeysOf(table)) {
+    if (const auto* textKey = std::get_if<std::string>(&key)) longest = std::max(longest, textKey->size());
+  }
+  for (std::size_t length = std::min(longest, text.size() - offset); length > 0; --length) {
+    const std::string probe(text.substr(offset, length));
+    if (table.contains(probe)) return probe;
+  }
+  return "";
+}
+
+std::string MatchedKey(const Table& table, const LongestMatch& matcher, std::string_view text, std::size_t offset) {
+  const LongestMatch::Hit hit = matcher.Find(text, offset);
+  if (!hit) return "";
+  const std::string& key = std::get<std::string>(table.keyAt(hit.position));
+  EXPECT_EQ(hit.length, key.size());
+  return key;
+}
+
+Table TableOfKeys(const std::vector<Key>& keys) {
+  Table table;
+  for (const Key& key : keys) table.set(key, Row{kKeySign});
+  return table;
+}
+
+TEST(LongestMatch, AgreesWithTryingEachLengthOnCases) {
+  const Table table = TableOfKeys({"k", "kh", "kh*", "a", "aa", "[dv]", "[ykss]", "\xE0\xA4\x95", 65,
+                                   std::string("\0x", 2), "ab", "abcde"});
+  const LongestMatch matcher(table);
+  struct Case {
+    std::string text;
+    std::size_t offset;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"kha", 0, "kh"},           {"kh*a", 0, "kh*"},   {"k*", 0, "k"},
+      {"[dv", 0, ""},             {"x[dv]e", 1, "[dv]"}, {"[ykss]", 0, "[ykss]"},
+      {"abcd", 0, "ab"},          {"abcdef", 0, "abcde"}, {"aaa", 2, "a"},
+      {"\xE0\xA4\x95\xE0", 0, "\xE0\xA4\x95"}, {"\xE0\xA4", 0, ""},
+      {"A", 0, ""},               {std::string("\0xk", 3), 0, std::string("\0x", 2)},
+      {"", 0, ""},                {"k", 1, ""},          {"zk", 0, ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MatchedKey(table, matcher, c.text, c.offset), c.expected) << c.text << " at " << c.offset;
+    EXPECT_EQ(ReferenceMatch(table, c.text, c.offset), c.expected) << c.text << " at " << c.offset;
+  }
+  EXPECT_EQ(matcher.LongestKey(), 6u);
+}
+
+TEST(LongestMatch, FiveByteKeysStillMatchTwoBytesAtTheEndOfText) {
+  const Table table = TableOfKeys({"abcde", "de"});
+  EXPECT_EQ(MatchedKey(table, LongestMatch(table), "xxxde", 3), "de");
+}
+
+TEST(LongestMatch, AgreesWithTryingEachLengthOnRandomTables) {
+  std::mt19937 random(20261214);
+  const std::string alphabet = "ab[]*\x80\xFF";
+  const auto randomText = [&](std::size_t length) {
+    std::string text;
+    for (std::size_t i = 0; i < length; ++i) text += alphabet[random() % alphabet.size()];
+    return text;
+  };
+  for (int round = 0; round < 200; ++round) {
+    Table table;
+    for (int k = 0; k < 30; ++k) table.set(randomText(1 + random() % 6), Row{kKeySign});
+    const LongestMatch matcher(table);
+    const std::string text = randomText(300);
+    for (std::size_t offset = 0; offset <= text.size(); ++offset) {
+      ASSERT_EQ(MatchedKey(table, matcher, text, offset), ReferenceMatch(table, text, offset))
+          << "round " << round << " offset " << offset;
+    }
+  }
+}
+
+TEST(LongestMatch, SplitsOstrivalTextIntoTokens) {
+  const Table table = OSTRIVAL2UNIDEV();
+  const LongestMatch matcher(table);
+  const std::string text = "kSa [dv]e k\\ha..";
+  std::vector<std::string> tokens;
+  for (std::size_t offset = 0; offset < text.size();) {
+    const std::string token = MatchedKey(table, matcher, text, offset);
+    ASSERT_FALSE(token.empty()) << "at " << offset;
+    tokens.push_back(token);
+    offset += token.size();
+  }
+  EXPECT_EQ(tokens, (std::vector<std::string>{"k", "S", "a", " ", "[dv]", "e", " ", "k", "\\", "h", "a", ".."}));
+}
+
+TEST(CodePointIndex, FindsExactlyTheKeysOfTheTable) {
+  const Table table = TableOfKeys({0x0915, 9, 0x11B00, 0x10FFFF, "x", 0});
+  const CodePointIndex index(table);
+  EXPECT_EQ(index.Find(0x0915), 0u);
+  EXPECT_EQ(index.Find(9), 1u);
+  EXPECT_EQ(index.Find(0x11B00), 2u);
+  EXPECT_EQ(index.Find(0x10FFFF), 3u);
+  EXPECT_EQ(index.Find(0), 5u);
+  for (const CodePoint absent : std::vector<CodePoint>{0x0916, 0x11B01, 10, 'x', -1, -0x0915, 0x110000, INT32_MAX, INT32_MIN}) {
+    EXPECT_FALSE(index.Find(absent)) << absent;
+  }
+}
+
+TEST(CodePointIndex, AgreesWithTheTableOverTheWholeRange) {
+  const Table table = UNIDEV2ISCII();
+  const CodePointIndex index(table);
+  for (CodePoint code = 0; code <= 0x10FFFF; ++code) {
+    const Row* row = table.find(code);
+    const auto position = index.Find(code);
+    ASSERT_EQ(row != nullptr, position.has_value()) << code;
+    if (row) {
+      ASSERT_EQ(&table.valueAt(*position), row) << code;
+    }
+  }
+}
+
+TEST(CodePointIndex, RejectsKeysThatAreNoCodePoints) {
+  EXPECT_THROW(CodePointIndex(TableOfKeys({0x110000})), std::out_of_range);
+  EXPECT_THROW(CodePointIndex(TableOfKeys({-1})), std::out_of_range);
+}
+
+}  // namespace
+}  // namespace veltrana

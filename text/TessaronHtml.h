@@ -1,0 +1,69 @@
+// Tessaron HTML reader and writer: HTMLTOUNI reads the text of an HTML
+// document into any format type, UNITOHTML writes a text of any format type
+// as a simple HTML document, HTMLCHAR writes one code point as HTML text,
+// HTMLENTNAMES gives the named character references and ISHTML tests
+// whether a text's tags and references are well formed.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
+
+#include "Tessaron.h"
+#include "TessaronAnsi.h"
+#include "TessaronValue.h"
+
+namespace tessaron {
+
+// The 252 named character references of HTML 4.01, stored with their
+// ampersand and semicolon ("&amp;").
+using HtmlNameToCode = std::map<std::string, int64_t, std::less<>>;
+using HtmlCodeToName = std::unordered_map<int64_t, std::string>;
+template <bool byName>
+using HtmlEntityMap = std::conditional_t<byName, HtmlNameToCode, HtmlCodeToName>;
+
+// HTMLENTNAMES<true>(): reference text to code point; HTMLENTNAMES<false>():
+// code point to reference text. Built once.
+template <bool byName>
+const HtmlEntityMap<byName>& HTMLENTNAMES();
+template <>
+const HtmlNameToCode& HTMLENTNAMES<true>();
+template <>
+const HtmlCodeToName& HTMLENTNAMES<false>();
+
+// The HTML text of one code point: its reference from `names` when the map
+// holds it, else the byte for 32 to 126, CR and LF, else "&#x" and its upper-
+// case hexadecimal digits padded to 2, 4 or 8 and ";". A code point that is
+// no character follows the encoder rule (EncoderCodePoint).
+std::string HTMLCHAR(int64_t code, bool lRepl = false, std::optional<int64_t> nRepl = std::nullopt,
+                     const HtmlCodeToName* names = nullptr);
+
+// The text of an HTML document in the target format type (a text, or a list
+// for UNI_ARRAY): tags dropped, a few of them turned into line breaks, tabs,
+// list marks and rules, whitespace collapsed outside <pre>, scripts and
+// comments dropped, character references resolved. The source encoding is
+// the HTML subtype that UNITYPE finds (ANSI read through `hCP`, absent:
+// Windows-1252; UTF-8 and UTF-16 with their validating steppers); `hCP` also
+// writes an ANSI target. With `lTitle` the title's text is kept.
+UniValue HTMLTOUNI(std::string_view text, int target, bool lAddBOM = false,
+                   const CodePageMap* hCP = nullptr, bool lRepl = false,
+                   std::optional<int64_t> nRepl = std::nullopt, bool lTitle = false,
+                   bool lEscPair = false, bool lU8Mod = false);
+
+// A simple HTML document holding the characters of `value`: one paragraph
+// per line, "<br>" for an empty line, tab-separated lines as table rows;
+// with `lTitle` the first line becomes the title.
+std::string UNITOHTML(UniSource value, std::optional<int> sourceType = std::nullopt,
+                      bool lDelBOM = false, const CodePageMap* hCP = nullptr, bool lRepl = false,
+                      std::optional<int64_t> nRepl = std::nullopt, bool lTitle = false);
+
+// True when the text's tags, attribute values and character references are
+// well formed.
+bool ISHTML(std::string_view text);
+
+}  // namespace tessaron

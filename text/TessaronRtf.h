@@ -1,0 +1,74 @@
+// Tessaron RTF reader and writer: RTFCHAR writes one code point as RTF text,
+// RTFTOUNI reads the characters of an RTF document into any format type,
+// UNITORTF writes a text of any format type as a whole RTF document and
+// ISRTF tests whether a text is a well-formed RTF document.
+//
+// The reader keeps text and drops formatting. It takes the bytes of the
+// document and its \'xx escapes as code points 0 to 255, whatever code page
+// the document declares, and fills in the date and time fields itself.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "Tessaron.h"
+#include "TessaronAnsi.h"
+#include "TessaronValue.h"
+
+namespace tessaron {
+
+// The RTF text of one code point: "\par" and CR LF for LF, nothing for CR,
+// "\tab " for TAB, "\'XX" for other controls and 127 to 255, "\\", "\{" and
+// "\}" escaped, "\uN?" for 256 to 65535 (N negative above 32767) and two
+// such groups for a supplementary code point. A code point that is no
+// character becomes `nRepl` (absent or 0: U+FFFD, not checked) with
+// `lRepl`; without it error 2 is raised and the result is empty.
+std::string RTFCHAR(int64_t code, bool lRepl = false, std::optional<int64_t> nRepl = std::nullopt);
+
+// The characters of an RTF document in the target format type (a text, or a
+// list for UNI_ARRAY). `lAddBOM` puts the target's mark in front; `hCP` is
+// the writing map of an ANSI target (absent: Windows-1252); `lEscPair` and
+// `lU8Mod` go to the escape and UTF-8 encoders. An ANSI target receives the
+// fallback text of each \u and the ANSI text of a \upr group, every other
+// target the \u characters and the Unicode text. Without `lRepl` a document
+// without \rtf1 at depth 1 or with unbalanced braces raises error 14 and a
+// broken surrogate pair error 9; the result is returned all the same.
+UniValue RTFTOUNI(std::string_view text, int target, bool lAddBOM = false,
+                  const CodePageMap* hCP = nullptr, bool lRepl = false,
+                  std::optional<int64_t> nRepl = std::nullopt, bool lEscPair = false,
+                  bool lU8Mod = false);
+
+// A whole RTF document holding the characters of `value`: a fixed header
+// with one font (name, size in points and family part, each with a default
+// that depends on whether the source is ANSI), the characters through
+// RTFCHAR, and "}". The source type is detected when absent; `hCP` reads an
+// ANSI source (absent: Windows-1252).
+std::string UNITORTF(UniSource value, std::optional<int> sourceType = std::nullopt,
+                     bool lDelBOM = false, const CodePageMap* hCP = nullptr, bool lRepl = false,
+                     std::optional<int64_t> nRepl = std::nullopt, std::string_view fontName = {},
+                     int64_t fontSize = 0, std::string_view fontFamily = {});
+
+// The codes that a reader (RTF or HTML) collected, written in the target
+// format type: RTF and HTML targets character by character (RTFCHAR,
+// HTMLCHAR with the named references), without a document frame; the other
+// targets as ARRAYTOUNI writes them, with the target's mark when `lAddBOM`.
+// `nRepl` must already be resolved by the reader's entry check.
+UniValue WriteReaderCodes(const CodePointArray& codes, int target, bool lAddBOM,
+                          const CodePageMap* hCP, bool lRepl, std::optional<int64_t> nRepl,
+                          bool lEscPair, bool lU8Mod);
+
+// True when the text marks itself with \rtf1 inside a group and its braces
+// balance.
+bool ISRTF(std::string_view text);
+
+// The local date and time that the reader writes into \chdate, \chdpl,
+// \chdpa and \chtime. Installs a clock and returns the previous one; an
+// empty clock restores the system's local time.
+using LocalClock = std::function<std::tm()>;
+LocalClock SetRtfClock(LocalClock clock);
+
+}  // namespace tessaron

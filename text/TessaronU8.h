@@ -1,0 +1,159 @@
+// Tessaron UTF-8 codec: the stepper U8INC, the one-character encoder U8CHAR,
+// the validity test ISU8, the byte order mark helpers, the character-indexed
+// string operations and the bulk decoder/encoder used by the converters.
+//
+// Positions are 1-based byte positions; 0 is the place before the first byte
+// and length + 1 the place after the last. Besides standard UTF-8 the codec
+// knows modified UTF-8 (NUL written C0 80), supplementary characters written
+// as two three-byte surrogate halves (six bytes), over-long forms and five-
+// to seven-byte forms. Bytes beyond the end of a text count as 0.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "Tessaron.h"
+
+namespace tessaron {
+
+// Moves over `text` by characters from byte position `pos` and returns the
+// new position. `count` 0 measures (and decodes) the character at `pos`
+// without moving, above 0 steps forward, below 0 steps back; steps stop
+// early at a step of length 0. `validate` (forced false going back) checks
+// every forward step, raising errors 3, 9 and 2 at the bad byte or, with
+// `lRepl`, decoding `nRepl` (checked on entry: absent or no character gives
+// U+FFFD with `lRepl`, else error 12); a bad sequence is always passed over
+// by one byte. `code` (in/out) receives the code point of the last character
+// passed over; `length` the byte length of the last step. When validating,
+// `lInvalid`, `lNotMod` and `lNotStd` are cleared on entry and set as the
+// steps find: a bad sequence sets all three, a 0x00 byte sets lNotMod, C0 80
+// sets lNotStd, over-long and five- to seven-byte forms set both.
+int64_t U8INC(std::string_view text, int64_t pos, int64_t count = 1, bool validate = false,
+              bool lRepl = false, std::optional<int64_t> nRepl = std::nullopt,
+              int64_t* code = nullptr, int64_t* length = nullptr, bool* lInvalid = nullptr,
+              bool* lNotMod = nullptr, bool* lNotStd = nullptr);
+
+// The UTF-8 bytes of one code point. A non-character follows the encoder
+// rule (EncoderCodePoint). `modified` writes U+0000 as C0 80. `byteCount`
+// above 0 asks for that many bytes, below 0 for that many extra bytes
+// (over-long forms), always at least the minimal length and at most 7.
+std::string U8CHAR(int64_t code, bool lRepl = false, std::optional<int64_t> nRepl = std::nullopt,
+                   bool modified = false, int64_t byteCount = 0);
+
+// Appends U8CHAR(code, lRepl, nRepl, modified) to `out` without building a
+// temporary text.
+void AppendU8Char(std::string& out, int64_t code, bool lRepl = false,
+                  std::optional<int64_t> nRepl = std::nullopt, bool modified = false);
+
+// The code point at character index `index` (absent: 1) or, with
+// `bytePosition`, at that byte position, from a validating measurement;
+// `length` receives its byte length.
+int64_t U8CODE(std::string_view text, std::optional<int64_t> index = std::nullopt,
+               bool bytePosition = false, bool lRepl = false,
+               std::optional<int64_t> nRepl = std::nullopt, int64_t* length = nullptr,
+               bool* lInvalid = nullptr, bool* lNotMod = nullptr, bool* lNotStd = nullptr);
+
+// True when every validating step over the text meets no bad sequence.
+// `isModified` stays true unless something modified UTF-8 forbids is met,
+// `isStandard` unless something standard UTF-8 forbids is met.
+bool ISU8(std::string_view text, bool* isModified = nullptr, bool* isStandard = nullptr);
+
+std::string U8BOM();                          // EF BB BF
+std::string U8ADDBOM(std::string_view text);  // mark in front unless already there
+std::string U8DELBOM(std::string_view text);  // leading mark removed
+
+// Character-indexed string operations. A character is one plain
+// (non-validating) step; indexes count characters from 1.
+
+// Number of plain steps from byte 1 until the position passes the last byte.
+int64_t U8LEN(std::string_view text);
+// The first / last n characters.
+std::string U8LEFT(std::string_view text, int64_t n);
+std::string U8RIGHT(std::string_view text, int64_t n);
+// Substring by character index (or byte position with `bytePosition`);
+// start 0 or absent: byte 1; below 0: counted back from the end; count
+// absent or 0: to the end.
+std::string U8SUBSTR(std::string_view text, std::optional<int64_t> start = std::nullopt,
+                     std::optional<int64_t> count = std::nullopt, bool bytePosition = false);
+// The text with `deleteCount` characters from `start` replaced by `insert`.
+std::string U8STUFF(std::string_view text, std::optional<int64_t> start = std::nullopt,
+                    int64_t deleteCount = 0, std::string_view insert = {},
+                    bool bytePosition = false);
+// Character index of the first / last / given occurrence (0: the last) of
+// `find` in `text`, matched at character starts; 0 when there is none.
+int64_t U8AT(std::string_view find, std::string_view text);
+int64_t U8RAT(std::string_view find, std::string_view text);
+int64_t U8ATNUM(std::string_view find, std::string_view text, int64_t occurrence = 0);
+// The text padded to n characters on the left / right / both sides (the
+// shortfall halved, the integer half on the left); a longer text is cut to
+// its first n characters. Fill: a blank when empty, else its first
+// character.
+std::string U8PADL(std::string_view text, int64_t n, std::string_view fill = {});
+std::string U8PADR(std::string_view text, int64_t n, std::string_view fill = {});
+std::string U8PADC(std::string_view text, int64_t n, std::string_view fill = {});
+// Byte position of character index n (n > 0), or of n back-steps from the
+// end (n < 0); 0 for n = 0 and when the text is too short.
+int64_t U8CHARBYTE(std::string_view text, int64_t n);
+// Each distinct character once, in order of first appearance.
+std::string U8CHARLIST(std::string_view text);
+
+class CodePageMap;  // TessaronAnsi.h
+
+// True when every character has a byte in the code page: the writing map
+// `hCP` (absent: Windows-1252) holds it, or it is 0 to 255 (the first two
+// rules of UNITOANSICODE). The text is decoded with validating steps
+// without replacement, so bad sequences raise their errors. `nRepl` is
+// checked on entry by the byte rule (absent: 63; outside 0 to 255: 63 with
+// `lRepl`, else error 12); a character without a byte makes the result
+// false whatever `lRepl` and `nRepl` say, since a replacement would stand
+// for a character that the page cannot hold.
+bool U8ISANSI(std::string_view text, const CodePageMap* hCP = nullptr, bool lRepl = false,
+              std::optional<int64_t> nRepl = std::nullopt);
+
+// ---------------------------------------------------------------------------
+// Bulk paths for the converters. Results are identical to looping the
+// stepper or the encoder; they only avoid the per-call overhead.
+// ---------------------------------------------------------------------------
+
+// Appends one element per validating U8INC step over `text` from byte
+// position `from` (>= 1) to its end, exactly as the loop
+//   int64_t code = 0; for (p = from; p <= size; ) p = U8INC(text, p, 1, true, lRepl, nRepl, &code);
+// would append `code` after each step, except that `nRepl` is taken as
+// already resolved (ResolveReplacement on the caller's entry) and not
+// checked again per step. Errors are raised under "U8INC" with the byte
+// position of the bad sequence. A decoded value outside the int32_t range
+// (possible only after a raised error whose handler returned) is clamped to
+// that range; it stays a non-character. `lInvalid` (optional) is set when a
+// bad sequence was met.
+void U8DecodeAppend(std::string_view text, int64_t from, bool lRepl, int64_t nRepl,
+                    CodePointArray& out, bool* lInvalid = nullptr);
+
+// Appends AppendU8Char(out, element, lRepl, nRepl, modified) for each
+// element of `list`.
+void U8EncodeAppend(const CodePointArray& list, bool lRepl, std::optional<int64_t> nRepl,
+                    bool modified, std::string& out);
+
+namespace detail {
+
+// What one validating forward measurement found, before any error is
+// raised or replaced: `error` is 0, 2, 3 or 9; on an error `length` is 1,
+// `flags` holds all three flags and `code` the decoded value (error 2).
+struct U8Measurement {
+  int64_t length;
+  int64_t code;
+  uint8_t flags;
+  int error;
+};
+enum : uint8_t { kU8NotMod = 1, kU8NotStd = 2, kU8Invalid = 4 };
+
+// The validating measurement at byte position p: standard sequences are
+// decoded directly, everything else goes through the rule table.
+U8Measurement U8ValidatingMeasure(std::string_view text, int64_t p);
+// The same by the rule table alone: the reference the fast path must match.
+U8Measurement U8ValidatingMeasureByRules(std::string_view text, int64_t p);
+
+}  // namespace detail
+
+}  // namespace tessaron
