@@ -1,12 +1,23 @@
 #include "TextForms.h"
 
 #include "TextFiles.h"
+#include "VeltranaBack.h"
 
 namespace veltrana {
 namespace {
 
 // The buffer type that the form lInUni asks for.
 int WantedType(bool unicode) { return unicode ? FILE_UTF16LE : FILE_ANSI; }
+
+bool IsMarked(int fileType) {
+  return fileType == FILE_UTF8 || fileType == FILE_UTF16LE || fileType == FILE_UTF16BE;
+}
+
+std::string RtfOutput(const Sys& oSys) {
+  const Font& font = oSys.hFonts.at(oSys.cOutFont);
+  return ARRAY2UNICODE(UNICODE2ARRAY(oSys.cOutBuff, oSys.nOutType, false), FILE_RTF, false, oSys.lOutUni, font.Name,
+                       font.Size, &oSys);
+}
 
 }  // namespace
 
@@ -16,21 +27,22 @@ void BringInputIntoForm(Sys& oSys) {
   oSys.nInTypeF = typeFound;
   if (oSys.lInUni && oSys.nInType != WantedType(*oSys.lInUni)) {
     const int wanted = WantedType(*oSys.lInUni);
-    oSys.cInBuff = ARRAY2UNICODE(UNICODE2ARRAY(oSys.cInBuff, oSys.nInType, true), wanted, true);
+    oSys.cInBuff = ConvertText(oSys.cInBuff, oSys.nInType, wanted, true);
     oSys.nInType = wanted;
   }
   oSys.nInLen = static_cast<int>(oSys.cInBuff.size());
   oSys.nInLenC = static_cast<int>(UNICODELEN(oSys.cInBuff, oSys.nInType));
 }
 
-std::string OutputFileText(const Sys& oSys, bool rtf) {
-  if (rtf) {
-    const Font& font = oSys.hFonts.at(oSys.cOutFont);
-    return ARRAY2UNICODE(UNICODE2ARRAY(oSys.cOutBuff, oSys.nOutType, false), FILE_RTF, false, oSys.lOutUni, font.Name,
-                         font.Size, &oSys);
-  }
-  const bool marked = oSys.nOutType == FILE_UTF8 || oSys.nOutType == FILE_UTF16LE || oSys.nOutType == FILE_UTF16BE;
-  return marked ? UNICODEBOF(oSys.nOutType) + oSys.cOutBuff : oSys.cOutBuff;
+bool WriteOutputText(Sys& oSys, bool rtf) {
+  if (rtf) return FILEWRITE(oSys.cOutFile, RtfOutput(oSys), oSys);
+  // The mark goes in front of the buffer for the write and comes off again:
+  // moving the bytes in place is cheaper than copying them to new memory.
+  const std::string mark = IsMarked(oSys.nOutType) ? UNICODEBOF(oSys.nOutType) : "";
+  oSys.cOutBuff.insert(0, mark);
+  const bool written = FILEWRITE(oSys.cOutFile, oSys.cOutBuff, oSys);
+  oSys.cOutBuff.erase(0, mark.size());
+  return written;
 }
 
 }  // namespace veltrana

@@ -13,9 +13,10 @@ namespace veltrana {
 // status texts) and sets nInType, nInTypeF, nInLen and nInLenC.
 void BringInputIntoForm(Sys& oSys);
 
-// The bytes of the output file: with `rtf` an RTF document holding the text
-// of cOutBuff in the font of cOutFont, else cOutBuff behind the byte order
-// mark of its type.
-std::string OutputFileText(const Sys& oSys, bool rtf);
+// Writes the output file cOutFile with FILEWRITE and returns its result: with
+// `rtf` an RTF document holding the text of cOutBuff in the font of
+// cOutFont, else cOutBuff behind the byte order mark of its type. cOutBuff
+// is the same afterwards.
+bool WriteOutputText(Sys& oSys, bool rtf);
 
 }  // namespace veltrana

@@ -32,9 +32,12 @@ struct ValueSwitch {
 
 constexpr std::array<ValueSwitch, kSlotCount> kValueSwitches = {{
     {{"/T:", "/T="}, true, "/T switch must be used only once."},
-    {{"/S:", "/S=", "/S1:", "/S1="}, true, "/S or /S1 switch must be used only once."},
-    {{"/S2:", "/S2="}, true, "/S2 switch must be used only once."},
-    {{"/S3:", "/S3="}, true, "/S3 switch must be used only once."},
+    // Subcodes are upper-cased where they are matched against the codes, so
+    // that a control file name (type 11) keeps its case on a case-sensitive
+    // file system.
+    {{"/S:", "/S=", "/S1:", "/S1="}, false, "/S or /S1 switch must be used only once."},
+    {{"/S2:", "/S2="}, false, "/S2 switch must be used only once."},
+    {{"/S3:", "/S3="}, false, "/S3 switch must be used only once."},
     {{"/I:", "/I="}, false, "/I switch must be used only once."},
     {{"/E:", "/E="}, false, "/E switch must be used only once."},
     {{"/O:", "/O="}, false, "/O switch must be used only once."},
@@ -129,12 +132,6 @@ constexpr std::array<std::string_view, 3> kCountWords = {"One conversion type su
                                                          "Three conversion type subcodes"};
 constexpr std::array<std::string_view, 3> kOrdinals = {"first", "second", "third"};
 
-std::string LowerCase(std::string_view text) {
-  std::string lower(text);
-  std::ranges::transform(lower, lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return lower;
-}
-
 bool IsAcceptedFileType(std::string_view name) { return HasExtension(name, ".txt") || HasExtension(name, ".rtf"); }
 
 // ---- Parsing ----------------------------------------------------------------
@@ -206,12 +203,13 @@ void SetSubcodes(Sys& s, const std::string& code, const std::array<std::string, 
   }
   for (size_t n = 0; n < required; ++n) {
     const SubcodeRule& rule = type.rules[n];
-    const int index = rule.codes ? CodeIndex(s.*rule.codes, subcodes[n]) : 0;
+    const std::string subcode = rule.codes ? UpperCase(subcodes[n]) : subcodes[n];
+    const int index = rule.codes ? CodeIndex(s.*rule.codes, subcode) : 0;
     if (rule.codes && index == 0) {
-      MSGSTOP("Unknown " + std::string(kOrdinals[n]) + " conversion type subcode " + subcodes[n] + " for " + code +
+      MSGSTOP("Unknown " + std::string(kOrdinals[n]) + " conversion type subcode " + subcode + " for " + code +
               " conversion type code.");
     }
-    rule.set(s, index, subcodes[n]);
+    rule.set(s, index, subcode);
   }
 }
 
@@ -304,11 +302,6 @@ int NumericValue(std::string_view text) {
   return static_cast<int>(negative ? -value : value);
 }
 
-bool HasExtension(std::string_view name, std::string_view extension) {
-  const size_t dot = name.rfind('.');
-  return LowerCase(dot == std::string_view::npos ? name : name.substr(dot)) == extension;
-}
-
 void WriteErrorFile(Sys& s) {
   const bool written = s.cErrBuff.empty() ? !ISFILE(s.cErrFile, s) || FILEDELETE(s.cErrFile, s)
                                           : FILEWRITE(s.cErrFile, s.cErrBuff, s);
@@ -317,7 +310,7 @@ void WriteErrorFile(Sys& s) {
 }
 
 void WriteOutputFile(Sys& s) {
-  if (!FILEWRITE(s.cOutFile, OutputFileText(s, HasExtension(s.cOutFile, ".rtf")), s)) {
+  if (!WriteOutputText(s, HasExtension(s.cOutFile, ".rtf"))) {
     MSGSTOP("Cannot write output file " + s.cOutFile + ".");
   }
   STAT("Output file " + s.cOutFile + " written");

@@ -19,10 +19,6 @@ void MAIN(const std::vector<std::string>& args);
 // leading blanks and a sign, without its fraction; 0 when there are none.
 int NumericValue(std::string_view text);
 
-// True when the text from the name's last "." on (the whole name when it has
-// none), lower-cased, equals the extension.
-bool HasExtension(std::string_view name, std::string_view extension);
-
 // Writes the error report to cErrFile, or deletes an existing file of that
 // name when the report is empty; a failure is a stop message.
 void WriteErrorFile(Sys& oSys);

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "VeltranaTable.h"
+
 namespace veltrana {
 
 class SeparatorRule {
@@ -38,6 +40,16 @@ class SeparatorRule {
   std::string separator_;
   std::bitset<65536> junctions_;
 };
+
+// The separator rule of Ostrival text: "\" between two pieces whose junction
+// forms one of the pairs of OSTRIVALDISJOIN, or one of the pairs "MM", ".."
+// and "Rs", which would otherwise read back as the longer keys for U+0901,
+// U+0965 and U+20A8.
+inline SeparatorRule OstrivalSeparatorRule() {
+  TextList pairs = OSTRIVALDISJOIN();
+  pairs.insert(pairs.end(), {"MM", "..", "Rs"});
+  return SeparatorRule("\\", pairs);
+}
 
 // Appends `piece` to `target`, with the rule's separator between them where
 // their junction forms one of the rule's pairs.

@@ -1,7 +1,6 @@
 #include "UnicodeQuery.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <iterator>
 #include <string>
@@ -15,6 +14,7 @@
 #include "TessaronU8.h"
 #include "TextFiles.h"
 #include "UnicodeBlockList.h"
+#include "VeltranaBack.h"
 
 namespace veltrana {
 namespace {
@@ -153,15 +153,6 @@ std::string InputFontOf(const QueryCounts& counts, const std::vector<UnicodeBloc
     }
   }
   return font;
-}
-
-bool IsRtfFileName(std::string_view name) {
-  const size_t dot = name.rfind('.');
-  if (dot == std::string_view::npos) return false;
-  std::string extension(name.substr(dot));
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return extension == ".rtf";
 }
 
 // ---- The report -------------------------------------------------------------
@@ -322,7 +313,7 @@ std::string RtfReport(const Sys& s, const ReportWriter& writer, const QueryRepor
 
 void UNICODEQUERY(Sys& oSys) {
   CallFrame frame;
-  const bool rtf = !oSys.lOutFile || IsRtfFileName(oSys.cOutFile);
+  const bool rtf = !oSys.lOutFile || HasExtension(oSys.cOutFile, ".rtf");
   oSys.nOutType = rtf ? FILE_RTF : FILE_ANSI;
   const std::vector<UnicodeBlock> blocks = UnicodeBlockList();
   const QueryCounts counts = CountInput(oSys, blocks);

@@ -5,8 +5,11 @@
 #include <string_view>
 
 #include "FrontEnd.h"
+#include "KeyToUnicode.h"
 #include "ReEncoding.h"
+#include "SyllableCount.h"
 #include "UnicodeQuery.h"
+#include "UnicodeToKey.h"
 #include "VeltranaBack.h"
 
 namespace veltrana {
@@ -18,8 +21,8 @@ using ConversionRoutine = void (*)(Sys&);
 // The routine of each conversion type, in type order. A type whose routine is
 // not part of the engine yet has none, and CONVERTPROC refuses to run it.
 constexpr std::array<ConversionRoutine, 18> kRoutines = {
-    nullptr,  // 1 KEY2UNIDEV
-    nullptr,  // 2 UNIDEV2KEY
+    KEY2UNIDEV,  // 1 KEY2UNIDEV
+    UNIDEV2KEY,  // 2 UNIDEV2KEY
     nullptr,  // 3 REM2UNIDEV
     nullptr,  // 4 UNIDEV2REM
     nullptr,  // 5 KEY2UNITRANS
@@ -30,7 +33,7 @@ constexpr std::array<ConversionRoutine, 18> kRoutines = {
     nullptr,  // 10 ASCII2KEY
     nullptr,  // 11 CUSTCONV
     nullptr,  // 12 SORTUNIASC
-    nullptr,  // 13 SYLCOUNT
+    SYLCOUNT,  // 13 SYLCOUNT
     nullptr,  // 14 ENTITYCODE
     UNIUTF8,  // 15 UNIUTF8
     UNIANSICONV,  // 16 UNIANSICONV

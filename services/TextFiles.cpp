@@ -1,5 +1,8 @@
 #include "TextFiles.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <array>
 #include <stdexcept>
 #include <utility>
@@ -66,15 +69,13 @@ Utf8Unit StandardUnit(const uint8_t* b, size_t left) {
   return {0, 0};
 }
 
-// The unit at byte position p (1-based) of a UTF-8 text that does not begin
-// with a 7-bit byte: a well-formed character; a non-character, which decodes
-// over the whole sequence as the library's stepper decodes it; half a
-// surrogate pair without its other half, one undecodable unit of three
+// The unit at byte position p (1-based) of a UTF-8 text where neither a
+// 7-bit byte nor a standard character begins: a non-character, which
+// decodes over the whole sequence as the library's stepper decodes it; half
+// a surrogate pair without its other half, one undecodable unit of three
 // bytes; anything else malformed, one undecodable byte, so that the byte
 // after it is read again and no following character is lost.
-Utf8Unit Utf8UnitAt(std::string_view text, int64_t p) {
-  const Utf8Unit standard = StandardUnit(Bytes(text) + (p - 1), text.size() - static_cast<size_t>(p - 1));
-  if (standard.length > 0) return standard;
+Utf8Unit NonStandardUnitAt(std::string_view text, int64_t p) {
   const auto measured = tessaron::detail::U8ValidatingMeasure(text, p);
   switch (measured.error) {
     case 0: return {static_cast<int32_t>(measured.code), measured.length};
@@ -93,17 +94,43 @@ Utf8Unit Utf8UnitAt(std::string_view text, int64_t p) {
 // whole, every other unit to `onUnit` with its code point or kUndecodable.
 template <class OnAscii, class OnUnit>
 void WalkUtf8(std::string_view text, OnAscii&& onAscii, OnUnit&& onUnit) {
+  const uint8_t* bytes = Bytes(text);
   size_t i = 0;
   while (i < text.size()) {
-    const size_t run = tessaron::AsciiPrefixLength(text.substr(i));
-    if (run > 0) onAscii(text.substr(i, run));
-    i += run;
-    if (i == text.size()) break;
-    const Utf8Unit unit = Utf8UnitAt(text, static_cast<int64_t>(i) + 1);
+    if (bytes[i] < 0x80) {
+      const size_t run = tessaron::AsciiPrefixLength(text.substr(i));
+      onAscii(text.substr(i, run));
+      i += run;
+      continue;
+    }
+    Utf8Unit unit = StandardUnit(bytes + i, text.size() - i);
+    if (unit.length == 0) unit = NonStandardUnitAt(text, static_cast<int64_t>(i) + 1);
     onUnit(unit.code);
     i += static_cast<size_t>(unit.length);
   }
 }
+
+// The length of the longest beginning of the text made of 7-bit bytes and
+// well-formed standard UTF-8 characters, all of which ISU8 accepts.
+size_t StandardUtf8PrefixLength(std::string_view text) {
+  const uint8_t* bytes = Bytes(text);
+  size_t i = 0;
+  while (i < text.size()) {
+    if (bytes[i] < 0x80) {
+      i += tessaron::AsciiPrefixLength(text.substr(i));
+      continue;
+    }
+    const Utf8Unit unit = StandardUnit(bytes + i, text.size() - i);
+    if (unit.length == 0 || !tessaron::ISUNICHAR(unit.code)) break;
+    i += static_cast<size_t>(unit.length);
+  }
+  return i;
+}
+
+// ISU8 of the text. ISU8 tests a text unit by unit from its start, so the
+// standard beginning is passed over here with a cheaper test and ISU8 only
+// sees the rest.
+bool IsUtf8(std::string_view text) { return tessaron::ISU8(text.substr(StandardUtf8PrefixLength(text))); }
 
 // The 16-bit unit at byte offset i, or kUndecodable when only one byte is left.
 int32_t UnitAt(const uint8_t* bytes, size_t size, size_t i, ByteOrder order) {
@@ -135,7 +162,7 @@ void WalkUtf16(std::string_view text, ByteOrder order, OnUnit&& onUnit) {
 // character.
 
 struct ArraySink {
-  explicit ArraySink(size_t maxCount) { list.reserve(maxCount); }
+  explicit ArraySink(size_t maxCount) { ReserveLarge(list, maxCount); }
   void Ascii(std::string_view run) { list.insert(list.end(), Bytes(run), Bytes(run) + run.size()); }
   void operator()(int32_t code) { list.push_back(code); }
   CodePointArray list;
@@ -145,10 +172,15 @@ struct ArraySink {
 // time, so that writing one byte costs a store and a compare.
 class ByteWriter {
  public:
-  explicit ByteWriter(size_t maxBytes) { text_.reserve(maxBytes); }
-  void Put(char byte) {
-    if (used_ == chunk_.size()) Flush();
-    chunk_[used_++] = byte;
+  explicit ByteWriter(size_t maxBytes) { ReserveLarge(text_, maxBytes); }
+  // Puts the bytes of one character, with one check for room.
+  template <class... Bytes>
+  void Put(Bytes... bytes) {
+    if (used_ + sizeof...(bytes) > chunk_.size()) Flush();
+    // Through a local pointer: a store through a char may alias used_.
+    char* at = chunk_.data() + used_;
+    ((*at++ = static_cast<char>(bytes)), ...);
+    used_ += sizeof...(bytes);
   }
   void Append(std::string_view bytes) {
     Flush();
@@ -196,19 +228,17 @@ struct Utf8Sink {
   explicit Utf8Sink(size_t maxBytes) : out(maxBytes) {}
   void Ascii(std::string_view run) { out.Append(run); }
   void operator()(int32_t code) {
-    if (!IsLowBmpCharacter(code)) {
-      out.Append(tessaron::U8CHAR(code, true));
+    if (!IsLowBmpCharacter(code)) [[unlikely]] {
+      PutOther(code);
     } else if (code < 0x80) {
       out.Put(static_cast<char>(code));
     } else if (code < 0x800) {
-      out.Put(static_cast<char>(0xC0 | code >> 6));
-      out.Put(Continuation(code));
+      out.Put(0xC0 | code >> 6, Continuation(code));
     } else {
-      out.Put(static_cast<char>(0xE0 | code >> 12));
-      out.Put(Continuation(code >> 6));
-      out.Put(Continuation(code));
+      out.Put(0xE0 | code >> 12, Continuation(code >> 6), Continuation(code));
     }
   }
+  void PutOther(int32_t code) { out.Append(tessaron::U8CHAR(code, true)); }
   static char Continuation(int32_t bits) { return static_cast<char>(0x80 | (bits & 0x3F)); }
   ByteWriter out;
 };
@@ -220,14 +250,20 @@ struct Utf16Sink {
     for (const char c : run) (*this)(c);
   }
   void operator()(int32_t code) {
-    if (!IsLowBmpCharacter(code)) {
-      out.Append(order == ByteOrder::Little ? tessaron::UL16CHAR(code, true) : tessaron::UB16CHAR(code, true));
+    if (!IsLowBmpCharacter(code)) [[unlikely]] {
+      PutOther(code);
       return;
     }
     const char low = static_cast<char>(code & 0xFF);
     const char high = static_cast<char>(code >> 8);
-    out.Put(order == ByteOrder::Little ? low : high);
-    out.Put(order == ByteOrder::Little ? high : low);
+    if (order == ByteOrder::Little) {
+      out.Put(low, high);
+    } else {
+      out.Put(high, low);
+    }
+  }
+  void PutOther(int32_t code) {
+    out.Append(order == ByteOrder::Little ? tessaron::UL16CHAR(code, true) : tessaron::UB16CHAR(code, true));
   }
   ByteOrder order;
   ByteWriter out;
@@ -333,7 +369,7 @@ int UNICODETYPE(std::string& text, int* fileType) {
     found = type = FILE_RTF;
   } else if (tessaron::ISASC(text) && !IsBlankText(text)) {
     // Plain 7-bit ASCII is ANSI.
-  } else if (tessaron::ISU8(text)) {
+  } else if (IsUtf8(text)) {
     type = FILE_UTF8;  // also a text that is empty or nothing but blanks and line breaks
   }
   if (fileType) *fileType = found;
@@ -401,6 +437,23 @@ std::string ANSITORTF(std::string_view text) {
   std::string rtf;
   AppendRtfChars(UNICODE2ARRAY(text, FILE_ANSI, false), rtf);
   return rtf;
+}
+
+void AdviseHugePages(const void* data, size_t bytes) {
+#ifdef MADV_HUGEPAGE
+  // Below two huge pages no aligned huge page fits reliably inside the buffer.
+  constexpr size_t kMinimumBytes = size_t{4} << 20;
+  if (bytes < kMinimumBytes) return;
+  // Only the pages wholly inside the buffer: its neighbours keep their advice.
+  const auto page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+  const auto begin = reinterpret_cast<uintptr_t>(data);
+  const uintptr_t first = (begin + page - 1) / page * page;
+  const uintptr_t last = (begin + bytes) / page * page;
+  if (first < last) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#else
+  (void)data;
+  (void)bytes;
+#endif
 }
 
 }  // namespace veltrana

@@ -11,6 +11,7 @@
 
 #include "Platform.h"
 #include "TessaronU16.h"
+#include "TextFiles.h"
 
 namespace veltrana {
 namespace {
@@ -70,15 +71,23 @@ std::optional<std::string> ReadBytes(const std::string& path) {
   if (file.get() < 0 || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
     return std::nullopt;
   }
+  // Room for the whole file and one read more, which finds its end without
+  // growing the buffer; it grows only when the file grew since fstat.
+  constexpr size_t kReadAhead = 1 << 16;
   std::string data;
-  char chunk[1 << 16];
+  ReserveLarge(data, static_cast<size_t>(info.st_size) + kReadAhead);
+  data.resize(data.capacity());
+  size_t used = 0;
   for (;;) {
-    const ssize_t got = ::read(file.get(), chunk, sizeof chunk);
+    if (used == data.size()) data.resize(2 * used);
+    const ssize_t got = ::read(file.get(), data.data() + used, data.size() - used);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return std::nullopt;
-    if (got == 0) return data;
-    data.append(chunk, static_cast<size_t>(got));
+    if (got == 0) break;
+    used += static_cast<size_t>(got);
   }
+  data.resize(used);
+  return data;
 }
 
 bool StartsWithUtf16Mark(std::string_view data) {
@@ -221,8 +230,17 @@ bool FILEDELETE(std::string_view name, Sys& oSys, bool lSetDef) {
 
 bool ISSAMEFILE(std::string_view name1, std::string_view name2, const Sys& oSys) {
   if (UpperCase(name1) == UpperCase(name2)) return true;
+  const fs::path path1 = ResolvedPath(name1, oSys);
+  const fs::path path2 = ResolvedPath(name2, oSys);
   std::error_code ec;
-  return fs::equivalent(ResolvedPath(name1, oSys), ResolvedPath(name2, oSys), ec);
+  if (fs::equivalent(path1, path2, ec)) return true;
+  // Files that do not exist yet are the same when their names resolve to
+  // the same place ("o.txt", "./o.txt", "sub/../o.txt").
+  std::error_code ec1;
+  std::error_code ec2;
+  const fs::path canonical1 = fs::weakly_canonical(path1, ec1);
+  const fs::path canonical2 = fs::weakly_canonical(path2, ec2);
+  return !ec1 && !ec2 && canonical1 == canonical2;
 }
 
 // ---- Paths ----------------------------------------------------------------

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <concepts>
 #include <cstdint>
@@ -74,6 +75,15 @@ List<std::string> PATHPARSE(std::string_view path);
 // With lShave, drops as many leading folder levels from the path as it has
 // more separators than the reference path; else the path unchanged.
 std::string PATHSHAVE(std::string_view path, std::string_view refPath, bool lShave);
+// True when the text from the name's last "." on (the whole name when it has
+// none), lower-cased, equals the extension: HasExtension("in.RTF", ".rtf").
+inline bool HasExtension(std::string_view name, std::string_view extension) {
+  const size_t dot = name.rfind('.');
+  const std::string_view tail = dot == std::string_view::npos ? name : name.substr(dot);
+  return std::ranges::equal(tail, extension, [](unsigned char have, unsigned char want) {
+    return std::tolower(have) == want;
+  });
+}
 
 // ---- Texts ----------------------------------------------------------------
 

@@ -6,16 +6,12 @@
 #include <string>
 #include <unordered_map>
 
+#include "DevanagariCodes.h"
 #include "VeltranaTable.h"
 
 namespace veltrana {
 
 namespace {
-
-constexpr CodePoint kVirama = 0x094D;
-constexpr CodePoint kNukta = 0x093C;
-constexpr CodePoint kVisarga = 0x0903;
-constexpr uint8_t kIsciiNuktaByte = 0xE9;
 
 // LF, FF and CR: every scheme writes them as CR LF.
 const std::vector<CodeRange> kLineBreakCodes = {10, 12, 13};
@@ -55,7 +51,6 @@ void AddLineBreaks(Table& table) {
 }
 
 const TextList kDigitKeys = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
-constexpr CodePoint kDevanagariZero = 0x0966;
 
 }  // namespace
 
@@ -94,7 +89,7 @@ Table OSTRIVAL2UNIDEV() {
       {"[da]", 0x0970, {}}, {"[dd]", 0x0971, {}}, {"_", 0x0952, {}}, {"|", 0x0951, {}}, {"[rg]", 0x0953, {}},
       {"[ra]", 0x0954, {}}, {"Rs", 0x20A8, {}}, {"R", 0x20B9, {}},
   });
-  AddAscending(table, kKeySign, kDevanagariZero, kDigitKeys);
+  AddAscending(table, kKeySign, kDigitZero, kDigitKeys);
   AddAscending(table, kKeySign, 0x1CD0, {
       "[stk]", "[sts]", "[stp]", "[stn]", "[yms]", "[yas]", "[ys]", "[yks]", "[yc]", "[ykss]", "[ys2]",
       "[ys3]", "[yka]", "[yd]", "[bd2]", "[bd3]", "[rks]", "[as]", "[yvs]", "[yvu]", "[yvur]", "[yva]",
@@ -147,7 +142,7 @@ Table WX2UNIDEV() {
       {"P+", 0x095E, {}}, {"y+", 0x095F, {}}, {"aQ", 0x0960, {}}, {"alQ", 0x0961, {}}, {"lq", 0x0962, {}},
       {"lQ", 0x0963, {}}, {"|", 0x0964, {}}, {"||", 0x0965, {}},
   });
-  AddAscending(table, kKeySign, kDevanagariZero, kDigitKeys);
+  AddAscending(table, kKeySign, kDigitZero, kDigitKeys);
   AddRows(table, kKeySign, {{"o+", 0x0970, {}}});
   return table;
 }
@@ -181,7 +176,7 @@ Table INSCRIPT2UNIDEV() {
       {"{]", 0x095D, {}}, {"H]", 0x095E, {}}, {"?", 0x095F, {}}, {"+]", 0x0960, {}}, {"R]", 0x0961, {}},
       {"f]", 0x0962, {}}, {"r]", 0x0963, {}}, {">", 0x0964, {}}, {">>", 0x0965, {}},
   });
-  AddAscending(table, kKeySign, kDevanagariZero, kDigitKeys);
+  AddAscending(table, kKeySign, kDigitZero, kDigitKeys);
   AddRows(table, kKeySign, {{"o]", 0x0970, {}}});
   return table;
 }
@@ -210,7 +205,7 @@ Table PHONETIC2UNIDEV() {
       {"[>", 0x095C, {}}, {"{>", 0x095D, {}}, {"P>", 0x095E, {}}, {"Y", 0x095F, {}}, {".", 0x0964, {}},
       {"..", 0x0965, {}},
   });
-  AddAscending(table, kKeySign, kDevanagariZero, kDigitKeys);
+  AddAscending(table, kKeySign, kDigitZero, kDigitKeys);
   return table;
 }
 
@@ -297,7 +292,7 @@ ByteTable ISCII2UNIDEV() {
   table[0xE8] = IsciiInRow{kIsciiInHalant, kVirama, 0x200D, 0x200C}.ToRow();
   table[0xF0] = IsciiInRow{kIsciiInExt}.ToRow();
   for (CodePoint byte = 0xF1; byte <= 0xFA; ++byte) {
-    table[byte] = IsciiInRow{kIsciiInCharacter, kDevanagariZero + byte - 0xF1}.ToRow();
+    table[byte] = IsciiInRow{kIsciiInCharacter, kDigitZero + byte - 0xF1}.ToRow();
   }
   // Bytes outside ISCII-91 with rows of their own.
   table[0x91] = IsciiInRow{kIsciiInCharacter, 0x0965}.ToRow();
@@ -499,7 +494,7 @@ IsciiOutRow UniDevToIsciiRow(CodePoint code, const IsciiSources& sources) {
   }
   if (const auto byte = Lookup(sources.byteOf, code)) return {.action = kIsciiOutOneByte, .b1 = byte};
   if (const auto byte = Lookup(sources.nuktaByteOf, code)) {
-    return {.action = kIsciiOutTwoBytes, .b1 = byte, .b2 = kIsciiNuktaByte};
+    return {.action = kIsciiOutTwoBytes, .b1 = byte, .b2 = kIsciiNukta};
   }
   if (const auto ext = Lookup(sources.extAloneByteOf, code)) return {.action = kIsciiOutVedic, .e1 = ext};
   if (const auto ext = Lookup(sources.extAfterVisargaOf, code)) return {.action = kIsciiOutUntransformable, .e2 = ext};

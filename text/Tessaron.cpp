@@ -1,6 +1,7 @@
 #include "Tessaron.h"
 
 #include "TessaronArray.h"
+#include "TessaronBytes.h"
 #include "TessaronEsc.h"
 #include "TessaronHtml.h"
 #include "TessaronRtf.h"
@@ -106,7 +107,6 @@ namespace tessaron {
 namespace {
 
 constexpr unsigned char FoldLower(unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; }
-constexpr unsigned char FoldUpper(unsigned char c) { return c >= 'a' && c <= 'z' ? c - 32 : c; }
 
 // Whether `text` holds `pattern` at byte offset `at`, comparing the text's
 // bytes after `fold`.
@@ -166,11 +166,14 @@ std::string Digits(uint64_t magnitude, unsigned base) {
 }
 
 // Left-pads `digits` with "0" to `width` bytes, or keeps the leading
-// `width` digits when they are longer.
+// `width` digits when they are longer; a width beyond the padding limit
+// leaves them as they are.
 std::string PadDigits(const std::string& digits, int64_t width) {
   const size_t w = static_cast<size_t>(std::max<int64_t>(width, 0));
   if (digits.size() >= w) return digits.substr(0, w);
-  return std::string(w - digits.size(), '0') + digits;
+  const int64_t zeros = width - static_cast<int64_t>(digits.size());
+  if (!detail::FitsPadding(digits.size(), 1, zeros)) return digits;
+  return std::string(static_cast<size_t>(zeros), '0') + digits;
 }
 
 // The automatic width of DECTOHEX: the smallest of 2, 4, 8 and 16 that holds
@@ -305,7 +308,7 @@ int UNITYPE(std::string_view value, std::optional<int>* htmlSubtype) {
     return isHtml ? html(4) : plain(UNI_UTF16BE);
   }
   if (value.starts_with("{\\rtf1")) return plain(UNI_RTF);
-  if (value.starts_with("\\u") && HasAt(value, 2, "FEFF", FoldUpper)) return plain(UNI_ESC);
+  if (HasEscMark(value)) return plain(UNI_ESC);
   if (HasHtmlStartAt(value, 0)) return html(DetectedHtmlSubtype(value));
   return plain(UNI_ANSI);
 }
@@ -400,11 +403,7 @@ bool ISASC(std::string_view text, std::optional<bool> firstByteOnly) {
   return AsciiPrefixLength(text) == text.size();
 }
 
-bool ISHEXDIGIT(std::string_view text) {
-  if (text.empty()) return false;
-  const char c = text[0];
-  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-}
+bool ISHEXDIGIT(std::string_view text) { return !text.empty() && detail::HexDigitValue(text[0]) >= 0; }
 
 bool ISOCTALDIGIT(std::string_view text) { return !text.empty() && text[0] >= '0' && text[0] <= '7'; }
 
@@ -412,6 +411,7 @@ std::string NSUBSTR(std::string_view text, std::optional<int64_t> start,
                     std::optional<int64_t> count) {
   const int64_t length = static_cast<int64_t>(text.size());
   int64_t from = 1;
+  if (count && *count < 0) return "";
   std::optional<int64_t> take = count;
   if (start.value_or(0) == 0) {
     if (take) --*take;  // the place before byte 1 counts as one of the bytes
@@ -432,7 +432,8 @@ std::string NUMTOOCTAL(int64_t number, std::optional<int64_t> width) {
   const std::string digits = Digits(magnitude, 8);
   const std::string sign = number < 0 ? "-" : "";
   if (width.value_or(0) == 0) return sign + digits;
-  return sign + PadDigits(digits, number < 0 ? *width - 1 : *width);
+  // The "-" takes one place of the width (none of a width of 0 or below).
+  return sign + PadDigits(digits, number < 0 ? std::max<int64_t>(*width, 1) - 1 : *width);
 }
 
 int64_t OCTALTONUM(std::string_view text) {

@@ -250,19 +250,43 @@ inline int32_t ClampToElement(int64_t code) {
 
 // The frame of the bulk encoders: appends to `out`, for each element of
 // `list`, the bytes that `write(dst, element)` puts at `dst` (at most
-// `maxBytes`; it returns how many). Room for all is made once; when `write`
-// throws, `out` keeps the bytes written before.
+// `maxBytes`; it returns how many). Room for all is reserved once; the bytes
+// of a block of elements are gathered in a local chunk and appended at once,
+// so the room is not first filled with zeros only to be overwritten. When
+// `write` throws, `out` keeps the bytes written before.
 template <class Write>
 void AppendEncoded(std::string& out, const CodePointArray& list, size_t maxBytes, Write&& write) {
-  size_t written = out.size();
-  out.resize(written + maxBytes * list.size());
+  out.reserve(out.size() + maxBytes * list.size());
+  std::array<char, 4096> chunk;
+  const size_t block = chunk.size() / maxBytes;
+  size_t used = 0;
   try {
-    for (const int32_t element : list) written += write(out.data() + written, element);
+    for (size_t first = 0; first < list.size(); first += block) {
+      const size_t end = std::min(list.size(), first + block);
+      for (size_t i = first; i < end; ++i) used += write(chunk.data() + used, list[i]);
+      out.append(chunk.data(), used);
+      used = 0;
+    }
   } catch (...) {
-    out.resize(written);
+    out.append(chunk.data(), used);
     throw;
   }
-  out.resize(written);
+}
+
+}  // namespace detail
+
+namespace detail {
+
+// The longest text that padding makes. A width that would need more gives
+// the text back unpadded: such a width is no real request, and allocating
+// for it would fail.
+constexpr uint64_t kMaxPaddedBytes = uint64_t{1} << 30;
+
+// True when `times` copies of a `piece`-byte fill can be added to `text`
+// bytes within kMaxPaddedBytes (always when nothing is added).
+constexpr bool FitsPadding(size_t text, size_t piece, int64_t times) {
+  if (times <= 0 || piece == 0) return true;
+  return text <= kMaxPaddedBytes && static_cast<uint64_t>(times) <= (kMaxPaddedBytes - text) / piece;
 }
 
 }  // namespace detail

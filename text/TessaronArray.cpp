@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "TessaronBytes.h"
 #include "TessaronEsc.h"
 #include "TessaronHtml.h"
 #include "TessaronRtf.h"
@@ -40,20 +41,11 @@ ReplacementKind TargetReplacement(int target) {
   return target == UNI_ANSI ? ReplacementKind::Byte : ReplacementKind::CodePoint;
 }
 
-bool StartsWithEscMark(std::string_view text) {
-  if (!text.starts_with("\\u") || text.size() < 6) return false;
-  for (size_t i = 2; i < 6; ++i) {
-    const char upper = (text[i] >= 'a' && text[i] <= 'z') ? static_cast<char>(text[i] - 'a' + 'A') : text[i];
-    if (upper != "FEFF"[i - 2]) return false;
-  }
-  return true;
-}
-
 // The byte position where stepping starts: after the source's mark when it
 // is to be left out.
 int64_t FirstPosition(std::string_view text, int type, bool lDelBOM) {
   if (!lDelBOM) return 1;
-  if (type == UNI_ESC) return StartsWithEscMark(text) ? 7 : 1;
+  if (type == UNI_ESC) return HasEscMark(text) ? 7 : 1;
   const std::string mark = UNIBOM(type);
   return text.starts_with(mark) ? static_cast<int64_t>(mark.size()) + 1 : 1;
 }
@@ -76,10 +68,15 @@ struct Writing {
   bool lU8Mod;
 };
 
+// The replacement handed to an inner stepper or reader once it was checked.
+// Without lRepl it is never used; leaving it out keeps the inner call from
+// checking it again.
+std::optional<int64_t> InnerReplacement(bool lRepl, int64_t nRepl) {
+  return lRepl ? std::optional<int64_t>(nRepl) : std::nullopt;
+}
+
 std::optional<int64_t> StepperReplacement(const Reading& reading) {
-  // Without lRepl the replacement is never used; leaving it out keeps the
-  // stepper from checking it again at every step.
-  return reading.lRepl ? std::optional<int64_t>(reading.nRepl) : std::nullopt;
+  return InnerReplacement(reading.lRepl, reading.nRepl);
 }
 
 // One validating step (one byte for ANSI) from byte position `pos`; `code`
@@ -100,10 +97,6 @@ int64_t Step(std::string_view text, int64_t pos, const Reading& reading, int64_t
   }
 }
 
-// A list element of a decoded code (only a code after a raised error whose
-// handler returned can lie outside the element range).
-int32_t Element(int64_t code) { return static_cast<int32_t>(std::clamp<int64_t>(code, INT32_MIN, INT32_MAX)); }
-
 void SteppedDecodeAppend(std::string_view text, int64_t from, const Reading& reading, CodePointArray& out,
                          bool* lInvalid) {
   int64_t code = 0;
@@ -111,7 +104,7 @@ void SteppedDecodeAppend(std::string_view text, int64_t from, const Reading& rea
     bool stepInvalid = false;
     pos = Step(text, pos, reading, &code, &stepInvalid);
     if (lInvalid) *lInvalid = *lInvalid || stepInvalid;
-    out.push_back(Element(code));
+    out.push_back(detail::ClampToElement(code));
   }
 }
 
@@ -191,28 +184,6 @@ void EncodeAppend(const CodePointArray& list, const Writing& writing, std::strin
   }
 }
 
-// The code point of a standard UTF-8 sequence of a character at `bytes`
-// (2 to 4 bytes, none beyond `available`): the sequences that a validating
-// step decodes as they stand, without error and without a flag. Gives the
-// length, or 0 for anything else.
-int StandardSequence(const uint8_t* bytes, size_t available, int32_t& codePoint) {
-  const auto continuation = [&](size_t k) { return k < available && (bytes[k] & 0xC0) == 0x80; };
-  const uint8_t lead = bytes[0];
-  int length = 0;
-  if (lead >= 0xC2 && lead <= 0xDF && continuation(1)) {
-    codePoint = ((lead & 0x1F) << 6) | (bytes[1] & 0x3F);
-    return 2;
-  }
-  if (lead >= 0xE0 && lead <= 0xEF && continuation(1) && continuation(2)) {
-    codePoint = ((lead & 0x0F) << 12) | ((bytes[1] & 0x3F) << 6) | (bytes[2] & 0x3F);
-    length = codePoint >= 0x800 ? 3 : 0;
-  } else if (lead >= 0xF0 && lead <= 0xF4 && continuation(1) && continuation(2) && continuation(3)) {
-    codePoint = ((lead & 0x07) << 18) | ((bytes[1] & 0x3F) << 12) | ((bytes[2] & 0x3F) << 6) | (bytes[3] & 0x3F);
-    length = codePoint >= 0x10000 ? 4 : 0;
-  }
-  return ISUNICHAR(codePoint) ? length : 0;
-}
-
 void PutUnit(ByteOrder order, char* at, uint32_t unit) {
   const auto low = static_cast<char>(unit & 0xFF);
   const auto high = static_cast<char>(unit >> 8);
@@ -249,9 +220,10 @@ std::string Utf8ToUtf16(std::string_view text, int64_t from, const Reading& read
       code = bytes[i - 1];
       continue;
     }
-    int32_t codePoint = bytes[i];
-    const int length = codePoint < 0x80 ? 1 : StandardSequence(bytes + i, size - i, codePoint);
-    if (length > 0) {
+    const detail::Utf8Sequence sequence = bytes[i] < 0x80 ? detail::Utf8Sequence{1, bytes[i]}
+                                                          : detail::StandardSequence(bytes + i, size - i);
+    if (sequence.length > 0) {
+      const int32_t codePoint = sequence.code;
       if (codePoint < 0x10000) {
         PutUnit(order, dst, static_cast<uint32_t>(codePoint));
         dst += 2;
@@ -260,13 +232,13 @@ std::string Utf8ToUtf16(std::string_view text, int64_t from, const Reading& read
         PutUnit(order, dst + 2, static_cast<uint32_t>(0xDC00 | (codePoint & 0x3FF)));
         dst += 4;
       }
-      i += static_cast<size_t>(length);
+      i += static_cast<size_t>(sequence.length);
       code = codePoint;
       continue;
     }
     flush();
     const int64_t next = Step(text, static_cast<int64_t>(i) + 1, reading, &code);
-    AppendU16Char(order, out, Element(code));
+    AppendU16Char(order, out, detail::ClampToElement(code));
     i = static_cast<size_t>(next - 1);
   }
   flush();
@@ -281,7 +253,7 @@ void StepAndWrite(std::string_view text, int64_t from, const Reading& reading, c
   int64_t code = 0;
   for (int64_t pos = from; pos <= static_cast<int64_t>(text.size());) {
     pos = Step(text, pos, reading, &code);
-    one[0] = Element(code);
+    one[0] = detail::ClampToElement(code);
     EncodeAppend(one, writing, out);
   }
 }
@@ -334,9 +306,11 @@ CodePointArray Decode(const UniSource& value, int type, bool lDelBOM, const Code
     case UNI_ARRAY:
       return *value.List();
     case UNI_RTF:
-      return std::get<CodePointArray>(RTFTOUNI(text, UNI_ARRAY, false, nullptr, lRepl, nRepl));
+      return std::get<CodePointArray>(
+          RTFTOUNI(text, UNI_ARRAY, false, nullptr, lRepl, InnerReplacement(lRepl, nRepl)));
     case UNI_HTML:
-      return std::get<CodePointArray>(HTMLTOUNI(text, UNI_ARRAY, false, nullptr, lRepl, nRepl, lTitle));
+      return std::get<CodePointArray>(
+          HTMLTOUNI(text, UNI_ARRAY, false, nullptr, lRepl, InnerReplacement(lRepl, nRepl), lTitle));
     default: {
       CodePointArray out;
       out.reserve(text.size());
@@ -430,6 +404,22 @@ std::string UniToText(std::string_view operation, int format, const UniSource& v
 }
 
 }  // namespace
+
+namespace detail {
+
+ConverterSource ReadConverterSource(std::string_view operation, UniSource value, int source,
+                                    bool lDelBOM, const CodePageMap* hCP, bool lRepl,
+                                    std::optional<int64_t> nRepl) {
+  const int64_t repl = ResolveReplacement(operation, lRepl, nRepl, ReplacementKind::CodePoint,
+                                          [&] { return Previews(value, source); });
+  if (!IsKnownType(source) || !KindMatches(value, source)) {
+    RaiseFormatType(operation, value, source);
+    return {};
+  }
+  return {Decode(value, source, lDelBOM, hCP, lRepl, repl, false), InnerReplacement(lRepl, repl)};
+}
+
+}  // namespace detail
 
 UniValue ARRAYTOUNI(const CodePointArray& list, int target, bool lAddBOM, const CodePageMap* hCP, bool lRepl,
                     std::optional<int64_t> nRepl, bool lTitle, bool lEscPair, bool lU8Mod) {

@@ -9,7 +9,7 @@
 //   UNITO<fmt>: value, source type (absent: UNITYPE), lDelBOM, hCP (reading
 //               map for an ANSI source), lRepl, nRepl, then the format's own
 // An unknown format type raises error 1 twice (the mark, then the dispatch)
-// and gives the empty text or list. Results and errors, in their order, are
+// and gives the empty text or list; UNITORTF and UNITOHTML raise it once. Results and errors, in their order, are
 // those of stepping and writing one character at a time; large texts are
 // converted in slices that keep the code points in cache.
 #pragma once
@@ -27,6 +27,25 @@ namespace tessaron {
 
 // A source type given for the wrong kind of value (UNI_ARRAY for a text, or a
 // text type for a list) raises error 1 once and gives the empty result.
+
+namespace detail {
+
+// The source of UNITORTF and UNITOHTML: its code points and the replacement
+// that the writer uses (the checked `nRepl` with `lRepl`, else none).
+struct ConverterSource {
+  CodePointArray codes;
+  std::optional<int64_t> nRepl;
+};
+
+// Reads `value` as the format type `source` for the converter `operation`:
+// `nRepl` is checked on entry by the code point rule and an unknown source
+// type, or one that does not fit the kind of value, raises error 1, each once
+// and under `operation`; the readers inside raise neither again.
+ConverterSource ReadConverterSource(std::string_view operation, UniSource value, int source,
+                                    bool lDelBOM, const CodePageMap* hCP, bool lRepl,
+                                    std::optional<int64_t> nRepl);
+
+}  // namespace detail
 
 UniValue ARRAYTOUNI(const CodePointArray& list, int target, bool lAddBOM = false,
                     const CodePageMap* hCP = nullptr, bool lRepl = false,

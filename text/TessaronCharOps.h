@@ -69,12 +69,15 @@ class CharOps {
 
   static std::string Left(std::string_view text, int64_t n) {
     if (n <= 0) return "";
-    return Between(text, 1, Move(text, 0, n + 1));
+    // No text has more characters than bytes, so the count is bounded
+    // before the step that enters the text is added.
+    const int64_t characters = std::min<int64_t>(n, static_cast<int64_t>(text.size()));
+    return Between(text, 1, Move(text, 0, characters + 1));
   }
 
   static std::string Right(std::string_view text, int64_t n) {
     if (n <= 0) return "";
-    return Between(text, BackFromEnd(text, n), End(text));
+    return Between(text, FromEnd(text, -n), End(text));
   }
 
   static std::string Substr(std::string_view text, std::optional<int64_t> start,
@@ -83,7 +86,7 @@ class CharOps {
     if (start.value_or(0) >= 0) {
       from = Start(text, start, bytePosition);
     } else {
-      from = bytePosition ? End(text) + *start : BackFromEnd(text, -*start);
+      from = bytePosition ? End(text) + *start : FromEnd(text, *start);
     }
     if (count.value_or(0) == 0) return NSUBSTR(text, from);
     return NSUBSTR(text, from, Move(text, from, *count) - from);
@@ -134,7 +137,7 @@ class CharOps {
       const int64_t pos = Move(text, 0, n);
       return pos >= End(text) ? 0 : pos;
     }
-    if (n < 0) return BackFromEnd(text, -n);
+    if (n < 0) return FromEnd(text, n);
     return 0;
   }
 
@@ -165,11 +168,12 @@ class CharOps {
     }
   }
 
-  // Where n back-steps from the place after the last byte end. A backward
-  // step that takes a pair whose first half is missing could end before
-  // position 0; a position never lies there, so such a move ends at 0.
-  static int64_t BackFromEnd(std::string_view text, int64_t n) {
-    return std::max<int64_t>(Move(text, End(text), -n), 0);
+  // Where `count` (0 or below) steps from the place after the last byte
+  // end. A backward step that takes a pair whose first half is missing could
+  // end before position 0; a position never lies there, so such a move ends
+  // at 0.
+  static int64_t FromEnd(std::string_view text, int64_t count) {
+    return std::max<int64_t>(Move(text, End(text), count), 0);
   }
 
   // Start 0 or absent is byte 1; else character index start, or the byte
@@ -199,6 +203,7 @@ class CharOps {
     if (count >= n) return Left(text, n);
     const std::string_view piece = fill.empty() ? " " : View(fill, 1, Move(fill, 0, 2));
     const int64_t shortfall = n - count;
+    if (!FitsPadding(text.size(), piece.size(), shortfall)) return std::string(text);
     const int64_t left = leftShare(shortfall);
     std::string out;
     out.reserve(text.size() + piece.size() * static_cast<size_t>(shortfall));

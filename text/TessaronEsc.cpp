@@ -4,11 +4,16 @@
 #include <utility>
 #include <vector>
 
+#include "TessaronBytes.h"
 #include "TessaronCharOps.h"
 #include "TessaronStep.h"
 
 namespace tessaron {
 namespace {
+
+using detail::ByteOrNone;
+using detail::HexDigitValue;
+using detail::TextLength;
 
 constexpr std::string_view kEscMark = "\\uFEFF";
 
@@ -37,21 +42,6 @@ std::optional<char> NamedLetter(int64_t code) {
   return std::nullopt;
 }
 
-int64_t Length(std::string_view text) { return static_cast<int64_t>(text.size()); }
-
-// The byte at 1-based position p, or -1 outside the text.
-int ByteAt(std::string_view text, int64_t p) {
-  if (p < 1 || p > Length(text)) return -1;
-  return static_cast<unsigned char>(text[static_cast<size_t>(p - 1)]);
-}
-
-int HexDigitValue(int byte) {
-  if (byte >= '0' && byte <= '9') return byte - '0';
-  if (byte >= 'a' && byte <= 'f') return byte - 'a' + 10;
-  if (byte >= 'A' && byte <= 'F') return byte - 'A' + 10;
-  return -1;
-}
-
 bool IsOctal(int byte) { return byte >= '0' && byte <= '7'; }
 
 // A run of digits read from the text and its value.
@@ -64,7 +54,7 @@ struct Digits {
 Digits LeadingHex(std::string_view text, int64_t from, int64_t limit) {
   Digits digits;
   for (int d;
-       digits.count < limit && (d = HexDigitValue(ByteAt(text, from + digits.count))) >= 0;) {
+       digits.count < limit && (d = HexDigitValue(ByteOrNone(text, from + digits.count))) >= 0;) {
     digits.value = digits.value * 16 + d;
     ++digits.count;
   }
@@ -74,7 +64,7 @@ Digits LeadingHex(std::string_view text, int64_t from, int64_t limit) {
 // The octal digits with which the three bytes from `from` begin.
 Digits LeadingOctal(std::string_view text, int64_t from) {
   Digits digits;
-  for (int b; digits.count < 3 && IsOctal(b = ByteAt(text, from + digits.count));) {
+  for (int b; digits.count < 3 && IsOctal(b = ByteOrNone(text, from + digits.count));) {
     digits.value = digits.value * 8 + (b - '0');
     ++digits.count;
   }
@@ -89,7 +79,7 @@ Digits TrailingDigits(std::string_view text, int64_t p, int64_t limit, int base,
   Digits digits;
   int64_t scale = 1;
   for (int d; digits.count < limit && p - 1 - digits.count >= 1 &&
-              (d = digitValue(ByteAt(text, p - 1 - digits.count))) >= 0;) {
+              (d = digitValue(ByteOrNone(text, p - 1 - digits.count))) >= 0;) {
     digits.value += d * scale;
     scale *= base;
     ++digits.count;
@@ -113,7 +103,7 @@ int64_t FourHexAt(std::string_view text, int64_t from) {
 }
 
 bool IsEscape(std::string_view text, int64_t p, char letter) {
-  return ByteAt(text, p) == '\\' && ByteAt(text, p + 1) == letter;
+  return ByteOrNone(text, p) == '\\' && ByteOrNone(text, p + 1) == letter;
 }
 
 // One measured character. `error` is 0 or the error number of a
@@ -127,17 +117,17 @@ struct Measurement {
 // Rules shared by both forward measurements: the ends of the text, a plain
 // byte and a named escape.
 std::optional<Measurement> MeasureCommon(std::string_view text, int64_t p) {
-  if (text.empty() || p < 0 || p > Length(text)) return Measurement{0, 0};
+  if (text.empty() || p < 0 || p > TextLength(text)) return Measurement{0, 0};
   if (p == 0) return Measurement{1, 0};
-  const int c = ByteAt(text, p);
+  const int c = ByteOrNone(text, p);
   if (c != '\\') return Measurement{1, c};
-  if (const auto named = NamedCode(ByteAt(text, p + 1))) return Measurement{2, *named};
+  if (const auto named = NamedCode(ByteOrNone(text, p + 1))) return Measurement{2, *named};
   return std::nullopt;
 }
 
 Measurement ValidatingForward(std::string_view text, int64_t p) {
   if (const auto common = MeasureCommon(text, p)) return *common;
-  const int second = ByteAt(text, p + 1);
+  const int second = ByteOrNone(text, p + 1);
   Measurement m;
   if (second == 'x' || second == 'u' || second == 'U') {
     const Digits digits = LeadingHex(text, p + 2, second == 'x' ? 2 : second == 'u' ? 4 : 8);
@@ -157,8 +147,8 @@ Measurement ValidatingForward(std::string_view text, int64_t p) {
   } else if (IsOctal(second)) {
     const Digits digits = LeadingOctal(text, p + 1);
     m = {1 + digits.count, digits.value};
-    if (digits.count == 3 && ByteAt(text, p + 1) > '3') m.error = UNIERR_ESCAPE;
-  } else if (p == Length(text)) {
+    if (digits.count == 3 && ByteOrNone(text, p + 1) > '3') m.error = UNIERR_ESCAPE;
+  } else if (p == TextLength(text)) {
     m = {1, 0, UNIERR_ESCAPE};  // a lone backslash at the end
   } else {
     m = {2, second};
@@ -169,7 +159,7 @@ Measurement ValidatingForward(std::string_view text, int64_t p) {
 
 Measurement PlainForward(std::string_view text, int64_t p) {
   if (const auto common = MeasureCommon(text, p)) return *common;
-  const int second = ByteAt(text, p + 1);
+  const int second = ByteOrNone(text, p + 1);
   if (second == 'x' || second == 'U') {
     const Digits digits = LeadingHex(text, p + 2, second == 'x' ? 2 : 8);
     return {2 + digits.count, digits.value};
@@ -194,7 +184,7 @@ bool EscapeBeforeDigits(std::string_view text, int64_t p, const Digits& digits, 
 }
 
 Measurement PlainBackward(std::string_view text, int64_t p) {
-  if (text.empty() || p < 1 || p > Length(text) + 1) return {0, 0};
+  if (text.empty() || p < 1 || p > TextLength(text) + 1) return {0, 0};
   if (p == 1) return {1, 0};
   if (const Digits d = TrailingHex(text, p, 8); EscapeBeforeDigits(text, p, d, 'U')) {
     return {d.count + 2, d.value};
@@ -208,11 +198,11 @@ Measurement PlainBackward(std::string_view text, int64_t p) {
     return {d.count + 2, d.value};
   }
   if (const Digits d = TrailingOctal(text, p);
-      d.count > 0 && ByteAt(text, p - d.count - 1) == '\\') {
+      d.count > 0 && ByteOrNone(text, p - d.count - 1) == '\\') {
     return {d.count + 1, d.value};
   }
-  const int last = ByteAt(text, p - 1);
-  if (ByteAt(text, p - 2) == '\\') return {2, NamedCode(last).value_or(last)};
+  const int last = ByteOrNone(text, p - 1);
+  if (ByteOrNone(text, p - 2) == '\\') return {2, NamedCode(last).value_or(last)};
   return {1, last};
 }
 
@@ -228,7 +218,7 @@ using EscOps = detail::CharOps<EscPlain>;
 // The code points of the text, one per plain step.
 std::vector<int64_t> PlainCodes(std::string_view text) {
   std::vector<int64_t> codes;
-  for (int64_t p = 1; p <= Length(text);) {
+  for (int64_t p = 1; p <= TextLength(text);) {
     const Measurement m = PlainForward(text, p);
     codes.push_back(m.code);
     p += m.length;
@@ -302,7 +292,7 @@ int64_t ESCCODE(std::string_view text, std::optional<int64_t> index, bool bytePo
 }
 
 bool ISESC(std::string_view text) {
-  for (int64_t p = 1; p <= Length(text);) {
+  for (int64_t p = 1; p <= TextLength(text);) {
     const Measurement m = ValidatingForward(text, p);
     if (m.error != 0) return false;
     p += m.length;
@@ -312,7 +302,6 @@ bool ISESC(std::string_view text) {
 
 std::string ESCBOM() { return std::string(kEscMark); }
 
-namespace {
 bool HasEscMark(std::string_view text) {
   if (!text.starts_with("\\u") || text.size() < kEscMark.size()) return false;
   std::string digits(text.substr(2, 4));
@@ -320,7 +309,6 @@ bool HasEscMark(std::string_view text) {
                  [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; });
   return digits == "FEFF";
 }
-}  // namespace
 
 std::string ESCADDBOM(std::string_view text) {
   return HasEscMark(text) ? std::string(text) : ESCBOM() + std::string(text);

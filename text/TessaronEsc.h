@@ -48,7 +48,9 @@ int64_t ESCCODE(std::string_view text, std::optional<int64_t> index = std::nullo
 bool ISESC(std::string_view text);
 
 std::string ESCBOM();  // "\uFEFF"
-// The mark is "\u" followed by FEFF in either case.
+// True when the text starts with the mark: "\u" followed by FEFF in either
+// case. ESCADDBOM and ESCDELBOM go by this test.
+bool HasEscMark(std::string_view text);
 std::string ESCADDBOM(std::string_view text);
 std::string ESCDELBOM(std::string_view text);
 

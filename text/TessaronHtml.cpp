@@ -1,16 +1,22 @@
 #include "TessaronHtml.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 #include <vector>
 
 #include "TessaronArray.h"
+#include "TessaronBytes.h"
 #include "TessaronRtf.h"
 #include "TessaronU16.h"
 #include "TessaronU8.h"
 
 namespace tessaron {
 namespace {
+
+using detail::HexDigitValue;
+using detail::IsDigit;
+using detail::IsLetter;
 
 struct EntityRow {
   std::string_view name;
@@ -85,10 +91,16 @@ constexpr EntityRow kEntities[] = {
     {"&spades;", 9824}, {"&clubs;", 9827},  {"&hearts;", 9829},  {"&diams;", 9830},
 };
 
+// The entries of an entity map, one per row of the table, in its order.
+template <class Map, class MakeEntry>
+std::vector<typename Map::Entry> EntityEntries(MakeEntry&& makeEntry) {
+  std::vector<typename Map::Entry> entries;
+  entries.reserve(std::size(kEntities));
+  for (const EntityRow& row : kEntities) entries.push_back(makeEntry(row));
+  return entries;
+}
+
 bool IsWhitespace(int64_t b) { return (b >= 0x00 && b <= 0x20) || (b >= 0x7F && b <= 0x9F); }
-bool IsLetter(int64_t b) { return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z'); }
-bool IsDigit(int64_t b) { return b >= '0' && b <= '9'; }
-bool IsHexLetter(int64_t b) { return (b >= 'a' && b <= 'f') || (b >= 'A' && b <= 'F'); }
 
 char Lower(int64_t b) { return static_cast<char>(b >= 'A' && b <= 'Z' ? b + ('a' - 'A') : b); }
 
@@ -103,10 +115,7 @@ constexpr int64_t kMaxReference = INT32_MAX;
 
 int64_t ReferenceValue(std::string_view digits, int base) {
   int64_t value = 0;
-  for (const char c : digits) {
-    const int64_t digit = IsDigit(c) ? c - '0' : Lower(c) - 'a' + 10;
-    value = std::min(value * base + digit, kMaxReference);
-  }
+  for (const char c : digits) value = std::min(value * base + HexDigitValue(c), kMaxReference);
   return value > kMaxCodePoint ? kReplacementChar : value;
 }
 
@@ -423,7 +432,7 @@ class HtmlMachine {
       case Prefix::Hash:
         return (body_.empty() && (b == 'x' || b == 'X')) || IsDigit(b);
       case Prefix::HashX:
-        return IsDigit(b) || IsHexLetter(b);
+        return HexDigitValue(b) >= 0;
     }
     return false;
   }
@@ -459,8 +468,7 @@ class HtmlMachine {
       return Emit(ReferenceValue(body_, prefix_ == Prefix::HashX ? 16 : 10));
     }
     if (!body_.empty()) {
-      const HtmlNameToCode& names = HTMLENTNAMES<true>();
-      if (const auto it = names.find("&" + body_ + ";"); it != names.end()) return Emit(it->second);
+      if (const int64_t* code = HTMLENTNAMES<true>().Find("&" + body_ + ";")) return Emit(*code);
     }
     EmitText(read_);
   }
@@ -603,21 +611,15 @@ CodePointArray DecodeSource(std::string_view text, const CodePageMap* hCP, bool 
 
 template <>
 const HtmlNameToCode& HTMLENTNAMES<true>() {
-  static const HtmlNameToCode names = [] {
-    HtmlNameToCode map;
-    for (const EntityRow& row : kEntities) map.emplace(row.name, row.code);
-    return map;
-  }();
+  static const HtmlNameToCode names(EntityEntries<HtmlNameToCode>(
+      [](const EntityRow& row) { return HtmlNameToCode::Entry{row.name, row.code}; }));
   return names;
 }
 
 template <>
 const HtmlCodeToName& HTMLENTNAMES<false>() {
-  static const HtmlCodeToName codes = [] {
-    HtmlCodeToName map;
-    for (const EntityRow& row : kEntities) map.emplace(row.code, row.name);
-    return map;
-  }();
+  static const HtmlCodeToName codes(EntityEntries<HtmlCodeToName>(
+      [](const EntityRow& row) { return HtmlCodeToName::Entry{row.code, row.name}; }));
   return codes;
 }
 
@@ -627,7 +629,7 @@ std::string HTMLCHAR(int64_t code, bool lRepl, std::optional<int64_t> nRepl,
     return std::vector<std::string>{ArgPreview(code), ArgPreview(lRepl), ArgPreview(nRepl)};
   });
   if (names) {
-    if (const auto it = names->find(code); it != names->end()) return it->second;
+    if (const std::string_view* name = names->Find(code)) return std::string(*name);
   }
   if ((code >= 32 && code <= 126) || code == '\r' || code == '\n') {
     return std::string(1, static_cast<char>(code));
@@ -674,13 +676,11 @@ bool ISHTML(std::string_view text) {
 std::string UNITOHTML(UniSource value, std::optional<int> sourceType, bool lDelBOM,
                       const CodePageMap* hCP, bool lRepl, std::optional<int64_t> nRepl,
                       bool lTitle) {
-  const CodePointArray codes = UNITOARRAY(value, sourceType, lDelBOM, hCP, lRepl, nRepl);
-  const std::optional<int64_t> usedRepl =
-      lRepl ? std::optional(ResolveReplacement("UNITOHTML", true, nRepl, ReplacementKind::CodePoint,
-                                               [] { return std::vector<std::string>{}; }))
-            : std::nullopt;
+  const detail::ConverterSource read = detail::ReadConverterSource(
+      "UNITOHTML", value, sourceType ? *sourceType : value.DetectType(), lDelBOM, hCP, lRepl, nRepl);
+  const CodePointArray& codes = read.codes;
   const HtmlCodeToName& names = HTMLENTNAMES<false>();
-  auto write = [&](int64_t code) { return HTMLCHAR(code, lRepl, usedRepl, &names); };
+  auto write = [&](int64_t code) { return HTMLCHAR(code, lRepl, read.nRepl, &names); };
 
   std::vector<CodePointArray> lines(1);
   for (const int32_t code : codes) {

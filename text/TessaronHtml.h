@@ -6,13 +6,13 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "Tessaron.h"
 #include "TessaronAnsi.h"
@@ -20,15 +20,44 @@
 
 namespace tessaron {
 
+// A read-only map that keeps its entries in the order they were given and
+// finds a key through a hash index built from them.
+template <class Key, class Value>
+class OrderedLookup {
+ public:
+  using Entry = std::pair<Key, Value>;
+
+  explicit OrderedLookup(std::vector<Entry> entries) : entries_(std::move(entries)) {
+    index_.reserve(entries_.size());
+    for (size_t i = 0; i < entries_.size(); ++i) index_.emplace(entries_[i].first, i);
+  }
+
+  size_t size() const { return entries_.size(); }
+  auto begin() const { return entries_.begin(); }
+  auto end() const { return entries_.end(); }
+
+  // The value of the key, or nullptr when the map does not hold it.
+  const Value* Find(const Key& key) const {
+    const auto it = index_.find(key);
+    return it == index_.end() ? nullptr : &entries_[it->second].second;
+  }
+
+ private:
+  std::vector<Entry> entries_;
+  std::unordered_map<Key, size_t> index_;
+};
+
 // The 252 named character references of HTML 4.01, stored with their
-// ampersand and semicolon ("&amp;").
-using HtmlNameToCode = std::map<std::string, int64_t, std::less<>>;
-using HtmlCodeToName = std::unordered_map<int64_t, std::string>;
+// ampersand and semicolon ("&amp;"), in the order "&quot;", "&amp;", "&lt;",
+// "&gt;", "&nbsp;" to "&yuml;" (U+00A0 to U+00FF), then the other special
+// and symbol references.
+using HtmlNameToCode = OrderedLookup<std::string_view, int64_t>;
+using HtmlCodeToName = OrderedLookup<int64_t, std::string_view>;
 template <bool byName>
 using HtmlEntityMap = std::conditional_t<byName, HtmlNameToCode, HtmlCodeToName>;
 
 // HTMLENTNAMES<true>(): reference text to code point; HTMLENTNAMES<false>():
-// code point to reference text. Built once.
+// code point to reference text. Both keep the order above. Built once.
 template <bool byName>
 const HtmlEntityMap<byName>& HTMLENTNAMES();
 template <>

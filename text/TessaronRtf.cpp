@@ -1,30 +1,26 @@
 #include "TessaronRtf.h"
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 #include <vector>
 
 #include "TessaronArray.h"
+#include "TessaronBytes.h"
 #include "TessaronHtml.h"
 
 namespace tessaron {
 namespace {
+
+using detail::HexDigitValue;
+using detail::IsDigit;
+using detail::IsLetter;
 
 constexpr char kCR = '\r';
 constexpr char kLF = '\n';
 
 // Numeric parameters saturate here, so that no digit run overflows.
 constexpr int64_t kMaxParameter = INT32_MAX;
-
-bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-int HexValue(char c) {
-  if (IsDigit(c)) return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 // A control word or symbol as the lexer hands it over: the word with its
 // backslash ("\par", "\{", "\'") and its parameter (0 when it had none).
@@ -47,7 +43,8 @@ class RtfEvents {
 // parameters, control symbols, \'xx escapes and \bin data (whose bytes it
 // passes over itself). CR is ignored everywhere; LF is ignored in text.
 // The byte that ends a control word after its parameter is text unless it
-// is a blank or LF, which belong to the word.
+// is a blank or LF, which belong to the word; after \binN it is the first of
+// the N bytes of binary data.
 class RtfLexer {
  public:
   explicit RtfLexer(RtfEvents& events) : events_(events) {}
@@ -114,12 +111,16 @@ class RtfLexer {
       EndWord();
     } else {
       EndWord();
-      InText(c);
+      if (binaryCount_ > 0) {
+        --binaryCount_;
+      } else {
+        InText(c);
+      }
     }
   }
 
   void InHex(char c) {
-    const int digit = HexValue(c);
+    const int digit = HexDigitValue(c);
     if (digit >= 0) {
       parameter_ = parameter_ * 16 + digit;
       if (++hexDigits_ == 2) EndWord();
@@ -353,8 +354,14 @@ std::tm Now() {
 // The codes it keeps are collected in `codes`.
 class RtfReader final : public RtfEvents {
  public:
-  RtfReader(bool ansiTarget, bool lRepl, std::optional<int64_t> nRepl)
-      : ansiTarget_(ansiTarget), lRepl_(lRepl), nRepl_(nRepl), now_(Now()) {}
+  // `previews` builds the argument previews of the reading call for its errors.
+  RtfReader(bool ansiTarget, bool lRepl, std::optional<int64_t> nRepl,
+            std::function<std::vector<std::string>()> previews)
+      : ansiTarget_(ansiTarget),
+        lRepl_(lRepl),
+        nRepl_(nRepl),
+        previews_(std::move(previews)),
+        now_(Now()) {}
 
   // True when \rtf1 was seen at depth 1 and every brace was matched.
   bool WellFormed() const { return started_ && depth_ == 0 && !strayClose_; }
@@ -494,13 +501,14 @@ class RtfReader final : public RtfEvents {
     } else if (lRepl_) {
       codes.push_back(static_cast<int32_t>(nRepl_.value_or(kReplacementChar)));
     } else {
-      UNIRAISEERROR("RTFTOUNI", UNIERR_SURROGATE);
+      UNIRAISEERROR("RTFTOUNI", UNIERR_SURROGATE, std::nullopt, previews_());
     }
   }
 
   const bool ansiTarget_;
   const bool lRepl_;
   const std::optional<int64_t> nRepl_;
+  const std::function<std::vector<std::string>()> previews_;
   const std::tm now_;
   int64_t depth_ = 0;
   int64_t activeDepth_ = 0;
@@ -538,11 +546,6 @@ class RtfChecker final : public RtfEvents {
   bool strayClose_ = false;
 };
 
-std::string TwoHex(int64_t value) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  return {kDigits[(value >> 4) & 0xF], kDigits[value & 0xF]};
-}
-
 std::string UnicodeControl(int64_t unit) {
   return "\\u" + std::to_string(unit > 32767 ? unit - 65536 : unit) + "?";
 }
@@ -575,7 +578,7 @@ std::string RTFCHAR(int64_t code, bool lRepl, std::optional<int64_t> nRepl) {
       break;
   }
   if (code >= 32 && code <= 126) return std::string(1, static_cast<char>(code));
-  if (code >= 0 && code <= 255) return "\\'" + TwoHex(code);
+  if (code >= 0 && code <= 255) return "\\'" + DECTOHEX(code, 2);
   if (code >= 256 && code <= 0xFFFF) return UnicodeControl(code);
   if (code > 0xFFFF && code <= kMaxCodePoint) {
     const auto [high, low] = UPCODETOSURR(code);
@@ -614,7 +617,7 @@ UniValue RTFTOUNI(std::string_view text, int target, bool lAddBOM, const CodePag
   const int64_t replacement = ResolveReplacement("RTFTOUNI", lRepl, nRepl, kind, args);
   const std::optional<int64_t> usedRepl = lRepl ? std::optional(replacement) : std::nullopt;
 
-  RtfReader reader(target == UNI_ANSI, lRepl, usedRepl);
+  RtfReader reader(target == UNI_ANSI, lRepl, usedRepl, args);
   RtfLexer(reader).Scan(text);
   if (!reader.WellFormed() && !lRepl) UNIRAISEERROR("RTFTOUNI", UNIERR_RTF, std::nullopt, args());
   return WriteReaderCodes(reader.codes, target, lAddBOM, hCP, lRepl, usedRepl, lEscPair, lU8Mod);
@@ -631,12 +634,9 @@ std::string UNITORTF(UniSource value, std::optional<int> sourceType, bool lDelBO
   document += fontName.empty() ? (ansi ? "Times New Roman" : "Arial") : fontName;
   document += ";}}\r\n{\\*\\generator " + UNIVERSION() + ";}\\viewkind4\\uc1\\pard\\f0\\fs" +
               std::to_string(2 * (fontSize == 0 ? 10 : fontSize)) + " ";
-  const CodePointArray codes = UNITOARRAY(value, source, lDelBOM, hCP, lRepl, nRepl);
-  const std::optional<int64_t> usedRepl =
-      lRepl ? std::optional(ResolveReplacement("UNITORTF", true, nRepl, ReplacementKind::CodePoint,
-                                               [] { return std::vector<std::string>{}; }))
-            : std::nullopt;
-  for (const int32_t code : codes) document += RTFCHAR(code, lRepl, usedRepl);
+  const detail::ConverterSource read =
+      detail::ReadConverterSource("UNITORTF", value, source, lDelBOM, hCP, lRepl, nRepl);
+  for (const int32_t code : read.codes) document += RTFCHAR(code, lRepl, read.nRepl);
   return document + "}";
 }
 

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+#include "TessaronBytes.h"
 #include "TessaronStep.h"
 
 namespace tessaron {
 namespace {
 
+using detail::ByteAt;
+using detail::TextLength;
 using detail::U16Measurement;
 
 // What differs between the twins besides the byte order.
@@ -20,12 +23,6 @@ const Twin& TwinOf(ByteOrder order) {
   static constexpr Twin kLittle{"UL16INC", "UL16CHAR", UNIERR_UTF16LEBYTE};
   static constexpr Twin kBig{"UB16INC", "UB16CHAR", UNIERR_UTF16BEBYTE};
   return order == ByteOrder::Little ? kLittle : kBig;
-}
-
-int64_t TextLength(std::string_view text) { return static_cast<int64_t>(text.size()); }
-
-int64_t ByteAt(std::string_view text, int64_t p) {
-  return p >= 1 && p <= TextLength(text) ? static_cast<uint8_t>(text[p - 1]) : 0;
 }
 
 // The unit value at position p; -1 when p is the last byte (an odd byte

@@ -5,26 +5,22 @@
 #include <cstring>
 
 #include "TessaronAnsi.h"
+#include "TessaronBytes.h"
 #include "TessaronCharOps.h"
 #include "TessaronStep.h"
 
 namespace tessaron {
 namespace {
 
+using detail::ByteAt;
 using detail::kU8Invalid;
 using detail::kU8NotMod;
 using detail::kU8NotStd;
+using detail::TextLength;
 using detail::U8Measurement;
 
 constexpr uint8_t kBothFlags = kU8NotMod | kU8NotStd;
 constexpr uint8_t kAllFlags = kU8NotMod | kU8NotStd | kU8Invalid;
-
-int64_t TextLength(std::string_view text) { return static_cast<int64_t>(text.size()); }
-
-// The byte at 1-based position p; bytes outside the text count as 0.
-uint8_t ByteAt(std::string_view text, int64_t p) {
-  return p >= 1 && p <= TextLength(text) ? static_cast<uint8_t>(text[p - 1]) : 0;
-}
 
 bool InRange(uint8_t byte, uint8_t lo, uint8_t hi) { return byte >= lo && byte <= hi; }
 
@@ -160,35 +156,6 @@ U8Measurement SurrogatePair(std::string_view text, int64_t p, uint8_t flags) {
   return CheckedCharacter(6, DecodePlain(text, p, 6, true), flags);
 }
 
-// Standard sequences of two to four bytes (rules 5, 8 to 10, 13, 15 to 17)
-// that decode to a character; length 0 for anything else.
-U8Measurement StandardSequence(const uint8_t* b, size_t available) {
-  constexpr U8Measurement kNotStandard{0, 0, 0, 0};
-  const uint8_t b1 = b[0];
-  auto cont = [&](size_t i) { return i < available && InRange(b[i], 0x80, 0xBF); };
-  int64_t code = 0;
-  int64_t length = 0;
-  if (b1 >= 0xC2 && b1 <= 0xDF) {
-    if (!cont(1)) return kNotStandard;
-    code = ((b1 & 0x1F) << 6) | (b[1] & 0x3F);
-    length = 2;
-  } else if (b1 >= 0xE0 && b1 <= 0xEF) {
-    const uint8_t lo = b1 == 0xE0 ? 0xA0 : 0x80;
-    const uint8_t hi = b1 == 0xED ? 0x9F : 0xBF;
-    if (!cont(1) || !InRange(b[1], lo, hi) || !cont(2)) return kNotStandard;
-    code = ((b1 & 0x0F) << 12) | ((b[1] & 0x3F) << 6) | (b[2] & 0x3F);
-    length = 3;
-  } else if (b1 >= 0xF0 && b1 <= 0xF4) {
-    const uint8_t lo = b1 == 0xF0 ? 0x90 : 0x80;
-    const uint8_t hi = b1 == 0xF4 ? 0x8F : 0xBF;
-    if (!cont(1) || !InRange(b[1], lo, hi) || !cont(2) || !cont(3)) return kNotStandard;
-    code = ((b1 & 0x07) << 18) | ((b[1] & 0x3F) << 12) | ((b[2] & 0x3F) << 6) | (b[3] & 0x3F);
-    length = 4;
-  }
-  if (length == 0 || !ISUNICHAR(code)) return kNotStandard;
-  return {length, code, 0, 0};
-}
-
 // Applies one validating measurement at p: accumulates its flags and sets
 // the code, replacing or raising on an error. Returns the step's length.
 int64_t ApplyValidatingStep(const U8Measurement& m, int64_t p, int64_t repl,
@@ -311,8 +278,9 @@ U8Measurement U8ValidatingMeasure(std::string_view text, int64_t p) {
   if (p >= 1 && p <= TextLength(text)) {
     const auto* b = reinterpret_cast<const uint8_t*>(text.data()) + (p - 1);
     if (b[0] >= 0x01 && b[0] <= 0x7F) return {1, b[0], 0, 0};
-    const U8Measurement standard = StandardSequence(b, static_cast<size_t>(TextLength(text) - p + 1));
-    if (standard.length > 0) return standard;
+    // Standard sequences (rules 5, 8 to 10, 13, 15 to 17) need no rule table.
+    const Utf8Sequence standard = StandardSequence(b, static_cast<size_t>(TextLength(text) - p + 1));
+    if (standard.length > 0) return {standard.length, standard.code, 0, 0};
   }
   return U8ValidatingMeasureByRules(text, p);
 }
@@ -478,7 +446,7 @@ void U8DecodeAppend(std::string_view text, int64_t from, bool lRepl, int64_t nRe
       i += run;
       continue;
     }
-    const U8Measurement standard = StandardSequence(bytes + i, size - i);
+    const detail::Utf8Sequence standard = detail::StandardSequence(bytes + i, size - i);
     if (standard.length > 0) {
       code = standard.code;
       out.push_back(static_cast<int32_t>(code));

@@ -13,8 +13,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -53,22 +51,12 @@ RunResult RunOnTerminal(const fs::path& scratch, const std::vector<std::string>&
   return result;
 }
 
-struct Case {
-  std::string name;
-  std::vector<std::string> args;
-  int exitCode;
-  std::string out;            // the whole standard output ...
-  bool outIsPrefix = false;   // ... or only its beginning
-  Files fixtures = {};        // files in the work folder before the run; "name/" makes a folder
-  Files after = {};           // files that the run adds or changes
-  std::map<std::string, std::string> links = {};  // link name -> target
-  std::vector<std::string> removed = {};          // files that the run deletes
-  Files reportsStartWith = {};  // files written with the time of the run: their beginning
-};
-
 constexpr const char* kLabel = "\nRoman/Indic/Asian script to Unicode Devanagari - Ostrival - No copy";
-constexpr const char* kKeyRefused =
-    "Conversion type KEY2UNIDEV (Roman/Indic/Asian script to Unicode Devanagari) is not built yet.";
+// A type whose routine is not part of the engine: its runs stop at the
+// dispatcher.
+constexpr const char* kRefusedLabel = "\nOstrival to Unicode Roman/Cyrillic script - Hunterian romanization - No copy";
+constexpr const char* kRefusal =
+    "Conversion type KEY2UNITRANS (Ostrival to Unicode Roman/Cyrillic script) is not built yet.";
 const std::string kInput = "nAmaste\r\n";
 
 const std::string kConverting = "\nConverting text to array\nConverting array to text";
@@ -105,17 +93,24 @@ const std::string kUntransformable = "\nInput file uni.txt:\nOut of 11 character
 const std::string kMarkAdded = "\nAdd or remove Unicode file mark - Add - UTF-16LE\nInput file in.txt read"
                                "\nAdd or remove Unicode file mark completed";
 
-std::vector<std::string> KeyCommand(std::vector<std::string> more) {
-  std::vector<std::string> args = {"/T=KEY2UNIDEV", "/S=OSTRIVAL", "/S2=NOCOPY"};
+std::vector<std::string> WithSwitches(std::vector<std::string> args, const std::vector<std::string>& more) {
   args.insert(args.end(), more.begin(), more.end());
   return args;
+}
+
+std::vector<std::string> KeyCommand(const std::vector<std::string>& more) {
+  return WithSwitches({"/T=KEY2UNIDEV", "/S=OSTRIVAL", "/S2=NOCOPY"}, more);
+}
+
+std::vector<std::string> RefusedCommand(const std::vector<std::string>& more) {
+  return WithSwitches({"/T=KEY2UNITRANS", "/S=HUNTER", "/S2=NOCOPY"}, more);
 }
 
 const std::string kGeneralHelp = "\n\nConverts between several types of Devanagari, romanizations of \n";
 const std::string kUnidev2KeyHelp =
     "\n\nUnicode Devanagari to Roman/Indic/Asian scri&pt\n\nVELTRANACMD /T=UNIDEV2KEY /S=subcode /S2=subcode2\n";
 
-const std::vector<Case> kCases = {
+const std::vector<RunCase> kCases = {
     // Help.
     {"no arguments give the general help", {}, 0, kGeneralHelp, true},
     {"an empty first argument gives the general help", {"", "/I=in.txt"}, 0, kGeneralHelp, true},
@@ -141,15 +136,15 @@ const std::vector<Case> kCases = {
     {"/S3 twice", {"/S3=A", "/S3=B"}, 2, Stop("/S3 switch must be used only once.")},
     {"/E twice", {"/E=a.txt", "/E=b.txt"}, 2, Stop("/E switch must be used only once.")},
     {"/O twice", {"/O=a.txt", "/O=b.txt"}, 2, Stop("/O switch must be used only once.")},
-    {"an empty value may be replaced", KeyCommand({"/I=", "/I=in.txt"}), 2, Refused(kLabel, kKeyRefused),
+    {"an empty value may be replaced", RefusedCommand({"/I=", "/I=in.txt"}), 2, Refused(kRefusedLabel, kRefusal),
      false, {{"in.txt", kInput}}},
-    {"codes are case-blind", {"/t:key2unidev", "/s1=ostrival", "/s2=nocopy", "/i:in.txt"}, 2,
-     Refused(kLabel, kKeyRefused), false, {{"in.txt", kInput}}},
+    {"codes are case-blind", {"/t:key2unitrans", "/s1=hunter", "/s2=nocopy", "/i:in.txt"}, 2,
+     Refused(kRefusedLabel, kRefusal), false, {{"in.txt", kInput}}},
     {"an eighth argument is ignored",
-     KeyCommand({"/I=in.txt", "/E=err.txt", "/O=out.txt", "/W", "/BAD"}), 2, Refused(kLabel, kKeyRefused), false,
-     {{"in.txt", kInput}}},
-    {"blank arguments are skipped", {"/T=KEY2UNIDEV", " ", "/S=OSTRIVAL", "\t\r\n", "/S2=NOCOPY", "/I=in.txt"}, 2,
-     Refused(kLabel, kKeyRefused), false, {{"in.txt", kInput}}},
+     RefusedCommand({"/I=in.txt", "/E=err.txt", "/O=out.txt", "/W", "/BAD"}), 2, Refused(kRefusedLabel, kRefusal),
+     false, {{"in.txt", kInput}}},
+    {"blank arguments are skipped", {"/T=KEY2UNITRANS", " ", "/S=HUNTER", "\t\r\n", "/S2=NOCOPY", "/I=in.txt"}, 2,
+     Refused(kRefusedLabel, kRefusal), false, {{"in.txt", kInput}}},
 
     // Type and subcodes.
     {"no type code", {"/I=in.txt"}, 2, Stop("Conversion type code must be specified.")},
@@ -186,6 +181,8 @@ const std::vector<Case> kCases = {
      false, {{"dir.txt/", ""}}},
     {"error and output files alike", KeyCommand({"/I=in.txt", "/E=x.txt", "/O=X.TXT"}), 2,
      kLabel + Stop("Error and output files must be different."), false, {{"in.txt", kInput}}},
+    {"error and output files that resolve to one file", KeyCommand({"/I=in.txt", "/E=x.txt", "/O=./x.txt"}), 2,
+     kLabel + Stop("Error and output files must be different."), false, {{"in.txt", kInput}}},
     {"an error file of another type", KeyCommand({"/I=in.txt", "/E=err.doc"}), 2,
      kLabel + Stop("Error file type must be either Text (*.txt) or Rich Text (*.rtf)."), false, {{"in.txt", kInput}}},
     {"an output file of another type", KeyCommand({"/I=in.txt", "/E=err.rtf", "/O=out"}), 2,
@@ -199,12 +196,14 @@ const std::vector<Case> kCases = {
     {"an input of blanks and line breaks", KeyCommand({"/I=blank.txt"}), 2,
      kLabel + Stop("Cannot read input file blank.txt."), false, {{"blank.txt", "  \r\n\t\r\n"}}},
     {"a valid command reaches the dispatcher and writes nothing",
-     KeyCommand({"/I=in.txt", "/E=err.txt", "/O=out.txt"}), 2, Refused(kLabel, kKeyRefused), false,
+     RefusedCommand({"/I=in.txt", "/E=err.txt", "/O=out.txt"}), 2, Refused(kRefusedLabel, kRefusal), false,
      {{"in.txt", kInput}, {"err.txt", "old report"}, {"out.txt", "old output"}}},
-    {"quiet mode refuses silently", KeyCommand({"/I=in.txt", "/Q"}), 2, "", false, {{"in.txt", kInput}}},
+    {"quiet mode refuses silently", RefusedCommand({"/I=in.txt", "/Q"}), 2, "", false, {{"in.txt", kInput}}},
     {"subcodes choose the subtype: script and copy",
      {"/T=UNIDEV2KEY", "/S=bengali", "/S2=COPY", "/I=in.txt"}, 2,
-     RefusedType("UNIDEV2KEY", "Unicode Devanagari to Roman/Indic/Asian script", "Unicode Bengali - Copy", true), false,
+     Refused("\nUnicode Devanagari to Roman/Indic/Asian script - Unicode Bengali - Copy",
+             "Unicode Devanagari to Unicode Bengali is not built yet.", true),
+     false,
      {{"in.txt", kInput}}},
     {"subcodes choose the subtype: Remington font", {"/T=UNIDEV2REM", "/S=KRISHNA", "/I=in.txt"}, 2,
      RefusedType("UNIDEV2REM", "Unicode Devanagari to Remington font text", "Remington Krishna", true), false,
@@ -217,10 +216,6 @@ const std::vector<Case> kCases = {
      false, {{"in.txt", kInput}}},
     {"subcodes choose the subtype: columns are numbers", {"/T=SORTUNIASC", "/S1= 12abc", "/S2=-3", "/I=in.txt"}, 2,
      RefusedType("SORTUNIASC", "Sort Unicode Devanagari and Roman lines", "Begin column 12 - End column -3", true),
-     false,
-     {{"in.txt", kInput}}},
-    {"subcodes choose the subtype: syllable count", {"/T=SYLCOUNT", "/S1=NUMERALS", "/S2=NOCOPY", "/I=in.txt"}, 2,
-     RefusedType("SYLCOUNT", "Count syllables in Unicode Devanagari text", "Count between numerals - No copy", true),
      false,
      {{"in.txt", kInput}}},
     {"subcodes choose the subtype: entities",
@@ -274,65 +269,9 @@ const std::vector<Case> kCases = {
      {"err.txt"}},
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+class CommandLine : public testing::TestWithParam<RunCase> {};
 
-// A fresh scratch folder: "work" is the program's current folder, "config"
-// and "home" its configuration and home folders, which must stay empty.
-class Scratch {
- public:
-  Scratch() : root_(fs::path(testing::TempDir()) / ("veltrana-cli-" + std::to_string(getpid()))) {
-    fs::remove_all(root_);
-    for (const char* folder : {"work", "config", "home"}) fs::create_directories(root_ / folder);
-  }
-  ~Scratch() { fs::remove_all(root_); }
-  Scratch(const Scratch&) = delete;
-  Scratch& operator=(const Scratch&) = delete;
-
-  const fs::path& root() const { return root_; }
-  fs::path work() const { return root_ / "work"; }
-
-  void ExpectNoSettingsWritten() const {
-    EXPECT_TRUE(fs::is_empty(root_ / "config")) << "a settings file was written";
-    EXPECT_TRUE(fs::is_empty(root_ / "home")) << "a settings file was written";
-  }
-
- private:
-  fs::path root_;
-};
-
-class CommandLine : public testing::TestWithParam<Case> {};
-
-TEST_P(CommandLine, RunsAsSpecified) {
-  const Case& c = GetParam();
-  const Scratch scratch;
-  for (const auto& [name, bytes] : c.fixtures) {
-    if (name.ends_with('/')) {
-      fs::create_directory(scratch.work() / name);
-    } else {
-      std::ofstream(scratch.work() / name, std::ios::binary) << bytes;
-    }
-  }
-  for (const auto& [link, target] : c.links) fs::create_symlink(target, scratch.work() / link);
-  const Files before = Contents(scratch.work());
-
-  const RunResult result = RunProgram(scratch.root(), c.args);
-
-  EXPECT_EQ(result.exitCode, c.exitCode);
-  EXPECT_EQ(c.outIsPrefix ? result.out.substr(0, c.out.size()) : result.out, c.out);
-  EXPECT_EQ(result.err, "");
-  Files expected = before;
-  for (const auto& [name, bytes] : c.after) expected[name] = bytes;
-  for (const std::string& name : c.removed) expected.erase(name);
-  Files actual = Contents(scratch.work());
-  for (const auto& [name, beginning] : c.reportsStartWith) {
-    expected[name] = beginning;
-    if (actual[name].starts_with(beginning)) actual[name] = beginning;
-  }
-  EXPECT_EQ(actual, expected);
-  scratch.ExpectNoSettingsWritten();
-}
-
-std::string CaseName(const testing::TestParamInfo<Case>& param) { return TestName(param.param.name); }
+TEST_P(CommandLine, RunsAsSpecified) { ExpectRun(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CommandLine, testing::ValuesIn(kCases), CaseName);
 
@@ -354,7 +293,7 @@ TEST(OnATerminal, WaitsForAKeyWhenAsked) {
   };
   for (const TerminalCase& c : cases) {
     SCOPED_TRACE(c.args.back());
-    const Scratch scratch;
+    const Scratch scratch("terminal");
     const RunResult result = RunOnTerminal(scratch.root(), c.args, c.key);
     EXPECT_EQ(result.exitCode, c.exitCode);
     EXPECT_TRUE(result.out.ends_with(c.out)) << result.out;

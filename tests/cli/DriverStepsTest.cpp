@@ -23,15 +23,6 @@ TEST(NumericValue, ReadsTheLeadingNumber) {
   for (const auto& [text, value] : cases) EXPECT_EQ(NumericValue(text), value) << text;
 }
 
-TEST(HasExtension, ComparesFromTheLastDotCaseBlind) {
-  EXPECT_TRUE(HasExtension("in.TXT", ".txt"));
-  EXPECT_TRUE(HasExtension("dir.x/in.rtf", ".rtf"));
-  EXPECT_TRUE(HasExtension(".rtf", ".rtf"));
-  EXPECT_FALSE(HasExtension("in.txt.bak", ".txt"));
-  EXPECT_FALSE(HasExtension("in.txt ", ".txt"));
-  EXPECT_FALSE(HasExtension("txt", ".txt"));
-}
-
 // A scratch folder as the default folder of a console run.
 class DriverSteps : public ConsoleTest {
  protected:

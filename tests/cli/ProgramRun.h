@@ -94,6 +94,42 @@ inline Files Contents(const fs::path& folder) {
   return files;
 }
 
+// A fresh scratch folder, removed again at the end: "work" is the program's
+// current folder, "config" and "home" its configuration and home folders.
+class Scratch {
+ public:
+  explicit Scratch(const std::string& tag)
+      : root_(fs::path(testing::TempDir()) / ("veltrana-" + tag + "-" + std::to_string(getpid()))) {
+    fs::remove_all(root_);
+    for (const char* folder : {"work", "config", "home"}) fs::create_directories(root_ / folder);
+  }
+  ~Scratch() { fs::remove_all(root_); }
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
+
+  const fs::path& root() const { return root_; }
+  fs::path work() const { return root_ / "work"; }
+
+  // Puts the files into the work folder; a name ending in "/" makes a folder.
+  void Put(const Files& files) const {
+    for (const auto& [name, bytes] : files) {
+      if (name.ends_with('/')) {
+        fs::create_directory(work() / name);
+      } else {
+        std::ofstream(work() / name, std::ios::binary) << bytes;
+      }
+    }
+  }
+
+  void ExpectNoSettingsWritten() const {
+    EXPECT_TRUE(fs::is_empty(root_ / "config")) << "a settings file was written";
+    EXPECT_TRUE(fs::is_empty(root_ / "home")) << "a settings file was written";
+  }
+
+ private:
+  fs::path root_;
+};
+
 // What a run in a fresh scratch folder printed, and the files its work
 // folder holds afterwards.
 struct ScratchRun {
@@ -102,15 +138,11 @@ struct ScratchRun {
 };
 
 // Runs the program in a fresh scratch folder (named after `tag` and this
-// process) whose work folder holds the fixtures, then removes the folder.
+// process) whose work folder holds the fixtures.
 inline ScratchRun RunInScratch(const std::string& tag, const std::vector<std::string>& args, const Files& fixtures) {
-  const fs::path scratch = fs::path(testing::TempDir()) / ("veltrana-" + tag + "-" + std::to_string(getpid()));
-  fs::remove_all(scratch);
-  for (const char* folder : {"work", "config", "home"}) fs::create_directories(scratch / folder);
-  for (const auto& [name, bytes] : fixtures) std::ofstream(scratch / "work" / name, std::ios::binary) << bytes;
-  ScratchRun run{RunProgram(scratch, args), Contents(scratch / "work")};
-  fs::remove_all(scratch);
-  return run;
+  const Scratch scratch(tag);
+  scratch.Put(fixtures);
+  return {RunProgram(scratch.root(), args), Contents(scratch.work())};
 }
 
 // The status lines as the console prints them: each after a line break, and
@@ -139,5 +171,57 @@ inline std::string TestName(std::string name) {
   }
   return name;
 }
+
+// A file written with the time of the run (a report): its beginning and
+// parts it must hold.
+struct TimedFile {
+  std::string name;
+  std::string start;
+  std::vector<std::string> parts = {};
+};
+
+// One whole run: the arguments, the exit code, the standard output, and the
+// work folder before and after.
+struct RunCase {
+  std::string name;
+  std::vector<std::string> args;
+  int exitCode;
+  std::string out;            // the whole standard output ...
+  bool outIsPrefix = false;   // ... or only its beginning
+  Files fixtures = {};        // files in the work folder before the run; "name/" makes a folder
+  Files after = {};           // files that the run adds or changes, byte for byte
+  std::map<std::string, std::string> links = {};  // link name -> target
+  std::vector<std::string> removed = {};          // files that the run deletes
+  std::vector<TimedFile> timed = {};              // files that the run writes with its time
+};
+
+// Runs the case in a fresh scratch folder and checks the exit code, the
+// output, every file of the work folder byte for byte, and that no settings
+// file appeared.
+inline void ExpectRun(const RunCase& c) {
+  const Scratch scratch("cli");
+  scratch.Put(c.fixtures);
+  for (const auto& [link, target] : c.links) fs::create_symlink(target, scratch.work() / link);
+  Files expected = Contents(scratch.work());
+
+  const RunResult result = RunProgram(scratch.root(), c.args);
+
+  EXPECT_EQ(result.exitCode, c.exitCode);
+  EXPECT_EQ(c.outIsPrefix ? result.out.substr(0, c.out.size()) : result.out, c.out);
+  EXPECT_EQ(result.err, "");
+  for (const auto& [name, bytes] : c.after) expected[name] = bytes;
+  for (const std::string& name : c.removed) expected.erase(name);
+  Files actual = Contents(scratch.work());
+  for (const TimedFile& file : c.timed) {
+    ExpectAndTake(actual, file.name, file.start, file.parts);
+    expected.erase(file.name);
+  }
+  EXPECT_EQ(actual, expected);
+  scratch.ExpectNoSettingsWritten();
+}
+
+inline void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
+
+inline std::string CaseName(const testing::TestParamInfo<RunCase>& info) { return TestName(info.param.name); }
 
 }  // namespace veltrana::testing_cli

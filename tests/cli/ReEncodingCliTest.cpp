@@ -14,18 +14,6 @@ namespace {
 
 using tessaron::Hex;
 
-struct Case {
-  std::string name;
-  std::vector<std::string> args;
-  Files fixtures;
-  int exitCode;
-  std::vector<std::string> lines;  // the status lines, each printed after a line break
-  Files after;                     // files that the run adds, byte for byte
-  std::string reportName = {};     // an error report, checked by its beginning ...
-  std::string reportStart = {};
-  std::vector<std::string> reportParts = {};  // ... and parts of its entries
-};
-
 const std::string kUtf8Label = "Convert between Unicode and unmarked UTF-8";
 const std::string kAnsiLabel = "Convert file between Unicode and ANSI formats";
 const std::string kMarkLabel = "Add or remove Unicode file mark";
@@ -38,103 +26,89 @@ const std::string kAnsiRtfHeader =
     "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0\\froman Times New Roman;}}\r\n"
     "{\\*\\generator Veltrana 6.4;}\\viewkind4\\uc1\\pard\\f0\\fs24 ";
 
-const std::vector<Case> kCases = {
-    {"unicode to unmarked UTF-8 writes the bytes without mark",
-     {"/T=UNIUTF8", "/S=FROMUNICODE", "/I=in.txt", "/E=err.txt", "/O=out.txt"},
-     {{"in.txt", Hex("EF BB BF C3 A9 20 E0 A4 95 0D 0A")}},
-     0,
-     {kUtf8Label + " - Unicode to unmarked UTF-8", "Input file in.txt read", kToArray, kToText,
-      kUtf8Label + ": in progress", kToArray, kToText, kUtf8Label + " completed", "Output file out.txt written"},
-     {{"out.txt", Hex("C3 A9 20 E0 A4 95 0D 0A")}}},
-    {"unmarked UTF-8 to unicode mends text encoded twice",
-     {"/T=UNIUTF8", "/S=TOUNICODE", "/I=in.txt", "/O=out.txt"},
-     {{"in.txt", Hex("C3 83 C2 A9")}},
-     0,
-     {kUtf8Label + " - Unmarked UTF-8 to Unicode", "Input file in.txt read", kToArray, kToText,
-      kUtf8Label + ": in progress", kUtf8Label + " completed", "Output file out.txt written"},
-     {{"out.txt", Hex("FF FE E9 00")}}},
-    {"ANSI to 8-bit unicode writes UTF-8 with mark and no report",
-     {"/T=UNIANSICONV", "/S=8BIT", "/I=in.txt", "/E=err.txt", "/O=out.txt"},
-     {{"in.txt", Hex("63 61 66 E9 20 80")}},
-     0,
-     {kAnsiLabel + " - 8-bit Unicode", "Input file in.txt read", kToArray, kToText, kAnsiLabel + " completed",
-      "Error  file err.txt written", "Output file out.txt written"},
-     {{"out.txt", Hex("EF BB BF 63 61 66 C3 A9 20 E2 82 AC")}}},
-    {"unicode to ANSI reports in UTF-8 for a text report",
-     {"/T=UNIANSICONV", "/S=ANSI", "/I=in.txt", "/E=err.txt", "/O=out.txt"},
-     {{"in.txt", kTwoLines}},
-     3,
-     {kAnsiLabel + " - ANSI", "Input file in.txt read", kToArray, kAnsiLabel + ": in progress",
-      kAnsiLabel + " completed", "Input file in.txt:\nOut of 6 characters, 2 were untransformable.",
-      "Error  file err.txt written", "Output file out.txt written"},
-     {{"out.txt", "a?\r\nb?"}},
-     "err.txt",
-     "Veltrana \xE2\x80\x94 " + kAnsiLabel + " - ANSI\r\nErrors in input file in.txt\r\n",
-     {"Line 2: b\xE0\xA4\x96\r\nPosition 2:  Character \xE2\x80\x9C\xE0\xA4\x96\xE2\x80\x9D (U+0916) is untransformable."}},
-    {"unicode to ANSI reports in RTF and writes an RTF document",
-     {"/T=UNIANSICONV", "/S=ANSI", "/I=in.txt", "/E=err.rtf", "/O=out.rtf"},
-     {{"in.txt", kTwoLines}},
-     3,
-     {kAnsiLabel + " - ANSI", "Input file in.txt read", kToArray, kAnsiLabel + ": in progress",
-      kAnsiLabel + " completed", "Input file in.txt:\nOut of 6 characters, 2 were untransformable.",
-      "Error  file err.rtf written", "Output file out.rtf written"},
-     {{"out.rtf", kAnsiRtfHeader + "a?\\par\r\nb?}"}},
-     "err.rtf",
-     "{\\rtf1{\\fonttbl",
-     {"Line 2: "}},
-    {"adding a UTF-16LE mark keeps the bytes",
-     {"/T=UNICODEMARK", "/S1=ADD", "/S2=UTF16LE", "/I=in.txt", "/O=out.txt"},
-     {{"in.txt", "text"}},
-     0,
-     {kMarkLabel + " - Add - UTF-16LE", "Input file in.txt read", kMarkLabel + " completed",
-      "Output file out.txt written"},
-     {{"out.txt", Hex("FF FE") + "text"}}},
-    {"adding a mark to a marked file stops",
-     {"/T=UNICODEMARK", "/S1=ADD", "/S2=UTF8", "/I=in.txt", "/O=out.txt"},
-     {{"in.txt", Hex("EF BB BF") + "text"}},
-     2,
-     {kMarkLabel + " - Add - UTF-8", "Input file in.txt read", "in.txt is already marked as a Unicode file."},
-     {}},
-    {"removing the mark of a UTF-16BE file gives unmarked UTF-16LE",
-     {"/T=UNICODEMARK", "/S1=REMOVE", "/S2=UTF8", "/I=in.txt", "/O=out.txt"},
-     {{"in.txt", Hex("FE FF 09 15")}},
-     0,
-     {kMarkLabel + " - Remove", "Input file in.txt read", kMarkLabel + " completed", "Output file out.txt written"},
-     {{"out.txt", Hex("15 09")}}},
-    {"removing from an RTF file stops",
-     {"/T=UNICODEMARK", "/S1=REMOVE", "/S2=UTF8", "/I=in.RTF"},
-     {{"in.RTF", "{\\rtf1 x}"}},
-     2,
-     {kMarkLabel + " - Remove", "Input file in.RTF read", "in.RTF is not marked as a Unicode file."},
-     {}},
-    {"a marked output named .rtf is an RTF document of its text",
-     {"/T=UNICODEMARK", "/S1=ADD", "/S2=UTF8", "/I=in.txt", "/O=out.rtf"},
-     {{"in.txt", "{a}"}},
-     0,
-     {kMarkLabel + " - Add - UTF-8", "Input file in.txt read", kMarkLabel + " completed", "Output file out.rtf written"},
-     {{"out.rtf",
-       "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0\\fnil\\fcharset1 Sanskrit 2003;}}\r\n"
-       "{\\*\\generator Veltrana 6.4;}\\viewkind4\\uc1\\pard\\f0\\fs24 \\{a\\}}"}}},
+const std::vector<RunCase> kCases = {
+    {.name = "unicode to unmarked UTF-8 writes the bytes without mark",
+     .args = {"/T=UNIUTF8", "/S=FROMUNICODE", "/I=in.txt", "/E=err.txt", "/O=out.txt"},
+     .exitCode = 0,
+     .out = ConsoleLines({kUtf8Label + " - Unicode to unmarked UTF-8", "Input file in.txt read", kToArray, kToText,
+                          kUtf8Label + ": in progress", kToArray, kToText, kUtf8Label + " completed",
+                          "Output file out.txt written"}),
+     .fixtures = {{"in.txt", Hex("EF BB BF C3 A9 20 E0 A4 95 0D 0A")}},
+     .after = {{"out.txt", Hex("C3 A9 20 E0 A4 95 0D 0A")}}},
+    {.name = "unmarked UTF-8 to unicode mends text encoded twice",
+     .args = {"/T=UNIUTF8", "/S=TOUNICODE", "/I=in.txt", "/O=out.txt"},
+     .exitCode = 0,
+     .out = ConsoleLines({kUtf8Label + " - Unmarked UTF-8 to Unicode", "Input file in.txt read", kToArray, kToText,
+                          kUtf8Label + ": in progress", kUtf8Label + " completed", "Output file out.txt written"}),
+     .fixtures = {{"in.txt", Hex("C3 83 C2 A9")}},
+     .after = {{"out.txt", Hex("FF FE E9 00")}}},
+    {.name = "ANSI to 8-bit unicode writes UTF-8 with mark and no report",
+     .args = {"/T=UNIANSICONV", "/S=8BIT", "/I=in.txt", "/E=err.txt", "/O=out.txt"},
+     .exitCode = 0,
+     .out = ConsoleLines({kAnsiLabel + " - 8-bit Unicode", "Input file in.txt read", kToArray, kToText,
+                          kAnsiLabel + " completed", "Error  file err.txt written", "Output file out.txt written"}),
+     .fixtures = {{"in.txt", Hex("63 61 66 E9 20 80")}},
+     .after = {{"out.txt", Hex("EF BB BF 63 61 66 C3 A9 20 E2 82 AC")}}},
+    {.name = "unicode to ANSI reports in UTF-8 for a text report",
+     .args = {"/T=UNIANSICONV", "/S=ANSI", "/I=in.txt", "/E=err.txt", "/O=out.txt"},
+     .exitCode = 3,
+     .out = ConsoleLines({kAnsiLabel + " - ANSI", "Input file in.txt read", kToArray, kAnsiLabel + ": in progress",
+                          kAnsiLabel + " completed", "Input file in.txt:\nOut of 6 characters, 2 were untransformable.",
+                          "Error  file err.txt written", "Output file out.txt written"}),
+     .fixtures = {{"in.txt", kTwoLines}},
+     .after = {{"out.txt", "a?\r\nb?"}},
+     .timed = {{"err.txt",
+                "Veltrana \xE2\x80\x94 " + kAnsiLabel + " - ANSI\r\nErrors in input file in.txt\r\n",
+                {"Line 2: b\xE0\xA4\x96\r\nPosition 2:  Character \xE2\x80\x9C\xE0\xA4\x96\xE2\x80\x9D (U+0916) is "
+                 "untransformable."}}}},
+    {.name = "unicode to ANSI reports in RTF and writes an RTF document",
+     .args = {"/T=UNIANSICONV", "/S=ANSI", "/I=in.txt", "/E=err.rtf", "/O=out.rtf"},
+     .exitCode = 3,
+     .out = ConsoleLines({kAnsiLabel + " - ANSI", "Input file in.txt read", kToArray, kAnsiLabel + ": in progress",
+                          kAnsiLabel + " completed", "Input file in.txt:\nOut of 6 characters, 2 were untransformable.",
+                          "Error  file err.rtf written", "Output file out.rtf written"}),
+     .fixtures = {{"in.txt", kTwoLines}},
+     .after = {{"out.rtf", kAnsiRtfHeader + "a?\\par\r\nb?}"}},
+     .timed = {{"err.rtf", "{\\rtf1{\\fonttbl", {"Line 2: "}}}},
+    {.name = "adding a UTF-16LE mark keeps the bytes",
+     .args = {"/T=UNICODEMARK", "/S1=ADD", "/S2=UTF16LE", "/I=in.txt", "/O=out.txt"},
+     .exitCode = 0,
+     .out = ConsoleLines({kMarkLabel + " - Add - UTF-16LE", "Input file in.txt read", kMarkLabel + " completed",
+                          "Output file out.txt written"}),
+     .fixtures = {{"in.txt", "text"}},
+     .after = {{"out.txt", Hex("FF FE") + "text"}}},
+    {.name = "adding a mark to a marked file stops",
+     .args = {"/T=UNICODEMARK", "/S1=ADD", "/S2=UTF8", "/I=in.txt", "/O=out.txt"},
+     .exitCode = 2,
+     .out = ConsoleLines({kMarkLabel + " - Add - UTF-8", "Input file in.txt read",
+                          "in.txt is already marked as a Unicode file."}),
+     .fixtures = {{"in.txt", Hex("EF BB BF") + "text"}}},
+    {.name = "removing the mark of a UTF-16BE file gives unmarked UTF-16LE",
+     .args = {"/T=UNICODEMARK", "/S1=REMOVE", "/S2=UTF8", "/I=in.txt", "/O=out.txt"},
+     .exitCode = 0,
+     .out = ConsoleLines({kMarkLabel + " - Remove", "Input file in.txt read", kMarkLabel + " completed",
+                          "Output file out.txt written"}),
+     .fixtures = {{"in.txt", Hex("FE FF 09 15")}},
+     .after = {{"out.txt", Hex("15 09")}}},
+    {.name = "removing from an RTF file stops",
+     .args = {"/T=UNICODEMARK", "/S1=REMOVE", "/S2=UTF8", "/I=in.RTF"},
+     .exitCode = 2,
+     .out = ConsoleLines({kMarkLabel + " - Remove", "Input file in.RTF read", "in.RTF is not marked as a Unicode file."}),
+     .fixtures = {{"in.RTF", "{\\rtf1 x}"}}},
+    {.name = "a marked output named .rtf is an RTF document of its text",
+     .args = {"/T=UNICODEMARK", "/S1=ADD", "/S2=UTF8", "/I=in.txt", "/O=out.rtf"},
+     .exitCode = 0,
+     .out = ConsoleLines({kMarkLabel + " - Add - UTF-8", "Input file in.txt read", kMarkLabel + " completed",
+                          "Output file out.rtf written"}),
+     .fixtures = {{"in.txt", "{a}"}},
+     .after = {{"out.rtf",
+                "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0\\fnil\\fcharset1 Sanskrit 2003;}}\r\n"
+                "{\\*\\generator Veltrana 6.4;}\\viewkind4\\uc1\\pard\\f0\\fs24 \\{a\\}}"}}},
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+class ReEncodingRun : public testing::TestWithParam<RunCase> {};
 
-class ReEncodingRun : public testing::TestWithParam<Case> {};
-
-TEST_P(ReEncodingRun, ConvertsFileToFile) {
-  const Case& c = GetParam();
-  ScratchRun run = RunInScratch("reencoding", c.args, c.fixtures);
-
-  EXPECT_EQ(run.result.exitCode, c.exitCode);
-  EXPECT_EQ(run.result.out, ConsoleLines(c.lines));
-  EXPECT_EQ(run.result.err, "");
-  if (!c.reportName.empty()) ExpectAndTake(run.files, c.reportName, c.reportStart, c.reportParts);
-  Files expected = c.fixtures;
-  for (const auto& [name, bytes] : c.after) expected[name] = bytes;
-  EXPECT_EQ(run.files, expected);
-}
-
-std::string CaseName(const testing::TestParamInfo<Case>& info) { return TestName(info.param.name); }
+TEST_P(ReEncodingRun, ConvertsFileToFile) { ExpectRun(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReEncodingRun, testing::ValuesIn(kCases), CaseName);
 

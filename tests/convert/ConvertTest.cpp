@@ -6,19 +6,10 @@
 #include <vector>
 
 #include "FrontEnd.h"
+#include "RecordingFrontEnd.h"
 #include "VeltranaConvert.h"
 
 namespace veltrana {
-
-// The stop box of a windowed front end: it records the message and returns,
-// so the tests see whether the engine breaks by itself afterwards.
-struct StopMessage {
-  std::string text;
-  std::string title;
-};
-std::vector<StopMessage> stopMessages;
-
-void MSGSTOP(std::string_view text, std::string_view title) { stopMessages.push_back({std::string(text), std::string(title)}); }
 
 namespace {
 
@@ -205,12 +196,12 @@ TEST(ConvertProc, TypeWithoutRoutineStopsNamingItAndBreaks) {
     Sys sys(false);
     sys.nConvType = type;
     CONVTYPELABEL(sys);
-    stopMessages.clear();
+    ClearStopMessages();
     EXPECT_THROW(CONVERTPROC(sys), RunBreak);
-    ASSERT_EQ(stopMessages.size(), 1u);
-    EXPECT_EQ(stopMessages[0].text,
+    ASSERT_EQ(StopMessages().size(), 1u);
+    EXPECT_EQ(StopMessages()[0].text,
               "Conversion type " + sys.aConvCodes[type] + " (" + sys.cConvType + ") is not built yet.");
-    EXPECT_EQ(stopMessages[0].title, sys.cConvType);
+    EXPECT_EQ(StopMessages()[0].title, sys.cConvType);
     EXPECT_TRUE(sys.cOutBuff.empty());
   }
 }
@@ -220,9 +211,9 @@ TEST(ConvertProc, TypeOutsideTheRangeRunsNothing) {
     EXPECT_FALSE(HasConversionRoutine(type));
     Sys sys(false);
     sys.nConvType = type;
-    stopMessages.clear();
+    ClearStopMessages();
     EXPECT_NO_THROW(CONVERTPROC(sys));
-    EXPECT_TRUE(stopMessages.empty());
+    EXPECT_TRUE(StopMessages().empty());
   }
 }
 

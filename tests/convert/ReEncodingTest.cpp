@@ -13,13 +13,6 @@
 
 namespace veltrana {
 
-// The recording stop box of the dispatcher's tests (ConvertTest.cpp).
-struct StopMessage {
-  std::string text;
-  std::string title;
-};
-extern std::vector<StopMessage> stopMessages;
-
 namespace {
 
 using tessaron::Hex;
@@ -30,7 +23,7 @@ class ReEncoding : public testing::Test {
  protected:
   void SetUp() override {
     ClearStatusCalls();
-    stopMessages.clear();
+    ClearStopMessages();
   }
   void TearDown() override { EXPECT_EQ(libraryErrors.SubCodes(), std::vector<int>{}); }
 
@@ -163,7 +156,7 @@ class FileMark : public ReEncoding {
  protected:
   void Prepare(const MarkCase& c) {
     ClearStatusCalls();
-    stopMessages.clear();
+    ClearStopMessages();
     ReEncoding::Prepare(17, "bytes", c.inType, c.inTypeF);
     sys.nEditType = c.editType;
     sys.nMarkType = c.markType;
@@ -204,9 +197,9 @@ TEST_F(FileMark, StopsWhenTheMarkStateDoesNotFit) {
     EXPECT_THROW(UNICODEMARK(sys), RunBreak) << c.name;
     const std::string expected = c.editType == 1 ? "in.txt is already marked as a Unicode file."
                                                  : "in.txt is not marked as a Unicode file.";
-    ASSERT_EQ(stopMessages.size(), 1u) << c.name;
-    EXPECT_EQ(stopMessages[0].text, expected) << c.name;
-    EXPECT_EQ(stopMessages[0].title, "Add or remove Unicode file mark") << c.name;
+    ASSERT_EQ(StopMessages().size(), 1u) << c.name;
+    EXPECT_EQ(StopMessages()[0].text, expected) << c.name;
+    EXPECT_EQ(StopMessages()[0].title, "Add or remove Unicode file mark") << c.name;
     EXPECT_EQ(sys.cOutBuff, "") << c.name;
   }
 }

@@ -59,6 +59,15 @@ TEST_F(FileServices, ReadDropsOneTrailingEndMarkerExceptInUtf16) {
   }
 }
 
+TEST_F(FileServices, ReadsLargeFilesWhole) {
+  for (const size_t size : {size_t{1} << 16, (size_t{5} << 20) + 3}) {
+    std::string bytes(size, '\0');
+    for (size_t n = 0; n < size; ++n) bytes[n] = static_cast<char>(n * 7 % 251);
+    Put("in.txt", bytes + "\x1A");
+    EXPECT_EQ(FILEREAD("in.txt", sys_), bytes) << size;
+  }
+}
+
 TEST_F(FileServices, NonFilesReadAsMissing) {
   fs::create_directory(folder_ / "dir");
   ASSERT_EQ(mkfifo((folder_ / "fifo").c_str(), 0600), 0);
@@ -170,6 +179,10 @@ TEST_F(FileServices, SameFileByNameOrByIdentity) {
       {"in.txt", folder_.Path() + "/./in.txt", true},
       {"in.txt", "other.txt", false},
       {"missing1.txt", "missing2.txt", false},
+      {"new.txt", folder_ / "new.txt", true},  // files not written yet, one place
+      {"new.txt", folder_.Path() + "/./new.txt", true},
+      {"new.txt", folder_.Path() + "/sub/../new.txt", true},
+      {"new.txt", folder_.Path() + "/sub/new.txt", false},
       {"in.txt", "missing.txt", false},
   };
   for (const auto& [name1, name2, same] : cases) {

@@ -10,12 +10,23 @@ std::vector<StatusCall>& Calls() {
   return calls;
 }
 
+std::vector<StopMessage>& Stops() {
+  static std::vector<StopMessage> stops;
+  return stops;
+}
+
 }  // namespace
 
 const std::vector<StatusCall>& StatusCalls() { return Calls(); }
 void ClearStatusCalls() { Calls().clear(); }
 
+const std::vector<StopMessage>& StopMessages() { return Stops(); }
+void ClearStopMessages() { Stops().clear(); }
+
 void STAT(std::string_view text) { Calls().push_back({StatusCall::kStat, std::string(text)}); }
 void STATEND(std::string_view text) { Calls().push_back({StatusCall::kStatEnd, std::string(text)}); }
+void MSGSTOP(std::string_view text, std::string_view title) {
+  Stops().push_back({std::string(text), std::string(title)});
+}
 
 }  // namespace veltrana

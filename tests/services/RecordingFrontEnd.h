@@ -1,6 +1,8 @@
-// A recording stand-in for the status services of the front ends, for tests
-// of shared code that reports progress through STAT and STATEND. Link the
-// target recording_front_end; each call is kept in order until cleared.
+// A recording stand-in for the front-end services that shared code calls
+// (STAT, STATEND and MSGSTOP), for its tests. Link the target
+// recording_front_end; each call is kept in order until cleared. MSGSTOP
+// returns, as the windowed program's stop box does, so a test sees whether
+// the code breaks off by itself afterwards.
 #pragma once
 
 #include <string>
@@ -19,5 +21,14 @@ struct StatusCall {
 // The STAT and STATEND calls made since the last ClearStatusCalls.
 const std::vector<StatusCall>& StatusCalls();
 void ClearStatusCalls();
+
+struct StopMessage {
+  std::string text;
+  std::string title;
+};
+
+// The MSGSTOP calls made since the last ClearStopMessages.
+const std::vector<StopMessage>& StopMessages();
+void ClearStopMessages();
 
 }  // namespace veltrana

@@ -59,6 +59,52 @@ TEST_F(TextFiles, DetectsTypeStripsMarkAndTellsTheFileTypeAsFound) {
   }
 }
 
+TEST_F(TextFiles, DetectsUtf8ByTheWholeTextAfterALongStandardBeginning) {
+  std::string standard;
+  for (int n = 0; n < 3000; ++n) standard += Hex("E0 A4 95 61 C3 A9");
+  const std::vector<std::pair<std::string, int>> tails = {
+      {"", 3},
+      {Hex("F0 9F 98 80"), 3},
+      {Hex("C0 80"), 3},               // modified UTF-8
+      {Hex("ED A0 BD ED B8 80"), 3},   // six-byte surrogate pair
+      {Hex("EF BF BF"), 1},            // a non-character
+      {Hex("ED A0 80 41"), 1},         // half a surrogate pair
+      {Hex("E9 41"), 1},
+      {Hex("E0 A4"), 1},               // cut short at the end
+  };
+  for (const auto& [tail, type] : tails) {
+    std::string text = standard + tail + "z";
+    EXPECT_EQ(UNICODETYPE(text), type) << testing::PrintToString(tail);
+  }
+}
+
+TEST_F(TextFiles, LongTextsConvertLikeTheirPieces) {
+  // Characters of one to four bytes, a CR LF and a broken unit, repeated so
+  // that the writers' chunks end inside characters at varying offsets.
+  const std::string utf8 = Hex("61 C3 A9 E0 A4 95 F0 9F 98 80 0D 0A ED A0 80");
+  const std::string utf16 = Hex("61 00 E9 00 15 09 3D D8 00 DE 0D 00 0A 00 00 D8");
+  struct Case {
+    std::string piece;
+    int from;
+    int to;
+  };
+  const std::vector<Case> cases = {
+      {utf8, 3, 1}, {utf8, 3, 3}, {utf8, 3, 5}, {utf8, 3, 7}, {utf16, 5, 1}, {utf16, 5, 3}, {Hex("41 E9 80 0D"), 1, 5},
+  };
+  const int repeats = 7001;
+  auto repeated = [&](const std::string& piece) {
+    std::string text;
+    for (int n = 0; n < repeats; ++n) text += piece;
+    return text;
+  };
+  for (const Case& c : cases) {
+    const std::string text = repeated(c.piece);
+    EXPECT_EQ(ConvertText(text, c.from, c.to, false), repeated(ConvertText(c.piece, c.from, c.to, false)))
+        << "from " << c.from << " to " << c.to;
+    EXPECT_EQ(UNICODELEN(text, c.from), repeats * UNICODELEN(c.piece, c.from)) << "from " << c.from;
+  }
+}
+
 TEST_F(TextFiles, MarksAndFormatTypesOfEachFileType) {
   const std::vector<std::string> marks = {"", "", Hex("EF BB BF"), "", Hex("FF FE"), "", Hex("FE FF"), "", "{\\rtf1 "};
   const std::vector<int> formats = {tessaron::UNI_ANSI,    tessaron::UNI_ANSI,    tessaron::UNI_UTF8,

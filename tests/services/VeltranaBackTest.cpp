@@ -85,6 +85,15 @@ TEST(PathParse, PathTrimAndShave) {
   EXPECT_EQ(PATHSHAVE("/a/f.txt", "/x/y/z/f.txt", true), "/a/f.txt");
 }
 
+TEST(HasExtension, ComparesFromTheLastDotCaseBlind) {
+  EXPECT_TRUE(HasExtension("in.TXT", ".txt"));
+  EXPECT_TRUE(HasExtension("dir.x/in.rtf", ".rtf"));
+  EXPECT_TRUE(HasExtension(".rtf", ".rtf"));
+  EXPECT_FALSE(HasExtension("in.txt.bak", ".txt"));
+  EXPECT_FALSE(HasExtension("in.txt ", ".txt"));
+  EXPECT_FALSE(HasExtension("txt", ".txt"));
+}
+
 TEST(Occurs, CountsOverlappingHitsUntilTheRestIsBlank) {
   const std::tuple<const char*, const char*, int> cases[] = {
       {"aa", "aaaa", 3}, {"aa", "aaa", 2}, {"a", "banana", 3}, {"x", "banana", 0},

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "KeyAppend.h"
 #include "VeltranaTable.h"
 
@@ -23,6 +27,20 @@ TEST(KeyAppend, OstrivalSeparatorGoesOnlyBetweenPairsThatWouldReadAsOneKey) {
     KEYAPPEND(target, c.piece, ostrival);
     EXPECT_EQ(target, c.expected) << c.target << " + " << c.piece;
   }
+}
+
+TEST(KeyAppend, OstrivalRuleAlsoSeparatesThePairsOfLongerSignKeys) {
+  const SeparatorRule ostrival = OstrivalSeparatorRule();
+  const std::vector<std::pair<std::string, std::string>> joined = {
+      {"M", "M"}, {".", "."}, {"R", "s"}, {"k", "h"}, {"a", "i"}};
+  for (const auto& [target, piece] : joined) {
+    std::string text = target;
+    KEYAPPEND(text, piece, ostrival);
+    EXPECT_EQ(text, target + "\\" + piece);
+  }
+  std::string text = "k";
+  KEYAPPEND(text, "a", ostrival);
+  EXPECT_EQ(text, "ka");
 }
 
 TEST(KeyAppend, WithoutSeparatorPiecesAreAppendedAsTheyAre) {

@@ -168,11 +168,26 @@ TEST(SmallTests, NsubstrTakesPositionZero) {
       {-2, std::nullopt, "ef"}, {std::nullopt, std::nullopt, "abcdef"}, {-10, 2, "ab"},
       {7, 1, ""},            {6, 5, "f"},         {2, -1, ""},
       {0, 0, ""},            {1, 0, ""},          {-1, 5, "f"},
+      // Extreme starts and counts saturate.
+      {0, INT64_MIN, ""},    {0, INT64_MAX, "abcdef"}, {INT64_MIN, 2, "ab"},
+      {INT64_MIN, INT64_MAX, "abcdef"}, {INT64_MAX, 1, ""},
   };
   for (const Case& c : kCases) {
     EXPECT_EQ(NSUBSTR("abcdef", c.start, c.count), c.expected)
         << c.start.value_or(999) << "," << c.count.value_or(999);
   }
+}
+
+TEST(SmallTests, PaddingStopsAtItsLimit) {
+  constexpr int64_t limit = static_cast<int64_t>(detail::kMaxPaddedBytes);
+  EXPECT_TRUE(detail::FitsPadding(0, 1, limit));
+  EXPECT_FALSE(detail::FitsPadding(0, 1, limit + 1));
+  EXPECT_FALSE(detail::FitsPadding(1, 1, limit));
+  EXPECT_TRUE(detail::FitsPadding(2, 2, (limit - 2) / 2));
+  EXPECT_FALSE(detail::FitsPadding(2, 2, (limit - 2) / 2 + 1));
+  EXPECT_FALSE(detail::FitsPadding(10, 4, INT64_MAX));
+  EXPECT_TRUE(detail::FitsPadding(10, 4, 0));
+  EXPECT_TRUE(detail::FitsPadding(10, 4, INT64_MIN));
 }
 
 TEST(SmallTests, OctalTexts) {
@@ -184,6 +199,8 @@ TEST(SmallTests, OctalTexts) {
   const ToOctal kToOctal[] = {
       {8, std::nullopt, "10"}, {-8, std::nullopt, "-10"}, {-8, 5, "-0010"}, {8, 4, "0010"},
       {0, std::nullopt, "0"},  {8, 0, "10"},              {511, 2, "77"},   {INT64_MIN, std::nullopt, "-1000000000000000000000"},
+      // A width below 0 leaves no digits; one beyond the padding limit pads nothing.
+      {-8, -3, "-"}, {-8, INT64_MIN, "-"}, {8, INT64_MAX, "10"}, {-8, INT64_MAX, "-10"},
   };
   for (const ToOctal& c : kToOctal) EXPECT_EQ(NUMTOOCTAL(c.number, c.width), c.expected) << c.number;
 

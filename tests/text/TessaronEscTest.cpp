@@ -282,6 +282,10 @@ TEST(EscStrings, Padding) {
   EXPECT_EQ(ESCPADR("\\u0915", 3, "\\x2Dz"), "\\u0915\\x2D\\x2D");
   EXPECT_EQ(ESCPADC("a", 4, "."), ".a..");
   EXPECT_EQ(ESCPADR("a\\u0915b", 2), "a\\u0915");
+  // Beyond the padding limit the text comes back as it is.
+  EXPECT_EQ(ESCPADL("\\u0915", INT64_MAX, "\\x2D"), "\\u0915");
+  EXPECT_EQ(ESCLEFT("a\\u0915", INT64_MAX), "a\\u0915");
+  EXPECT_EQ(ESCSUBSTR("a\\u0915", INT64_MIN), "a\\u0915");
 }
 
 TEST(EscStrings, SearchComparesCodePoints) {

@@ -36,14 +36,42 @@ TEST(HtmlEntityNames, TableInBothDirections) {
       {"&fnof;", 0x192}, {"&thetasym;", 0x3D1}, {"&image;", 0x2111}, {"&diams;", 0x2666},
   };
   for (const auto& s : samples) {
-    EXPECT_EQ(byName.at(s.name), s.code) << s.name;
-    EXPECT_EQ(byCode.at(s.code), s.name) << s.name;
+    ASSERT_NE(byName.Find(s.name), nullptr) << s.name;
+    EXPECT_EQ(*byName.Find(s.name), s.code) << s.name;
+    ASSERT_NE(byCode.Find(s.code), nullptr) << s.name;
+    EXPECT_EQ(*byCode.Find(s.code), s.name) << s.name;
   }
+  EXPECT_EQ(byName.Find("&foo;"), nullptr);
+  EXPECT_EQ(byCode.Find('a'), nullptr);
   // Every name is read back as its code point and written again as itself.
   for (const auto& [name, code] : byName) {
     EXPECT_EQ(List(HTMLTOUNI(name, UNI_ARRAY)), CodePointArray{static_cast<int32_t>(code)}) << name;
     EXPECT_EQ(HTMLCHAR(code, false, std::nullopt, &byCode), name);
   }
+}
+
+// Both maps list the references in the table's order: the four markup
+// characters, the Latin-1 range in code point order, then the others.
+TEST(HtmlEntityNames, KeepTheTableOrder) {
+  std::vector<std::string_view> names;
+  for (const auto& [name, code] : HTMLENTNAMES<true>()) names.push_back(name);
+  std::vector<std::string_view> namesByCode;
+  std::vector<int64_t> codes;
+  for (const auto& [code, name] : HTMLENTNAMES<false>()) {
+    codes.push_back(code);
+    namesByCode.push_back(name);
+  }
+  ASSERT_EQ(names.size(), 252u);
+  EXPECT_EQ(namesByCode, names);
+  const struct {
+    size_t index;
+    std::string_view name;
+  } positions[] = {
+      {0, "&quot;"},    {1, "&amp;"},    {2, "&lt;"},     {3, "&gt;"},      {4, "&nbsp;"},
+      {99, "&yuml;"},   {100, "&OElig;"}, {127, "&euro;"}, {128, "&fnof;"}, {251, "&diams;"},
+  };
+  for (const auto& p : positions) EXPECT_EQ(names[p.index], p.name) << p.index;
+  for (size_t i = 4; i < 100; ++i) EXPECT_EQ(codes[i], static_cast<int64_t>(0xA0 + i - 4)) << i;
 }
 
 TEST(HtmlChar, NamesBytesAndNumericReferences) {
@@ -214,7 +242,7 @@ TEST(UniToHtml, ReadsBackItsOwnText) {
 TEST(UniToHtml, BadSources) {
   RecordingHandler errors;
   EXPECT_EQ(UNITOHTML("a", 9), kPage + "<br>\r\n" + kPageEnd);
-  EXPECT_EQ(errors.SubCodes(), (std::vector<int>{UNIERR_FORMATTYPE, UNIERR_FORMATTYPE}));
+  EXPECT_EQ(errors.SubCodes(), std::vector<int>{UNIERR_FORMATTYPE});
   errors.errors.clear();
   EXPECT_EQ(UNITOHTML(CodePointArray{0xD800}, UNI_ARRAY, false, nullptr, true),
             kPage + "<p>&#xFFFD;</p>\r\n" + kPageEnd);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "RecordingHandler.h"
+#include "TessaronHtml.h"
 #include "TessaronRtf.h"
 
 namespace tessaron {
@@ -132,6 +134,27 @@ TEST(RtfReader, DocumentFramingAndGroups) {
   for (const auto& c : cases) EXPECT_EQ(Utf8Of(c.rtf), c.text) << c.rtf;
 }
 
+// The byte that ends \binN, unless a blank, is the first byte of the data.
+TEST(RtfReader, BinaryDataStartsRightAfterItsCount) {
+  const struct {
+    std::string rtf;
+    std::string text;
+  } cases[] = {
+      {"{\\rtf1 a\\bin3xyzb}", "ab"},
+      {"{\\rtf1 a\\bin2\x01\x02z}", "az"},
+      {"{\\rtf1 a\\bin1-b}", "ab"},
+      {"{\\rtf1 a\\bin2}{b}", "ab"},  // binary braces do not count
+      {"{\\rtf1 a\\bin2\n xb}", "ab"},  // LF ends the word like a blank
+      {"{\\rtf1 a\\bin0x}", "ax"},       // no data: the byte is text
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Utf8Of(c.rtf), c.text) << c.rtf;
+    EXPECT_TRUE(ISRTF(c.rtf)) << c.rtf;
+  }
+  EXPECT_TRUE(ISRTF("{\\rtf1 \\bin1}x}"));
+  EXPECT_FALSE(ISRTF("{\\rtf1 \\bin2}}"));  // both braces are data
+}
+
 TEST(RtfReader, ControlSymbolsByTarget) {
   const struct {
     std::string word;
@@ -232,7 +255,11 @@ TEST(RtfReader, BrokenSurrogatePair) {
   const std::string doc = "{\\rtf1 \\u-10179?x}";
   RecordingHandler errors;
   EXPECT_EQ(List(RTFTOUNI(doc, UNI_ARRAY)), CodePointArray{});
-  EXPECT_EQ(errors.SubCodes(), std::vector<int>{UNIERR_SURROGATE});
+  ASSERT_EQ(errors.SubCodes(), std::vector<int>{UNIERR_SURROGATE});
+  // The error carries the call's arguments, the document first.
+  ASSERT_EQ(errors.errors[0].args.size(), 7u);
+  EXPECT_EQ(errors.errors[0].args[0], "\"{\\x5Crtf1 \\x5Cu-10179?x}\"");
+  EXPECT_EQ(errors.errors[0].args[1], "5");
   EXPECT_EQ(List(RTFTOUNI(doc, UNI_ARRAY, false, nullptr, true)), CodePointArray{0xFFFD});
   EXPECT_EQ(List(RTFTOUNI(doc, UNI_ARRAY, false, nullptr, true, 'R')), CodePointArray{'R'});
 }
@@ -311,7 +338,52 @@ TEST(UniToRtf, MarksAndBadSources) {
   EXPECT_EQ(UNITORTF("\xC3", UNI_UTF8, false, nullptr, true), body + "\\u-3?}");
   RecordingHandler errors;
   EXPECT_EQ(UNITORTF("a", 9), body + "}");
-  EXPECT_EQ(errors.SubCodes(), (std::vector<int>{UNIERR_FORMATTYPE, UNIERR_FORMATTYPE}));
+  EXPECT_EQ(errors.SubCodes(), std::vector<int>{UNIERR_FORMATTYPE});
+}
+
+// UNITORTF and UNITOHTML check their source type and replacement themselves:
+// each fault is raised once, under the writer's own name, with its arguments.
+TEST(UniToMarkup, SourceFaultsAreRaisedOnceUnderTheWritersName) {
+  using Writer = std::function<std::string(const std::string&, int, bool, std::optional<int64_t>)>;
+  const struct {
+    std::string_view name;
+    Writer write;
+  } writers[] = {
+      {"UNITORTF",
+       [](const std::string& value, int type, bool lRepl, std::optional<int64_t> nRepl) {
+         return UNITORTF(value, type, false, nullptr, lRepl, nRepl);
+       }},
+      {"UNITOHTML",
+       [](const std::string& value, int type, bool lRepl, std::optional<int64_t> nRepl) {
+         return UNITOHTML(value, type, false, nullptr, lRepl, nRepl);
+       }},
+  };
+  const struct {
+    std::string value;
+    int type;
+    bool lRepl;
+    std::optional<int64_t> nRepl;
+    std::vector<int> errors;
+  } cases[] = {
+      {"a", 9, false, std::nullopt, {UNIERR_FORMATTYPE}},
+      {"a", UNI_ARRAY, false, std::nullopt, {UNIERR_FORMATTYPE}},  // a text is no list
+      {"a", UNI_UTF8, false, 0xD800, {UNIERR_REPLACEMENT}},
+      {"{\\rtf1 a}", UNI_RTF, false, 0xD800, {UNIERR_REPLACEMENT}},
+      {"<p>a</p>", UNI_HTML, false, 0xD800, {UNIERR_REPLACEMENT}},
+      {"\xC3", UNI_UTF8, true, 0xD800, {}},  // replaced with U+FFFD, nothing raised
+  };
+  for (const auto& writer : writers) {
+    for (const auto& c : cases) {
+      RecordingHandler errors;
+      writer.write(c.value, c.type, c.lRepl, c.nRepl);
+      EXPECT_EQ(errors.SubCodes(), c.errors) << writer.name << " " << c.value << " " << c.type;
+      for (const LibraryError& error : errors.errors) {
+        EXPECT_TRUE(error.description.starts_with(std::string(writer.name) + ": "))
+            << error.description;
+        EXPECT_FALSE(error.args.empty()) << error.description;
+      }
+    }
+  }
 }
 
 TEST(IsRtf, BalancedMarkedDocuments) {

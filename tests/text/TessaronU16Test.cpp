@@ -237,8 +237,17 @@ TEST(U16Fast, BulkDecodeAgreesWithSteppingLoop) {
   }
 }
 
+// The bulk encoder works through a long list in blocks: the list repeats its
+// cases past several block boundaries, with 4-byte pairs among them.
+CodePointArray LongEncoderList() {
+  const CodePointArray cases = {0x41, 0, 0xD7FF, 0xD800, 0xE000, 0xFFFE, 0x1F600, 0x110000, -1};
+  CodePointArray list;
+  while (list.size() < 3000) list.insert(list.end(), cases.begin(), cases.end());
+  return list;
+}
+
 TEST(U16Fast, BulkEncodeAgreesWithTheEncoder) {
-  const CodePointArray list = {0x41, 0, 0xD7FF, 0xD800, 0xE000, 0xFFFE, 0x1F600, 0x110000, -1};
+  const CodePointArray list = LongEncoderList();
   for (ByteOrder order : {kLE, kBE}) {
     for (bool lRepl : {false, true}) {
       RecordingHandler recorder;
@@ -252,6 +261,18 @@ TEST(U16Fast, BulkEncodeAgreesWithTheEncoder) {
       EXPECT_EQ(recorder.SubCodes(), encoderErrors);
     }
   }
+}
+
+TEST(U16Fast, BulkEncodeKeepsOnlyWrittenBytesWhenTheHandlerThrows) {
+  // The bad code comes after more than one block of good ones.
+  CodePointArray list(1500, 0x41);
+  list.push_back(0xD800);
+  list.push_back(0x42);
+  std::string out = "pre";
+  EXPECT_THROW(U16EncodeAppend(ByteOrder::Little, list, false, std::nullopt, out), LibraryException);
+  std::string expected = "pre";
+  for (int i = 0; i < 1500; ++i) expected += std::string("A\0", 2);
+  EXPECT_EQ(out, expected);
 }
 
 }  // namespace

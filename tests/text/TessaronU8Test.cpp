@@ -318,6 +318,28 @@ TEST(U8Strings, Padding) {
   EXPECT_EQ(U8PADR("a", 3, ""), "a  ");
 }
 
+// Counts at the ends of the integer range saturate; a pad width beyond the
+// padding limit gives the text back as it is.
+TEST(U8Strings, ExtremeCountsSaturate) {
+  const std::string text = Hex("61 C3 A9 62");
+  const struct {
+    std::string got;
+    std::string expected;
+  } cases[] = {
+      {U8LEFT(text, INT64_MAX), text},
+      {U8RIGHT(text, INT64_MAX), text},
+      {U8SUBSTR(text, INT64_MIN), text},
+      {U8SUBSTR(text, INT64_MIN, INT64_MAX), text},
+      {U8SUBSTR(text, 2, INT64_MIN), ""},
+      {U8PADL(text, INT64_MAX), text},
+      {U8PADR(text, 1'000'000'000'000'000'000, "-"), text},
+      {U8PADC(text, INT64_MAX, Hex("C3 A9")), text},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(cases[i].got, cases[i].expected) << i;
+  EXPECT_EQ(U8CHARBYTE(text, INT64_MIN), 0);
+  EXPECT_EQ(U8CHARBYTE(text, INT64_MAX), 0);
+}
+
 // The plain backward step takes ED B0 80 as the second half of a six-byte
 // pair, six bytes long, even when no first half stands before it; counted
 // back from the end, the steps still end no earlier than position 0.

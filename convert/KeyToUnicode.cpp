@@ -1,0 +1,424 @@
+#include "KeyToUnicode.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "DevanagariCodes.h"
+#include "ErrorReport.h"
+#include "FrontEnd.h"
+#include "LongestMatch.h"
+#include "Tessaron.h"
+#include "TessaronU16.h"
+#include "TextFiles.h"
+#include "VeltranaTable.h"
+
+namespace veltrana {
+namespace {
+
+using tessaron::CodePointArray;
+
+constexpr CodePoint kAbsent = -1;  // a row slot that holds no code point
+constexpr int kOstrivalHindi = 2;
+constexpr int kIscii = 6;
+
+// The key table of key types 1 to 5, in key type order.
+constexpr std::array<Table (*)(), 5> kKeyTables = {
+    OSTRIVAL2UNIDEV,  // 1 Ostrival
+    OSTRIVAL2UNIDEV,  // 2 Ostrival Hindi
+    WX2UNIDEV,        // 3 WX
+    INSCRIPT2UNIDEV,  // 4 Inscript
+    PHONETIC2UNIDEV,  // 5 Phonetic
+};
+
+CodePoint SlotCode(const Row& row, int slot) {
+  const Value& value = row[static_cast<size_t>(slot)];
+  return value.IsNil() ? kAbsent : value.Int();
+}
+
+uint8_t ByteAt(std::string_view text, size_t offset) { return static_cast<uint8_t>(text[offset]); }
+
+// The code point of the error mark handed over by ERRORCHAR: its byte value
+// ("?" is 63).
+CodePoint MarkCode(const std::string& mark) { return mark.empty() ? kAbsent : static_cast<uint8_t>(mark[0]); }
+
+// The line that the scan is in, for the error report: its number and the
+// 1-based position of its first byte.
+struct LinePlace {
+  int64_t line = 1;
+  int64_t start = 1;
+
+  void NextLineAt(int64_t position) {
+    ++line;
+    start = position;
+  }
+};
+
+// The converted text as it grows. Code points are collected in a list that
+// is encoded to UTF-16LE at the end of each line and then emptied, so the
+// list never holds more than one line. An absent code point adds nothing.
+class Utf16Output {
+ public:
+  explicit Utf16Output(size_t inputBytes) { ReserveLarge(text_, 2 * inputBytes); }
+
+  void Add(CodePoint code) {
+    if (code != kAbsent) list_.push_back(code);
+  }
+  void Add(const CodePointArray& codes) { list_.insert(list_.end(), codes.begin(), codes.end()); }
+
+  void EndLine() {
+    tessaron::U16EncodeAppend(tessaron::ByteOrder::Little, list_, true, tessaron::kReplacementChar, text_);
+    list_.clear();
+  }
+
+  std::string Take() {
+    EndLine();
+    return std::move(text_);
+  }
+
+ private:
+  CodePointArray list_;
+  std::string text_;
+};
+
+// What the key-scheme and ISCII scans share for one run.
+class Scan {
+ public:
+  explicit Scan(Sys& s)
+      : sys_(s),
+        input_(std::string_view(s.cInBuff).substr(0, static_cast<size_t>(std::max(s.nInLen, 0)))),
+        output_(input_.size()) {}
+
+  std::string_view input() const { return input_; }
+  Utf16Output& output() { return output_; }
+  LinePlace& place() { return place_; }
+
+  // A key or byte that decodes to nothing. With the copy flag on it is
+  // copied: the character of its first byte is returned, read as the ANSI
+  // text the input is (0x93 is U+201C). Otherwise it is reported invalid at
+  // its 0-based offset, and nothing is returned.
+  std::optional<CodePoint> CopyOrReport(std::string_view token, size_t offset) {
+    if (sys_.lKeyCType) return ansi_.Resolve(static_cast<uint8_t>(token[0]));
+    ERRORCHAR(sys_, std::nullopt, std::nullopt, ErrorChar{token}, place_.line, place_.start,
+              static_cast<int64_t>(offset) + 1, true);
+    return std::nullopt;
+  }
+
+ private:
+  Sys& sys_;
+  std::string_view input_;
+  Utf16Output output_;
+  LinePlace place_;
+  tessaron::CodePageMap ansi_ = AnsiReadingCodePage();
+};
+
+// ---- Key schemes ------------------------------------------------------------
+
+// A key table row in the form the scan reads it.
+struct KeyRule {
+  int action;
+  CodePoint cp1;
+  CodePoint cp2;
+};
+
+std::vector<KeyRule> KeyRules(const Table& table) {
+  std::vector<KeyRule> rules;
+  rules.reserve(table.size());
+  for (const auto& entry : table) {
+    const Row& row = entry.second;
+    rules.push_back({row[0].Int(), SlotCode(row, kKeyCp1), SlotCode(row, kKeyCp2)});
+  }
+  return rules;
+}
+
+// Reads key text by greedy longest match and builds each syllable in a
+// pending list before it goes to the output: a consonant waits with its
+// virama for the vowel sign that may replace it.
+class KeySchemeDecoder {
+ public:
+  explicit KeySchemeDecoder(Sys& s) : KeySchemeDecoder(s, kKeyTables.at(static_cast<size_t>(s.nKeyType - 1))()) {}
+
+  void AddMark(const std::string& mark) { Add(MarkCode(mark)); }
+
+  std::string Convert() {
+    const std::string_view input = scan_.input();
+    for (size_t offset = 0; offset < input.size();) {
+      const LongestMatch::Hit hit = matcher_.Find(input, offset);
+      if (!hit) {
+        Unmatched(input.substr(offset, 1), offset);
+        ++offset;
+        continue;
+      }
+      const KeyRule& rule = rules_[hit.position];
+      Apply(rule, input.substr(offset, hit.length), offset);
+      previous_ = rule.action;
+      offset += hit.length;
+      if (rule.action == kKeyLineBreak) scan_.place().NextLineAt(static_cast<int64_t>(offset) + 1);
+    }
+    HindiFix();
+    Flush();
+    return scan_.output().Take();
+  }
+
+ private:
+  KeySchemeDecoder(Sys& s, const Table& table)
+      : scan_(s), matcher_(table), rules_(KeyRules(table)), hindi_(s.nKeyType == kOstrivalHindi) {}
+
+  void Apply(const KeyRule& rule, std::string_view token, size_t offset) {
+    switch (rule.action) {
+      case kKeyCopy: AddAndFlush(ByteAt(token, 0), true); break;
+      case kKeyVowel: AddVowel(rule); break;
+      case kKeyModifier: AddAndFlush(rule.cp1, false); break;
+      case kKeyConsonant:
+        Add(rule.cp1);
+        Add(kVirama);
+        break;
+      case kKeySign: AddAndFlush(rule.cp1, true); break;
+      case kKeyIgnore: break;
+      case kKeyLineBreak: EndLine(rule); break;
+      case kKeyTwoMarks: AddTwoMarks(rule); break;
+      case kKeyConjunct: AddConjunct(rule); break;
+      default: Unmatched(token, offset); break;
+    }
+  }
+
+  void Unmatched(std::string_view token, size_t offset) {
+    if (const std::optional<CodePoint> copied = scan_.CopyOrReport(token, offset)) {
+      Add(*copied);
+      Flush();
+    }
+  }
+
+  void AddAndFlush(CodePoint code, bool hindiFix) {
+    if (hindiFix) HindiFix();
+    Add(code);
+    Flush();
+  }
+
+  // The independent vowel at the start of a syllable, else the vowel sign
+  // in place of the consonant's virama (no sign: the inherent vowel).
+  void AddVowel(const KeyRule& rule) {
+    if (pending_.empty()) {
+      Add(rule.cp1);
+    } else {
+      DropVirama();
+      Add(rule.cp2);
+    }
+    Flush();
+  }
+
+  // Two marks that leave the syllable open: a mark after the virama, a mark
+  // before it (the nukta goes between the consonant and its virama), or
+  // both in their order.
+  void AddTwoMarks(const KeyRule& rule) {
+    if (rule.cp1 == kVirama) {
+      Add(rule.cp2);
+    } else if (rule.cp2 == kVirama && EndsWithVirama()) {
+      pending_.insert(pending_.end() - 1, rule.cp1);
+    } else {
+      Add(rule.cp1);
+      Add(rule.cp2);
+    }
+  }
+
+  void AddConjunct(const KeyRule& rule) {
+    if (rule.cp1 != kVirama) Add(rule.cp1);
+    Add(kVirama);
+    if (rule.cp2 != kVirama) Add(rule.cp2);
+    Flush();
+  }
+
+  void EndLine(const KeyRule& rule) {
+    HindiFix();
+    Flush();
+    Utf16Output& output = scan_.output();
+    output.Add(rule.cp1);
+    output.Add(rule.cp2);
+    output.EndLine();
+  }
+
+  // Ostrival Hindi drops the virama of a word's last consonant.
+  void HindiFix() {
+    if (hindi_ && previous_ == kKeyConsonant) DropVirama();
+  }
+
+  void Add(CodePoint code) {
+    if (code != kAbsent) pending_.push_back(code);
+  }
+  bool EndsWithVirama() const { return !pending_.empty() && pending_.back() == kVirama; }
+  void DropVirama() {
+    if (EndsWithVirama()) pending_.pop_back();
+  }
+  void Flush() {
+    scan_.output().Add(pending_);
+    pending_.clear();
+  }
+
+  Scan scan_;
+  const LongestMatch matcher_;
+  const std::vector<KeyRule> rules_;
+  const bool hindi_;
+  CodePointArray pending_;
+  int previous_ = kKeyInvalid;
+};
+
+// ---- ISCII ------------------------------------------------------------------
+
+// An ISCII2UNIDEV row in the form the scan reads it.
+struct IsciiRule {
+  int action;
+  CodePoint cp1;
+  CodePoint cp2;
+  CodePoint cp3;
+  CodePoint ext1;
+  CodePoint ext2;
+};
+
+std::array<IsciiRule, 256> IsciiRules(const ByteTable& table) {
+  std::array<IsciiRule, 256> rules;
+  std::ranges::transform(table, rules.begin(), [](const Row& row) {
+    return IsciiRule{row[0].Int(),
+                     SlotCode(row, kIsciiCp1),
+                     SlotCode(row, kIsciiCp2),
+                     SlotCode(row, kIsciiCp3),
+                     SlotCode(row, kIsciiExt1),
+                     SlotCode(row, kIsciiExt2)};
+  });
+  return rules;
+}
+
+// Reads ISCII byte by byte; a byte can take the one after it along (nukta,
+// halant forms and EXT).
+class IsciiDecoder {
+ public:
+  explicit IsciiDecoder(Sys& s) : scan_(s), rules_(IsciiRules(ISCII2UNIDEV())) {}
+
+  void AddMark(const std::string& mark) { scan_.output().Add(MarkCode(mark)); }
+
+  std::string Convert() {
+    for (size_t offset = 0; offset < scan_.input().size(); ++offset) offset += Apply(offset);
+    return scan_.output().Take();
+  }
+
+ private:
+  // Decodes the byte at the offset; returns how many bytes after it were
+  // consumed with it.
+  size_t Apply(size_t offset) {
+    const std::string_view input = scan_.input();
+    const uint8_t byte = ByteAt(input, offset);
+    const IsciiRule& rule = rules_[byte];
+    const uint8_t next = offset + 1 < input.size() ? ByteAt(input, offset + 1) : 0;
+    Utf16Output& output = scan_.output();
+    switch (rule.action) {
+      case kIsciiInCopy: output.Add(byte); return 0;
+      case kIsciiInCharacter: output.Add(rule.cp1); return 0;
+      case kIsciiInNuktaForm: return AddNuktaForm(rule, next);
+      case kIsciiInHalant: return AddHalant(rule, next);
+      case kIsciiInExt: return AddExtension(offset + 1);
+      case kIsciiInLineBreak: AddLineBreak(byte, next, offset); return 0;
+      default: Unmatched(input.substr(offset, 1), offset); return 0;
+    }
+  }
+
+  // A letter whose nukta form is written when the nukta follows it; the
+  // nukta is then consumed.
+  size_t AddNuktaForm(const IsciiRule& rule, uint8_t next) {
+    const bool withNukta = next == kIsciiNukta;
+    scan_.output().Add(withNukta ? rule.cp2 : rule.cp1);
+    return withNukta ? 1 : 0;
+  }
+
+  // The halant, followed by ZWJ when a nukta comes next and by ZWNJ when a
+  // second halant does; that byte is then consumed.
+  size_t AddHalant(const IsciiRule& rule, uint8_t next) {
+    Utf16Output& output = scan_.output();
+    output.Add(rule.cp1);
+    if (next == kIsciiNukta) {
+      output.Add(rule.cp2);
+      return 1;
+    }
+    if (next == kIsciiHalant) {
+      output.Add(rule.cp3);
+      return 1;
+    }
+    return 0;
+  }
+
+  // The EXT values of the byte after EXT; that byte is consumed whatever it is.
+  size_t AddExtension(size_t offset) {
+    if (offset < scan_.input().size()) {
+      const IsciiRule& extended = rules_[ByteAt(scan_.input(), offset)];
+      scan_.output().Add(extended.ext1);
+      scan_.output().Add(extended.ext2);
+    }
+    return 1;
+  }
+
+  // A line break is written as it is; CR LF counts as one break.
+  void AddLineBreak(uint8_t byte, uint8_t next, size_t offset) {
+    scan_.output().Add(byte);
+    if (byte == '\r' && next == '\n') return;
+    scan_.place().NextLineAt(static_cast<int64_t>(offset) + 2);
+    scan_.output().EndLine();
+  }
+
+  void Unmatched(std::string_view byte, size_t offset) {
+    if (const std::optional<CodePoint> copied = scan_.CopyOrReport(byte, offset)) scan_.output().Add(*copied);
+  }
+
+  Scan scan_;
+  const std::array<IsciiRule, 256> rules_;
+};
+
+// ---- The routine ------------------------------------------------------------
+
+// Points bErrMark at a running scan while it lasts and back at a no-op
+// afterwards, so that no later call reaches a scan that is gone.
+class ErrorMarkTarget {
+ public:
+  ErrorMarkTarget(Sys& s, ErrMarkFn mark) : sys_(s) { sys_.bErrMark = std::move(mark); }
+  ~ErrorMarkTarget() {
+    sys_.bErrMark = [](const std::string&) {};
+  }
+  ErrorMarkTarget(const ErrorMarkTarget&) = delete;
+  ErrorMarkTarget& operator=(const ErrorMarkTarget&) = delete;
+
+ private:
+  Sys& sys_;
+};
+
+template <class Decoder>
+std::string Decode(Sys& s) {
+  Decoder decoder(s);
+  const ErrorMarkTarget mark(s, [&decoder](const std::string& text) { decoder.AddMark(text); });
+  STAT(s.cConvType + ": in progress");
+  return decoder.Convert();
+}
+
+[[noreturn]] void StopScriptScheme(Sys& s) {
+  std::string scheme = s.aKeyTypes[s.nKeyType];
+  std::erase(scheme, '&');
+  MSGSTOP(scheme + " to Unicode Devanagari is not built yet.", s.cConvType);
+  RUNBREAK();
+}
+
+}  // namespace
+
+void KEY2UNIDEV(Sys& oSys) {
+  CallFrame frame;
+  if (oSys.nKeyType > oSys.nKeyAscTypes) StopScriptScheme(oSys);
+  oSys.cInFont = oSys.cKeyFont;
+  oSys.lOutUni = true;
+  oSys.nOutType = FILE_UTF16LE;
+  oSys.cOutFont = "UDev";
+  oSys.cOutBuff = oSys.nKeyType == kIscii ? Decode<IsciiDecoder>(oSys) : Decode<KeySchemeDecoder>(oSys);
+  STATEND(oSys.cConvType + " completed");
+}
+
+}  // namespace veltrana

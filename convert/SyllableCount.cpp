@@ -1,0 +1,172 @@
+#include "SyllableCount.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "DevanagariCodes.h"
+#include "ErrorReport.h"
+#include "FrontEnd.h"
+#include "LongestMatch.h"
+#include "TextFiles.h"
+#include "VeltranaTable.h"
+
+namespace veltrana {
+namespace {
+
+using tessaron::CodePointArray;
+
+// Where the counts go: nSylDType.
+enum CountPlace : int { kBetweenDandas = 1, kBetweenNumerals = 2, kAtLineBreaks = 3 };
+
+// The class of every code point: the action of the Ostrival column of its
+// UNIDEV2SCHEME row, untransformable (0) when it has no row.
+class CharacterClasses {
+ public:
+  CharacterClasses() : CharacterClasses(UNIDEV2SCHEME()) {}
+
+  int Of(CodePoint code) const {
+    const std::optional<std::size_t> position = index_.Find(code);
+    return position ? classes_[*position] : kSchemeUntransformable;
+  }
+
+ private:
+  explicit CharacterClasses(const Table& scheme) : index_(scheme) {
+    classes_.reserve(scheme.size());
+    for (const auto& [code, row] : scheme) classes_.push_back(row[kOstrivalColumn].AsList()[0].Int());
+  }
+
+  CodePointIndex index_;
+  std::vector<int> classes_;  // by table position
+};
+
+// " (" + word + count + " syllables)".
+std::string CountText(std::string_view word, int64_t count) {
+  return " (" + std::string(word) + std::to_string(count) + " syllables)";
+}
+
+// One run of the count over the code list.
+class SyllableCounter {
+ public:
+  SyllableCounter(Sys& sys, const CodePointArray& codes) : sys_(sys), codes_(codes) {}
+
+  CodePointArray Run() {
+    int previousClass = kSchemeUntransformable;
+    for (std::size_t k = 0; k < codes_.size(); ++k) {
+      const CodePoint code = codes_[k];
+      const bool secondHalfOfBreak = code == kLf && k > 0 && codes_[k - 1] == kCr;
+      const int kind = secondHalfOfBreak ? kSchemeLineCountOnly : classes_.Of(code);
+      Count(code, kind, previousClass, static_cast<int64_t>(k) + 1);
+      if (sys_.lSylCType || kind == kSchemeLineBreak || kind == kSchemeLineCountOnly) output_.push_back(code);
+      previousClass = kind;
+    }
+    Finish();
+    return std::move(output_);
+  }
+
+ private:
+  void Count(CodePoint code, int kind, int previousClass, int64_t position) {
+    switch (kind) {
+      case kSchemeUntransformable:
+        ERRORCHAR(sys_, ErrorText{std::cref(codes_)}, std::nullopt, ErrorChar{int64_t{code}}, line_, lineStart_,
+                  position, true);
+        break;
+      case kSchemeIndependentVowel:
+      case kSchemeConsonant: ++segment_; break;
+      case kSchemeLiteral: AtLiteral(code); break;
+      case kSchemeViramaOrNukta:
+        // A consonant without its vowel is no syllable.
+        if (code == kVirama && previousClass == kSchemeConsonant) --segment_;
+        break;
+      case kSchemeLineBreak:
+        AtLineBreak();
+        ++line_;
+        lineStart_ = position + 1;
+        break;
+      case kSchemeLineCountOnly:
+        // The LF of a CR LF: the line it ends was counted at the CR, the next
+        // line begins after it.
+        lineStart_ = position + 1;
+        break;
+      default: break;
+    }
+  }
+
+  void AtLiteral(CodePoint code) {
+    if (sys_.nSylDType == kBetweenDandas && (code == kDanda || code == kDoubleDanda)) {
+      if (segment_ != 0) {
+        Write(CountText("", segment_));
+        verse_ += segment_;
+        CloseSegment();
+      }
+      if (code == kDoubleDanda && verse_ != 0) {
+        Write(CountText("verse ", verse_) + " ");
+        verse_ = 0;
+      }
+    } else if (sys_.nSylDType == kBetweenNumerals && code >= kDigitZero && code <= kDigitNine) {
+      WriteSegment();
+    }
+  }
+
+  // A line without any danda leaves the verse count as it was, and ends it
+  // there: a heading or an empty line between verses carries no half-verse
+  // counts into the next verse.
+  void AtLineBreak() {
+    if (sys_.nSylDType == kBetweenDandas) {
+      if (verse_ == previousVerse_) verse_ = 0;
+      previousVerse_ = verse_;
+    } else if (sys_.nSylDType == kAtLineBreaks) {
+      WriteSegment();
+    }
+  }
+
+  void WriteSegment() {
+    if (segment_ == 0) return;
+    Write(CountText("", segment_) + " ");
+    CloseSegment();
+  }
+
+  void CloseSegment() {
+    total_ += segment_;
+    segment_ = 0;
+  }
+
+  void Finish() {
+    if (sys_.nSylDType == kBetweenDandas && verse_ != 0) Write(CountText("verse ", verse_));
+    CloseSegment();
+    Write(CountText("total ", total_) + " ");
+  }
+
+  // The count texts are ASCII: each byte is its own code point.
+  void Write(std::string_view text) { output_.insert(output_.end(), text.begin(), text.end()); }
+
+  Sys& sys_;
+  const CodePointArray& codes_;
+  const CharacterClasses classes_;
+  CodePointArray output_;
+  int64_t segment_ = 0;        // syllables since the last count written
+  int64_t verse_ = 0;          // syllables of the half-verses closed since the last double danda
+  int64_t previousVerse_ = 0;  // the verse count at the last line break
+  int64_t total_ = 0;
+  int64_t line_ = 1;
+  int64_t lineStart_ = 1;
+};
+
+}  // namespace
+
+void SYLCOUNT(Sys& oSys) {
+  CallFrame frame;
+  oSys.cInFont = "UDev";
+  oSys.lOutUni = oSys.lSylCType;
+  oSys.nOutType = oSys.nInType;
+  oSys.cOutFont = oSys.lSylCType ? "UDev" : "Ansi";
+  oSys.bErrMark = [](const std::string&) {};
+  const CodePointArray codes = UNICODE2ARRAY(oSys.cInBuff, oSys.nInType, true);
+  STAT(oSys.cConvType + ": in progress");
+  const CodePointArray output = SyllableCounter(oSys, codes).Run();
+  oSys.cOutBuff = ARRAY2UNICODE(output, oSys.nOutType, true);
+  STATEND(oSys.cConvType + " completed");
+}
+
+}  // namespace veltrana

@@ -1,0 +1,511 @@
+#include "UnicodeToKey.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "DevanagariCodes.h"
+#include "ErrorReport.h"
+#include "FrontEnd.h"
+#include "KeyAppend.h"
+#include "LongestMatch.h"
+#include "TextFiles.h"
+#include "VeltranaTable.h"
+
+namespace veltrana {
+namespace {
+
+using tessaron::CodePointArray;
+
+constexpr int kIsciiKeyType = 6;
+constexpr char kIsciiExtByte = static_cast<char>(0xF0);
+
+bool IsOneOf(int action, std::initializer_list<int> actions) {
+  return std::find(actions.begin(), actions.end(), action) != actions.end();
+}
+
+// Sets bErrMark to append the mark to `target` for the length of a run and
+// back to a callback that does nothing when the run ends, so that no
+// callback outlives the text it writes to.
+class ErrorMarkInto {
+ public:
+  ErrorMarkInto(Sys& sys, std::string& target) : sys_(sys) {
+    sys_.bErrMark = [&target](const std::string& mark) { target += mark; };
+  }
+  ~ErrorMarkInto() { sys_.bErrMark = [](const std::string&) {}; }
+  ErrorMarkInto(const ErrorMarkInto&) = delete;
+  ErrorMarkInto& operator=(const ErrorMarkInto&) = delete;
+
+ private:
+  Sys& sys_;
+};
+
+// What both paths share: the code list, the copy flag, the line count and
+// the report of a bad code. Positions count elements of the list from 1.
+class CodeWriter {
+ protected:
+  CodeWriter(Sys& sys, const CodePointArray& codes) : sys_(sys), codes_(codes), copy_(sys.lKeyCType) {}
+
+  // The code after index k (0-based), or 0 past the end.
+  CodePoint CodeAfter(std::size_t k) const { return k + 1 < codes_.size() ? codes_[k + 1] : 0; }
+
+  void Report(CodePoint code, int64_t position, bool invalid) {
+    ERRORCHAR(sys_, ErrorText{std::cref(codes_)}, std::nullopt, ErrorChar{int64_t{code}}, line_, lineStart_, position,
+              invalid);
+  }
+
+  // The line ends with the code at `position`; the next starts after it.
+  void EndLineAt(int64_t position) {
+    ++line_;
+    lineStart_ = position + 1;
+  }
+
+  Sys& sys_;
+  const CodePointArray& codes_;
+  const bool copy_;
+
+ private:
+  int64_t line_ = 1;
+  int64_t lineStart_ = 1;
+};
+
+// ---- Key schemes ---------------------------------------------------------------
+
+struct SchemePair {
+  int action = kSchemeUntransformable;
+  std::string token;
+};
+
+// One column of UNIDEV2SCHEME, indexed by code point for the length of a run.
+class SchemeColumn {
+ public:
+  struct Follower {
+    CodePoint next;
+    SchemePair pair;
+  };
+  // A row's pair in the column and its special forms before given codes.
+  struct Entry {
+    SchemePair pair;
+    std::vector<Follower> followers;
+  };
+
+  SchemeColumn(const Table& table, int column) : index_(table) {
+    entries_.reserve(table.size());
+    for (std::size_t row = 0; row < table.size(); ++row) {
+      const Row& values = table.valueAt(row);
+      Entry& entry = entries_.emplace_back(Entry{PairOf(values[static_cast<std::size_t>(column)]), {}});
+      if (values[kFollowerSlot].IsNil()) continue;
+      for (const auto& [next, pairs] : values[kFollowerSlot].AsMap()) {
+        const Value& pair = pairs.AsList()[static_cast<std::size_t>(column)];
+        if (!pair.IsNil()) entry.followers.push_back({std::get<CodePoint>(next), PairOf(pair)});
+      }
+    }
+    for (CodePoint code = 0; code < kDirectCodes; ++code) direct_[static_cast<std::size_t>(code)] = &Indexed(code);
+  }
+  // The direct entries point into the column itself.
+  SchemeColumn(const SchemeColumn&) = delete;
+  SchemeColumn& operator=(const SchemeColumn&) = delete;
+
+  // The entry of the code's row; a code without a row has action 0, no
+  // token and no special forms.
+  const Entry& Find(CodePoint code) const {
+    if (code >= 0 && code < kDirectCodes) return *direct_[static_cast<std::size_t>(code)];
+    return Indexed(code);
+  }
+
+  // The special form of the entry's code before `next`, if the column has one.
+  static const SchemePair* FollowerOf(const Entry& entry, CodePoint next) {
+    for (const Follower& follower : entry.followers) {
+      if (follower.next == next) return &follower.pair;
+    }
+    return nullptr;
+  }
+
+ private:
+  // Nearly every code of a Devanagari text lies below U+0980 (ASCII and the
+  // Devanagari block): their entries are looked up in one step.
+  static constexpr CodePoint kDirectCodes = 0x0980;
+
+  static SchemePair PairOf(const Value& pair) {
+    const ValueList& slots = pair.AsList();
+    return {slots[0].Int(), slots[1].IsNil() ? std::string() : slots[1].Text()};
+  }
+
+  const Entry& Indexed(CodePoint code) const {
+    const std::optional<std::size_t> row = index_.Find(code);
+    return row ? entries_[*row] : noRow_;
+  }
+
+  CodePointIndex index_;
+  std::vector<Entry> entries_;
+  const Entry noRow_;
+  std::array<const Entry*, kDirectCodes> direct_{};
+};
+
+// A code of the input with its column entry, and the action and token it is
+// written with.
+struct SchemeCode {
+  CodePoint code = 0;
+  const SchemeColumn::Entry* entry = nullptr;
+  int action = kSchemeUntransformable;
+  std::string_view token;
+};
+
+// Writes key-scheme text syllable by syllable: the tokens of a syllable
+// collect in the pending text, which goes to the output at a flush.
+class KeySchemeWriter : CodeWriter {
+ public:
+  KeySchemeWriter(Sys& sys, const CodePointArray& codes)
+      : CodeWriter(sys, codes),
+        columnNumber_(SchemeColumnOf(sys.nKeyType)),
+        column_(UNIDEV2SCHEME(), columnNumber_),
+        rule_(columnNumber_ == kOstrivalColumn ? OstrivalSeparatorRule() : SeparatorRule()),
+        hindi_(sys.nKeyType == 2) {}
+
+  std::string Run() {
+    const ErrorMarkInto marks(sys_, pending_);
+    ReserveLarge(out_, 2 * codes_.size() + 16);
+    pending_.reserve(64);
+    SchemeCode next = At(0);
+    for (std::size_t k = 0; k < codes_.size(); ++k) {
+      SchemeCode current = next;
+      const int64_t position = static_cast<int64_t>(k) + 1;
+      next = At(k + 1);
+      if (const SchemePair* special = SchemeColumn::FollowerOf(*current.entry, next.code)) {
+        current.action = special->action;
+        current.token = special->token;
+        ++k;
+        next = At(k + 1);
+      }
+      if (current.code < 0) {
+        Report(current.code, position, true);
+        continue;
+      }
+      Carry(current, next, position);
+    }
+    Flush();
+    return std::move(out_);
+  }
+
+ private:
+  SchemeCode At(std::size_t index) const {
+    const CodePoint code = index < codes_.size() ? codes_[index] : 0;
+    const SchemeColumn::Entry& entry = column_.Find(code);
+    return {code, &entry, entry.pair.action, entry.pair.token};
+  }
+
+  // `next` is the lookahead; a CR before an LF turns the LF into the second
+  // half of its line break.
+  void Carry(const SchemeCode& current, SchemeCode& next, int64_t position) {
+    switch (current.action) {
+      case kSchemeUntransformable: return Untransformable(current.code, position);
+      case kSchemeCopy: return Copy(current.code);
+      case kSchemeIndependentVowel: return IndependentVowel(current.token, next.action);
+      case kSchemeVowelSign: return VowelSign(current, next.action, position);
+      case kSchemeModifier: return Modifier(current.token);
+      case kSchemeConsonant: return Consonant(current.token, next.action);
+      case kSchemeLiteral: return Literal(current.token);
+      case kSchemeViramaOrNukta:
+        if (columnNumber_ == kOstrivalColumn) return ViramaOrNukta(current, next.action);
+        return Literal(current.token);
+      case kSchemeLineBreak: return LineBreak(current, next, position);
+      case kSchemeLineCountOnly:
+        EndLineAt(position);
+        words_ = 0;
+        return;
+      default: return;  // ignore
+    }
+  }
+
+  void Untransformable(CodePoint code, int64_t position) {
+    if (copy_) {
+      AppendCharByte(code);
+    } else {
+      Report(code, position, false);
+    }
+    words_ = 0;
+  }
+
+  void Copy(CodePoint code) {
+    AppendCharByte(code);
+    words_ = 0;
+  }
+
+  void IndependentVowel(std::string_view token, int nextAction) {
+    KEYAPPEND(pending_, token, rule_);
+    if (nextAction != kSchemeModifier) Flush();
+    ++words_;
+  }
+
+  // The sign takes the place of the consonant's "a"; with no consonant
+  // before it the sign is bad, but its token is written all the same.
+  void VowelSign(const SchemeCode& current, int nextAction, int64_t position) {
+    if (EndsWithA()) {
+      pending_.pop_back();
+    } else if (copy_) {
+      AppendCharByte(current.code);
+    } else {
+      Report(current.code, position, true);
+    }
+    KEYAPPEND(pending_, current.token, rule_);
+    if (nextAction != kSchemeModifier) Flush();
+    ++words_;
+  }
+
+  void Modifier(std::string_view token) {
+    pending_ += token;
+    Flush();
+  }
+
+  // Under the Hindi rules a consonant that ends a word of more than one
+  // syllable is written without "a".
+  void Consonant(std::string_view token, int nextAction) {
+    KEYAPPEND(pending_, token, rule_);
+    if (!(hindi_ && EndsWord(nextAction) && words_ != 0)) pending_ += 'a';
+    if (!IsOneOf(nextAction, {kSchemeVowelSign, kSchemeModifier, kSchemeViramaOrNukta})) Flush();
+    ++words_;
+  }
+
+  void Literal(std::string_view token) {
+    pending_ += token;
+    Flush();
+    words_ = 0;
+  }
+
+  // Ostrival only. The virama takes away the consonant's "a" (written "="
+  // where there is none to take, or where a Hindi word ends); the nukta goes
+  // between the consonant and its "a". The syllable stays open for a
+  // following consonant or virama, and after a nukta also for a vowel sign,
+  // which then replaces the "a" as it would after the bare consonant.
+  void ViramaOrNukta(const SchemeCode& current, int nextAction) {
+    const bool virama = current.code == kVirama;
+    if (virama) --words_;
+    if (!EndsWithA()) {
+      pending_ += virama ? std::string_view("=") : current.token;
+    } else {
+      pending_.pop_back();
+      if (hindi_ && virama && EndsWord(nextAction)) pending_ += '=';
+      pending_ += current.token;
+      if (!virama) pending_ += 'a';
+    }
+    const bool staysOpen = IsOneOf(nextAction, {kSchemeConsonant, kSchemeViramaOrNukta}) ||
+                           (!virama && nextAction == kSchemeVowelSign);
+    if (!staysOpen) Flush();
+  }
+
+  void LineBreak(const SchemeCode& current, SchemeCode& next, int64_t position) {
+    if (current.code == kCr && next.code == kLf) {
+      next.action = kSchemeLineCountOnly;
+    } else {
+      EndLineAt(position);
+    }
+    pending_ += current.token;
+    Flush();
+    words_ = 0;
+  }
+
+  static bool EndsWord(int nextAction) {
+    return IsOneOf(nextAction, {kSchemeUntransformable, kSchemeCopy, kSchemeLiteral, kSchemeLineBreak,
+                                kSchemeLineCountOnly, kSchemeIgnore});
+  }
+
+  bool EndsWithA() const { return !pending_.empty() && pending_.back() == 'a'; }
+
+  // The code itself where ASCII holds it, else the byte 0x00.
+  void AppendCharByte(CodePoint code) {
+    const char byte = code <= 127 ? static_cast<char>(code) : '\0';
+    KEYAPPEND(out_, std::string_view(&byte, 1), rule_);
+  }
+
+  void Flush() { KEYAPPEND(out_, &pending_, rule_); }
+
+  const int columnNumber_;
+  const SchemeColumn column_;
+  const SeparatorRule rule_;
+  const bool hindi_;
+  std::string out_;
+  std::string pending_;
+  int words_ = 0;  // syllables written so far in the current word
+};
+
+// ---- ISCII ------------------------------------------------------------------------
+
+constexpr int kNoByte = -1;
+
+struct IsciiRow {
+  int action = kIsciiOutUntransformable;
+  std::array<int, 6> slots{};  // b1, b2, b3, e1, e2 at their row positions; kNoByte where absent
+
+  int At(IsciiOutSlot slot) const { return slots[slot]; }
+};
+
+// UNIDEV2ISCII indexed by code point, and the code pairs that one EXT value
+// of ISCII2UNIDEV decodes to, for the length of a run.
+class IsciiTables {
+ public:
+  IsciiTables() : IsciiTables(UNIDEV2ISCII(), ISCII2UNIDEV()) {}
+
+  const IsciiRow* Find(CodePoint code) const {
+    const std::optional<std::size_t> row = index_.Find(code);
+    return row ? &rows_[*row] : nullptr;
+  }
+
+  // True when EXT value `byte` reads back as `first` followed by `second`.
+  bool ExtReadsAs(int byte, CodePoint first, CodePoint second) const {
+    return extPairs_[static_cast<std::size_t>(byte)] == std::pair{first, second};
+  }
+
+ private:
+  IsciiTables(const Table& encoding, const ByteTable& decoding) : index_(encoding) {
+    rows_.reserve(encoding.size());
+    for (std::size_t row = 0; row < encoding.size(); ++row) rows_.push_back(RowOf(encoding.valueAt(row)));
+    for (std::size_t byte = 0; byte < decoding.size(); ++byte) {
+      const Row& row = decoding[byte];
+      if (!row[kIsciiExt1].IsNil() && !row[kIsciiExt2].IsNil()) {
+        extPairs_[byte] = {row[kIsciiExt1].Int(), row[kIsciiExt2].Int()};
+      }
+    }
+  }
+
+  static IsciiRow RowOf(const Row& values) {
+    IsciiRow row{values[0].Int(), {}};
+    for (std::size_t slot = 1; slot < row.slots.size(); ++slot) {
+      row.slots[slot] = values[slot].IsNil() ? kNoByte : values[slot].Int();
+    }
+    return row;
+  }
+
+  CodePointIndex index_;
+  std::vector<IsciiRow> rows_;
+  std::array<std::pair<CodePoint, CodePoint>, 256> extPairs_{};
+};
+
+// Writes ISCII bytes code by code.
+class IsciiWriter : CodeWriter {
+ public:
+  IsciiWriter(Sys& sys, const CodePointArray& codes) : CodeWriter(sys, codes) {}
+
+  std::string Run() {
+    const ErrorMarkInto marks(sys_, out_);
+    ReserveLarge(out_, codes_.size() + codes_.size() / 2 + 16);
+    for (std::size_t k = 0; k < codes_.size(); ++k) {
+      const CodePoint code = codes_[k];
+      const int64_t position = static_cast<int64_t>(k) + 1;
+      const IsciiRow* row = tables_.Find(code);
+      if (row) {
+        k += Carry(code, *row, k);
+      } else if (copy_ && code >= 0) {
+        AppendByte(code % 256);
+      } else {
+        Report(code, position, true);
+      }
+    }
+    return std::move(out_);
+  }
+
+ private:
+  // Carries out the row's action for the code at index k; returns the number
+  // of following codes consumed.
+  std::size_t Carry(CodePoint code, const IsciiRow& row, std::size_t k) {
+    const CodePoint next = CodeAfter(k);
+    const int64_t position = static_cast<int64_t>(k) + 1;
+    switch (row.action) {
+      case kIsciiOutUntransformable:
+        if (copy_) {
+          AppendByte(code % 256);
+        } else {
+          Report(code, position, false);
+        }
+        return 0;
+      case kIsciiOutCopy: AppendByte(code); return 0;
+      case kIsciiOutOneByte: AppendByte(row.At(kIsciiB1)); return 0;
+      case kIsciiOutTwoBytes:
+        AppendByte(row.At(kIsciiB1));
+        AppendByte(row.At(kIsciiB2));
+        return 0;
+      case kIsciiOutVirama: return Virama(row, next);
+      case kIsciiOutVisarga:
+      case kIsciiOutVedic: return ExtSign(code, row, k);
+      case kIsciiOutLineBreak: return LineBreak(code, next, position);
+      default: return 0;  // ignore
+    }
+  }
+
+  std::size_t Virama(const IsciiRow& row, CodePoint next) {
+    AppendByte(row.At(kIsciiB1));
+    if (next == kZwj) AppendByte(row.At(kIsciiB2));
+    if (next == kZwnj) AppendByte(row.At(kIsciiB3));
+    return next == kZwj || next == kZwnj ? 1 : 0;
+  }
+
+  // The visarga or a Vedic sign takes the next code along in one EXT value
+  // when there is a value that reads back as exactly the two of them; else it
+  // is written alone: the visarga as its byte, a Vedic sign as EXT e1.
+  std::size_t ExtSign(CodePoint code, const IsciiRow& row, std::size_t k) {
+    const bool hasNext = k + 1 < codes_.size();
+    const IsciiRow* nextRow = hasNext ? tables_.Find(codes_[k + 1]) : nullptr;
+    const int pairedExt = nextRow ? nextRow->At(kIsciiE2) : kNoByte;
+    if (pairedExt != kNoByte && tables_.ExtReadsAs(pairedExt, code, codes_[k + 1])) {
+      AppendExt(pairedExt);
+      return 1;
+    }
+    if (row.action == kIsciiOutVisarga) {
+      AppendByte(row.At(kIsciiB1));
+    } else {
+      AppendExt(row.At(kIsciiE1));
+    }
+    return 0;
+  }
+
+  // CR LF for every break; a CR LF pair counts as one line.
+  std::size_t LineBreak(CodePoint code, CodePoint next, int64_t position) {
+    out_ += "\r\n";
+    const bool crLf = code == kCr && next == kLf;
+    EndLineAt(crLf ? position + 1 : position);
+    return crLf ? 1 : 0;
+  }
+
+  void AppendByte(int value) { out_.push_back(static_cast<char>(value)); }
+  void AppendExt(int value) {
+    out_.push_back(kIsciiExtByte);
+    AppendByte(value);
+  }
+
+  const IsciiTables tables_;
+  std::string out_;
+};
+
+// The Unicode script schemes need the script tables: until they exist the
+// run stops with a message that names the scheme.
+[[noreturn]] void StopUnbuiltScheme(const Sys& s) {
+  std::string scheme = s.aKeyTypes[s.nKeyType];
+  std::erase(scheme, '&');
+  MSGSTOP("Unicode Devanagari to " + scheme + " is not built yet.", s.cConvType);
+  RUNBREAK();
+}
+
+}  // namespace
+
+void UNIDEV2KEY(Sys& oSys) {
+  CallFrame frame;
+  oSys.cInFont = "UDev";
+  oSys.cOutFont = oSys.cKeyFont;
+  if (oSys.nKeyType > oSys.nKeyAscTypes) StopUnbuiltScheme(oSys);
+  const bool iscii = oSys.nKeyType == kIsciiKeyType;
+  oSys.lOutUni = false;
+  oSys.nOutType = iscii ? FILE_ANSI : FILE_ASCII;
+  const CodePointArray codes = UNICODE2ARRAY(oSys.cInBuff, oSys.nInType, true);
+  STAT(oSys.cConvType + ": in progress");
+  oSys.cOutBuff = iscii ? IsciiWriter(oSys, codes).Run() : KeySchemeWriter(oSys, codes).Run();
+  STATEND(oSys.cConvType + " completed");
+}
+
+}  // namespace veltrana

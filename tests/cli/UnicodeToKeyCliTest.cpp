@@ -1,0 +1,78 @@
+// Whole runs of type 2, Unicode Devanagari to a key scheme: the subcodes
+// that choose the scheme and the copy flag, the output file, the exit code,
+// the error report, and the stop for a scheme that is not built yet.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "HexBytes.h"
+#include "ProgramRun.h"
+
+namespace veltrana::testing_cli {
+namespace {
+
+using tessaron::Hex;
+
+const std::string kLabel = "Unicode Devanagari to Roman/Indic/Asian script";
+
+// The status lines of a run that reads a UTF-8 in.txt and writes out.txt.
+std::vector<std::string> RunLines(const std::string& sub, const std::vector<std::string>& written) {
+  std::vector<std::string> lines = {kLabel + " - " + sub,      "Input file in.txt read",
+                                    "Converting text to array", "Converting array to text",
+                                    "Converting text to array", kLabel + ": in progress",
+                                    kLabel + " completed"};
+  lines.insert(lines.end(), written.begin(), written.end());
+  lines.push_back("Output file out.txt written");
+  return lines;
+}
+
+// U+0915 U+094D U+0937 U+093E CR LF U+0905 U+0907, UTF-8 with mark.
+const std::string kTwoLines = Hex("EF BB BF E0 A4 95 E0 A5 8D E0 A4 B7 E0 A4 BE 0D 0A E0 A4 85 E0 A4 87");
+// U+0915 U+00E9 U+0916, UTF-8 with mark.
+const std::string kWithAcute = Hex("EF BB BF E0 A4 95 C3 A9 E0 A4 96");
+
+const std::vector<RunCase> kCases = {
+    {.name = "ostrival writes ASCII key text",
+     .args = {"/T=UNIDEV2KEY", "/S=OSTRIVAL", "/S2=NOCOPY", "/I=in.txt", "/O=out.txt"},
+     .exitCode = 0,
+     .out = ConsoleLines(RunLines("Ostrival - No copy", {})),
+     .fixtures = {{"in.txt", kTwoLines}},
+     .after = {{"out.txt", "kSA\r\na\\i"}}},
+    {.name = "iscii writes ISCII bytes",
+     .args = {"/T=UNIDEV2KEY", "/S=ISCII", "/S2=NOCOPY", "/I=in.txt", "/O=out.txt"},
+     .exitCode = 0,
+     .out = ConsoleLines(RunLines("ISCII - No copy", {})),
+     .fixtures = {{"in.txt", kTwoLines}},
+     .after = {{"out.txt", Hex("B3 E8 D6 DA 0D 0A A4 A6")}}},
+    {.name = "a bad character is reported and marked",
+     .args = {"/T=UNIDEV2KEY", "/S=WX", "/S2=NOCOPY", "/I=in.txt", "/O=out.txt"},
+     .exitCode = 3,
+     .out = ConsoleLines(RunLines("WX - No copy", {"Input file in.txt:\nOut of 3 characters, 1 was untransformable."})),
+     .fixtures = {{"in.txt", kWithAcute}},
+     .after = {{"out.txt", "k?K"}}},
+    {.name = "with the copy flag a bad character is copied",
+     .args = {"/T=UNIDEV2KEY", "/S=OSTRIVALHINDI", "/S2=COPY", "/I=in.txt", "/O=out.txt"},
+     .exitCode = 0,
+     .out = ConsoleLines(RunLines("Ostrival Hindi - Copy", {})),
+     .fixtures = {{"in.txt", kWithAcute}},
+     .after = {{"out.txt", std::string("ka\0kha", 6)}}},
+};
+
+class UnicodeToKeyRun : public testing::TestWithParam<RunCase> {};
+
+TEST_P(UnicodeToKeyRun, ConvertsFileToFile) { ExpectRun(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnicodeToKeyRun, testing::ValuesIn(kCases), CaseName);
+
+TEST(UnicodeToKeyStop, ScriptSchemeStopsWithExitCodeTwoAndWritesNothing) {
+  ScratchRun run = RunInScratch("unidev2key-stop", {"/T=UNIDEV2KEY", "/S=BENGALI", "/S2=NOCOPY", "/I=in.txt", "/O=out.txt"},
+                                {{"in.txt", kTwoLines}});
+  EXPECT_EQ(run.result.exitCode, 2);
+  EXPECT_NE(run.result.out.find("Unicode Devanagari to Unicode Bengali is not built yet."), std::string::npos)
+      << run.result.out;
+  EXPECT_EQ(run.files, (Files{{"in.txt", kTwoLines}}));
+}
+
+}  // namespace
+}  // namespace veltrana::testing_cli

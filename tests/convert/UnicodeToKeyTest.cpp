@@ -1,0 +1,299 @@
+// UNIDEV2KEY: the text of each key scheme and of ISCII, the bad codes with
+// their marks and lines, the stop for the script schemes, and round trips
+// through KEY2UNIDEV.
+#include "UnicodeToKey.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "FrontEnd.h"
+#include "HexBytes.h"
+#include "RecordingFrontEnd.h"
+#include "RecordingHandler.h"
+#include "TextFiles.h"
+#include "VeltranaConvert.h"
+
+namespace veltrana {
+
+namespace {
+
+using tessaron::CodePointArray;
+using tessaron::Hex;
+
+enum KeyType : int { kOstrival = 1, kOstrivalHindi, kWx, kInscript, kPhonetic, kIscii };
+
+// A type-2 run as the front end prepares it: labels, format, the input as
+// UTF-16LE text and a UTF-8 error report.
+class UnicodeToKey : public testing::Test {
+ protected:
+  void SetUp() override {
+    ClearStatusCalls();
+    ClearStopMessages();
+  }
+  void TearDown() override { EXPECT_EQ(libraryErrors.SubCodes(), std::vector<int>{}); }
+
+  void Run(int keyType, bool copy, std::string utf16) {
+    sys.nConvType = 2;
+    sys.nKeyType = keyType;
+    sys.lKeyCType = copy;
+    sys.cKeyFont = sys.aKeyFonts[keyType];
+    CONVTYPELABEL(sys);
+    CONVERTFORMAT(sys);
+    sys.cInBuff = std::move(utf16);
+    sys.nInType = FILE_UTF16LE;
+    sys.cInFile = "in.txt";
+    sys.nErrType = FILE_UTF8;
+    CONVERTPROC(sys);
+  }
+  void Run(int keyType, bool copy, const CodePointArray& codes) {
+    Run(keyType, copy, ARRAY2UNICODE(codes, FILE_UTF16LE, false));
+  }
+
+  Sys sys{false};
+  tessaron::RecordingHandler libraryErrors;
+};
+
+struct Case {
+  std::string name;
+  int keyType;
+  bool copy;
+  CodePointArray codes;
+  std::string expected;
+  int invalid = 0;
+  int untransformable = 0;
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+class UnicodeToKeyCases : public UnicodeToKey, public testing::WithParamInterface<Case> {};
+
+TEST_P(UnicodeToKeyCases, WritesTheSchemeText) {
+  const Case& c = GetParam();
+  Run(c.keyType, c.copy, c.codes);
+  EXPECT_EQ(sys.cOutBuff, c.expected);
+  EXPECT_EQ(sys.nInv, c.invalid);
+  EXPECT_EQ(sys.nUnt, c.untransformable);
+}
+
+const CodePointArray kKa = {0x0915};
+const CodePointArray kKaPlusYaNukta = {0x092F, 0x093C, 0x093E};
+const CodePointArray kKaViramaZwnj = {0x0915, 0x094D, 0x200C};
+
+const std::vector<Case> kCases = {
+    // Ostrival syllables and the separator rule.
+    {"ostrival cluster with vowel sign", kOstrival, false, {0x0915, 0x094D, 0x0937, 0x093E}, "kSA"},
+    {"ostrival consonant alone takes a", kOstrival, false, kKa, "ka"},
+    {"ostrival virama before blank", kOstrival, false, {0x0915, 0x094D, 0x20}, "k "},
+    {"ostrival separator between k and h", kOstrival, false, {0x0915, 0x094D, 0x0939}, "k\\ha"},
+    {"ostrival separator between a and i", kOstrival, false, {0x0905, 0x0907}, "a\\i"},
+    {"ostrival modifier closes the syllable", kOstrival, false, {0x0915, 0x093E, 0x0902, 0x0916}, "kAMkha"},
+    {"ostrival visarga before j is separated", kOstrival, false, {0x0915, 0x0903, 0x091C}, "kaH\\ja"},
+    {"ostrival two anusvaras stay two", kOstrival, false, {0x0915, 0x0902, 0x0902}, "kaM\\M"},
+    {"ostrival two dandas stay two", kOstrival, false, {0x0964, 0x0964}, ".\\."},
+    {"ostrival rupee sign before s stays apart", kOstrival, false, {0x20B9, 0x0938}, "R\\sa"},
+    {"ostrival nukta consonant takes its vowel sign", kOstrival, false, {0x091C, 0x093C, 0x093F}, "j*i"},
+    {"ostrival nukta consonant alone", kOstrival, false, {0x0921, 0x093C, 0x20}, "D*a "},
+    {"ostrival double virama", kOstrival, false, {0x0915, 0x094D, 0x094D}, "k="},
+    {"ostrival follower ya nukta", kOstrival, false, kKaPlusYaNukta, "y*A"},
+    {"ostrival virama zwnj", kOstrival, false, kKaViramaZwnj, "k:"},
+    {"ostrival virama zwj", kOstrival, false, {0x0915, 0x094D, 0x200D, 0x0937}, "k;Sa"},
+    {"ostrival marker stands for a consonant", kOstrival, false, {0x200B, 0x0947}, "[dv]e"},
+    {"ostrival line breaks become CR LF", kOstrival, false, {0x0915, 0x0D, 0x0A, 0x0916, 0x0A}, "ka\r\nkha\r\n"},
+    {"ostrival named sign", kOstrival, false, {0x0951, 0x1CD0}, "|[stk]"},
+    // Bad codes.
+    {"vowel sign at the start is invalid and written", kOstrival, false, {0x093E}, "?A", 1, 0},
+    {"vowel sign at the start is copied with the copy flag", kOstrival, true, {0x093E}, std::string("\0A", 2)},
+    {"text ending untransformable ends with the mark", kOstrival, false, {0x0915, 0x00E9}, "ka?", 0, 1},
+    {"untransformable ASCII is copied", kOstrival, true, {0x26, 0x0915}, "&ka"},
+    {"untransformable above ASCII is copied as 0x00", kOstrival, true, {0x00E9}, std::string(1, '\0')},
+    {"mark waits for the next flush", kOstrival, false, {0x0915, 0x00E9, 0x20, 0x0916}, "ka ?kha", 0, 1},
+    {"first code past the Devanagari block has no row", kOstrival, false, {0x097C, 0x0980}, "j^a?", 0, 1},
+    {"empty input", kOstrival, false, {}, ""},
+    // Ostrival Hindi.
+    {"hindi word-final consonant takes no a", kOstrivalHindi, false, {0x0915, 0x092E, 0x20}, "kam "},
+    {"hindi one-consonant word keeps its a", kOstrivalHindi, false, {0x0915, 0x20}, "ka "},
+    {"hindi final virama is written", kOstrivalHindi, false, {0x0915, 0x094D, 0x20}, "k= "},
+    {"hindi word-final cluster keeps its a", kOstrivalHindi, false, {0x0915, 0x094D, 0x0924, 0x20}, "kta "},
+    {"hindi final consonant at the end of text", kOstrivalHindi, false, {0x0915, 0x092E}, "kam"},
+    // WX, Inscript, Phonetic.
+    {"wx follower ya nukta", kWx, false, kKaPlusYaNukta, "y+A"},
+    {"inscript follower ya nukta", kInscript, false, kKaPlusYaNukta, "?e"},
+    {"wx virama zwnj", kWx, false, kKaViramaZwnj, "k__"},
+    {"inscript virama zwnj", kInscript, false, kKaViramaZwnj, "kdd"},
+    {"wx has no separator", kWx, false, {0x0915, 0x094D, 0x0939, 0x093E}, "k_hA"},
+    {"inscript short o and its sign", kInscript, false, {0x0912, 0x0915, 0x094A}, "~k`"},
+    {"inscript cluster", kInscript, false, {0x0915, 0x094D, 0x0937}, "kd<"},
+    {"inscript ra virama is one token", kInscript, false, {0x0930, 0x094D, 0x0915}, "$k"},
+    {"inscript virama ra is one token", kInscript, false, {0x0915, 0x094D, 0x0930}, "k#"},
+    {"phonetic cluster", kPhonetic, false, {0x0915, 0x094D, 0x0937}, "kfx"},
+    {"phonetic copies punctuation", kPhonetic, false, {0x28, 0x0915, 0x29}, "(k)"},
+    {"wx untransformable", kWx, false, {0x0915, 0x0951}, "k?", 0, 1},
+    // ISCII.
+    {"iscii virama zwj", kIscii, false, {0x0915, 0x094D, 0x200D}, Hex("B3 E8 E9")},
+    {"iscii virama zwnj", kIscii, false, {0x0915, 0x094D, 0x200C}, Hex("B3 E8 E8")},
+    {"iscii CR LF once", kIscii, false, {0x0D, 0x0A}, Hex("0D 0A")},
+    {"iscii lone LF", kIscii, false, {0x0A}, Hex("0D 0A")},
+    {"iscii lone CR", kIscii, false, {0x0D}, Hex("0D 0A")},
+    {"iscii double danda", kIscii, false, {0x0965}, Hex("EA EA")},
+    {"iscii nukta forms", kIscii, false, {0x0958, 0x0950, 0x093D}, Hex("B3 E9 A1 E9 EA E9")},
+    {"iscii digits and ASCII", kIscii, false, {0x0966, 0x41, 0x096F}, Hex("F1 41 FA")},
+    {"iscii visarga with its Vedic follower", kIscii, false, {0x0903, 0x1CE2}, Hex("F0 A1")},
+    {"iscii visarga alone", kIscii, false, {0x0903, 0x0915}, Hex("A3 B3")},
+    {"iscii udatta anudatta pair", kIscii, false, {0x0951, 0x0952}, Hex("F0 B7")},
+    {"iscii two udattas", kIscii, false, {0x0951, 0x0951}, Hex("F0 B5 F0 B5")},
+    {"iscii anudatta udatta", kIscii, false, {0x0952, 0x0951}, Hex("F0 B8 F0 B5")},
+    {"iscii visarga before udatta", kIscii, false, {0x0903, 0x0951}, Hex("A3 F0 B5")},
+    {"iscii Vedic sign alone", kIscii, false, {0xA8F8}, Hex("F0 A2")},
+    {"iscii joiners are ignored", kIscii, false, {0x200C, 0x0915, 0x200D}, Hex("B3")},
+    {"iscii untransformable", kIscii, false, {0x0904}, "?", 0, 1},
+    {"iscii untransformable copied modulo 256", kIscii, true, {0x0904}, Hex("04")},
+    {"iscii without row is invalid", kIscii, false, {0x00E9}, "?", 1, 0},
+    {"iscii without row copied modulo 256", kIscii, true, {0x0A8F}, Hex("8F")},
+};
+
+std::string CaseName(const testing::TestParamInfo<Case>& info) {
+  std::string name = info.param.name;
+  for (char& c : name) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  }
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnicodeToKeyCases, testing::ValuesIn(kCases), CaseName);
+
+TEST_F(UnicodeToKey, ReportsProgressAndSetsTheOutputForm) {
+  for (const int keyType : {kOstrival, kIscii}) {
+    ClearStatusCalls();
+    sys.cInFont = "Ansi";
+    Run(keyType, false, CodePointArray{0x0915});
+    const std::vector<StatusCall> expected = {{StatusCall::kStat, "Converting text to array"},
+                                              {StatusCall::kStat, sys.cConvType + ": in progress"},
+                                              {StatusCall::kStatEnd, sys.cConvType + " completed"}};
+    EXPECT_EQ(StatusCalls(), expected);
+    EXPECT_EQ(sys.nOutType, keyType == kIscii ? FILE_ANSI : FILE_ASCII);
+    EXPECT_FALSE(sys.lOutUni);
+    EXPECT_EQ(sys.cInFont, "UDev");
+    EXPECT_EQ(sys.cOutFont, sys.aKeyFonts[keyType]);
+  }
+}
+
+// The entry of a bad code names its line; a CR LF pair ends one line, a
+// lone CR or LF one each.
+TEST_F(UnicodeToKey, ReportsBadCodesWithTheirLine) {
+  const CodePointArray codes = {0x0915, 0x0D, 0x0A, 0x0916, 0x0A, 0x0D, 0x0917, 0x00E9};
+  for (const int keyType : {kOstrival, kWx, kIscii}) {
+    sys.cErrBuff.clear();
+    sys.nInv = sys.nUnt = 0;
+    Run(keyType, false, codes);
+    EXPECT_EQ(sys.nInv + sys.nUnt, 1) << keyType;
+    EXPECT_NE(sys.cErrBuff.find("Line 4: \xE0\xA4\x97\xC3\xA9\r\nPosition 2:"), std::string::npos) << sys.cErrBuff;
+    EXPECT_TRUE(sys.cOutBuff.ends_with("?")) << keyType;
+  }
+}
+
+// A unit that does not decode is reported invalid even with the copy flag:
+// there is no character to copy.
+TEST_F(UnicodeToKey, UndecodableUnitIsInvalidOnEveryPath) {
+  const std::string oddByteAtTheEnd = Hex("15 09 16 09 41");
+  const std::vector<std::pair<int, std::string>> expected = {{kOstrival, "kakha?"}, {kIscii, Hex("B3 B4 3F")}};
+  for (const auto& [keyType, output] : expected) {
+    for (const bool copy : {false, true}) {
+      sys.nInv = sys.nUnt = 0;
+      Run(keyType, copy, oddByteAtTheEnd);
+      EXPECT_EQ(sys.cOutBuff, output) << keyType << copy;
+      EXPECT_EQ(sys.nInv, 1);
+    }
+  }
+}
+
+// The mark callback points into the run's own text; the run leaves a
+// harmless one behind.
+TEST_F(UnicodeToKey, LeavesNoMarkCallbackIntoItsText) {
+  Run(kOstrival, false, CodePointArray{0x00E9});
+  const std::string output = sys.cOutBuff;
+  sys.bErrMark("?");
+  EXPECT_EQ(sys.cOutBuff, output);
+}
+
+TEST_F(UnicodeToKey, ScriptSchemesStopNamingTheScheme) {
+  for (int keyType = sys.nKeyAscTypes + 1; keyType <= static_cast<int>(sys.aKeyTypes.size()); ++keyType) {
+    ClearStopMessages();
+    sys.cOutBuff.clear();
+    EXPECT_THROW(Run(keyType, false, CodePointArray{0x0915}), RunBreak);
+    ASSERT_EQ(StopMessages().size(), 1u);
+    std::string scheme = sys.aKeyTypes[keyType];
+    std::erase(scheme, '&');
+    EXPECT_EQ(StopMessages()[0].text, "Unicode Devanagari to " + scheme + " is not built yet.");
+    EXPECT_EQ(StopMessages()[0].title, sys.cConvType);
+    EXPECT_TRUE(sys.cOutBuff.empty());
+  }
+}
+
+// ---- Round trips through KEY2UNIDEV ------------------------------------------
+
+// Texts that each scheme holds one code for one code: written in the
+// scheme and read back they give the same code points.
+struct SchemeTexts {
+  int keyType;
+  std::vector<CodePointArray> texts;
+};
+
+// Sanskrit and Hindi words shared by the schemes.
+const CodePointArray kSanskritam = {0x0938, 0x0902, 0x0938, 0x094D, 0x0915, 0x0943, 0x0924, 0x092E, 0x094D};
+const CodePointArray kKshatriya = {0x0915, 0x094D, 0x0937, 0x0924, 0x094D, 0x0930, 0x093F, 0x092F};
+const CodePointArray kOmNamah = {0x0950, 0x20,   0x0928, 0x092E, 0x0903, 0x20,   0x0936,
+                                 0x093F, 0x0935, 0x093E, 0x092F, 0x0964, 0x0D,   0x0A};
+const CodePointArray kZindagi = {0x095B, 0x093F, 0x0902, 0x0926, 0x0917, 0x0940};
+const CodePointArray kDigits = {0x0967, 0x0968, 0x0969, 0x20, 0x0965};
+
+const std::vector<SchemeTexts> kRoundTrips = {
+    {kOstrival,
+     {kSanskritam, kKshatriya, kOmNamah, kZindagi, kDigits,
+      {0x0905, 0x0907, 0x0909, 0x20, 0x0915, 0x0907, 0x0910},
+      {0x0915, 0x0901, 0x20, 0x0915, 0x0902, 0x0902, 0x20, 0x0915, 0x0903, 0x091C},
+      {0x0964, 0x0964, 0x20, 0x20B9, 0x0938, 0x20, 0x20A8},
+      {0x0905, 0x0951, 0x0917, 0x094D, 0x0928, 0x093F, 0x0952},
+      {0x0915, 0x094D, 0x200C, 0x0937, 0x20, 0x0915, 0x094D, 0x200D, 0x0937},
+      {0x0915, 0x09, 0x0916, 0x2D, 0x0917, 0x0D, 0x0A, 0x0918}}},
+    {kOstrivalHindi,
+     {kZindagi, kDigits,
+      {0x0915, 0x092E, 0x0932, 0x20, 0x0914, 0x0930, 0x20, 0x0915, 0x20, 0x0915, 0x094D, 0x20},
+      {0x0939, 0x093F, 0x0928, 0x094D, 0x0926, 0x0940, 0x20, 0x092D, 0x093E, 0x0937, 0x093E, 0x0964}}},
+    {kWx, {kSanskritam, kKshatriya, kOmNamah, kZindagi, kDigits}},
+    {kInscript,
+     {kSanskritam, kKshatriya, kOmNamah, kZindagi, kDigits, {0x0930, 0x094D, 0x0915, 0x0915, 0x094D, 0x0930},
+      {0x0912, 0x0915, 0x094A}}},
+    {kPhonetic, {kSanskritam, kKshatriya, kZindagi, kDigits, {0x0928, 0x092E, 0x0903, 0x20, 0x0936, 0x093F, 0x0935, 0x0964}}},
+    {kIscii,
+     {kSanskritam, kKshatriya, kOmNamah, kZindagi,
+      {0x0967, 0x0968, 0x0969, 0x20, 0x0964},
+      {0x0958, 0x0929, 0x0931, 0x0934, 0x095F, 0x090C, 0x0960, 0x093D},
+      {0x0915, 0x094D, 0x200C, 0x0937, 0x20, 0x0915, 0x094D, 0x200D, 0x0937},
+      {0x0903, 0x1CE2, 0x20, 0x0951, 0x0952, 0x20, 0x0951, 0x0951, 0x20, 0x0952, 0x0951, 0x20, 0x0903, 0x0951}}},
+};
+
+TEST_F(UnicodeToKey, SchemeTextReadsBackAsTheSameCodePoints) {
+  for (const SchemeTexts& scheme : kRoundTrips) {
+    for (const CodePointArray& text : scheme.texts) {
+      sys.nInv = sys.nUnt = 0;
+      Run(scheme.keyType, false, text);
+      const std::string keyText = sys.cOutBuff;
+      sys.nConvType = 1;
+      CONVTYPELABEL(sys);
+      CONVERTFORMAT(sys);
+      sys.cInBuff = keyText;
+      sys.nInLen = static_cast<int>(keyText.size());
+      sys.nInType = FILE_ANSI;
+      CONVERTPROC(sys);
+      EXPECT_EQ(UNICODE2ARRAY(sys.cOutBuff, FILE_UTF16LE, false), text)
+          << "key type " << scheme.keyType << ", key text " << keyText;
+      EXPECT_EQ(sys.nInv + sys.nUnt, 0) << sys.cErrBuff;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace veltrana
