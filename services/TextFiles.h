@@ -10,6 +10,8 @@
 // to UTF-16LE on reading.
 #pragma once
 
+#include "TessaronMemory.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -88,19 +90,9 @@ std::string ConvertText(std::string_view text, int fromType, int toType, bool st
 // The characters of an ANSI text as RTF text.
 std::string ANSITORTF(std::string_view text);
 
-// Asks the system to back the pages of a large buffer with huge pages before
-// they are first touched: a whole-file text of tens of megabytes then costs
-// a few page faults instead of thousands. Only advice; buffers below a few
-// megabytes and systems without the advice are left as they are.
-void AdviseHugePages(const void* data, size_t bytes);
-
-// Reserves room for `count` elements in a string or vector that is about to
-// be filled, with the advice above.
-template <class Buffer>
-void ReserveLarge(Buffer& buffer, size_t count) {
-  buffer.reserve(count);
-  AdviseHugePages(buffer.data(), buffer.capacity() * sizeof(*buffer.data()));
-}
+// Large buffers are reserved with the text library's huge-page advice.
+using tessaron::AdviseHugePages;
+using tessaron::ReserveLarge;
 
 // The program's ANSI maps (ANSI2UNICHARS, UNI2ANSICHARS) in the form the text
 // library's converters take; each call builds a fresh map, so a caller builds

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "TessaronMemory.h"
+
 namespace tessaron {
 
 // Byte texts are std::string; positions into them are 1-based, 0 is the
@@ -256,7 +258,7 @@ inline int32_t ClampToElement(int64_t code) {
 // `write` throws, `out` keeps the bytes written before.
 template <class Write>
 void AppendEncoded(std::string& out, const CodePointArray& list, size_t maxBytes, Write&& write) {
-  out.reserve(out.size() + maxBytes * list.size());
+  ReserveLarge(out, out.size() + maxBytes * list.size());
   std::array<char, 4096> chunk;
   const size_t block = chunk.size() / maxBytes;
   size_t used = 0;

@@ -1,4 +1,5 @@
 #include "TessaronArray.h"
+#include "TessaronMemory.h"
 
 #include <algorithm>
 #include <cstring>
@@ -200,7 +201,7 @@ std::string Utf8ToUtf16(std::string_view text, int64_t from, const Reading& read
                         std::string out) {
   const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
   const size_t size = text.size();
-  out.reserve(out.size() + 2 * size);
+  ReserveLarge(out, out.size() + 2 * size);
   std::string buffer(kSliceBytes, '\0');  // stays in cache; at most 16 bytes per round
   char* const first = buffer.data();
   char* dst = first;
@@ -273,7 +274,7 @@ std::string Transcode(std::string_view text, int64_t from, const Reading& readin
     const ByteOrder order = writing.target == UNI_UTF16LE ? ByteOrder::Little : ByteOrder::Big;
     return Utf8ToUtf16(text, from, reading, order, std::move(out));
   }
-  out.reserve(out.size() + 2 * text.size());
+  ReserveLarge(out, out.size() + 2 * text.size());
   Reading silent = reading;
   silent.lRepl = true;
   CodePointArray codes;
@@ -313,7 +314,7 @@ CodePointArray Decode(const UniSource& value, int type, bool lDelBOM, const Code
           HTMLTOUNI(text, UNI_ARRAY, false, nullptr, lRepl, InnerReplacement(lRepl, nRepl), lTitle));
     default: {
       CodePointArray out;
-      out.reserve(text.size());
+      ReserveLarge(out, text.size());
       DecodeAppend(text, FirstPosition(text, type, lDelBOM), {type, hCP, lRepl, nRepl}, out);
       return out;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "TessaronBytes.h"
+#include "TessaronMemory.h"
 #include "TessaronStep.h"
 
 namespace tessaron {
@@ -257,7 +258,7 @@ void U16DecodeAppend(ByteOrder order, std::string_view text, int64_t from, bool 
   detail::StepperCall call{text, 0, 1, true, lRepl, nRepl};
   const size_t size = text.size();
   size_t i = static_cast<size_t>(std::max<int64_t>(from, 1) - 1);
-  if (i < size) out.reserve(out.size() + (size - i + 1) / 2);
+  if (i < size) ReserveLarge(out, out.size() + (size - i + 1) / 2);
   const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
   const size_t first = order == ByteOrder::Little ? 0 : 1;
   int64_t code = 0;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "TessaronAnsi.h"
+#include "TessaronMemory.h"
 #include "TessaronBytes.h"
 #include "TessaronCharOps.h"
 #include "TessaronStep.h"
@@ -435,7 +436,7 @@ void U8DecodeAppend(std::string_view text, int64_t from, bool lRepl, int64_t nRe
   const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
   const size_t size = text.size();
   size_t i = static_cast<size_t>(std::max<int64_t>(from, 1) - 1);
-  if (i < size) out.reserve(out.size() + (size - i));
+  if (i < size) ReserveLarge(out, out.size() + (size - i));
   int64_t code = 0;
   uint8_t flags = 0;
   while (i < size) {
