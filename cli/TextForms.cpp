@@ -36,13 +36,9 @@ void BringInputIntoForm(Sys& oSys) {
 
 bool WriteOutputText(Sys& oSys, bool rtf) {
   if (rtf) return FILEWRITE(oSys.cOutFile, RtfOutput(oSys), oSys);
-  // The mark goes in front of the buffer for the write and comes off again:
-  // moving the bytes in place is cheaper than copying them to new memory.
+  // The mark is written ahead of the buffer, so the buffer is never moved.
   const std::string mark = IsMarked(oSys.nOutType) ? UNICODEBOF(oSys.nOutType) : "";
-  oSys.cOutBuff.insert(0, mark);
-  const bool written = FILEWRITE(oSys.cOutFile, oSys.cOutBuff, oSys);
-  oSys.cOutBuff.erase(0, mark.size());
-  return written;
+  return FILEWRITE(oSys.cOutFile, mark, oSys.cOutBuff, oSys);
 }
 
 }  // namespace veltrana

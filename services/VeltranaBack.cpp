@@ -122,9 +122,10 @@ fs::path RealTarget(const std::string& path) {
   return ec ? fs::path(path) : real;
 }
 
-// Writes the text to a temporary file beside the target and renames it over
-// the target, so that a failed write never leaves a truncated file.
-bool ReplaceFile(const std::string& path, std::string_view text) {
+// Writes the prefix and then the body to a temporary file beside the target
+// and renames it over the target, so that a failed write never leaves a
+// truncated file.
+bool ReplaceFile(const std::string& path, std::string_view prefix, std::string_view body) {
   const fs::path target = RealTarget(path);
   std::error_code ec;
   const fs::file_status status = fs::status(target, ec);
@@ -138,7 +139,8 @@ bool ReplaceFile(const std::string& path, std::string_view text) {
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) return false;
 
-  bool ok = WriteAll(fd, text) && ::fchmod(fd, TargetMode(status)) == 0 && ::fsync(fd) == 0;
+  bool ok = WriteAll(fd, prefix) && WriteAll(fd, body) && ::fchmod(fd, TargetMode(status)) == 0 &&
+            ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
   ok = ok && std::rename(temp.c_str(), target.c_str()) == 0;
   if (!ok) ::unlink(temp.c_str());
@@ -219,8 +221,13 @@ std::string FILEREAD(std::string_view name, Sys& oSys, bool lSetDef) {
 }
 
 bool FILEWRITE(std::string_view name, std::string_view text, Sys& oSys, bool lSetDef) {
+  return FILEWRITE(name, "", text, oSys, lSetDef);
+}
+
+bool FILEWRITE(std::string_view name, std::string_view prefix, std::string_view body, Sys& oSys,
+               bool lSetDef) {
   const auto path = ResolveName(name, oSys, lSetDef);
-  return path && ReplaceFile(*path, text);
+  return path && ReplaceFile(*path, prefix, body);
 }
 
 bool FILEDELETE(std::string_view name, Sys& oSys, bool lSetDef) {

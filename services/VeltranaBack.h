@@ -47,6 +47,10 @@ std::string FILEREAD(std::string_view name, Sys& oSys, bool lSetDef = false);
 // Replaces the whole file with the text, through a temporary file in the
 // same folder renamed over the target; true only when every step succeeded.
 bool FILEWRITE(std::string_view name, std::string_view text, Sys& oSys, bool lSetDef = false);
+// The same with the file made of the prefix followed by the body, so that a
+// short head (a byte order mark) needs no copy of a long body.
+bool FILEWRITE(std::string_view name, std::string_view prefix, std::string_view body, Sys& oSys,
+               bool lSetDef = false);
 // Deletes the file (never a folder); true on success.
 bool FILEDELETE(std::string_view name, Sys& oSys, bool lSetDef = false);
 

@@ -39,6 +39,10 @@ LongestMatch::LongestMatch(const std::vector<Key>& keys) {
     keyPosition_[node] = static_cast<int32_t>(position);
     longestKey_ = std::max(longestKey_, text->size());
   }
+  // The first step of every probe goes straight from the byte to its node.
+  for (std::size_t byte = 0; byte < classOf_.size(); ++byte) {
+    rootChild_[byte] = next_[classOf_[byte]];  // class 0 has no edge: 0
+  }
 }
 
 int32_t LongestMatch::AddNode() {
@@ -49,13 +53,14 @@ int32_t LongestMatch::AddNode() {
 
 LongestMatch::Hit LongestMatch::Find(std::string_view text, std::size_t offset) const {
   Hit best;
-  int32_t node = 0;
-  for (std::size_t i = offset; i < text.size(); ++i) {
+  if (offset >= text.size()) return best;
+  int32_t node = rootChild_[static_cast<uint8_t>(text[offset])];
+  for (std::size_t i = offset; node != 0;) {
+    if (keyPosition_[node] >= 0) best = {i - offset + 1, static_cast<std::size_t>(keyPosition_[node])};
+    if (++i == text.size()) break;
     const uint16_t byteClass = classOf_[static_cast<uint8_t>(text[i])];
     if (byteClass == 0) break;
     node = next_[node * classCount_ + byteClass];
-    if (node == 0) break;
-    if (keyPosition_[node] >= 0) best = {i - offset + 1, static_cast<std::size_t>(keyPosition_[node])};
   }
   return best;
 }

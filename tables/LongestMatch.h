@@ -45,6 +45,7 @@ class LongestMatch {
   int32_t AddNode();
 
   std::array<uint16_t, 256> classOf_{};  // 0: the byte occurs in no key
+  std::array<int32_t, 256> rootChild_{};  // the node one byte below the root; 0: none
   std::size_t classCount_ = 1;
   std::vector<int32_t> next_;            // classCount_ entries per node; 0: no edge
   std::vector<int32_t> keyPosition_;     // per node: the table position of the key ending there, or -1

@@ -12,9 +12,11 @@ namespace tessaron {
 void AdviseHugePages(const void* data, std::size_t bytes);
 
 // Reserves room for `count` elements in a string or vector that is about to
-// be filled, with the advice above.
+// be filled, with the advice above. Advice is given only when the buffer
+// grows: callers that append piece by piece call this for every piece.
 template <class Buffer>
 void ReserveLarge(Buffer& buffer, std::size_t count) {
+  if (buffer.capacity() >= count) return;
   buffer.reserve(count);
   AdviseHugePages(buffer.data(), buffer.capacity() * sizeof(*buffer.data()));
 }

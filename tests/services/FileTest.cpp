@@ -116,6 +116,22 @@ TEST_F(FileServices, WriteReplacesTheWholeFileAndLeavesNoTemporary) {
   EXPECT_EQ(Listing(), std::vector<std::string>{"out.txt"});
 }
 
+// The file is the prefix followed by the body, whichever of them is empty.
+TEST_F(FileServices, WriteInTwoPiecesJoinsThem) {
+  const std::tuple<std::string, std::string> cases[] = {
+      {"\xFF\xFE", std::string("b\0dy", 4)},
+      {"", "body only"},
+      {"prefix only", ""},
+      {"", ""},
+  };
+  for (const auto& [prefix, body] : cases) {
+    EXPECT_TRUE(FILEWRITE("out.txt", prefix, body, sys_));
+    EXPECT_EQ(Get("out.txt"), prefix + body);
+  }
+  EXPECT_EQ(Listing(), std::vector<std::string>{"out.txt"});
+  EXPECT_FALSE(FILEWRITE("missing/out.txt", "\xFF\xFE", "x", sys_));
+}
+
 TEST_F(FileServices, WriteKeepsPermissionsAndSymbolicLinks) {
   Put("target.txt", "old");
   fs::permissions(folder_ / "target.txt", fs::perms::owner_read | fs::perms::owner_write |
@@ -137,22 +153,30 @@ TEST_F(FileServices, WriteFailuresAreReported) {
 }
 
 // A write that fails half way (here: the file size limit) reports failure
-// and leaves the earlier file whole.
+// and leaves the earlier file whole, also when the prefix went in whole and
+// the body broke off.
 TEST_F(FileServices, FailedWriteKeepsTheOldFile) {
-  Put("out.txt", "old text");
-  rlimit saved{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-  const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = saved;
-  small.rlim_cur = 16;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  const bool written = FILEWRITE("out.txt", std::string(4096, 'x'), sys_);
-  setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, previousHandler);
+  const std::tuple<std::string, std::string> cases[] = {
+      {"", std::string(4096, 'x')},
+      {"\xFF\xFE", std::string(4096, 'x')},
+      {std::string(4096, 'x'), "body"},
+  };
+  for (const auto& [prefix, body] : cases) {
+    Put("out.txt", "old text");
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 16;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written = FILEWRITE("out.txt", prefix, body, sys_);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
 
-  EXPECT_FALSE(written);
-  EXPECT_EQ(Get("out.txt"), "old text");
-  EXPECT_EQ(Listing(), std::vector<std::string>{"out.txt"});
+    EXPECT_FALSE(written);
+    EXPECT_EQ(Get("out.txt"), "old text");
+    EXPECT_EQ(Listing(), std::vector<std::string>{"out.txt"});
+  }
 }
 
 TEST_F(FileServices, DeleteRemovesFilesOnly) {
