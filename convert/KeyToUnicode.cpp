@@ -25,6 +25,7 @@ namespace {
 using tessaron::CodePointArray;
 
 constexpr CodePoint kAbsent = -1;  // a row slot that holds no code point
+constexpr CodePoint kFirstSurrogate = 0xD800;
 constexpr int kOstrivalHindi = 2;
 constexpr int kIscii = 6;
 
@@ -60,31 +61,61 @@ struct LinePlace {
   }
 };
 
-// The converted text as it grows. Code points are collected in a list that
-// is encoded to UTF-16LE at the end of each line and then emptied, so the
-// list never holds more than one line. An absent code point adds nothing.
+// The converted text as it grows, encoded to UTF-16LE as each code point
+// comes. The buffer is kept ahead of the text, so that writing a unit is a
+// store and not a size check inside the string. An absent code point adds
+// nothing.
 class Utf16Output {
  public:
-  explicit Utf16Output(size_t inputBytes) { ReserveLarge(text_, 2 * inputBytes); }
+  explicit Utf16Output(size_t inputBytes) {
+    ReserveLarge(text_, 2 * inputBytes);
+    text_.resize(std::max(text_.capacity(), kMaxCodeBytes));
+  }
 
   void Add(CodePoint code) {
-    if (code != kAbsent) list_.push_back(code);
+    MakeRoom(1);
+    Put(code);
   }
-  void Add(const CodePointArray& codes) { list_.insert(list_.end(), codes.begin(), codes.end()); }
-
-  void EndLine() {
-    tessaron::U16EncodeAppend(tessaron::ByteOrder::Little, list_, true, tessaron::kReplacementChar, text_);
-    list_.clear();
+  void Add(const CodePointArray& codes) {
+    MakeRoom(codes.size());
+    for (const CodePoint code : codes) Put(code);
   }
 
   std::string Take() {
-    EndLine();
+    text_.resize(used_);
     return std::move(text_);
   }
 
  private:
-  CodePointArray list_;
+  static constexpr size_t kMaxCodeBytes = 4;  // a surrogate pair
+
+  void MakeRoom(size_t codes) {
+    const size_t needed = used_ + kMaxCodeBytes * codes;
+    if (needed > text_.size()) text_.resize(std::max(needed, 2 * text_.size()));
+  }
+
+  // Writes one code point into room made before.
+  void Put(CodePoint code) {
+    if (code == kAbsent) return;
+    if (code >= 0 && code < kFirstSurrogate) {
+      // One UTF-16 unit, the case of nearly every character: written here
+      // without a round through the general encoder.
+      text_[used_++] = static_cast<char>(code & 0xFF);
+      text_[used_++] = static_cast<char>(code >> 8);
+      return;
+    }
+    PutEncoded(code);
+  }
+
+  void PutEncoded(CodePoint code) {
+    std::string encoded;
+    tessaron::U16EncodeAppend(tessaron::ByteOrder::Little, CodePointArray{code}, true, tessaron::kReplacementChar,
+                              encoded);
+    used_ += encoded.copy(text_.data() + used_, encoded.size());
+  }
+
   std::string text_;
+  size_t used_ = 0;
 };
 
 // What the key-scheme and ISCII scans share for one run.
@@ -240,7 +271,6 @@ class KeySchemeDecoder {
     Utf16Output& output = scan_.output();
     output.Add(rule.cp1);
     output.Add(rule.cp2);
-    output.EndLine();
   }
 
   // Ostrival Hindi drops the virama of a word's last consonant.
@@ -365,7 +395,6 @@ class IsciiDecoder {
     scan_.output().Add(byte);
     if (byte == '\r' && next == '\n') return;
     scan_.place().NextLineAt(static_cast<int64_t>(offset) + 2);
-    scan_.output().EndLine();
   }
 
   void Unmatched(std::string_view byte, size_t offset) {
