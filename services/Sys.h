@@ -4,12 +4,8 @@
 
 #include "Containers.h"
 
-#include <algorithm>
-#include <concepts>
 #include <functional>
-#include <initializer_list>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
