@@ -2,22 +2,10 @@
 #pragma once
 
 #include <functional>
-#include <optional>
-#include <string>
+
+#include "RuntimeError.h"
 
 namespace veltrana {
-
-// A runtime error as the handler reports it.
-struct RuntimeError {
-  int genCode = 0;
-  int osCode = 0;
-  int severity = 2;  // above 1: an error, else a warning
-  std::string subSystem;  // empty: unknown
-  std::optional<int> subCode;
-  std::string description;
-  std::string fileName;
-  std::string operation;
-};
 
 // Installs COMMANDERROR as the process-wide error handler, the text
 // library's included.
@@ -26,9 +14,6 @@ void ERRORSYS();
 // Prints the error's report line and the chain of active calls, whether
 // quiet or not, sets exit code 1 and breaks to the innermost recovery point.
 [[noreturn]] void COMMANDERROR(const RuntimeError& error);
-
-// The report of COMMANDERROR without the break: the text it prints.
-std::string ErrorReport(const RuntimeError& error);
 
 // A recovery point: runs `body`; a break ends it, and an exception that is
 // not a break is reported like a runtime error (exit code 1). Returns true

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cctype>
-#include <charconv>
 #include <iostream>
 #include <string>
 
@@ -39,24 +38,6 @@ std::string ReadAnswer() {
   std::erase(answer, '\r');
   std::erase(answer, '\n');
   return answer;
-}
-
-std::string DebugText(const DebugValue& value) {
-  struct Show {
-    std::string operator()(std::monostate) const { return "nil"; }
-    std::string operator()(const std::string& text) const {
-      const char quote = text.find('"') == std::string::npos ? '"' : '\'';
-      return quote + text + quote;
-    }
-    std::string operator()(int64_t number) const { return std::to_string(number); }
-    std::string operator()(double number) const {
-      char digits[64];
-      const auto result = std::to_chars(digits, digits + sizeof digits, number, std::chars_format::fixed);
-      return std::string(digits, result.ptr);
-    }
-    std::string operator()(bool flag) const { return flag ? "flag true" : "flag false"; }
-  };
-  return std::visit(Show{}, value);
 }
 
 // The terminal without line editing and echo, for as long as it lives, so
@@ -134,9 +115,7 @@ bool MSGYESNO(std::string_view text, std::string_view /*title*/) {
 bool MSGOKCANCEL(std::string_view /*text*/, std::string_view /*title*/) { return true; }
 
 void MSGDEBUG(std::string_view title, const std::vector<DebugPair>& pairs) {
-  std::string text = std::string(title) + "\n";
-  for (const auto& [name, value] : pairs) text += name + " = " + DebugText(value) + "\n";
-  if (MSGYESNO(text + "Continue?")) return;
+  if (MSGYESNO(std::string(title) + "\n" + DebugListing(pairs))) return;
   SetExitCode(kExitStopped);
   RUNBREAK();
 }

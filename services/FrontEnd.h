@@ -4,6 +4,7 @@
 // record of active calls that the runtime-error report lists.
 #pragma once
 
+#include <charconv>
 #include <cstdint>
 #include <source_location>
 #include <string>
@@ -43,6 +44,29 @@ bool MSGOKCANCEL(std::string_view text, std::string_view title = {});
 // A value that MSGDEBUG lists: a text, a number, a flag or nil.
 using DebugValue = std::variant<std::monostate, std::string, int64_t, double, bool>;
 using DebugPair = std::pair<std::string, DebugValue>;
+
+// The lines that MSGDEBUG shows: one "name = value" line per pair (texts
+// quoted, flags as "flag true" or "flag false", nil as "nil"), then
+// "Continue?".
+inline std::string DebugListing(const std::vector<DebugPair>& pairs) {
+  struct Show {
+    std::string operator()(std::monostate) const { return "nil"; }
+    std::string operator()(const std::string& text) const {
+      const char quote = text.find('"') == std::string::npos ? '"' : '\'';
+      return quote + text + quote;
+    }
+    std::string operator()(int64_t number) const { return std::to_string(number); }
+    std::string operator()(double number) const {
+      char digits[64];
+      const auto result = std::to_chars(digits, digits + sizeof digits, number, std::chars_format::fixed);
+      return std::string(digits, result.ptr);
+    }
+    std::string operator()(bool flag) const { return flag ? "flag true" : "flag false"; }
+  };
+  std::string text;
+  for (const auto& [name, value] : pairs) text += name + " = " + std::visit(Show{}, value) + "\n";
+  return text + "Continue?";
+}
 
 // Lists name and value pairs under a title and asks whether to continue; a
 // No answer ends the run. A debugging aid only.

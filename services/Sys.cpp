@@ -474,6 +474,7 @@ Sys::Sys(bool lRead)
     : SysCatalogues(Catalogues()), hFonts(DefaultFonts()), hWindows(DefaultWindows()) {
   const int v = WINVER();
   cDefFolder = lRead ? WindowedDefaultFolder() : CurrentFolder();
+  if (lRead) Read();
   for (auto& [key, suggestion] : hSysFonts) {
     if (!hWinFonts.contains(key)) continue;
     const std::optional<std::string>& alternative = hAltFonts.at(key)[v];

@@ -144,6 +144,14 @@ class Sys : public SysCatalogues {
   // console program's (built-in defaults, the current folder).
   explicit Sys(bool lRead);
 
+  // The settings store (RegistryStore.h). Read loads every stored persisted
+  // setting, font and window geometry over the current members; a missing
+  // value, or a number outside its setting's range, keeps the member's
+  // current value. Write saves them all, with the status texts "Saving
+  // settings" and "Settings saved" ("" when the save failed).
+  Sys& Read();
+  Sys& Write();
+
   // Help topics of the character charts of the input and output side of the
   // current conversion type; "Charts" outside 1-18.
   std::string InChart() const;

@@ -1,0 +1,322 @@
+// One conversion of the windowed program. The run takes everything it needs
+// from the window before it starts, so that nothing done in the window while
+// the conversion processes events (inside STAT) can change what it works
+// on; the window's panes are disabled meanwhile as well.
+#include "ConversionRun.h"
+
+#include <exception>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "ErrorReport.h"
+#include "FrontEnd.h"
+#include "TessaronU16.h"
+#include "TextFiles.h"
+#include "VeltranaBack.h"
+#include "VeltranaConvert.h"
+#include "WindowError.h"
+#include "WindowKit.h"
+#include "WindowServices.h"
+
+namespace veltrana {
+namespace {
+
+constexpr int kFileChoice = 1;
+const std::string kCrLf = "\r\n";
+// U+001A as UTF-16LE: the end-of-file character a pasted text may end with.
+const std::string kEndOfFileChar("\x1A\0", 2);
+
+// What a run holds beside oSys: the values it took from the window at its
+// start, and the texts it takes back from the boxes it filled itself.
+struct RunState {
+  std::string title;  // the type label, the title of every message of the run
+  bool errorRtf = false;   // the error file name ends in ".rtf"
+  bool outputRtf = false;  // the output file name ends in ".rtf"
+  bool inputBlank = true;  // the input box holds only blanks, TABs, CR and LF
+  std::string inputText;   // the input box as UTF-16LE, less a trailing U+001A
+  std::string outputRtfText;  // the output box as RTF, for an .rtf output file
+};
+
+bool IsAcceptedFileType(std::string_view name) {
+  return HasExtension(name, ".txt") || HasExtension(name, ".rtf");
+}
+
+// The box format that shows a buffer of the file type.
+BoxFormat BoxFormatOf(int fileType) {
+  switch (fileType) {
+    case FILE_UTF8: return BoxFormat::kUtf8;
+    case FILE_UTF16LE: return BoxFormat::kUtf16Le;
+    case FILE_RTF: return BoxFormat::kRtf;
+    default: return BoxFormat::kAnsi;
+  }
+}
+
+std::string InputBoxText(const MainWindow& wMain) {
+  return STRSHAVE(wMain.ebInputText->Value(BoxFormat::kUtf16Le), kEndOfFileChar);
+}
+
+// The type label and the per-conversion members, reset from the window.
+RunState TakeWindow(const MainWindow& wMain, Sys& s) {
+  RunState state;
+  state.title = s.cConvType;
+  s.cInBuff.clear();
+  s.cErrBuff.clear();
+  s.cOutBuff.clear();
+  s.cInFile = U8(wMain.tbInputFile->text());
+  s.cErrFile = U8(wMain.tbErrorFile->text());
+  s.cOutFile = U8(wMain.tbOutputFile->text());
+  s.nInMode = wMain.rgInType->Value();
+  s.nErrMode = wMain.rgErrType->Value();
+  s.nOutMode = wMain.rgOutType->Value();
+  s.lInFile = s.nInMode == kFileChoice;
+  s.lErrFile = s.nErrMode == kFileChoice;
+  s.lOutFile = s.nOutMode == kFileChoice;
+  s.nInType = FILE_ANSI;
+  s.nInTypeF.reset();
+  s.nOutType = FILE_ANSI;
+  s.cOutFont = "Ansi";
+  s.cKeyFont = s.aKeyFonts[s.nKeyType];
+  s.cRemFont = s.aRemFonts[s.nRemType];
+  s.cCharFont = s.aCharFonts[s.nCharType];
+  s.lErrCust = false;
+  s.nInLen = s.nInLenC = s.nInv = s.nUnt = s.nOth = 0;
+  state.errorRtf = HasExtension(s.cErrFile, ".rtf");
+  state.outputRtf = HasExtension(s.cOutFile, ".rtf");
+  state.inputBlank = wMain.ebInputText->IsBlank();
+  if (!s.lInFile) state.inputText = InputBoxText(wMain);
+  return state;
+}
+
+// A failed step: the stop box with the message, then the break.
+[[noreturn]] void StopRun(const std::string& message, const RunState& state) {
+  CURSORRESTORE();
+  MSGSTOP(message, state.title);
+  RUNBREAK();
+}
+
+// The names that stand for the panes in Text mode in the error report.
+void NameTextPanes(Sys& s) {
+  if (!s.lInFile) s.cInFile = "Text input";
+  if (!s.lErrGen) {
+    s.cErrFile.clear();
+  } else if (!s.lErrFile) {
+    s.cErrFile = "Text errors";
+  }
+  if (!s.lOutFile) s.cOutFile = "Text output";
+}
+
+// The message of the first of the checks before the replace question that
+// fails, or nothing.
+std::optional<std::string> FailedCheck(Sys& s, const RunState& state) {
+  const bool errorFile = s.lErrGen && s.lErrFile;
+  const bool inputFile = s.lInFile;
+  const bool outputFile = s.lOutFile;
+  if (inputFile && IsBlankText(s.cInFile)) return "Input file must be specified.";
+  if (inputFile && !IsAcceptedFileType(s.cInFile)) {
+    return "Input file type must be either Text (*.txt) or Rich Text (*.rtf).";
+  }
+  if (!inputFile && state.inputBlank) return "Input text must be specified.";
+  if (errorFile && IsBlankText(s.cErrFile)) return "Error file must be specified.";
+  if (outputFile && IsBlankText(s.cOutFile)) return "Output file must be specified.";
+  if (inputFile && errorFile && ISSAMEFILE(s.cInFile, s.cErrFile, s)) return "Input and error files must be different.";
+  if (inputFile && outputFile && ISSAMEFILE(s.cInFile, s.cOutFile, s)) {
+    return "Input and output files must be different.";
+  }
+  if (inputFile && !ISFILE(s.cInFile, s)) return "Cannot find input file" + kCrLf + s.cInFile + ".";
+  if (errorFile && outputFile && ISSAMEFILE(s.cErrFile, s.cOutFile, s)) {
+    return "Error and output files must be different.";
+  }
+  if (errorFile && !IsAcceptedFileType(s.cErrFile)) {
+    return "Error file type must be either Text (*.txt) or Rich Text (*.rtf).";
+  }
+  if (outputFile && !IsAcceptedFileType(s.cOutFile)) {
+    return "Output file type must be either Text (*.txt) or Rich Text (*.rtf).";
+  }
+  return std::nullopt;
+}
+
+void CheckRun(Sys& s, const RunState& state) {
+  if (const std::optional<std::string> message = FailedCheck(s, state)) StopRun(*message, state);
+  if (s.lOutFile && ISFILE(s.cOutFile, s) &&
+      !MSGOKCANCEL(s.cOutFile + " already exists." + kCrLf + kCrLf + "Replace it?", state.title)) {
+    RUNBREAK();
+  }
+  if (!s.lOutFile && s.lOutFileR) StopRun("Text output cannot be used for " + state.title + ".", state);
+}
+
+// Reads the input file and shows it in the input box; a type that wants its
+// input as UTF-16LE or ANSI takes it back from the box.
+void ReadInputFile(MainWindow& wMain, Sys& s, RunState& state) {
+  STAT("Reading input file");
+  s.cInBuff = FILEREAD(s.cInFile, s);
+  if (IsBlankText(s.cInBuff)) StopRun("Cannot read input file" + kCrLf + s.cInFile + ".", state);
+  int typeFound = FILE_ANSI;
+  s.nInType = UNICODETYPE(s.cInBuff, &typeFound);
+  s.nInTypeF = typeFound;
+  wMain.ebInputText->SetValue(s.cInBuff, BoxFormatOf(s.nInType));
+  if (s.lInUni) state.inputText = InputBoxText(wMain);
+}
+
+// Brings the input into the form the type asked for (lInUni): as read from
+// the file (nil), UTF-16LE (true) or ANSI (false); text from the box is
+// never taken as is.
+void TakeInput(Sys& s, RunState& state) {
+  STAT("Reading input");
+  const bool asRead = !s.lInUni && s.lInFile;
+  if (asRead) return;
+  if (s.lInUni.value_or(true)) {
+    s.cInBuff = std::move(state.inputText);
+    s.nInType = FILE_UTF16LE;
+  } else {
+    s.cInBuff = ConvertText(state.inputText, FILE_UTF16LE, FILE_ANSI, true);
+    s.nInType = FILE_ANSI;
+  }
+}
+
+void SetLengthsAndReportType(Sys& s, const RunState& state) {
+  s.nInLen = static_cast<int>(s.cInBuff.size());
+  s.nInLenC = static_cast<int>(UNICODELEN(s.cInBuff, s.nInType));
+  if (state.errorRtf || !s.lErrFile) {
+    s.nErrType = FILE_RTF;
+  } else {
+    s.nErrType = s.nInType == FILE_ANSI ? FILE_ANSI : FILE_UTF8;
+  }
+}
+
+// The summary of bad characters and the report in the error box, whatever
+// the error choice.
+void ShowErrors(MainWindow& wMain, Sys& s, const RunState& state) {
+  STAT("Writing errors");
+  if ((s.nInv != 0 || s.nUnt != 0) && !s.lErrCust) MSGINFO(ERRORFINISH(s), state.title);
+  if (s.cErrBuff.empty()) {
+    wMain.ebErrorText->clear();
+  } else {
+    wMain.ebErrorText->SetValue(s.cErrBuff, BoxFormatOf(s.nErrType));
+  }
+}
+
+// Writes the report unchanged; an empty report deletes an existing file.
+void WriteErrorFile(Sys& s, const RunState& state) {
+  STAT("Writing error file");
+  const bool written = s.cErrBuff.empty() ? !ISFILE(s.cErrFile, s) || FILEDELETE(s.cErrFile, s)
+                                          : FILEWRITE(s.cErrFile, s.cErrBuff, s);
+  if (!written) StopRun("Cannot write error file" + kCrLf + s.cErrFile + ".", state);
+}
+
+// The marked file type of an unmarked UTF-8 or UTF-16 output: the box shows
+// both alike (showing unmarked Unicode output as ANSI would garble it).
+int MarkedForm(int fileType) {
+  switch (fileType) {
+    case FILE_UTF8_NOMARK: return FILE_UTF8;
+    case FILE_UTF16LE_NOMARK: return FILE_UTF16LE;
+    case FILE_UTF16BE_NOMARK: return FILE_UTF16BE;
+    default: return fileType;
+  }
+}
+
+// Shows the output; ANSI output becomes UTF-8 first, for the box and for the
+// output file alike.
+void ShowOutput(MainWindow& wMain, Sys& s, RunState& state) {
+  STAT("Writing output");
+  if (!s.lErrGen) {
+    wMain.ebErrorText->clear();
+    wMain.tbErrorFile->clear();
+  }
+  if (s.nOutType == FILE_ANSI) {
+    s.cOutBuff = ConvertText(s.cOutBuff, FILE_ANSI, FILE_UTF8, true);
+    s.nOutType = FILE_UTF8;
+  }
+  const int shownType = MarkedForm(s.nOutType);
+  if (shownType == FILE_UTF16BE) {
+    wMain.ebOutputText->SetValue(tessaron::U16SWAP(s.cOutBuff), BoxFormat::kUtf16Le);
+  } else {
+    wMain.ebOutputText->SetValue(s.cOutBuff, BoxFormatOf(shownType));
+  }
+  if (s.lOutFile && state.outputRtf) state.outputRtfText = wMain.ebOutputText->Value(BoxFormat::kRtf);
+}
+
+bool IsMarked(int fileType) {
+  return fileType == FILE_UTF8 || fileType == FILE_UTF16LE || fileType == FILE_UTF16BE;
+}
+
+// An .rtf file holds the output box's rich text; any other the buffer, with
+// the byte order mark of a marked type.
+void WriteOutputFile(Sys& s, const RunState& state) {
+  STAT("Writing output file");
+  const bool written = state.outputRtf
+                           ? FILEWRITE(s.cOutFile, state.outputRtfText, s)
+                           : FILEWRITE(s.cOutFile, IsMarked(s.nOutType) ? UNICODEBOF(s.nOutType) : "", s.cOutBuff, s);
+  if (!written) StopRun("Cannot write output file" + kCrLf + s.cOutFile + ".", state);
+}
+
+// Steps 6 to 17 of a run: everything a failed check, a failed read or write
+// or a stop request breaks off.
+void Convert(MainWindow& wMain, Sys& s, RunState& state) {
+  CallFrame frame;
+  NameTextPanes(s);
+  CheckRun(s, state);
+  CURSORBUSY();
+  if (s.lInFile) ReadInputFile(wMain, s, state);
+  TakeInput(s, state);
+  SetLengthsAndReportType(s, state);
+  CONVERTPROC(s);
+  wMain.SetBoxFonts();
+  ShowErrors(wMain, s, state);
+  if (s.lErrGen && s.lErrFile) WriteErrorFile(s, state);
+  ShowOutput(wMain, s, state);
+  if (s.lOutFile) WriteOutputFile(s, state);
+  STATEND(state.title + " completed");
+}
+
+// Steps 1 to 17 and the recovery of a conversion, or a stop request.
+void StartOrStop(MainWindow& wMain, Sys& oSys) {
+  RunState state = TakeWindow(wMain, oSys);
+  if (wMain.running) {
+    // The running conversion's STAT raises the break once this handler has
+    // returned to it, so no exception crosses Qt's event dispatch.
+    RequestRunBreak();
+    return;
+  }
+  wMain.running = true;
+  wMain.MAINSWITCH(false);
+  CONVERTFORMAT(oSys);
+  try {
+    Convert(wMain, oSys, state);
+  } catch (const RunBreak&) {
+    // A window released during the run is saved and gone: the abandoned
+    // conversion shows and writes nothing more.
+    if (!wMain.closing) STATEND("Conversion cancelled.");
+  }
+  ClearRunBreak();
+  wMain.running = false;
+  if (!wMain.closing) wMain.MAINSWITCH(true);
+}
+
+}  // namespace
+
+void CONVERTSTART(MainWindow& wMain, Sys& oSys) {
+  CallFrame frame;
+  try {
+    StartOrStop(wMain, oSys);
+  } catch (...) {
+    WINDOWERROR(FromException(std::current_exception()));
+  }
+}
+
+void CONVERTCYCLE(MainWindow& wMain, Sys& /*oSys*/) {
+  CallFrame frame;
+  const int inChoice = wMain.rgInType->Value();
+  const QString inName = wMain.tbInputFile->text();
+  const std::string inContent = wMain.ebInputText->Value(BoxFormat::kRtf);
+  STAT("Swapping input and output");
+  wMain.rgInType->SetValue(wMain.rgOutType->Value());
+  wMain.tbInputFile->setText(wMain.tbOutputFile->text());
+  wMain.ebInputText->SetValue(wMain.ebOutputText->Value(BoxFormat::kRtf), BoxFormat::kRtf);
+  wMain.rgOutType->SetValue(inChoice);
+  wMain.tbOutputFile->setText(inName);
+  wMain.ebOutputText->SetValue(inContent, BoxFormat::kRtf);
+  STATEND("Input and output swapped.");
+}
+
+}  // namespace veltrana

@@ -1,0 +1,36 @@
+// Veltrana: the windowed program. The one optional argument is an input
+// file name.
+#include <QApplication>
+#include <string>
+#include <string_view>
+
+#include "MainWindow.h"
+#include "Sys.h"
+#include "WindowError.h"
+
+namespace veltrana {
+
+// Reads the settings, shows the main window with the optional input file
+// name and runs the window messages until the main window is released; the
+// release saves the settings and ends the program, closing every other
+// window with its own release handling.
+int MAIN(std::string_view fileName) {
+  Sys oSys(true);
+  MainWindow wMain(oSys, fileName);
+  QObject::connect(&wMain, &MainWindow::released, qApp, [] {
+    QApplication::closeAllWindows();
+    QCoreApplication::quit();
+  }, Qt::QueuedConnection);
+  wMain.show();
+  return QApplication::exec();
+}
+
+}  // namespace veltrana
+
+int main(int argc, char** argv) {
+  QApplication application(argc, argv);
+  veltrana::WINDOWERRORSYS();
+  // QApplication has taken its own options out of the arguments.
+  const std::string fileName = argc > 1 ? argv[1] : "";
+  return veltrana::MAIN(fileName);
+}

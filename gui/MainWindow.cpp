@@ -1,0 +1,413 @@
+#include "MainWindow.h"
+
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QMoveEvent>
+#include <QResizeEvent>
+#include <QStatusBar>
+#include <QUrl>
+#include <algorithm>
+#include <cmath>
+
+#include "ConversionRun.h"
+#include "FrontEnd.h"
+#include "TypeDialogs.h"
+#include "VeltranaBack.h"
+#include "VeltranaConvert.h"
+#include "WindowServices.h"
+
+namespace veltrana {
+
+namespace {
+
+constexpr int kMinWidth = 400;
+constexpr int kMinHeight = 420;
+constexpr int kFile = 1;  // the File choice of a pane
+constexpr const char* kStartStatus = "See Help/About for version, copyright, and terms";
+
+// The names, captions and tooltips of one pane, and its first frame row.
+struct PaneSpec {
+  const char* frame;
+  const char* caption;
+  const char* choice;
+  const char* fileBox;
+  const char* browse;
+  const char* browseTip;
+  const char* textBox;
+  const char* expand;
+  const char* expandTip;
+  const char* dialogTitle;
+  bool saveDialog;
+  int row;
+};
+
+// The panes in the window's order: input, errors, output.
+const PaneSpec kPaneSpecs[] = {
+    {"frInput", "Input   F3", "rgInType", "tbInputFile", "btBrowInput",
+     "Browse your computer to choose an input file", "ebInputText", "btExpandInput",
+     "View, edit, and import input text in an expanded window", "Input File", false, 70},
+    {"frError", "Errors   F4", "rgErrType", "tbErrorFile", "btBrowError",
+     "Browse your computer to choose an error file", "ebErrorText", "btExpandError",
+     "View, edit, and save error text in an expanded window", "Error File", true, 175},
+    {"frOutput", "Output   F5", "rgOutType", "tbOutputFile", "btBrowOutput",
+     "Browse your computer to choose an output file", "ebOutputText", "btExpandOutput",
+     "View, edit, and save output text in an expanded window", "Output File", true, 280},
+};
+
+// The default folder a file name gives: its root and folder.
+std::string FolderOf(std::string_view path) { return PATHPARSE(path)[PATH_ROOTFOLDER]; }
+
+void SetBoxFont(RichTextBox* box, const Sys& oSys, const std::string& key) {
+  const Font& font = oSys.hFonts.at(key);
+  box->SetFontSpec(font.Name, font.Size);
+}
+
+}  // namespace
+
+MainWindow::MainWindow(Sys& oSys_, std::string_view argument) : oSys(oSys_) {
+  BuildControls();
+  ConnectHandlers();
+  StartUp(argument);
+}
+
+// The window with the controls at their first places, the status bar and
+// the boxes' fonts.
+void MainWindow::BuildControls() {
+  setObjectName("wMain");
+  DressWindow(this, oSys, oSys.cTitle);
+  setMinimumSize(kMinWidth, kMinHeight);
+  setAcceptDrops(true);
+
+  auto* client = new QWidget(this);
+  setCentralWidget(client);
+  frConvType = MakeFrame(client, "frConvType", "Conversion type and subtype   F2", {10, 10, 590, 50});
+  laConvType = MakeLabel(client, "laConvType", "", {20, 30, 500, 0});
+  btSelectType = MakeButton(client, "btSelectType", "Select", {530, 30, 60, 22},
+                            "Choose conversion type and subtype in an expanded window");
+  const Pane input = MakePane(client, 0, oSys.aInTypes, oSys.nInMode, oSys.cInFile);
+  const Pane error = MakePane(client, 1, oSys.aErrTypes, oSys.nErrMode, oSys.cErrFile);
+  const Pane output = MakePane(client, 2, oSys.aOutTypes, oSys.nOutMode, oSys.cOutFile);
+  std::tie(frInput, rgInType, tbInputFile, btBrowInput, ebInputText, btExpandInput) =
+      std::tie(input.frame, input.choice, input.fileBox, input.browse, input.textBox, input.expand);
+  std::tie(frError, rgErrType, tbErrorFile, btBrowError, ebErrorText, btExpandError) =
+      std::tie(error.frame, error.choice, error.fileBox, error.browse, error.textBox, error.expand);
+  std::tie(frOutput, rgOutType, tbOutputFile, btBrowOutput, ebOutputText, btExpandOutput) =
+      std::tie(output.frame, output.choice, output.fileBox, output.browse, output.textBox,
+               output.expand);
+  panes_ = {input, error, output};
+  btConvert = MakeButton(client, "btConvert", "&Convert", {10, 380, 70, 25}, "Convert input to output");
+  btCycle = MakeButton(client, "btCycle", "C&ycle F6", {150, 380, 70, 25}, "Swap input and output");
+  btFonts = MakeButton(client, "btFonts", "F&onts F7", {270, 380, 70, 25}, "Program settings");
+  btHelp = MakeButton(client, "btHelp", "&Help", {400, 380, 70, 25}, "Display help menu");
+  btExit = MakeButton(client, "btExit", "Ex&it", {530, 380, 70, 25}, "Exit this program");
+  // The fonts window, the help and the expanded text windows are not part
+  // of the program yet: their buttons stay disabled and their keys unbound.
+  for (QWidget* notBuilt : {btFonts, btHelp, btExpandInput, btExpandError, btExpandOutput}) {
+    notBuilt->setEnabled(false);
+  }
+
+  STATUSITEM = new QLabel(this);
+  STATUSITEM->setObjectName("STATUSITEM");
+  statusBar()->setObjectName("StatusBar");
+  statusBar()->setSizeGripEnabled(true);
+  statusBar()->addWidget(STATUSITEM, 1);
+  SetStatusItem(STATUSITEM);
+  SetMainWindow(this);
+  keys_ = new KeyBindings(this);
+
+  SetBoxFonts();
+}
+
+void MainWindow::SetBoxFonts() {
+  SetBoxFont(ebInputText, oSys, oSys.cInFont);
+  SetBoxFont(ebErrorText, oSys, "Ansi");
+  SetBoxFont(ebOutputText, oSys, oSys.cOutFont);
+}
+
+void MainWindow::ConnectHandlers() {
+  for (const Pane& pane : panes_) Connect(pane);
+  connect(ebInputText, &QTextEdit::textChanged, this, [this] { SetStatus(""); });
+  connect(btSelectType, &QPushButton::clicked, this, [this] { SelectType(); });
+  connect(btConvert, &QPushButton::clicked, this, [this] { CONVERTBUTTON(true); });
+  connect(btCycle, &QPushButton::clicked, this, [this] { Swap(); });
+  connect(btExit, &QPushButton::clicked, this, [this] { MAINEXIT(true); });
+}
+
+// The stored geometry, the command-line input file name, the enabled
+// controls and the idle keys.
+void MainWindow::StartUp(std::string_view argument) {
+  // The stored geometry: centre row and column, half height and width.
+  placement_ = oSys.hWindows.at("wMain");
+  maximized_ = placement_.Max.value_or(false);
+  resize(placement_.Width.value_or(0) * 2, placement_.Height.value_or(0) * 2);
+  PlaceByCentre(this, placement_.Row, placement_.Col);
+
+  CONVTYPELABEL(oSys);
+  laConvType->setText(Q(oSys.cSubType));
+  if (!argument.empty()) {
+    rgInType->SetValue(kFile);
+    tbInputFile->setText(Q(argument));
+  }
+  if (!tbInputFile->text().isEmpty()) oSys.cDefFolder = FolderOf(U8(tbInputFile->text()));
+  SETCONTROLS();
+  IDLEKEYS();
+  btConvert->setFocus();
+  SetStatus(kStartStatus);
+  if (maximized_) setWindowState(windowState() | Qt::WindowMaximized);
+  MAINLAYOUT(maximized_);
+}
+
+MainWindow::Pane MainWindow::MakePane(QWidget* client, int position,
+                                      const List<std::string>& choices, int mode,
+                                      const std::string& fileName) {
+  const PaneSpec& spec = kPaneSpecs[position];
+  const int row = spec.row;
+  Pane pane{};
+  pane.frame = MakeFrame(client, spec.frame, spec.caption, {10, row, 590, 95});
+  pane.choice = new RadioGroup(client, spec.choice, choices, mode, 20, row + 15, 45, 30);
+  pane.fileBox = MakeTextBox(client, spec.fileBox, fileName, {70, row + 15, 450, 22});
+  pane.browse = MakeButton(client, spec.browse, "Browse", {530, row + 15, 60, 22}, spec.browseTip);
+  pane.textBox = new RichTextBox(client);
+  pane.textBox->setObjectName(spec.textBox);
+  pane.textBox->setGeometry(70, row + 45, 450, 40);
+  pane.expand = MakeButton(client, spec.expand, "Expand", {530, row + 45, 60, 22}, spec.expandTip);
+  pane.dialogTitle = spec.dialogTitle;
+  pane.saveDialog = spec.saveDialog;
+  return pane;
+}
+
+// A change of a pane's choice, file box or text clears the status text; a
+// change of the choice also enables the panes anew.
+void MainWindow::Connect(const Pane& pane) {
+  connect(pane.choice, &RadioGroup::changed, this, [this] {
+    SetStatus("");
+    SETCONTROLS();
+  });
+  connect(pane.fileBox, &QLineEdit::textChanged, this, [this] { SetStatus(""); });
+  connect(pane.browse, &QPushButton::clicked, this, [this, &pane] { Browse(pane); });
+}
+
+void MainWindow::SetStatus(std::string_view text) { STATUSITEM->setText(Q(text)); }
+
+void MainWindow::TakeChoices() {
+  oSys.lInFile = panes_[0].IsFile();
+  oSys.lErrFile = panes_[1].IsFile();
+  oSys.lOutFile = panes_[2].IsFile();
+}
+
+void MainWindow::EnablePane(const Pane& pane, bool on) {
+  pane.fileBox->setEnabled(on && pane.IsFile());
+  pane.browse->setEnabled(on && pane.IsFile());
+  pane.textBox->setEnabled(on && !pane.IsFile());
+}
+
+void MainWindow::SETCONTROLS() {
+  TakeChoices();
+  CONVERTFORMAT(oSys);
+  for (const Pane& pane : panes_) EnablePane(pane, true);
+  SetBoxFont(ebInputText, oSys, oSys.cInFont);
+}
+
+void MainWindow::MAINSWITCH(bool on) {
+  if (closing) return;  // the window is gone: the abandoned run changes nothing
+  TakeChoices();
+  QWidget* const switched[] = {frConvType, laConvType, btSelectType, btCycle};
+  for (QWidget* control : switched) control->setEnabled(on);
+  for (const Pane& pane : panes_) {
+    pane.frame->setEnabled(on);
+    pane.choice->setEnabled(on);
+    EnablePane(pane, on);
+  }
+  if (on && pendingDrop_) {
+    const QString status = STATUSITEM->text();
+    MAINDROP(*std::exchange(pendingDrop_, std::nullopt));
+    STATUSITEM->setText(status);
+  }
+}
+
+// The layout follows sizing, restoring and maximizing; minimizing keeps
+// the flag and the geometry of the window as it was.
+void MainWindow::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  if (!isMinimized()) MAINLAYOUT(isMaximized());
+}
+
+// A move of the restored window changes the centre to store, as a size
+// change does.
+void MainWindow::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  if (windowState() == Qt::WindowNoState) StoreCentre(this, placement_);
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange && !isMinimized()) MAINLAYOUT(isMaximized());
+}
+
+void MainWindow::MAINLAYOUT(bool max) {
+  maximized_ = max;
+  const int H = std::max(height(), kMinHeight);
+  const int W = std::max(width(), kMinWidth);
+  if (H != height() || W != width()) resize(W, H);
+  if (!max) {
+    placement_.Height = H / 2;
+    placement_.Width = W / 2;
+    StoreCentre(this, placement_);
+  }
+  const int h = (H - 350) / 3;
+  const int E = 70 + h + 65;
+  const int O = E + h + 65;
+  const int B = O + h + 60;
+  const double s = (W - 100) / 4.0;
+
+  frConvType->resize(W - 30, frConvType->height());
+  laConvType->resize(W - 120, laConvType->height());
+  btSelectType->move(W - 90, btSelectType->y());
+  PlacePane(panes_[0], 70, h, W);
+  PlacePane(panes_[1], E, h, W);
+  PlacePane(panes_[2], O, h, W);
+  const std::array<QPushButton*, 5> bottom = {btConvert, btCycle, btFonts, btHelp, btExit};
+  for (size_t i = 0; i < bottom.size(); ++i) {
+    bottom[i]->move(static_cast<int>(std::lround(10 + static_cast<double>(i) * s)), B);
+  }
+}
+
+void MainWindow::PlacePane(const Pane& pane, int row, int height, int width) {
+  pane.frame->setGeometry(10, row, width - 30, height + 55);
+  pane.choice->move(20, row + 15);
+  pane.fileBox->setGeometry(70, row + 15, width - 170, 22);
+  pane.browse->move(width - 90, row + 15);
+  pane.textBox->setGeometry(70, row + 45, width - 170, height);
+  pane.expand->move(width - 90, row + 45);
+}
+
+void MainWindow::IDLEKEYS() {
+  keys_->Clear();
+  keys_->Bind(Qt::Key_Return, [this] { CONVERTBUTTON(true); });
+  keys_->Bind(Qt::Key_Escape, [this] { MAINEXIT(false); });
+  keys_->Bind(Qt::Key_F2, [this] { SelectType(); });
+  keys_->Bind(Qt::Key_F3, [this] { PaneKey(panes_[0]); });
+  keys_->Bind(Qt::Key_F4, [this] { PaneKey(panes_[1]); });
+  keys_->Bind(Qt::Key_F5, [this] { PaneKey(panes_[2]); });
+  keys_->Bind(Qt::Key_F6, [this] { Swap(); });
+  btConvert->setText("&Convert");
+  btConvert->setToolTip("Convert input to output");
+  busy_ = false;
+}
+
+void MainWindow::BUSYKEYS() {
+  keys_->Clear();
+  keys_->Bind(Qt::Key_Escape, [this] { CONVERTBUTTON(false); });
+  btConvert->setText("&Stop");
+  btConvert->setToolTip("Stop conversion");
+  busy_ = true;
+}
+
+// Convert, or stop the running conversion. A stop request returns here
+// while the conversion it stops is still on the stack; that conversion's
+// own call restores the idle keys when it ends. While a swap is busy there
+// is no conversion to stop, and none may start on half-swapped panes.
+void MainWindow::CONVERTBUTTON(bool confirmed) {
+  if (busy_ && !running) return;
+  if (!confirmed && !MSGOKCANCEL("Stop conversion?", oSys.cTitle)) return;
+  BUSYKEYS();
+  CONVERTSTART(*this, oSys);
+  if (!running && !closing) IDLEKEYS();
+}
+
+void MainWindow::Swap() {
+  BUSYKEYS();
+  CONVERTCYCLE(*this, oSys);
+  IDLEKEYS();
+}
+
+void MainWindow::SelectType() {
+  SetStatus("");
+  SELECTTYPE(this, "Conversion Type and Subtype", oSys);
+  laConvType->setText(Q(oSys.cSubType));
+}
+
+void MainWindow::Browse(const Pane& pane) {
+  SetStatus("");
+  Prompts& prompts = CurrentPrompts();
+  const std::optional<std::string> name =
+      pane.saveDialog ? prompts.SaveFile(pane.dialogTitle, oSys.cDefFolder, oSys.aFileSpec)
+                      : prompts.OpenFile(pane.dialogTitle, oSys.cDefFolder, oSys.aFileSpec);
+  if (!name) return;
+  pane.fileBox->setText(Q(*name));
+  oSys.cDefFolder = FolderOf(U8(pane.fileBox->text()));
+}
+
+// F3, F4 and F5: Browse for a pane whose choice is File. With the choice
+// Text the key belongs to the expanded text window, which the program does
+// not have yet, so it does nothing.
+void MainWindow::PaneKey(const Pane& pane) {
+  if (pane.IsFile()) Browse(pane);
+}
+
+void MainWindow::MAINEXIT(bool confirmed) {
+  if (!confirmed && !MSGOKCANCEL("Exit " + oSys.cTitle + "?", oSys.cTitle)) return;
+  close();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  MAINRELEASE();
+  event->accept();
+}
+
+void MainWindow::MAINRELEASE() {
+  if (!maximized_) {
+    placement_.Height = height() / 2;
+    placement_.Width = width() / 2;
+    StoreCentre(this, placement_);
+  }
+  Geometry& stored = oSys.hWindows.at("wMain");
+  stored.Row = placement_.Row;
+  stored.Col = placement_.Col;
+  stored.Height = placement_.Height;
+  stored.Width = placement_.Width;
+  stored.Max = maximized_;
+  // The save shows its status through STAT, which raises a pending stop
+  // request: the request is made only after the save, so that no break
+  // leaves this handler.
+  ClearRunBreak();
+  oSys.Write();
+  if (running) {
+    closing = true;
+    keys_->Clear();
+    RequestRunBreak();
+  }
+  emit released();
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+  std::vector<std::string> paths;
+  for (const QUrl& url : event->mimeData()->urls()) {
+    if (url.isLocalFile()) paths.push_back(U8(url.toLocalFile()));
+  }
+  event->acceptProposedAction();
+  if (running) {
+    pendingDrop_ = std::move(paths);
+    return;
+  }
+  MAINDROP(paths);
+}
+
+void MainWindow::MAINDROP(const std::vector<std::string>& paths) {
+  if (paths.empty()) return;
+  if (paths.size() > 1) {
+    MSGSTOP("Input only one file at a time.", oSys.cTitle);
+    return;
+  }
+  rgInType->SetValue(kFile);
+  tbInputFile->setText(Q(paths.front()));
+  oSys.cDefFolder = FolderOf(paths.front());
+}
+
+}  // namespace veltrana

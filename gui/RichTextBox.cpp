@@ -1,0 +1,663 @@
+#include "RichTextBox.h"
+
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextTable>
+#include <algorithm>
+#include <map>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "TessaronAnsi.h"
+#include "TessaronArray.h"
+#include "TessaronBytes.h"
+#include "TessaronRtf.h"
+#include "TextFiles.h"
+#include "WindowKit.h"
+
+namespace veltrana {
+namespace {
+
+using tessaron::CodePointArray;
+
+constexpr int32_t kCR = '\r';
+constexpr int32_t kLF = '\n';
+
+// The units that end a block in a document's raw text: the paragraph
+// separator, and the frame marks that begin and end a table and its cells.
+constexpr char16_t kParagraphSeparator = 0x2029;
+constexpr char16_t kFrameBegin = 0xFDD0;
+constexpr char16_t kFrameEnd = 0xFDD1;
+
+bool EndsBlock(char16_t unit) { return unit == kParagraphSeparator || unit == kFrameBegin || unit == kFrameEnd; }
+
+void AppendUnit(std::string& utf16le, char16_t unit) {
+  utf16le += static_cast<char>(unit & 0xFF);
+  utf16le += static_cast<char>(unit >> 8);
+}
+
+// The UTF-16LE bytes of a document's raw text, each block end as CR LF.
+std::string BoxUtf16Le(const QString& raw) {
+  std::string utf16le;
+  utf16le.reserve(static_cast<size_t>(raw.size()) * 2);
+  for (const QChar unit : raw) {
+    if (EndsBlock(unit.unicode())) {
+      AppendUnit(utf16le, kCR);
+      AppendUnit(utf16le, kLF);
+    } else {
+      AppendUnit(utf16le, unit.unicode());
+    }
+  }
+  return utf16le;
+}
+
+QString FromUtf16Le(std::string_view utf16le) {
+  QString text(static_cast<qsizetype>(utf16le.size() / 2), Qt::Uninitialized);
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const auto low = static_cast<unsigned char>(utf16le[static_cast<size_t>(2 * i)]);
+    const auto high = static_cast<unsigned char>(utf16le[static_cast<size_t>(2 * i + 1)]);
+    text[i] = QChar(static_cast<char16_t>(low | (high << 8)));
+  }
+  return text;
+}
+
+// The text Qt shows for code points whose line breaks are single LFs;
+// what is no character shows as U+FFFD.
+QString QtText(const CodePointArray& codes) {
+  return FromUtf16Le(std::get<std::string>(tessaron::ARRAYTOUNI(codes, tessaron::UNI_UTF16LE, false, nullptr, true)));
+}
+
+// Folds CR LF, CR and LF into one LF each, also across the calls.
+class LineBreakFolder {
+ public:
+  // The code to show, or nothing for the LF that completes a CR LF.
+  std::optional<int32_t> Fold(int32_t code) {
+    const bool afterCr = std::exchange(afterCr_, code == kCR);
+    if (code == kLF && afterCr) return std::nullopt;
+    return code == kCR ? kLF : code;
+  }
+
+ private:
+  bool afterCr_ = false;
+};
+
+CodePointArray FoldLineBreaks(const CodePointArray& codes) {
+  LineBreakFolder folder;
+  CodePointArray folded;
+  folded.reserve(codes.size());
+  for (const int32_t code : codes) {
+    if (const auto shown = folder.Fold(code)) folded.push_back(*shown);
+  }
+  return folded;
+}
+
+// The characters of a value as the text library reads them; bad input is
+// replaced, never raised.
+CodePointArray ReadCharacters(std::string_view bytes, BoxFormat format) {
+  using namespace tessaron;
+  switch (format) {
+    case BoxFormat::kAnsi: {
+      const CodePageMap reading = AnsiReadingCodePage();
+      return std::get<CodePointArray>(ANSITOUNI(bytes, UNI_ARRAY, false, &reading));
+    }
+    case BoxFormat::kRtf:
+      return std::get<CodePointArray>(RTFTOUNI(bytes, UNI_ARRAY, false, nullptr, true));
+    case BoxFormat::kUtf16Le:
+      return std::get<CodePointArray>(UL16TOUNI(bytes, UNI_ARRAY, false, nullptr, true));
+    case BoxFormat::kUtf8:
+      return std::get<CodePointArray>(U8TOUNI(bytes, UNI_ARRAY, false, nullptr, true));
+  }
+  return {};
+}
+
+// ---------------------------------------------------------------------------
+// The RTF importer: reads the characters of a document exactly as the text
+// library's reader does for the controls it knows, and lays them into a
+// QTextDocument with their fonts, sizes, alignment and table cells.
+// ---------------------------------------------------------------------------
+
+// The codes that control symbols and words stand for (the Unicode reading).
+struct SymbolRow {
+  std::string_view word;
+  std::u32string_view codes;
+};
+
+constexpr SymbolRow kSymbols[] = {
+    {"{", U"{"},
+    {"}", U"}"},
+    {"\\", U"\\"},
+    {"~", U"\u00A0"},
+    {"-", U"\u00AD"},
+    {"_", U"\u2011"},
+    {"\n", U"\r\n"},
+    {"bullet", U"\u2022"},
+    {"emdash", U"\u2014"},
+    {"endash", U"\u2013"},
+    {"emspace", U"\u2003"},
+    {"enspace", U"\u2002"},
+    {"qmspace", U"\u2005"},
+    {"lquote", U"\u2018"},
+    {"rquote", U"\u2019"},
+    {"ldblquote", U"\u201C"},
+    {"rdblquote", U"\u201D"},
+    {"zwj", U"\u200D"},
+    {"zwnj", U"\u200C"},
+    {"tab", U"\t"},
+    {"column", U"\t"},
+    {"par", U"\r\n"},
+    {"line", U"\r\n"},
+    {"sect", U"\r\n"},
+    {"page", U"\r\f"},
+};
+
+// Groups whose content is not text. A document that holds one the importer
+// does not know is still shown: with the library's characters (below).
+constexpr std::string_view kSkippedDestinations[] = {
+    "colortbl",  "stylesheet",        "info",    "generator", "pict",         "object",
+    "listtable", "listoverridetable", "rsidtbl", "themedata", "latentstyles", "colorschememapping",
+    "datastore", "xmlnstbl",          "filetbl", "pgdsctbl",  "mailmerge",
+};
+
+enum class Action {
+  kRtf,
+  kUnicode,
+  kSkipCount,
+  kFontTable,
+  kFont,
+  kDefaultFont,
+  kFontSize,
+  kPlain,
+  kParagraphDefaults,
+  kLeft,
+  kCentre,
+  kRight,
+  kJustify,
+  kInTable,
+  kRowDefaults,
+  kCellEdge,
+  kCell,
+  kRow,
+};
+
+struct ActionRow {
+  std::string_view word;
+  Action action;
+};
+
+constexpr ActionRow kActions[] = {
+    {"rtf", Action::kRtf},           {"u", Action::kUnicode},     {"uc", Action::kSkipCount},
+    {"fonttbl", Action::kFontTable}, {"f", Action::kFont},        {"deff", Action::kDefaultFont},
+    {"fs", Action::kFontSize},       {"plain", Action::kPlain},   {"pard", Action::kParagraphDefaults},
+    {"ql", Action::kLeft},           {"qc", Action::kCentre},     {"qr", Action::kRight},
+    {"qj", Action::kJustify},        {"intbl", Action::kInTable}, {"trowd", Action::kRowDefaults},
+    {"cellx", Action::kCellEdge},    {"cell", Action::kCell},     {"row", Action::kRow},
+};
+
+// Words that the library's reader knows besides its symbols and
+// destinations: a group marked \* that starts with any other word is skipped
+// whole.
+constexpr std::string_view kLibraryWords[] = {"rtf",    "u",     "uc",    "upr",    "ud",
+                                              "chdate", "chdpl", "chdpa", "chtime", "fonttbl"};
+
+template <class Row, size_t N>
+const Row* FindRow(const Row (&table)[N], std::string_view word) {
+  const auto it = std::find_if(std::begin(table), std::end(table), [&](const Row& row) { return row.word == word; });
+  return it == std::end(table) ? nullptr : it;
+}
+
+template <size_t N>
+bool Holds(const std::string_view (&list)[N], std::string_view word) {
+  return std::find(std::begin(list), std::end(list), word) != std::end(list);
+}
+
+bool LibraryKnows(std::string_view word) {
+  return FindRow(kSymbols, word) || Holds(kLibraryWords, word) || Holds(kSkippedDestinations, word);
+}
+
+// \u takes a signed 16-bit value; anything outside Unicode is U+FFFD.
+int64_t UnicodeParameter(int64_t parameter) {
+  const int64_t code = parameter < 0 ? parameter + 65536 : parameter;
+  return code < 0 || code > tessaron::kMaxCodePoint ? tessaron::kReplacementChar : code;
+}
+
+constexpr int64_t kMaxParameter = INT32_MAX;
+constexpr double kTwipsPerPixel = 15.0;  // at 96 pixels an inch
+
+// The character formatting of a group: a font of the font table and a size
+// in half points, each absent until the document sets it.
+struct CharState {
+  std::optional<int64_t> font;
+  std::optional<int64_t> halfPoints;
+  bool operator==(const CharState&) const = default;
+};
+
+enum class Destination { kText, kFontTable, kSkipped };
+
+struct Group {
+  Destination destination = Destination::kText;
+  int64_t skipCount = 1;  // \uc: fallback codes after each \u
+  CharState chars;
+};
+
+class RtfImporter {
+ public:
+  explicit RtfImporter(QTextDocument& document) : cursor_(&document) {}
+
+  // Lays the document's content in; the characters read are Characters().
+  void Import(std::string_view rtf) {
+    std::string text(rtf);
+    std::erase(text, '\r');  // CR means nothing anywhere in RTF
+    for (size_t i = 0; i < text.size();) {
+      const char c = text[i++];
+      if (c == '{') {
+        Open();
+      } else if (c == '}') {
+        Close();
+      } else if (c == '\\') {
+        i = ReadControl(text, i);
+      } else if (c != '\n') {
+        pendingStar_ = false;
+        Emit(static_cast<unsigned char>(c));
+      }
+    }
+    Flush();
+  }
+
+  // Every character put into the document, surrogate pairs joined, table
+  // cell ends left out.
+  const CodePointArray& Characters() const { return characters_; }
+
+ private:
+  // ---- Lexing ----------------------------------------------------------------
+
+  // Reads the control after a backslash at text[i]; returns the position after it.
+  size_t ReadControl(std::string_view text, size_t i) {
+    using tessaron::detail::IsDigit;
+    using tessaron::detail::IsLetter;
+    if (i >= text.size()) return i;
+    const char c = text[i];
+    if (IsLetter(c)) return ReadWord(text, i);
+    if (IsDigit(c) || c == ' ') return i + 1;  // dropped with its backslash
+    if (c == '\'') return ReadHexByte(text, i + 1);
+    Word(text.substr(i, 1), 0);
+    return i + 1;
+  }
+
+  size_t ReadWord(std::string_view text, size_t i) {
+    using tessaron::detail::IsDigit;
+    using tessaron::detail::IsLetter;
+    size_t end = i;
+    while (end < text.size() && IsLetter(text[end])) ++end;
+    const std::string_view word = text.substr(i, end - i);
+    const bool negative = end < text.size() && text[end] == '-';
+    if (negative) ++end;
+    int64_t parameter = 0;
+    for (; end < text.size() && IsDigit(text[end]); ++end) {
+      parameter = std::min(parameter * 10 + (text[end] - '0'), kMaxParameter);
+    }
+    if (end < text.size() && (text[end] == ' ' || text[end] == '\n')) ++end;
+    if (word == "bin") return std::min(text.size(), end + static_cast<size_t>(std::max<int64_t>(parameter, 0)));
+    Word(word, negative ? -parameter : parameter);
+    return end;
+  }
+
+  // \'hh; an escape without two hex digits is dropped, together with a
+  // backslash, LF or letter that breaks it off.
+  size_t ReadHexByte(std::string_view text, size_t i) {
+    using tessaron::detail::HexDigitValue;
+    int value = 0;
+    int digits = 0;
+    for (; digits < 2 && i < text.size() && HexDigitValue(text[i]) >= 0; ++digits, ++i) {
+      value = value * 16 + HexDigitValue(text[i]);
+    }
+    if (digits == 2) {
+      pendingStar_ = false;
+      Emit(value);
+    } else if (i < text.size() && (text[i] == '\\' || text[i] == '\n' || tessaron::detail::IsLetter(text[i]))) {
+      ++i;
+    }
+    return i;
+  }
+
+  // ---- Groups and words -------------------------------------------------------
+
+  Group& Top() { return groups_.back(); }
+  bool InGroup() const { return groups_.size() > 1; }
+
+  void Open() {
+    pendingStar_ = false;
+    groups_.push_back(Top());
+  }
+
+  // A brace without its group is ignored.
+  void Close() {
+    pendingStar_ = false;
+    if (InGroup()) groups_.pop_back();
+  }
+
+  void Word(std::string_view word, int64_t parameter) {
+    if (word == "*") {
+      pendingStar_ = true;
+      return;
+    }
+    if (std::exchange(pendingStar_, false) && !LibraryKnows(word)) return SkipGroup();
+    if (const SymbolRow* symbol = FindRow(kSymbols, word)) {
+      for (const char32_t code : symbol->codes) Emit(code);
+    } else if (const ActionRow* row = FindRow(kActions, word)) {
+      Act(row->action, parameter);
+    } else if (Holds(kSkippedDestinations, word)) {
+      SkipGroup();
+    }
+  }
+
+  void SkipGroup() {
+    if (InGroup()) Top().destination = Destination::kSkipped;
+  }
+
+  void Act(Action action, int64_t parameter) {
+    switch (action) {
+      case Action::kRtf:
+        if (parameter == 1 && groups_.size() == 2) started_ = true;
+        return;
+      case Action::kUnicode:
+        fallbackCounter_ = Top().skipCount + 1;
+        return Emit(UnicodeParameter(parameter));
+      case Action::kSkipCount:
+        // A negative count counts as 0.
+        if (InGroup()) Top().skipCount = std::max<int64_t>(parameter, 0);
+        return;
+      case Action::kFontTable:
+        if (InGroup() && Top().destination == Destination::kText) Top().destination = Destination::kFontTable;
+        return;
+      default:
+        if (Top().destination == Destination::kFontTable && action == Action::kFont) {
+          fontEntry_ = parameter;
+          fontName_.clear();
+        } else if (Top().destination == Destination::kText) {
+          Format(action, parameter);
+        }
+        return;
+    }
+  }
+
+  // The formatting words of text groups.
+  void Format(Action action, int64_t parameter) {
+    switch (action) {
+      case Action::kFont:
+        Top().chars.font = parameter;
+        return;
+      case Action::kDefaultFont:
+        defaultFont_ = parameter;
+        return;
+      case Action::kFontSize:
+        Top().chars.halfPoints = parameter;
+        return;
+      case Action::kPlain:
+        Top().chars = CharState{};
+        return;
+      case Action::kParagraphDefaults:
+        inTable_ = false;
+        return Align(Qt::AlignLeft);
+      case Action::kLeft:
+        return Align(Qt::AlignLeft);
+      case Action::kCentre:
+        return Align(Qt::AlignHCenter);
+      case Action::kRight:
+        return Align(Qt::AlignRight);
+      case Action::kJustify:
+        return Align(Qt::AlignJustify);
+      case Action::kInTable:
+        inTable_ = true;
+        return;
+      case Action::kRowDefaults:
+        cellEdges_.clear();
+        return;
+      case Action::kCellEdge:
+        cellEdges_.push_back(parameter);
+        return;
+      case Action::kCell:
+        return EndCell();
+      case Action::kRow:
+        return EndRow();
+      default:
+        return;
+    }
+  }
+
+  // ---- Characters ---------------------------------------------------------------
+
+  // A code of the document: text, a font name's character, or a fallback
+  // that follows a \u and is passed over.
+  void Emit(int64_t code) {
+    const bool passedOver = fallbackCounter_ >= 1 && fallbackCounter_ <= Top().skipCount;
+    if (fallbackCounter_ > 0) --fallbackCounter_;
+    if (!started_ || passedOver) return;
+    if (Top().destination == Destination::kText) return Keep(code);
+    if (Top().destination == Destination::kFontTable) AddToFontName(code);
+  }
+
+  void AddToFontName(int64_t code) {
+    if (code != ';') {
+      fontName_.push_back(static_cast<int32_t>(code));
+    } else if (fontEntry_) {
+      fontNames_[*fontEntry_] = QtText(fontName_);
+      fontName_.clear();
+    }
+  }
+
+  // Joins surrogate pairs; a high surrogate without its low half is U+FFFD.
+  void Keep(int64_t code) {
+    if (heldHigh_ && tessaron::IsLowSurrogate(code)) {
+      code = tessaron::SURRTOUPCODE(*std::exchange(heldHigh_, std::nullopt), code);
+    } else if (std::exchange(heldHigh_, std::nullopt)) {
+      Put(tessaron::kReplacementChar);
+    }
+    if (tessaron::IsHighSurrogate(code)) {
+      heldHigh_ = code;
+      return;
+    }
+    Put(static_cast<int32_t>(code));
+  }
+
+  void Put(int32_t code) {
+    characters_.push_back(code);
+    const std::optional<int32_t> shown = lineBreaks_.Fold(code);
+    if (!shown) return;
+    EnterCellOfCode();
+    if (!run_.empty() && runChars_ != Top().chars) Flush();
+    runChars_ = Top().chars;
+    run_.push_back(*shown);
+  }
+
+  void Flush() {
+    if (run_.empty()) return;
+    QTextBlockFormat block = cursor_.blockFormat();
+    block.setAlignment(alignment_);
+    cursor_.setBlockFormat(block);
+    cursor_.insertText(QtText(run_), CharFormat(runChars_));
+    run_.clear();
+  }
+
+  QTextCharFormat CharFormat(const CharState& chars) const {
+    QTextCharFormat format;
+    const std::optional<int64_t> font = chars.font ? chars.font : defaultFont_;
+    if (const auto name = font ? fontNames_.find(*font) : fontNames_.end(); name != fontNames_.end()) {
+      format.setFontFamilies(QStringList{name->second});
+    }
+    if (chars.halfPoints && *chars.halfPoints > 0) format.setFontPointSize(static_cast<double>(*chars.halfPoints) / 2);
+    return format;
+  }
+
+  void Align(Qt::Alignment alignment) {
+    if (alignment == alignment_) return;
+    Flush();
+    alignment_ = alignment;
+  }
+
+  // ---- Tables -----------------------------------------------------------------------
+
+  // Puts the cursor where the next code of a table paragraph goes: into a
+  // new row, or into the cell that the last \cell moved on to.
+  void EnterCellOfCode() {
+    if (inTable_ && !rowOpen_) StartRow();
+    if (rowOpen_ && cursorColumn_ != column_) EnterCell();
+    if (!rowOpen_) afterRow_ = false;
+  }
+
+  void StartRow() {
+    Flush();
+    const int columns = std::max(1, static_cast<int>(cellEdges_.size()));
+    if (table_ && afterRow_) {
+      table_->appendRows(1);
+      if (columns > table_->columns()) table_->appendColumns(columns - table_->columns());
+    } else {
+      TakeEmptyLine();
+      table_ = cursor_.insertTable(1, columns, TableFormat());
+    }
+    rowOpen_ = true;
+    column_ = 0;
+    cursorColumn_ = -1;
+    EnterCell();
+  }
+
+  // A table that starts on an empty line after text takes that line's place.
+  void TakeEmptyLine() {
+    const QTextBlock block = cursor_.block();
+    const QTextBlock previous = block.previous();
+    if (block.length() == 1 && previous.isValid() && !QTextCursor(previous).currentTable()) {
+      cursor_.deletePreviousChar();
+    }
+  }
+
+  QTextTableFormat TableFormat() const {
+    QTextTableFormat format;
+    format.setBorder(1);
+    format.setCellPadding(2);
+    format.setCellSpacing(0);
+    QList<QTextLength> widths;
+    int64_t left = 0;
+    for (const int64_t edge : cellEdges_) {
+      const auto twips = static_cast<double>(std::max<int64_t>(edge - left, 0));
+      widths.append(QTextLength(QTextLength::FixedLength, twips / kTwipsPerPixel));
+      left = edge;
+    }
+    format.setColumnWidthConstraints(widths);
+    return format;
+  }
+
+  void EnterCell() {
+    const int row = table_->rows() - 1;
+    if (column_ >= table_->columns()) table_->appendColumns(column_ - table_->columns() + 1);
+    cursor_ = table_->cellAt(row, column_).firstCursorPosition();
+    cursorColumn_ = column_;
+  }
+
+  // A \cell or \row of a table paragraph opens its row when no code did;
+  // outside a table they mean nothing.
+  bool InRow() {
+    if (!rowOpen_ && inTable_) StartRow();
+    return rowOpen_;
+  }
+
+  void EndCell() {
+    if (!InRow()) return;
+    if (cursorColumn_ != column_) EnterCell();
+    Flush();
+    ++column_;
+  }
+
+  void EndRow() {
+    if (!InRow()) return;
+    Flush();
+    cursor_ = table_->lastCursorPosition();
+    cursor_.movePosition(QTextCursor::NextCharacter);
+    rowOpen_ = false;
+    afterRow_ = true;
+  }
+
+  QTextCursor cursor_;
+  std::vector<Group> groups_{Group{}};  // the first stands for the level outside every group
+  bool started_ = false;                // \rtf1 seen in the outer group
+  bool pendingStar_ = false;
+  int64_t fallbackCounter_ = 0;
+  std::optional<int64_t> heldHigh_;
+  CodePointArray characters_;
+  LineBreakFolder lineBreaks_;
+
+  std::map<int64_t, QString> fontNames_;
+  std::optional<int64_t> fontEntry_;
+  CodePointArray fontName_;
+  std::optional<int64_t> defaultFont_;
+
+  CodePointArray run_;  // codes not yet in the document, all of one format
+  CharState runChars_;
+  Qt::Alignment alignment_ = Qt::AlignLeft;
+
+  bool inTable_ = false;
+  std::vector<int64_t> cellEdges_;
+  QTextTable* table_ = nullptr;
+  bool rowOpen_ = false;
+  bool afterRow_ = false;  // nothing since the last \row
+  int column_ = 0;
+  int cursorColumn_ = -1;
+};
+
+}  // namespace
+
+RichTextBox::RichTextBox(QWidget* parent) : QTextEdit(parent) {
+  setAcceptRichText(false);  // pasted HTML arrives as its text
+}
+
+void RichTextBox::SetValue(std::string_view bytes, BoxFormat format) {
+  const CodePointArray characters = ReadCharacters(bytes, format);
+  if (format != BoxFormat::kRtf) return ShowPlain(characters);
+  clear();
+  RtfImporter importer(*document());
+  importer.Import(bytes);
+  if (importer.Characters() != characters) ShowPlain(characters);
+}
+
+void RichTextBox::ShowPlain(const CodePointArray& codes) {
+  setCurrentCharFormat(QTextCharFormat());  // no font of a document shown before
+  setPlainText(QtText(FoldLineBreaks(codes)));
+}
+
+CodePointArray RichTextBox::Characters() const {
+  return std::get<CodePointArray>(
+      tessaron::UL16TOUNI(BoxUtf16Le(document()->toRawText()), tessaron::UNI_ARRAY, false, nullptr, true));
+}
+
+std::string RichTextBox::Value(BoxFormat format) const {
+  using namespace tessaron;
+  const CodePointArray characters = Characters();
+  switch (format) {
+    case BoxFormat::kAnsi: {
+      const CodePageMap writing = AnsiWritingCodePage();
+      return UNITOANSI(characters, UNI_ARRAY, false, &writing, true);
+    }
+    case BoxFormat::kRtf:
+      return UNITORTF(characters, UNI_ARRAY, false, nullptr, true, std::nullopt, fontName_.value_or(""), fontPoints_);
+    case BoxFormat::kUtf16Le:
+      return std::get<std::string>(ARRAYTOUNI(characters, UNI_UTF16LE, false, nullptr, true));
+    case BoxFormat::kUtf8:
+      return std::get<std::string>(ARRAYTOUNI(characters, UNI_UTF8, false, nullptr, true));
+  }
+  return {};
+}
+
+void RichTextBox::SetFontSpec(const std::optional<std::string>& name, int points) {
+  fontName_ = name;
+  fontPoints_ = points;
+  if (!name) setFont(QFont());  // back to the font the box inherits
+  veltrana::SetFontSpec(this, name, points);
+}
+
+bool RichTextBox::IsBlank() const {
+  const CodePointArray characters = Characters();
+  return std::all_of(characters.begin(), characters.end(),
+                     [](int32_t code) { return code == ' ' || code == '\t' || code == kCR || code == kLF; });
+}
+
+}  // namespace veltrana

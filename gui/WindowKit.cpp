@@ -1,0 +1,272 @@
+#include "WindowKit.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QRadioButton>
+#include <QScreen>
+
+namespace veltrana {
+namespace {
+
+template <typename Control>
+Control* Named(Control* control, const char* name, Place place) {
+  control->setObjectName(QString::fromLatin1(name));
+  control->setGeometry(place.col, place.row, place.width, place.height);
+  return control;
+}
+
+QString FilterText(const List<FileSpec>& filters) {
+  QStringList parts;
+  for (const auto& [description, pattern] : filters) {
+    QString patterns = Q(pattern);
+    patterns.replace(';', ' ');
+    parts << Q(description) + " (" + patterns + ")";
+  }
+  return parts.join(";;");
+}
+
+// Qt's own message boxes and file dialogs.
+class QtPrompts final : public Prompts {
+ public:
+  int Message(std::string_view text, std::string_view title, Icon icon, Buttons buttons,
+              int defaultButton) override {
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(Q(title));
+    box.setText(Q(text));
+    box.setIcon(BoxIcon(icon));
+    const std::vector<QMessageBox::StandardButton> set = ButtonSet(buttons);
+    for (QMessageBox::StandardButton button : set) box.addButton(button);
+    const size_t first = defaultButton >= 1 && defaultButton <= static_cast<int>(set.size())
+                             ? static_cast<size_t>(defaultButton - 1)
+                             : 0;
+    box.setDefaultButton(set[first]);
+    box.setEscapeButton(set.back());
+    box.exec();
+    for (size_t i = 0; i < set.size(); ++i) {
+      if (box.clickedButton() == box.button(set[i])) return static_cast<int>(i + 1);
+    }
+    return static_cast<int>(set.size());
+  }
+
+  std::optional<std::string> OpenFile(std::string_view title, std::string_view folder,
+                                      const List<FileSpec>& filters) override {
+    return Chosen(QFileDialog::getOpenFileName(QApplication::activeWindow(), Q(title), Q(folder),
+                                               FilterText(filters)));
+  }
+
+  std::optional<std::string> SaveFile(std::string_view title, std::string_view folder,
+                                      const List<FileSpec>& filters) override {
+    return Chosen(QFileDialog::getSaveFileName(QApplication::activeWindow(), Q(title), Q(folder),
+                                               FilterText(filters), nullptr,
+                                               QFileDialog::DontConfirmOverwrite));
+  }
+
+ private:
+  static std::optional<std::string> Chosen(const QString& name) {
+    if (name.isEmpty()) return std::nullopt;
+    return U8(name);
+  }
+
+  static QMessageBox::Icon BoxIcon(Icon icon) {
+    switch (icon) {
+      case Icon::kNone: return QMessageBox::NoIcon;
+      case Icon::kQuestion: return QMessageBox::Question;
+      case Icon::kInformation: return QMessageBox::Information;
+      case Icon::kExclamation: return QMessageBox::Warning;
+      case Icon::kStop: return QMessageBox::Critical;
+    }
+    return QMessageBox::Question;
+  }
+
+  static std::vector<QMessageBox::StandardButton> ButtonSet(Buttons buttons) {
+    switch (buttons) {
+      case Buttons::kOk: return {QMessageBox::Ok};
+      case Buttons::kOkCancel: return {QMessageBox::Ok, QMessageBox::Cancel};
+      case Buttons::kYesNo: return {QMessageBox::Yes, QMessageBox::No};
+      case Buttons::kYesNoCancel: return {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel};
+      case Buttons::kRetryCancel: return {QMessageBox::Retry, QMessageBox::Cancel};
+    }
+    return {QMessageBox::Ok};
+  }
+};
+
+Prompts* installedPrompts = nullptr;
+
+}  // namespace
+
+QString Q(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string U8(const QString& text) { return text.toUtf8().toStdString(); }
+
+QGroupBox* MakeFrame(QWidget* window, const char* name, std::string_view caption, Place place) {
+  return Named(new QGroupBox(Q(caption), window), name, place);
+}
+
+QLabel* MakeLabel(QWidget* window, const char* name, std::string_view text, Place place) {
+  auto* label = new QLabel(Q(text), window);
+  label->setTextFormat(Qt::PlainText);
+  if (place.height == 0) place.height = label->sizeHint().height();
+  return Named(label, name, place);
+}
+
+QPushButton* MakeButton(QWidget* window, const char* name, std::string_view caption, Place place,
+                        std::string_view tooltip) {
+  auto* button = Named(new QPushButton(Q(caption), window), name, place);
+  button->setAutoDefault(false);
+  if (!tooltip.empty()) button->setToolTip(Q(tooltip));
+  return button;
+}
+
+QLineEdit* MakeTextBox(QWidget* window, const char* name, std::string_view text, Place place,
+                       int maxLength) {
+  auto* box = Named(new QLineEdit(window), name, place);
+  box->setMaxLength(maxLength);
+  box->setText(Q(text));
+  return box;
+}
+
+QCheckBox* MakeCheckBox(QWidget* window, const char* name, std::string_view caption, bool checked,
+                        Place place) {
+  auto* box = new QCheckBox(Q(caption), window);
+  box->setChecked(checked);
+  if (place.height == 0) place.height = box->sizeHint().height();
+  return Named(box, name, place);
+}
+
+RadioGroup::RadioGroup(QWidget* window, const char* name, const List<std::string>& options,
+                       int value, int col, int row, int optionWidth, int step, Flow flow)
+    : QWidget(window) {
+  setObjectName(QString::fromLatin1(name));
+  auto* group = new QButtonGroup(this);
+  group->setExclusive(false);  // SetValue(0) must be able to clear the choice
+  const int optionHeight = std::min(step, 25);
+  for (int position = 1; position <= options.size(); ++position) {
+    auto* button = new QRadioButton(Q(options[position]), this);
+    button->setAutoExclusive(false);
+    const int offset = (position - 1) * step;
+    if (flow == Flow::kDown) {
+      button->setGeometry(0, offset, optionWidth, optionHeight);
+    } else {
+      button->setGeometry(offset, 0, optionWidth, optionHeight);
+    }
+    group->addButton(button, position);
+    buttons_.push_back(button);
+  }
+  const int count = options.size();
+  const int extent = count == 0 ? 0 : (count - 1) * step;
+  if (flow == Flow::kDown) {
+    setGeometry(col, row, optionWidth, extent + optionHeight);
+  } else {
+    setGeometry(col, row, extent + optionWidth, optionHeight);
+  }
+  SetValue(value);
+  // A click always leaves its own option chosen, like a radio button, and
+  // clears the others.
+  connect(group, &QButtonGroup::idClicked, this, [this](int id) { SetValue(id); });
+}
+
+int RadioGroup::Value() const {
+  for (size_t i = 0; i < buttons_.size(); ++i) {
+    if (buttons_[i]->isChecked()) return static_cast<int>(i + 1);
+  }
+  return 0;
+}
+
+void RadioGroup::SetValue(int value) {
+  for (size_t i = 0; i < buttons_.size(); ++i) {
+    buttons_[i]->setChecked(static_cast<int>(i + 1) == value);
+  }
+  if (Value() == reported_) return;
+  reported_ = Value();
+  emit changed(reported_);
+}
+
+KeyBindings::KeyBindings(QWidget* window) : QObject(window), window_(window) {
+  qApp->installEventFilter(this);
+}
+
+void KeyBindings::Bind(int key, Action action) {
+  if (action) {
+    actions_[key] = std::move(action);
+  } else {
+    actions_.erase(key);
+  }
+}
+
+void KeyBindings::Unbind(int key) { actions_.erase(key); }
+void KeyBindings::Clear() { actions_.clear(); }
+bool KeyBindings::IsBound(int key) const { return actions_.count(key) != 0; }
+
+bool KeyBindings::eventFilter(QObject* watched, QEvent* event) {
+  const bool isKey = event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride;
+  if (!isKey || !watched->isWidgetType()) return false;
+  auto* widget = static_cast<QWidget*>(watched);
+  if (widget->window() != window_ || !window_->isActiveWindow()) return false;
+  auto* keyEvent = static_cast<QKeyEvent*>(event);
+  const Qt::KeyboardModifiers modifiers = keyEvent->modifiers() & ~Qt::KeypadModifier;
+  int key = keyEvent->key();
+  if (key == Qt::Key_Enter) key = Qt::Key_Return;
+  const auto found = actions_.find(key);
+  if (modifiers != Qt::NoModifier || found == actions_.end()) return false;
+  if (event->type() == QEvent::ShortcutOverride) {
+    event->accept();  // the key press that follows comes here, not to a shortcut
+    return true;
+  }
+  // The action may rebind keys, so it runs from a copy.
+  const Action action = found->second;
+  action();
+  return true;
+}
+
+void DressWindow(QWidget* window, const Sys& oSys, std::string_view title) {
+  window->setWindowTitle(Q(title));
+  if (!oSys.cIconName.empty()) window->setWindowIcon(QIcon::fromTheme(Q(oSys.cIconName)));
+  QFont font = window->font();
+  if (!oSys.cFontName.empty()) font.setFamily(Q(oSys.cFontName));
+  if (oSys.nFontSize > 0) font.setPointSize(oSys.nFontSize);
+  window->setFont(font);
+}
+
+void SetFontSpec(QWidget* widget, const std::optional<std::string>& name, int points) {
+  QFont font = widget->font();
+  if (name && !name->empty()) font.setFamily(Q(*name));
+  if (points > 0) font.setPointSize(points);
+  widget->setFont(font);
+}
+
+void PlaceByCentre(QWidget* window, int row, int col) {
+  const QSize size = window->frameGeometry().size().expandedTo(window->size());
+  if (row == 0 || col == 0) {
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    const QPoint centre = screen ? screen->availableGeometry().center() : QPoint(size.width() / 2, size.height() / 2);
+    window->move(centre.x() - size.width() / 2, centre.y() - size.height() / 2);
+    return;
+  }
+  window->move(col - size.width() / 2, row - size.height() / 2);
+}
+
+void StoreCentre(const QWidget* window, Geometry& geometry) {
+  const QRect frame = window->frameGeometry();
+  geometry.Row = frame.y() + frame.height() / 2;
+  geometry.Col = frame.x() + frame.width() / 2;
+}
+
+Prompts& CurrentPrompts() {
+  static QtPrompts qtPrompts;
+  return installedPrompts ? *installedPrompts : qtPrompts;
+}
+
+Prompts* SetPrompts(Prompts* prompts) {
+  Prompts* previous = installedPrompts;
+  installedPrompts = prompts;
+  return previous;
+}
+
+}  // namespace veltrana

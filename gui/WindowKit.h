@@ -1,0 +1,145 @@
+// The window kit of the windowed program: the few kinds of controls its
+// windows are made of, each created with its own name as objectName and its
+// place in pixels (column, row, width, height from the top left of the
+// window's client area), window-level key bindings that act ahead of the
+// controls, window placement by stored centre, and the prompts (message
+// boxes and file dialogs) behind one replaceable interface.
+#pragma once
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QObject>
+#include <QPushButton>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Sys.h"
+
+class QRadioButton;
+
+namespace veltrana {
+
+// Texts cross between Sys (UTF-8 byte texts) and Qt here only.
+QString Q(std::string_view text);
+std::string U8(const QString& text);
+
+// A control's place in its window's client area.
+struct Place {
+  int col = 0;
+  int row = 0;
+  int width = 0;
+  int height = 0;
+};
+
+QGroupBox* MakeFrame(QWidget* window, const char* name, std::string_view caption, Place place);
+// A label; a height of 0 takes the label's natural height.
+QLabel* MakeLabel(QWidget* window, const char* name, std::string_view text, Place place);
+QPushButton* MakeButton(QWidget* window, const char* name, std::string_view caption, Place place,
+                        std::string_view tooltip = {});
+// A one-line text box holding at most `maxLength` characters.
+QLineEdit* MakeTextBox(QWidget* window, const char* name, std::string_view text, Place place,
+                       int maxLength = 255);
+QCheckBox* MakeCheckBox(QWidget* window, const char* name, std::string_view caption, bool checked,
+                        Place place);
+
+// A group of radio buttons, one per option, laid out down a column (each
+// `step` pixels below the last) or side by side (each `step` pixels right
+// of the last). The value is the 1-based position of the chosen option, 0
+// when none is chosen. `changed` reports a choice made by the user or by
+// SetValue, with the new value.
+class RadioGroup : public QWidget {
+  Q_OBJECT
+ public:
+  enum class Flow { kDown, kAcross };
+
+  RadioGroup(QWidget* window, const char* name, const List<std::string>& options, int value,
+             int col, int row, int optionWidth, int step = 25, Flow flow = Flow::kDown);
+
+  int Value() const;
+  // 0 clears the choice.
+  void SetValue(int value);
+  int Count() const { return static_cast<int>(buttons_.size()); }
+  QRadioButton* Option(int position) const { return buttons_.at(position - 1); }
+
+ signals:
+  void changed(int value);
+
+ private:
+  std::vector<QRadioButton*> buttons_;
+  // The value last reported; a click has already toggled its option when
+  // SetValue runs, so the buttons no longer tell the value before it.
+  int reported_ = 0;
+};
+
+// Keys taken by a window before any of its controls while the window is the
+// active one. Bind replaces a key's action; an empty action or Unbind frees
+// the key for the controls again. Only keys pressed without a modifier are
+// taken.
+class KeyBindings : public QObject {
+ public:
+  using Action = std::function<void()>;
+
+  explicit KeyBindings(QWidget* window);
+
+  void Bind(int key, Action action);
+  void Unbind(int key);
+  void Clear();
+  bool IsBound(int key) const;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QWidget* window_;
+  std::map<int, Action> actions_;
+};
+
+// The look every window of the program shares: title, icon, and the
+// window font cFontName at nFontSize points.
+void DressWindow(QWidget* window, const Sys& oSys, std::string_view title);
+
+// Sets a widget's font from a display font of hFonts; a nil name keeps the
+// current family.
+void SetFontSpec(QWidget* widget, const std::optional<std::string>& name, int points);
+
+// Places a window by its stored centre (row and column on the screen); a 0
+// in either centres it on the screen.
+void PlaceByCentre(QWidget* window, int row, int col);
+// The stored centre of a window: row + INT(height / 2), column + INT(width / 2).
+void StoreCentre(const QWidget* window, Geometry& geometry);
+
+// Message boxes and file dialogs, behind one interface so that tests can
+// answer them. Filters are aFileSpec pairs (description, pattern).
+class Prompts {
+ public:
+  enum class Icon { kNone, kQuestion, kInformation, kExclamation, kStop };
+  // The button sets of a message box; the answer is the 1-based position
+  // of the button pressed, the last button when the box was closed.
+  enum class Buttons { kOk, kOkCancel, kYesNo, kYesNoCancel, kRetryCancel };
+
+  virtual ~Prompts() = default;
+  virtual int Message(std::string_view text, std::string_view title, Icon icon, Buttons buttons,
+                      int defaultButton) = 0;
+  // The chosen file name, or nothing when the dialog was closed without one.
+  // The dialogs never ask about replacing a file and never change the
+  // process's current folder.
+  virtual std::optional<std::string> OpenFile(std::string_view title, std::string_view folder,
+                                              const List<FileSpec>& filters) = 0;
+  virtual std::optional<std::string> SaveFile(std::string_view title, std::string_view folder,
+                                              const List<FileSpec>& filters) = 0;
+};
+
+// The prompts in use: Qt's dialogs unless a test installed its own.
+Prompts& CurrentPrompts();
+// Installs prompts (nullptr: Qt's dialogs again) and returns the previous.
+Prompts* SetPrompts(Prompts* prompts);
+
+}  // namespace veltrana

@@ -1,0 +1,38 @@
+// The windowed program's side of the front-end services: where STAT and
+// STATEND write, how a stop request reaches the running conversion, and the
+// message services that only the windowed program has.
+#pragma once
+
+#include <QLabel>
+#include <QWidget>
+#include <string_view>
+
+namespace veltrana {
+
+// The status item that STAT and STATEND write (the main window's one-item
+// status bar); nullptr when no window shows one.
+void SetStatusItem(QLabel* item);
+// The main window, which owns the message boxes and which MSGDEBUG's No
+// releases.
+void SetMainWindow(QWidget* window);
+
+// A stop request must not throw through Qt's event dispatch: the handler
+// that asks for it only sets this request, and the STAT that processed the
+// events raises the break once the processing has returned.
+void RequestRunBreak();
+// Drops a request that no STAT has raised (at the end of a run).
+void ClearRunBreak();
+
+// A message box owned by the active window: the text and caption, the
+// default button (1 to 3, else the first), the icon (0 none, 1 question, 2
+// information, 3 exclamation, 4 stop, else question) and the button set (0
+// or 1 OK, 2 OK/Cancel, 3 Yes/No, 4 Yes/No/Cancel, 5 Retry/Cancel, else OK).
+// Returns 1 for OK, Yes or Retry, 2 for the second button and 3 for the
+// third; a box closed without a choice answers with its last button.
+int C_MSGRESP(std::string_view text, std::string_view caption, int defaultButton, int icon,
+              int buttonSet);
+// A Yes/No/Cancel box: 1 Yes, 2 No, 3 Cancel.
+int MSGYESNOCANCEL(std::string_view text = {}, std::string_view title = {}, int defaultButton = 1,
+                   int icon = 1);
+
+}  // namespace veltrana

@@ -1,0 +1,100 @@
+// The main window on a real X screen: the Ostrival example in the input
+// pane, converted by type 1 to Unicode Devanagari in the output pane, and
+// the window grabbed to the PNG file named by the one argument. Fails when
+// the output pane does not hold the expected Devanagari, when a message box
+// came up, or when the grabbed output pane is blank.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+
+#include "ConversionRun.h"
+#include "FakePrompts.h"
+#include "MainWindow.h"
+#include "Sys.h"
+
+namespace veltrana {
+namespace {
+
+// Lines of the Devanagari the example converts to.
+const char* const kExpectedLines[] = {
+    "\u0950 \u0928\u092E\u094B \u092D\u0917\u0935\u0924\u0947 "
+    "\u0935\u093E\u0938\u0941\u0926\u0947\u0935\u093E\u092F \u0964",
+    "\u0927\u0930\u094D\u092E\u0915\u094D\u0937\u0947\u0924\u094D\u0930\u0947 "
+    "\u0915\u0941\u0930\u0941\u0915\u094D\u0937\u0947\u0924\u094D\u0930\u0947 "
+    "\u0938\u092E\u0935\u0947\u0924\u093E \u092F\u0941\u092F\u0941\u0924\u094D\u0938\u0935\u0903 "
+    "\u0964",
+};
+
+int Fail(const char* what) {
+  std::fprintf(stderr, "gui_screenshot: %s\n", what);
+  return 1;
+}
+
+// The number of pixels of the area that differ from its most common colour.
+int MarkedPixels(const QImage& image, const QRect& area) {
+  std::map<QRgb, int> counts;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    for (int x = area.left(); x <= area.right(); ++x) ++counts[image.pixel(x, y)];
+  }
+  int background = 0;
+  for (const auto& entry : counts) background = std::max(background, entry.second);
+  return area.width() * area.height() - background;
+}
+
+int Run(const QString& pngPath) {
+  QFile example(VELTRANA_EXAMPLES_DIR "/ostrival.txt");
+  if (!example.open(QIODevice::ReadOnly)) return Fail("cannot read examples/ostrival.txt");
+  const QByteArray ostrival = example.readAll();
+
+  FakePrompts prompts;
+  Sys oSys(true);
+  oSys.nConvType = 1;
+  oSys.nKeyType = 1;
+  oSys.lKeyCType = false;
+  MainWindow window(oSys, "");
+  window.rgInType->SetValue(2);
+  window.rgErrType->SetValue(2);
+  window.rgOutType->SetValue(2);
+  window.ebInputText->SetValue(ostrival.toStdString(), BoxFormat::kAnsi);
+  window.show();
+  if (!QTest::qWaitForWindowExposed(&window)) return Fail("the window was not shown");
+
+  CONVERTSTART(window, oSys);
+  const QString output = window.ebOutputText->toPlainText();
+  for (const char* line : kExpectedLines) {
+    if (!output.contains(QString::fromUtf8(line))) return Fail("the output pane lacks the expected Devanagari");
+  }
+  if (!prompts.shown().empty()) return Fail(("a message came up: " + prompts.shown()[0].text).c_str());
+
+  QTest::qWait(300);  // let the window paint
+  const QImage shot = window.screen()->grabWindow(window.winId()).toImage();
+  // The pane's text area, without its frame and scroll bar.
+  const QWidget* textArea = window.ebOutputText->viewport();
+  const QRect pane(textArea->mapTo(&window, QPoint(0, 0)), textArea->size());
+  if (MarkedPixels(shot, pane.intersected(shot.rect())) < 500) return Fail("the output pane is blank");
+  QDir().mkpath(QFileInfo(pngPath).absolutePath());
+  if (!shot.save(pngPath, "PNG")) return Fail("cannot write the PNG file");
+  return 0;
+}
+
+}  // namespace
+}  // namespace veltrana
+
+int main(int argc, char** argv) {
+  if (argc != 2) return veltrana::Fail("usage: gui_screenshot FILE.png");
+  setenv("QT_QPA_PLATFORM", "xcb", 1);
+  // The settings live in a folder of their own, so no real settings change.
+  QTemporaryDir settings;
+  setenv("VELTRANA_SETTINGS", settings.filePath("settings").toUtf8().constData(), 1);
+  QApplication application(argc, argv);
+  return veltrana::Run(QString::fromLocal8Bit(argv[1]));
+}

@@ -1,0 +1,606 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "FakePrompts.h"
+#include "MainWindow.h"
+#include "ModalDriver.h"
+#include "Sys.h"
+
+namespace veltrana {
+namespace {
+
+constexpr const char* kStartStatus = "See Help/About for version, copyright, and terms";
+const QString kNamoDevanagari = QString::fromUtf8("\u0928\u092E\u094B");  // "namo" in Ostrival
+
+// A main window over its own settings file in a temporary folder, with
+// every message box and file dialog answered by FakePrompts.
+class MainWindowTest : public testing::Test {
+ protected:
+  MainWindowTest() {
+    if (const char* before = std::getenv("VELTRANA_SETTINGS")) previousSettings_ = before;
+    setenv("VELTRANA_SETTINGS", Path("settings").c_str(), 1);
+  }
+
+  ~MainWindowTest() override {
+    window_.reset();
+    if (previousSettings_) {
+      setenv("VELTRANA_SETTINGS", previousSettings_->c_str(), 1);
+    } else {
+      unsetenv("VELTRANA_SETTINGS");
+    }
+  }
+
+  std::string Path(const char* name) const { return dir_.filePath(name).toStdString(); }
+
+  // Reads the settings, builds the window and shows it as the active one.
+  MainWindow& Open(std::string_view argument = "") {
+    window_.reset();
+    oSys_ = std::make_unique<Sys>(true);
+    window_ = std::make_unique<MainWindow>(*oSys_, argument);
+    window_->show();
+    window_->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    return *window_;
+  }
+
+  // Ostrival text in the input pane, converted by type 1 to Unicode
+  // Devanagari in the output pane, the report in the error pane.
+  MainWindow& OpenTextToText(const char* ostrival) {
+    MainWindow& window = Open();
+    oSys_->nConvType = 1;
+    oSys_->nKeyType = 1;
+    oSys_->lKeyCType = false;
+    window.rgInType->SetValue(2);
+    window.rgErrType->SetValue(2);
+    window.rgOutType->SetValue(2);
+    window.ebInputText->setPlainText(ostrival);
+    return window;
+  }
+
+  std::string WriteFile(const char* name, const QByteArray& bytes) const {
+    QFile file(dir_.filePath(name));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return Path(name);
+  }
+
+  QTemporaryDir dir_;
+  FakePrompts prompts_;
+  std::unique_ptr<Sys> oSys_;
+  std::unique_ptr<MainWindow> window_;
+
+ private:
+  std::optional<std::string> previousSettings_;
+};
+
+// Runs `action` at the first event processing after the current handler,
+// which during a conversion is the next status update.
+void Soon(MainWindow& window, std::function<void()> action) {
+  QTimer::singleShot(0, &window, std::move(action));
+}
+
+// Files dragged onto the window and dropped there.
+void Drop(MainWindow& window, const std::vector<std::string>& paths) {
+  QMimeData data;
+  QList<QUrl> urls;
+  for (const std::string& path : paths) urls << QUrl::fromLocalFile(QString::fromStdString(path));
+  data.setUrls(urls);
+  const QPoint where(200, 200);
+  QDragEnterEvent enter(where, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&window, &enter);
+  ASSERT_TRUE(enter.isAccepted());
+  QDropEvent drop(where, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&window, &drop);
+}
+
+TEST_F(MainWindowTest, ControlsCarryTheirNamesCaptionsAndTooltips) {
+  MainWindow& window = Open();
+  EXPECT_EQ(window.objectName(), "wMain");
+  EXPECT_EQ(window.windowTitle(), "Veltrana");
+  EXPECT_EQ(window.STATUSITEM->text(), kStartStatus);
+  EXPECT_EQ(window.laConvType->text(), QString::fromStdString(oSys_->cSubType));
+  EXPECT_FALSE(window.laConvType->text().isEmpty());
+
+  struct Button {
+    const char* name;
+    const char* caption;
+    const char* tooltip;
+  };
+  const Button buttons[] = {
+      {"btSelectType", "Select", "Choose conversion type and subtype in an expanded window"},
+      {"btBrowInput", "Browse", "Browse your computer to choose an input file"},
+      {"btExpandInput", "Expand", "View, edit, and import input text in an expanded window"},
+      {"btBrowError", "Browse", "Browse your computer to choose an error file"},
+      {"btExpandError", "Expand", "View, edit, and save error text in an expanded window"},
+      {"btBrowOutput", "Browse", "Browse your computer to choose an output file"},
+      {"btExpandOutput", "Expand", "View, edit, and save output text in an expanded window"},
+      {"btConvert", "&Convert", "Convert input to output"},
+      {"btCycle", "C&ycle F6", "Swap input and output"},
+      {"btFonts", "F&onts F7", "Program settings"},
+      {"btHelp", "&Help", "Display help menu"},
+      {"btExit", "Ex&it", "Exit this program"},
+  };
+  for (const Button& b : buttons) {
+    SCOPED_TRACE(b.name);
+    auto* button = window.findChild<QPushButton*>(b.name);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), b.caption);
+    EXPECT_EQ(button->toolTip(), b.tooltip);
+  }
+  const std::pair<const char*, const char*> frames[] = {
+      {"frConvType", "Conversion type and subtype   F2"},
+      {"frInput", "Input   F3"},
+      {"frError", "Errors   F4"},
+      {"frOutput", "Output   F5"},
+  };
+  for (const auto& [name, caption] : frames) {
+    auto* frame = window.findChild<QGroupBox*>(name);
+    ASSERT_NE(frame, nullptr) << name;
+    EXPECT_EQ(frame->title(), caption);
+  }
+  const std::pair<RadioGroup*, QStringList> groups[] = {
+      {window.rgInType, {"&File", "&Text"}},
+      {window.rgErrType, {"&File", "&Text"}},
+      {window.rgOutType, {"Fi&le", "T&ext"}},
+  };
+  for (const auto& [group, options] : groups) {
+    ASSERT_EQ(group->Count(), 2);
+    EXPECT_EQ(group->Option(1)->text(), options[0]);
+    EXPECT_EQ(group->Option(2)->text(), options[1]);
+    EXPECT_EQ(group->Value(), 2);  // the first start takes Text for every pane
+  }
+  for (const char* name : {"laConvType", "rgInType", "tbInputFile", "ebInputText", "rgErrType",
+                           "tbErrorFile", "ebErrorText", "rgOutType", "tbOutputFile",
+                           "ebOutputText", "StatusBar", "STATUSITEM"}) {
+    EXPECT_NE(window.findChild<QWidget*>(name), nullptr) << name;
+  }
+  EXPECT_EQ(window.tbInputFile->maxLength(), 255);
+  // Windows that are not part of the program yet: their buttons stay off.
+  for (QWidget* notBuilt : {window.btFonts, window.btHelp, window.btExpandInput,
+                            window.btExpandError, window.btExpandOutput}) {
+    EXPECT_FALSE(notBuilt->isEnabled()) << notBuilt->objectName().toStdString();
+  }
+}
+
+struct LayoutCase {
+  int width, height;  // asked for
+  int W, H;           // the window's size after the layout
+  int h, errorRow, outputRow, buttonRow;
+  std::array<int, 5> buttonCols;
+};
+
+void ExpectLayout(const MainWindow& window, const LayoutCase& c) {
+  EXPECT_EQ(window.size(), QSize(c.W, c.H));
+  EXPECT_EQ(window.frConvType->geometry(), QRect(10, 10, c.W - 30, 50));
+  EXPECT_EQ(window.laConvType->width(), c.W - 120);
+  EXPECT_EQ(window.btSelectType->pos(), QPoint(c.W - 90, 30));
+  struct PaneRows {
+    const QGroupBox* frame;
+    const RadioGroup* choice;
+    const QLineEdit* fileBox;
+    const QPushButton* browse;
+    const RichTextBox* textBox;
+    const QPushButton* expand;
+    int row;
+  };
+  const PaneRows panes[] = {
+      {window.frInput, window.rgInType, window.tbInputFile, window.btBrowInput, window.ebInputText,
+       window.btExpandInput, 70},
+      {window.frError, window.rgErrType, window.tbErrorFile, window.btBrowError, window.ebErrorText,
+       window.btExpandError, c.errorRow},
+      {window.frOutput, window.rgOutType, window.tbOutputFile, window.btBrowOutput,
+       window.ebOutputText, window.btExpandOutput, c.outputRow},
+  };
+  for (const PaneRows& p : panes) {
+    SCOPED_TRACE(p.frame->objectName().toStdString());
+    EXPECT_EQ(p.frame->geometry(), QRect(10, p.row, c.W - 30, c.h + 55));
+    EXPECT_EQ(p.choice->pos(), QPoint(20, p.row + 15));
+    EXPECT_EQ(p.fileBox->geometry(), QRect(70, p.row + 15, c.W - 170, 22));
+    EXPECT_EQ(p.browse->geometry(), QRect(c.W - 90, p.row + 15, 60, 22));
+    EXPECT_EQ(p.textBox->geometry(), QRect(70, p.row + 45, c.W - 170, c.h));
+    EXPECT_EQ(p.expand->geometry(), QRect(c.W - 90, p.row + 45, 60, 22));
+  }
+  const QPushButton* bottom[] = {window.btConvert, window.btCycle, window.btFonts, window.btHelp,
+                                 window.btExit};
+  for (size_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(bottom[i]->geometry(), QRect(c.buttonCols[i], c.buttonRow, 70, 25))
+        << bottom[i]->objectName().toStdString();
+  }
+}
+
+TEST_F(MainWindowTest, FirstStartOpensAt470By620WithItsLayout) {
+  MainWindow& window = Open();
+  // Button columns 10, 102.5, 195, 287.5, 380, rounded.
+  ExpectLayout(window, {470, 620, 470, 620, 90, 225, 380, 530, {10, 103, 195, 288, 380}});
+}
+
+TEST_F(MainWindowTest, LayoutFollowsEverySize) {
+  const LayoutCase cases[] = {
+      // The first positions of the controls are those of a 620 x 470 window
+      // (but for the bottom row, which the layout spaces evenly).
+      {620, 470, 620, 470, 40, 175, 280, 380, {10, 140, 270, 400, 530}},
+      // Too small: snaps to 400 x 420.
+      {300, 300, 400, 420, 23, 158, 246, 329, {10, 85, 160, 235, 310}},
+      {399, 900, 400, 900, 183, 318, 566, 809, {10, 85, 160, 235, 310}},
+      {801, 421, 801, 421, 23, 158, 246, 329, {10, 185, 361, 536, 711}}  // 360.5 rounds up,
+  };
+  MainWindow& window = Open();
+  for (const LayoutCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    window.resize(c.width, c.height);
+    QCoreApplication::processEvents();
+    ExpectLayout(window, c);
+  }
+}
+
+struct Choices {
+  int input, error, output;
+};
+
+void ExpectPanesEnabledFor(const MainWindow& window, const Choices& choices, const Sys& oSys) {
+  const std::tuple<int, const QLineEdit*, const QPushButton*, const RichTextBox*, bool> panes[] = {
+      {choices.input, window.tbInputFile, window.btBrowInput, window.ebInputText, oSys.lInFile},
+      {choices.error, window.tbErrorFile, window.btBrowError, window.ebErrorText, oSys.lErrFile},
+      {choices.output, window.tbOutputFile, window.btBrowOutput, window.ebOutputText, oSys.lOutFile},
+  };
+  for (const auto& [choice, fileBox, browse, textBox, isFile] : panes) {
+    SCOPED_TRACE(fileBox->objectName().toStdString());
+    EXPECT_EQ(isFile, choice == 1);
+    EXPECT_EQ(fileBox->isEnabled(), choice == 1);
+    EXPECT_EQ(browse->isEnabled(), choice == 1);
+    EXPECT_EQ(textBox->isEnabled(), choice == 2);
+  }
+}
+
+TEST_F(MainWindowTest, ChoicesEnableTheirPanesAndClearTheStatus) {
+  const Choices cases[] = {{1, 1, 1}, {2, 2, 2}, {1, 2, 1}, {2, 1, 2}};
+  MainWindow& window = Open();
+  for (const Choices& c : cases) {
+    SCOPED_TRACE(std::to_string(c.input) + std::to_string(c.error) + std::to_string(c.output));
+    window.SetStatus("busy");
+    window.rgInType->SetValue(c.input);
+    window.rgErrType->SetValue(c.error);
+    window.rgOutType->SetValue(c.output);
+    ExpectPanesEnabledFor(window, c, *oSys_);
+  }
+  EXPECT_EQ(window.STATUSITEM->text(), "");
+
+  window.SetStatus("busy");
+  window.rgInType->Option(1)->click();  // by the user
+  EXPECT_TRUE(window.tbInputFile->isEnabled());
+  EXPECT_EQ(window.STATUSITEM->text(), "");
+
+  // Edits of a file box or of the input box clear the status too.
+  window.SetStatus("busy");
+  QTest::keyClicks(window.tbInputFile, "a.txt");
+  EXPECT_EQ(window.STATUSITEM->text(), "");
+  window.rgInType->SetValue(2);
+  window.SetStatus("busy");
+  window.ebInputText->setPlainText("namo");
+  EXPECT_EQ(window.STATUSITEM->text(), "");
+}
+
+TEST_F(MainWindowTest, SetControlsGivesTheInputBoxTheFontOfTheType) {
+  MainWindow& window = Open();
+  oSys_->hFonts.at("Ansi").Size = 11;
+  oSys_->hFonts.at("UDev").Size = 17;
+  struct Case {
+    int type;
+    const char* font;
+    int points;
+  };
+  // Type 1 reads a key scheme, type 2 Unicode Devanagari.
+  for (const Case c : {Case{2, "UDev", 17}, Case{1, "Ansi", 11}}) {
+    oSys_->nConvType = c.type;
+    window.SETCONTROLS();
+    EXPECT_EQ(oSys_->cInFont, c.font);
+    EXPECT_EQ(window.ebInputText->font().pointSize(), c.points);
+  }
+}
+
+TEST_F(MainWindowTest, SwitchLeavesOnlyConvertAndExitDuringARun) {
+  MainWindow& window = Open();
+  window.rgInType->SetValue(1);
+  window.rgOutType->SetValue(2);
+  const Choices choices{1, 2, 2};
+
+  window.MAINSWITCH(false);
+  for (QWidget* control : window.findChildren<QWidget*>()) {
+    if (control->objectName().isEmpty() || control->objectName() == "StatusBar" ||
+        control->objectName() == "STATUSITEM") {
+      continue;
+    }
+    const bool usable = control == window.btConvert || control == window.btExit;
+    EXPECT_EQ(control->isEnabled(), usable) << control->objectName().toStdString();
+  }
+
+  window.MAINSWITCH(true);
+  ExpectPanesEnabledFor(window, choices, *oSys_);
+  const QWidget* switchedOn[] = {window.frConvType, window.laConvType, window.btSelectType,
+                                 window.rgInType, window.frError, window.btCycle};
+  for (const QWidget* control : switchedOn) {
+    EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
+  }
+  EXPECT_FALSE(window.btFonts->isEnabled());
+}
+
+TEST_F(MainWindowTest, PaneKeysBrowseWhenTheChoiceIsFileAndDoNothingForText) {
+  struct Case {
+    Qt::Key key;
+    const char* kind;
+    const char* title;
+  };
+  const Case cases[] = {
+      {Qt::Key_F3, "open", "Input File"},
+      {Qt::Key_F4, "save", "Error File"},
+      {Qt::Key_F5, "save", "Output File"},
+  };
+  MainWindow& window = Open();
+  RadioGroup* choices[] = {window.rgInType, window.rgErrType, window.rgOutType};
+  QLineEdit* boxes[] = {window.tbInputFile, window.tbErrorFile, window.tbOutputFile};
+  const std::string chosen = Path("texts/chosen.txt");
+  for (size_t i = 0; i < 3; ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.title);
+    choices[i]->SetValue(2);
+    const size_t before = prompts_.shown().size();
+    QTest::keyClick(&window, c.key);
+    EXPECT_EQ(prompts_.shown().size(), before);  // Text: the key does nothing
+
+    choices[i]->SetValue(1);
+    oSys_->cDefFolder = Path("start/");
+    window.SetStatus("busy");
+    prompts_.AnswerFiles({chosen});
+    QTest::keyClick(&window, c.key);
+    ASSERT_EQ(prompts_.shown().size(), before + 1);
+    EXPECT_EQ(prompts_.shown().back().kind, c.kind);
+    EXPECT_EQ(prompts_.shown().back().title, c.title);
+    EXPECT_EQ(prompts_.shown().back().text, Path("start/"));  // the folder it opens in
+    EXPECT_EQ(boxes[i]->text().toStdString(), chosen);
+    EXPECT_EQ(oSys_->cDefFolder, Path("texts/"));
+    EXPECT_EQ(window.STATUSITEM->text(), "");
+    EXPECT_EQ(choices[i]->Value(), 1);  // the key never changes the choice
+  }
+
+  // The Browse button does the same; a dialog closed without a choice
+  // changes nothing.
+  prompts_.AnswerFiles({std::nullopt});
+  QTest::mouseClick(window.btBrowInput, Qt::LeftButton);
+  EXPECT_EQ(prompts_.shown().back().title, "Input File");
+  EXPECT_EQ(window.tbInputFile->text().toStdString(), chosen);
+}
+
+TEST_F(MainWindowTest, EscAsksBeforeExitButExitButtonDoesNot) {
+  MainWindow& window = Open();
+  QSignalSpy released(&window, &MainWindow::released);
+
+  prompts_.AnswerMessages({2});  // Cancel
+  QTest::keyClick(&window, Qt::Key_Escape);
+  ASSERT_EQ(prompts_.shown().size(), 1u);
+  EXPECT_EQ(prompts_.shown()[0].text, "Exit Veltrana?");
+  EXPECT_EQ(prompts_.shown()[0].title, "Veltrana");
+  EXPECT_EQ(prompts_.shown()[0].buttons, Prompts::Buttons::kOkCancel);
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_EQ(released.count(), 0);
+
+  prompts_.AnswerMessages({1});  // OK
+  QTest::keyClick(window.tbInputFile, Qt::Key_Escape);
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_EQ(released.count(), 1);
+
+  Open().btExit->click();
+  EXPECT_EQ(prompts_.shown().size(), 2u);  // no question
+  EXPECT_FALSE(window_->isVisible());
+}
+
+TEST_F(MainWindowTest, SelectKeyOpensTheTypeWindowAndShowsTheSubtype) {
+  MainWindow& window = Open();
+  window.SetStatus("busy");
+  QString title;
+  WhenModalShown([&](QWidget* modal) {
+    title = modal->windowTitle();
+    modal->close();
+  });
+  QTest::keyClick(&window, Qt::Key_F2);
+  EXPECT_EQ(title, "Conversion Type and Subtype");
+  EXPECT_EQ(window.STATUSITEM->text(), "");
+  EXPECT_EQ(window.laConvType->text(), QString::fromStdString(oSys_->cSubType));
+}
+
+TEST_F(MainWindowTest, EnterConvertsEvenFromTheInputFileBox) {
+  MainWindow& window = OpenTextToText("");
+  window.rgInType->SetValue(1);
+  window.tbInputFile->setText(QString::fromStdString(WriteFile("in.txt", "namo\r\n")));
+  window.tbInputFile->setFocus();
+  QTest::keyClick(window.tbInputFile, Qt::Key_Return);
+  EXPECT_EQ(window.ebOutputText->toPlainText().trimmed(), kNamoDevanagari);
+  EXPECT_TRUE(window.STATUSITEM->text().endsWith(" completed"))
+      << window.STATUSITEM->text().toStdString();
+  EXPECT_EQ(window.btConvert->text(), "&Convert");  // idle again
+  EXPECT_FALSE(window.running);
+}
+
+TEST_F(MainWindowTest, DuringARunOnlyEscActsAndAsksToStop) {
+  struct Case {
+    int answer;
+    bool completes;
+  };
+  for (const Case c : {Case{2, true}, Case{1, false}}) {
+    SCOPED_TRACE(c.answer);
+    MainWindow& window = OpenTextToText("namo");
+    window.rgInType->SetValue(1);
+    window.tbInputFile->setText(QString::fromStdString(WriteFile("in.txt", "namo\r\n")));
+    QString caption;
+    size_t boxesDuringRun = 0;
+    Soon(window, [&] {
+      caption = window.btConvert->text();
+      for (Qt::Key key : {Qt::Key_F1, Qt::Key_F2, Qt::Key_F3, Qt::Key_F4, Qt::Key_F5, Qt::Key_F6,
+                          Qt::Key_F7, Qt::Key_Return}) {
+        QTest::keyClick(&window, key);
+      }
+      boxesDuringRun = prompts_.shown().size();
+      prompts_.AnswerMessages({c.answer});
+      QTest::keyClick(&window, Qt::Key_Escape);
+    });
+    const size_t before = prompts_.shown().size();
+    window.btConvert->click();
+    EXPECT_EQ(caption, "&Stop");
+    EXPECT_EQ(boxesDuringRun, before);  // no key but Esc did anything
+    ASSERT_GT(prompts_.shown().size(), before);
+    EXPECT_EQ(prompts_.shown()[before].text, "Stop conversion?");
+    EXPECT_EQ(prompts_.shown()[before].title, "Veltrana");
+    EXPECT_EQ(window.ebOutputText->toPlainText().trimmed() == kNamoDevanagari, c.completes);
+    EXPECT_EQ(window.STATUSITEM->text() == "Conversion cancelled.", !c.completes)
+        << window.STATUSITEM->text().toStdString();
+    EXPECT_EQ(window.btConvert->text(), "&Convert");
+    EXPECT_TRUE(window.rgInType->isEnabled());
+  }
+}
+
+TEST_F(MainWindowTest, DroppedFileBecomesTheInputAndTwoAreRefused) {
+  MainWindow& window = Open();
+  window.tbInputFile->setText("before.txt");
+  Drop(window, {Path("a.txt"), Path("b.txt")});
+  ASSERT_EQ(prompts_.shown().size(), 1u);
+  EXPECT_EQ(prompts_.shown()[0].text, "Input only one file at a time.");
+  EXPECT_EQ(prompts_.shown()[0].title, "Veltrana");
+  EXPECT_EQ(prompts_.shown()[0].icon, Prompts::Icon::kStop);
+  EXPECT_EQ(window.rgInType->Value(), 2);
+  EXPECT_EQ(window.tbInputFile->text(), "before.txt");
+
+  oSys_->cDefFolder = "";
+  Drop(window, {Path("texts/dropped.txt")});  // nothing checks that it exists
+  EXPECT_EQ(window.rgInType->Value(), 1);
+  EXPECT_TRUE(window.tbInputFile->isEnabled());
+  EXPECT_EQ(window.tbInputFile->text().toStdString(), Path("texts/dropped.txt"));
+  EXPECT_EQ(oSys_->cDefFolder, Path("texts/"));
+}
+
+TEST_F(MainWindowTest, DropDuringARunWaitsUntilTheRunEnds) {
+  MainWindow& window = OpenTextToText("namo");
+  const std::string folderBefore = oSys_->cDefFolder;
+  bool sawRun = false;
+  int choiceDuringRun = 0;
+  std::string folderDuringRun;
+  Soon(window, [&] {
+    sawRun = window.running;
+    Drop(window, {Path("texts/dropped.txt")});
+    choiceDuringRun = window.rgInType->Value();
+    folderDuringRun = oSys_->cDefFolder;
+  });
+  QTest::keyClick(&window, Qt::Key_Return);
+
+  EXPECT_TRUE(sawRun);
+  EXPECT_EQ(choiceDuringRun, 2);
+  EXPECT_EQ(folderDuringRun, folderBefore);
+  EXPECT_EQ(window.ebOutputText->toPlainText().trimmed(), kNamoDevanagari);
+  // Applied once the run has ended, keeping the run's final status.
+  EXPECT_EQ(window.rgInType->Value(), 1);
+  EXPECT_EQ(window.tbInputFile->text().toStdString(), Path("texts/dropped.txt"));
+  EXPECT_EQ(oSys_->cDefFolder, Path("texts/"));
+  EXPECT_TRUE(window.STATUSITEM->text().endsWith(" completed"))
+      << window.STATUSITEM->text().toStdString();
+}
+
+TEST_F(MainWindowTest, ExitStoresTheUnmaximizedGeometryAndSavesTheSettings) {
+  MainWindow& window = Open();
+  window.resize(500, 640);
+  window.move(40, 30);
+  QCoreApplication::processEvents();
+  const QRect frame = window.frameGeometry();
+  const int row = frame.y() + frame.height() / 2;
+  const int col = frame.x() + frame.width() / 2;
+  window.showMaximized();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(window.isMaximized());
+  oSys_->nConvType = 15;
+
+  window.close();
+  const Geometry expected{row, col, 250, 320, true, std::nullopt};
+  EXPECT_EQ(oSys_->hWindows.at("wMain"), expected);
+  EXPECT_EQ(window.STATUSITEM->text(), "Settings saved");
+  ASSERT_TRUE(QFile::exists(QString::fromStdString(Path("settings"))));
+  const Sys readBack(true);
+  EXPECT_EQ(readBack.hWindows.at("wMain"), expected);
+  EXPECT_EQ(readBack.nConvType, 15);
+
+  // The next start opens maximized, at the stored size when restored.
+  MainWindow& next = Open();
+  EXPECT_TRUE(next.isMaximized());
+  next.showNormal();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(next.size(), QSize(500, 640));
+  next.close();
+  EXPECT_EQ(oSys_->hWindows.at("wMain").Max, false);
+}
+
+TEST_F(MainWindowTest, CommandLineNameSelectsFileInput) {
+  MainWindow& window = Open(" " + Path("texts/in put.txt"));
+  EXPECT_EQ(window.rgInType->Value(), 1);
+  EXPECT_EQ(window.tbInputFile->text().toStdString(), " " + Path("texts/in put.txt"));
+  EXPECT_EQ(oSys_->cDefFolder, Path("texts/"));
+  EXPECT_TRUE(window.tbInputFile->isEnabled());
+  EXPECT_EQ(window.STATUSITEM->text(), kStartStatus);
+}
+
+TEST_F(MainWindowTest, ClosingDuringARunAbandonsItWithoutWritingMore) {
+  MainWindow& window = OpenTextToText("namo");
+  window.rgOutType->SetValue(1);
+  const std::string output = Path("out.txt");
+  window.tbOutputFile->setText(QString::fromStdString(output));
+  QSignalSpy released(&window, &MainWindow::released);
+  Soon(window, [&] { window.close(); });
+  window.btConvert->click();
+
+  EXPECT_EQ(released.count(), 1);
+  EXPECT_TRUE(window.closing);
+  EXPECT_FALSE(window.running);
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(output)));
+  EXPECT_TRUE(QFile::exists(QString::fromStdString(Path("settings"))));
+  EXPECT_EQ(window.ebOutputText->toPlainText(), "");
+  EXPECT_TRUE(prompts_.shown().empty());
+}
+
+TEST_F(MainWindowTest, SwapKeyExchangesInputAndOutput) {
+  MainWindow& window = Open();
+  window.rgInType->SetValue(1);
+  window.tbInputFile->setText("a.txt");
+  window.rgOutType->SetValue(2);
+  window.ebOutputText->setPlainText("text");
+  Soon(window, [&] {
+    // The swap is busy: Stop and Esc have no conversion to stop and start
+    // none (which would show its check's message or the stop question).
+    window.btConvert->click();
+    QTest::keyClick(&window, Qt::Key_Escape);
+  });
+  QTest::keyClick(&window, Qt::Key_F6);
+  EXPECT_TRUE(prompts_.Texts().empty()) << prompts_.Texts().front();
+  EXPECT_EQ(window.rgInType->Value(), 2);
+  EXPECT_EQ(window.rgOutType->Value(), 1);
+  EXPECT_EQ(window.tbOutputFile->text(), "a.txt");
+  EXPECT_EQ(window.ebInputText->toPlainText(), "text");
+  EXPECT_TRUE(window.ebInputText->isEnabled());
+  EXPECT_TRUE(window.tbOutputFile->isEnabled());
+  EXPECT_EQ(window.STATUSITEM->text(), "Input and output swapped.");
+  EXPECT_EQ(window.btConvert->text(), "&Convert");
+}
+
+}  // namespace
+}  // namespace veltrana

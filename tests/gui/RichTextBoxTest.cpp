@@ -1,0 +1,346 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextTable>
+#include <string>
+#include <variant>
+
+#include "ErrorReport.h"
+#include "RichTextBox.h"
+#include "Sys.h"
+#include "TessaronArray.h"
+#include "TessaronRtf.h"
+#include "TextFiles.h"
+
+namespace veltrana {
+namespace {
+
+using tessaron::CodePointArray;
+
+// Devanagari "namaste" and a supplementary character (U+1F600).
+const std::string kNamaste = "\xE0\xA4\xA8\xE0\xA4\xAE\xE0\xA4\xB8\xE0\xA5\x8D\xE0\xA4\xA4\xE0\xA5\x87";
+const std::string kGrinningUtf8 = "\xF0\x9F\x98\x80";
+const std::string kGrinningUtf16Le = std::string("\x3D\xD8\x00\xDE", 4);
+
+std::string Utf16Le(std::string_view ascii) {
+  std::string out;
+  for (const char c : ascii) out += std::string{c, '\0'};
+  return out;
+}
+
+// The characters of an RTF document as the text library reads them, in UTF-8.
+std::string LibraryText(std::string_view rtf) {
+  return std::get<std::string>(tessaron::RTFTOUNI(rtf, tessaron::UNI_UTF8, false, nullptr, true));
+}
+
+// The format of the last character of the first occurrence of `text`.
+QTextCharFormat FormatOf(const RichTextBox& box, const std::string& text) {
+  const QTextCursor found = box.document()->find(QString::fromUtf8(text));
+  EXPECT_FALSE(found.isNull()) << text;
+  return found.charFormat();
+}
+
+QString FamilyOf(const QTextCharFormat& format) { return format.fontFamilies().toStringList().value(0); }
+
+const QTextTable* FirstTable(const RichTextBox& box) {
+  for (QTextBlock block = box.document()->begin(); block.isValid(); block = block.next()) {
+    if (const QTextTable* table = QTextCursor(block).currentTable()) return table;
+  }
+  return nullptr;
+}
+
+QString CellText(const QTextTable& table, int row, int column) {
+  const QTextTableCell cell = table.cellAt(row, column);
+  QTextCursor cursor = cell.firstCursorPosition();
+  cursor.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+  return cursor.selectedText();
+}
+
+struct RoundTrip {
+  const char* name;
+  std::string bytes;
+  BoxFormat format;
+};
+
+TEST(RichTextBoxTest, PlainValuesComeBackAsTheyWentIn) {
+  std::string ansiHighBytes;
+  for (int byte = 0x80; byte <= 0x9F; ++byte) ansiHighBytes += static_cast<char>(byte);
+  const RoundTrip cases[] = {
+      {"ANSI 0x80 to 0x9F", ansiHighBytes, BoxFormat::kAnsi},
+      {"ANSI Latin-1", "caf\xE9 \xA0\xFF", BoxFormat::kAnsi},
+      {"UTF-16LE supplementary", Utf16Le("a") + kGrinningUtf16Le + Utf16Le("b"), BoxFormat::kUtf16Le},
+      {"UTF-8 Devanagari", kNamaste + " " + kGrinningUtf8, BoxFormat::kUtf8},
+      {"UTF-8 no-break space and line separator",
+       "a\xC2\xA0"
+       "b\xE2\x80\xA8"
+       "c",
+       BoxFormat::kUtf8},
+  };
+  for (const RoundTrip& c : cases) {
+    RichTextBox box;
+    box.SetValue(c.bytes, c.format);
+    EXPECT_EQ(box.Value(c.format), c.bytes) << c.name;
+  }
+}
+
+TEST(RichTextBoxTest, AnsiGoesThroughTheProgramsMaps) {
+  RichTextBox box;
+  box.SetValue("\x93quoted\x94 \x80", BoxFormat::kAnsi);
+  EXPECT_EQ(box.Value(BoxFormat::kUtf8), "\xE2\x80\x9Cquoted\xE2\x80\x9D \xE2\x82\xAC");
+
+  box.SetValue("\xE2\x80\x9C" + kNamaste + "\xE2\x80\x9D", BoxFormat::kUtf8);
+  EXPECT_EQ(box.Value(BoxFormat::kAnsi), "\x93??????\x94");  // six Devanagari letters without a byte
+}
+
+TEST(RichTextBoxTest, BadInputShowsAsReplacementCharacters) {
+  const std::string replacement = "\xEF\xBF\xBD";
+  const RoundTrip cases[] = {
+      {"stray UTF-8 byte",
+       "a\xFF"
+       "b",
+       BoxFormat::kUtf8},
+      {"truncated UTF-8 sequence", "a\xE0\xA4", BoxFormat::kUtf8},
+      {"unpaired high surrogate", Utf16Le("a") + std::string("\x3D\xD8", 2) + Utf16Le("b"), BoxFormat::kUtf16Le},
+      {"odd last byte", Utf16Le("a") + "b", BoxFormat::kUtf16Le},
+  };
+  for (const RoundTrip& c : cases) {
+    RichTextBox box;
+    box.SetValue(c.bytes, c.format);
+    const std::string shown = box.Value(BoxFormat::kUtf8);
+    EXPECT_TRUE(shown.starts_with("a")) << c.name;
+    EXPECT_NE(shown.find(replacement), std::string::npos) << c.name << ": " << shown;
+  }
+}
+
+TEST(RichTextBoxTest, LineBreaksShowAsLinesAndComeBackAsCrLf) {
+  const struct {
+    std::string in;
+    std::string out;
+    int lines;
+  } cases[] = {
+      {"a\r\nb\nc\rd", "a\r\nb\r\nc\r\nd", 4},
+      {"a\r\r\nb", "a\r\n\r\nb", 3},
+      {"a\n\rb", "a\r\n\r\nb", 3},
+      {"end\r\n", "end\r\n", 2},
+  };
+  for (const auto& c : cases) {
+    RichTextBox box;
+    box.SetValue(c.in, BoxFormat::kUtf8);
+    EXPECT_EQ(box.document()->blockCount(), c.lines) << c.in;
+    EXPECT_EQ(box.Value(BoxFormat::kUtf8), c.out) << c.in;
+    EXPECT_EQ(box.Value(BoxFormat::kAnsi), c.out) << c.in;
+    EXPECT_EQ(box.Value(BoxFormat::kUtf16Le), Utf16Le(c.out)) << c.in;
+  }
+}
+
+TEST(RichTextBoxTest, BlankMeansOnlyBlanksTabsAndLineBreaks) {
+  const struct {
+    std::string utf8;
+    bool blank;
+  } cases[] = {
+      {"", true}, {" \t\r\n", true}, {"\r\n\r\n", true}, {"  x ", false}, {"\xC2\xA0", false},
+  };
+  for (const auto& c : cases) {
+    RichTextBox box;
+    box.SetValue(c.utf8, BoxFormat::kUtf8);
+    EXPECT_EQ(box.IsBlank(), c.blank) << c.utf8;
+  }
+}
+
+TEST(RichTextBoxTest, PasteTakesPlainTextOnly) {
+  RichTextBox box;
+  auto* mime = new QMimeData;
+  mime->setHtml("<b>bold</b> <i>text</i>");
+  mime->setText("bold text");
+  QApplication::clipboard()->setMimeData(mime);
+  box.paste();
+  EXPECT_EQ(box.Value(BoxFormat::kUtf8), "bold text");
+  EXPECT_NE(FormatOf(box, "bold").fontWeight(), QFont::Bold);
+}
+
+// ---- RTF in -------------------------------------------------------------------
+
+// The importer shows the formatting only when it read every character as the
+// library does; a font or size found at a character proves it did.
+TEST(RichTextBoxTest, UnicodeDocumentShowsItsFontAndSize) {
+  const std::string text = "{Sanskrit}\t\\ " + kNamaste + kGrinningUtf8 + "\r\n\xE2\x80\x9Cline two\xE2\x80\x9D";
+  const std::string rtf =
+      tessaron::UNITORTF(text, tessaron::UNI_UTF8, false, nullptr, false, std::nullopt, "Mangal", 14);
+  RichTextBox box;
+  box.SetValue(rtf);
+  EXPECT_EQ(box.Value(BoxFormat::kUtf8), LibraryText(rtf));
+  EXPECT_EQ(box.Value(BoxFormat::kUtf8), text);
+  const QTextCharFormat format = FormatOf(box, kNamaste);
+  EXPECT_EQ(FamilyOf(format), "Mangal");
+  EXPECT_EQ(format.fontPointSize(), 14);
+}
+
+TEST(RichTextBoxTest, AnsiDocumentsOfTheTextFileServicesShowTheirText) {
+  const std::string ansi = "caf\xE9 \x93quoted\x94 {x}\\y\r\nsecond\tline";
+  const CodePointArray codes = UNICODE2ARRAY(ansi, FILE_ANSI, false);
+  const Sys sys(false);
+  const std::string document = ARRAY2UNICODE(codes, FILE_RTF, false, false, std::nullopt, 12, &sys);
+  const std::string fragment =
+      "{\\rtf1\\ansi{\\fonttbl{\\f0\\froman Times New Roman;}}\\f0\\fs20 " + ANSITORTF(ansi) + "}";
+  for (const std::string& rtf : {document, fragment}) {
+    RichTextBox box;
+    box.SetValue(rtf);
+    EXPECT_EQ(box.Value(BoxFormat::kUtf8), LibraryText(rtf)) << rtf;
+    EXPECT_EQ(box.Value(BoxFormat::kAnsi), ansi) << rtf;
+    EXPECT_EQ(FamilyOf(FormatOf(box, "quoted")), "Times New Roman") << rtf;
+  }
+}
+
+TEST(RichTextBoxTest, HandWrittenDocumentShowsEachControl) {
+  const std::string rtf =
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\fnil\\fcharset1 Mangal;}}"
+      "{\\colortbl;\\red255\\green0\\blue0;}{\\stylesheet{\\s0 Normal;}}{\\info{\\title Hidden}}"
+      "{\\*\\unknown hidden}\r\n"
+      "\\pard\\qc\\f0\\fs24 Centred\\par\r\n"
+      "\\pard\\f1\\fs32 \\u2325?\\uc2\\u2326xy\\uc1 \\'e9\\tab a\\line b \\\\\\{\\}\\par\r\n"
+      "{\\f0 inner}outer}";
+  RichTextBox box;
+  box.SetValue(rtf);
+  EXPECT_EQ(box.Value(BoxFormat::kUtf8), "Centred\r\n\xE0\xA4\x95\xE0\xA4\x96\xC3\xA9\ta\r\nb \\{}\r\ninnerouter");
+  EXPECT_EQ(box.Value(BoxFormat::kUtf8), LibraryText(rtf));
+  EXPECT_EQ(box.document()->begin().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+  EXPECT_EQ(box.document()->begin().next().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+  EXPECT_EQ(FamilyOf(FormatOf(box, "Centred")), "Arial");
+  EXPECT_EQ(FormatOf(box, "Centred").fontPointSize(), 12);
+  const QTextCharFormat devanagari = FormatOf(box, "\xE0\xA4\x95\xE0\xA4\x96");
+  EXPECT_EQ(FamilyOf(devanagari), "Mangal");
+  EXPECT_EQ(devanagari.fontPointSize(), 16);
+  EXPECT_EQ(FamilyOf(FormatOf(box, "inner")), "Arial");
+  EXPECT_EQ(FamilyOf(FormatOf(box, "outer")), "Mangal");  // the group's font ended with it
+
+  box.SetValue("plain", BoxFormat::kUtf8);
+  EXPECT_EQ(FamilyOf(FormatOf(box, "plain")), "");  // nothing of the document stays
+  EXPECT_EQ(FormatOf(box, "plain").fontPointSize(), 0);
+}
+
+// An error report as the conversion run writes it for the error pane: two
+// fonts and a table per entry.
+class RichTextBoxReportTest : public ::testing::Test {
+ protected:
+  RichTextBoxReportTest() : sys(false) {
+    sys.hFonts.set("Ansi", Font{"Arial", 10});
+    sys.hFonts.set("UDev", Font{"Mangal", 14});
+    sys.cInFont = "UDev";
+    sys.nErrType = 9;
+    sys.cSubType = "Unicode Devanagari to Roman/Indic/Asian script";
+    sys.cInFile = "Text input";
+    const CodePointArray line = {'a', 0x0915, 'b'};
+    ERRORCHAR(sys, line, std::nullopt, int64_t{0x0915}, 1, 1, 2, false);
+    sys.nInLenC = 3;
+    ERRORFINISH(sys);
+    box.SetValue(sys.cErrBuff);
+  }
+
+  Sys sys;
+  RichTextBox box;
+};
+
+TEST_F(RichTextBoxReportTest, ShowsTheLibrarysTextWithEachCellOnItsOwnLine) {
+  // The box ends every table cell with a line break, where the library's
+  // reading runs the cells together: read with a \par after each \cell.
+  std::string withCellBreaks = sys.cErrBuff;
+  for (size_t at = 0; (at = withCellBreaks.find("\\cell ", at)) != std::string::npos; at += 10) {
+    withCellBreaks.replace(at, 6, "\\cell\\par ");
+  }
+  EXPECT_EQ(box.Value(BoxFormat::kUtf8), LibraryText(withCellBreaks));
+}
+
+TEST_F(RichTextBoxReportTest, ShowsTheWindowAsATableInTheInputFont) {
+  const QTextTable* table = FirstTable(box);
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->rows(), 1);
+  EXPECT_EQ(table->columns(), 3);
+  const QChar lineBreak = QChar::ParagraphSeparator;
+  EXPECT_EQ(CellText(*table, 0, 0), QString("1") + lineBreak + "a" + lineBreak + "0061");
+  EXPECT_EQ(CellText(*table, 0, 1), QString("2") + lineBreak + QChar(0x0915) + lineBreak + "0915");
+  const QTextCursor cell = table->cellAt(0, 1).firstCursorPosition();
+  EXPECT_EQ(cell.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+
+  const QTextCharFormat letter = FormatOf(box, "\xE0\xA4\x95");
+  EXPECT_EQ(FamilyOf(letter), "Mangal");
+  EXPECT_EQ(letter.fontPointSize(), 14);
+  const QTextCharFormat title = FormatOf(box, "Veltrana");
+  EXPECT_EQ(FamilyOf(title), "Arial");
+  EXPECT_EQ(title.fontPointSize(), 10);
+}
+
+TEST(RichTextBoxTest, MalformedDocumentsShowWhatTheLibraryReads) {
+  const std::string cases[] = {
+      "{\\rtf1 open {\\f0 group",
+      "{\\rtf1 a}}} stray b}",
+      "{\\rtf1 truncated \\u",
+      "{\\rtf1 truncated \\u12",
+      "{\\rtf1 half \\'4",
+      "{\\rtf1 bad \\'4zq}",
+      "{\\rtf1 lone \\u-10179?x}",
+      "{\\rtf1 a\\bin99999999999 b}",
+      "{\\rtf1{\\fonttbl{\\f0 Unended}} \\f0\\fs-4 x\\f99 y}",
+      "{\\rtf1 date \\chdate{\\upr{ansi}{\\*\\ud{uni}}}}",
+      "not rtf at all",
+      "\\",
+      "",
+  };
+  for (const std::string& rtf : cases) {
+    RichTextBox box;
+    box.SetValue(rtf);
+    EXPECT_EQ(box.Value(BoxFormat::kUtf8), LibraryText(rtf)) << rtf;
+  }
+}
+
+// Cells add line breaks of their own (and a table that opens the document
+// an empty line before it), so only the characters between are compared.
+TEST(RichTextBoxTest, MalformedTablesKeepTheCharactersOfTheirCells) {
+  const auto withoutLineBreaks = [](std::string text) {
+    std::erase(text, '\r');
+    std::erase(text, '\n');
+    return text;
+  };
+  const std::string cases[] = {
+      "{\\rtf1 \\cell\\row\\intbl x\\cell\\cell\\cell\\row y\\row}",
+      "{\\rtf1 \\trowd\\cellx-5\\intbl\\row\\pard after}",
+      "{\\rtf1 \\trowd\\cellx900\\intbl a\\cell b\\cell c}",
+  };
+  for (const std::string& rtf : cases) {
+    RichTextBox box;
+    box.SetValue(rtf);
+    EXPECT_NE(FirstTable(box), nullptr) << rtf;
+    EXPECT_EQ(withoutLineBreaks(box.Value(BoxFormat::kUtf8)), withoutLineBreaks(LibraryText(rtf))) << rtf;
+  }
+}
+
+// ---- RTF out -------------------------------------------------------------------
+
+TEST(RichTextBoxTest, RtfValueIsTheProgramsDocumentOfThePlainTextInTheBoxFont) {
+  const std::string text = kNamaste + "\r\n{x}\t" + kGrinningUtf8;
+  RichTextBox box;
+  box.SetValue(text, BoxFormat::kUtf8);
+  EXPECT_EQ(box.Value(), tessaron::UNITORTF(text, tessaron::UNI_UTF8));
+
+  box.SetFontSpec("Mangal", 14);
+  const std::string rtf = box.Value();
+  EXPECT_EQ(rtf, tessaron::UNITORTF(text, tessaron::UNI_UTF8, false, nullptr, false, std::nullopt, "Mangal", 14));
+  EXPECT_EQ(box.font().family(), "Mangal");
+  EXPECT_EQ(box.font().pointSize(), 14);
+
+  RichTextBox copy;
+  copy.SetValue(rtf);
+  EXPECT_EQ(copy.Value(BoxFormat::kUtf8), text);
+
+  box.SetFontSpec(std::nullopt, 12);
+  EXPECT_EQ(box.Value(), tessaron::UNITORTF(text, tessaron::UNI_UTF8, false, nullptr, false, std::nullopt, "", 12));
+  EXPECT_NE(box.font().family(), "Mangal");
+  EXPECT_EQ(box.font().pointSize(), 12);
+}
+
+}  // namespace
+}  // namespace veltrana

@@ -1,0 +1,477 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ModalDriver.h"
+#include "TypeDialogs.h"
+#include "VeltranaConvert.h"
+#include "WindowKit.h"
+
+namespace veltrana {
+namespace {
+
+using Step = std::function<void(QDialog&)>;
+
+// Runs `step` on the next modal window, which must be the one named
+// `name`, once it has the keyboard. Another window is closed so that the
+// test does not hang.
+void WhenShown(const char* name, Step step) {
+  WhenModalShown([=](QWidget* modal) {
+    auto* shown = qobject_cast<QDialog*>(modal);
+    if (!shown || shown->objectName() != name) {
+      ADD_FAILURE() << name << " expected, " << modal->objectName().toStdString() << " shown";
+      modal->close();
+      return;
+    }
+    EXPECT_TRUE(QTest::qWaitForWindowActive(shown)) << name;
+    step(*shown);
+  });
+}
+
+// Counts and closes every subtype window other than `open` that comes up
+// while it lives.
+class UnexpectedSubtypeWindows {
+ public:
+  explicit UnexpectedSubtypeWindows(const QWidget* open = nullptr) {
+    QObject::connect(&timer_, &QTimer::timeout, [this, open] {
+      auto* shown = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (shown && shown != open && shown->objectName() == "wSubType") {
+        ++count_;
+        shown->reject();
+      }
+    });
+    timer_.start(10);
+  }
+
+  // The count after giving a late window time to come up.
+  int Count() {
+    QTest::qWait(300);
+    return count_;
+  }
+
+ private:
+  QTimer timer_;
+  int count_ = 0;
+};
+
+template <typename Control = QWidget>
+Control* Find(QWidget& window, const char* name) {
+  auto* control = window.findChild<Control*>(QString::fromLatin1(name));
+  EXPECT_NE(control, nullptr) << name;
+  return control;
+}
+
+void Click(QWidget& window, const char* name) {
+  QTest::mouseClick(Find<QAbstractButton>(window, name), Qt::LeftButton);
+}
+
+// Clicks an option on its indicator: a click on a wide option beyond its
+// caption misses it.
+void Choose(QWidget& window, const char* group, int position) {
+  QRadioButton* option = Find<RadioGroup>(window, group)->Option(position);
+  QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2));
+}
+
+int ValueOf(QWidget& window, const char* group) { return Find<RadioGroup>(window, group)->Value(); }
+
+QString LabelText(QWidget& window, const char* name) { return Find<QLabel>(window, name)->text(); }
+
+// The subtype text of a type with the selectors of `settings`.
+QString SubtypeText(Sys settings, int type) {
+  settings.nConvType = type;
+  std::string text;
+  CONVTYPELABEL(settings, &text);
+  return Q(text);
+}
+
+Geometry Centre(int row, int col) {
+  Geometry geometry;
+  geometry.Row = row;
+  geometry.Col = col;
+  return geometry;
+}
+
+// Where a window's centre is on the screen, frame included.
+Geometry CentreOf(const QWidget& window) {
+  const QRect frame = window.frameGeometry();
+  return Centre(frame.y() + frame.height() / 2, frame.x() + frame.width() / 2);
+}
+
+const char* const kLabels[] = {
+    "laKey2UniDev",   "laUniDev2Key", "laRem2UniDev", "laUniDev2Rem", "laKey2UniTrans",
+    "laUniTrans2Key", "laKey2Encode", "laEncode2Key", "laKey2Ascii",  "laAscii2Key",
+    "laCustConv",     "laSortUniAsc", "laSylCount",   "laEntityCode", "laUniUtf8",
+    "laUniAnsiConv",  "laUnicodeMark",
+};
+
+class TypeDialogsTest : public testing::Test {
+ protected:
+  // Runs the type window on `settings`, driven by `step`.
+  void RunTypeWindow(Step step) {
+    WhenShown("wConvType", std::move(step));
+    SELECTTYPE(nullptr, "Conversion Type and Subtype", settings);
+  }
+
+  // Runs the subtype window of `type` on `settings` without a type window,
+  // driven by `step`.
+  void RunSubtypeWindow(int type, Step step) {
+    WhenShown("wSubType", std::move(step));
+    SELECTSUBTYPE(nullptr, settings, type);
+  }
+
+  Sys settings{false};
+};
+
+TEST_F(TypeDialogsTest, TypeWindowShowsTheCurrentTypeAndItsSubtypeOnly) {
+  settings.nConvType = 13;
+  RunTypeWindow([&](QDialog& window) {
+    EXPECT_EQ(window.windowTitle(), "Conversion Type and Subtype");
+    EXPECT_EQ(window.size(), QSize(610, 570));
+    EXPECT_EQ(window.minimumSize(), window.maximumSize());
+    EXPECT_EQ(Find<QWidget>(window, "frConvType")->geometry(), QRect(10, 10, 580, 480));
+    auto* types = Find<RadioGroup>(window, "rgConvType");
+    EXPECT_EQ(types->Count(), 18);
+    EXPECT_EQ(types->Value(), 13);
+    EXPECT_EQ(types->geometry().topLeft(), QPoint(20, 30));
+    EXPECT_EQ(types->Option(2)->geometry().y(), 25);
+    for (int n = 1; n <= 17; ++n) {
+      const QRect place = Find<QLabel>(window, kLabels[n - 1])->geometry();
+      EXPECT_EQ(QRect(place.x(), place.y(), place.width(), 0), QRect(325, 35 + 25 * (n - 1), 240, 0));
+      EXPECT_EQ(LabelText(window, kLabels[n - 1]), n == 13 ? SubtypeText(settings, 13) : "")
+          << kLabels[n - 1];
+    }
+    EXPECT_FALSE(LabelText(window, "laSylCount").isEmpty());
+    const struct {
+      const char* name;
+      const char* caption;
+      int col;
+      bool enabled;
+    } buttons[] = {{"btExit", "&OK", 135, true},
+                   {"btQuit", "&Cancel", 230, true},
+                   {"btSubtype", "&Subtype F2", 325, true},
+                   {"btHelp", "&Help", 420, false}};
+    for (const auto& button : buttons) {
+      auto* control = Find<QAbstractButton>(window, button.name);
+      EXPECT_EQ(control->text(), button.caption);
+      EXPECT_EQ(control->geometry(), QRect(button.col, 500, 70, 25)) << button.name;
+      EXPECT_EQ(control->isEnabled(), button.enabled) << button.name;
+    }
+    Click(window, "btQuit");
+  });
+}
+
+TEST_F(TypeDialogsTest, Type18OpensNoSubtypeWindowAndEmptiesEveryLabel) {
+  RunTypeWindow([&](QDialog& window) {
+    ASSERT_FALSE(LabelText(window, "laKey2UniDev").isEmpty());
+    UnexpectedSubtypeWindows unexpected;
+    Choose(window, "rgConvType", 18);
+    EXPECT_EQ(unexpected.Count(), 0);
+    for (const char* label : kLabels) EXPECT_EQ(LabelText(window, label), "") << label;
+    Click(window, "btExit");
+  });
+  EXPECT_EQ(settings.nConvType, 18);
+  EXPECT_EQ(settings.cConvType, settings.cSubType);
+}
+
+TEST_F(TypeDialogsTest, CustomConversionHasNoSubtypeWindowYet) {
+  RunTypeWindow([&](QDialog& window) {
+    auto* subtype = Find<QAbstractButton>(window, "btSubtype");
+    {
+      UnexpectedSubtypeWindows unexpected;
+      Choose(window, "rgConvType", 11);
+      EXPECT_FALSE(subtype->isEnabled());
+      QTest::keyClick(&window, Qt::Key_F2);
+      EXPECT_EQ(unexpected.Count(), 0);
+    }
+
+    WhenShown("wSubType", [](QDialog& sort) { Click(sort, "btQuit"); });
+    Choose(window, "rgConvType", 12);
+    EXPECT_TRUE(subtype->isEnabled());
+    Click(window, "btQuit");
+  });
+}
+
+// Cancel drops every change, OK keeps them; either way the type window's
+// centre is stored, while the subtype window's centre only comes with OK.
+TEST_F(TypeDialogsTest, CancelDropsTheWorkingCopyAndOkKeepsIt) {
+  for (const bool ok : {false, true}) {
+    Sys before(false);
+    CONVTYPELABEL(before);
+    settings = before;
+    Geometry closedCentre;
+    const QString chosenText = [&] {
+      Sys chosen = before;
+      chosen.nUnitType = 2;
+      return SubtypeText(chosen, 5);
+    }();
+    Geometry subtypeCentre;
+    RunTypeWindow([&](QDialog& window) {
+      WhenShown("wSubType", [&](QDialog& subtype) {
+        Choose(subtype, "rgUnitType", 2);
+        subtype.move(30, 40);
+        subtypeCentre = CentreOf(subtype);
+        Click(subtype, "btExit");
+      });
+      Choose(window, "rgConvType", 5);
+      EXPECT_EQ(LabelText(window, "laKey2UniTrans"), chosenText);
+      EXPECT_EQ(LabelText(window, "laKey2UniDev"), "");
+      window.move(100, 50);
+      closedCentre = CentreOf(window);
+      Click(window, ok ? "btExit" : "btQuit");
+    });
+    EXPECT_EQ(settings.hWindows.at("wConvType"), closedCentre);
+    EXPECT_EQ(settings.nConvType, ok ? 5 : before.nConvType) << "ok " << ok;
+    EXPECT_EQ(settings.nUnitType, ok ? 2 : before.nUnitType) << "ok " << ok;
+    EXPECT_EQ(settings.hWindows.at("wSubType"), ok ? subtypeCentre : before.hWindows.at("wSubType"))
+        << "ok " << ok;
+    EXPECT_EQ(settings.cSubType != before.cSubType, ok) << "ok " << ok;
+  }
+}
+
+TEST_F(TypeDialogsTest, KeysActLikeTheButtons) {
+  settings.nConvType = 7;
+  settings.nCharType = 1;
+  RunTypeWindow([&](QDialog& window) {
+    WhenShown("wSubType", [](QDialog& subtype) {
+      Choose(subtype, "rgCharType", 3);
+      QTest::keyClick(&subtype, Qt::Key_Escape);
+    });
+    QTest::keyClick(&window, Qt::Key_F2);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));  // back from the subtype window
+    WhenShown("wSubType", [](QDialog& subtype) {
+      Choose(subtype, "rgCharType", 4);
+      QTest::keyClick(Find<QWidget>(subtype, "rgCharType"), Qt::Key_Return);
+    });
+    QTest::keyClick(&window, Qt::Key_F2);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_Return);
+  });
+  EXPECT_EQ(settings.nCharType, 4);
+}
+
+TEST_F(TypeDialogsTest, SplitListsShowAndTakeOneChoiceAcrossTheirGroups) {
+  struct Case {
+    int type;
+    int Sys::*selector;
+    int current;
+    std::vector<int> shown;  // the value of each group, left to right
+    const char* group;
+    int position;
+    int expected;
+  };
+  const Case cases[] = {
+      {1, &Sys::nKeyType, 8, {0, 2, 0}, "rgLTypes", 1, 1},
+      {2, &Sys::nKeyType, 3, {3, 0, 0}, "rgRTypes", 2, 6 + 9 + 2},
+      {1, &Sys::nKeyType, 21, {0, 0, 6}, "rgMTypes", 1, 7},
+      {3, &Sys::nRemType, 9, {0, 1}, "rgLTypes", 8, 8},
+      {4, &Sys::nRemType, 2, {2, 0}, "rgRTypes", 5, 13},
+  };
+  for (const Case& c : cases) {
+    settings.*c.selector = c.current;
+    RunSubtypeWindow(c.type, [&](QDialog& window) {
+      const char* const three[] = {"rgLTypes", "rgMTypes", "rgRTypes"};
+      const char* const two[] = {"rgLTypes", "rgRTypes"};
+      const char* const* groups = c.shown.size() == 3 ? three : two;
+      for (size_t i = 0; i < c.shown.size(); ++i) {
+        EXPECT_EQ(ValueOf(window, groups[i]), c.shown[i]) << "type " << c.type << " " << groups[i];
+      }
+      Choose(window, c.group, c.position);
+      for (size_t i = 0; i < c.shown.size(); ++i) {
+        EXPECT_EQ(ValueOf(window, groups[i]), groups[i] == std::string(c.group) ? c.position : 0);
+      }
+      Click(window, "btExit");
+    });
+    EXPECT_EQ(settings.*c.selector, c.expected) << "type " << c.type;
+    EXPECT_EQ(settings.nConvType, c.type);
+  }
+}
+
+TEST_F(TypeDialogsTest, TheKeyCopyOptionIsSharedByItsTypes) {
+  settings.lKeyCType = false;
+  for (const int type : {1, 2, 5, 6, 9, 10}) {
+    const bool before = settings.lKeyCType;
+    RunSubtypeWindow(type, [&](QDialog& window) {
+      EXPECT_EQ(Find<QCheckBox>(window, "cbKeyCopy")->isChecked(), before) << type;
+      Click(window, "cbKeyCopy");
+      Click(window, "btExit");
+    });
+    EXPECT_EQ(settings.lKeyCType, !before) << type;
+  }
+}
+
+TEST_F(TypeDialogsTest, SecondaryChoicesFollowTheActionType) {
+  struct Case {
+    int type;
+    int Sys::*action;
+    const char* actionGroup;
+    std::vector<const char*> dependent;
+  };
+  const Case cases[] = {
+      {14, &Sys::nEntDType, "rgEntDType", {"frEntHType", "rgEntHType", "cbEntCType"}},
+      {17, &Sys::nEditType, "rgEditType", {"frMarkType", "rgMarkType"}},
+  };
+  for (const Case& c : cases) {
+    settings.*c.action = 2;
+    RunSubtypeWindow(c.type, [&](QDialog& window) {
+      for (const char* name : c.dependent) EXPECT_FALSE(Find(window, name)->isEnabled()) << name;
+      Choose(window, c.actionGroup, 1);
+      for (const char* name : c.dependent) EXPECT_TRUE(Find(window, name)->isEnabled()) << name;
+      Choose(window, c.actionGroup, 2);
+      EXPECT_FALSE(Find(window, c.dependent.back())->isEnabled());
+      Choose(window, c.actionGroup, 1);
+      Click(window, "btQuit");
+    });
+    EXPECT_EQ(settings.*c.action, 2) << "Cancel keeps type " << c.type;
+  }
+}
+
+TEST_F(TypeDialogsTest, ColumnBoxesTakeDigitsOnly) {
+  settings.nBegCol = 3;
+  settings.nEndCol = 7;
+  RunSubtypeWindow(12, [&](QDialog& window) {
+    auto* begin = Find<QLineEdit>(window, "tbBegCol");
+    auto* end = Find<QLineEdit>(window, "tbEndCol");
+    EXPECT_EQ(begin->text(), "3");
+    EXPECT_EQ(end->text(), "7");
+    begin->selectAll();
+    QTest::keyClicks(begin, "a1-2 x+4");
+    EXPECT_EQ(begin->text(), "124");
+    end->selectAll();
+    QTest::keyClicks(end, "12345678901");
+    EXPECT_EQ(end->text(), "123456789");
+    Click(window, "btExit");
+  });
+  EXPECT_EQ(settings.nBegCol, 124);
+  EXPECT_EQ(settings.nEndCol, 123456789);
+
+  RunSubtypeWindow(12, [&](QDialog& window) {
+    Find<QLineEdit>(window, "tbBegCol")->clear();
+    Find<QLineEdit>(window, "tbEndCol")->clear();
+    Click(window, "btExit");
+  });
+  EXPECT_EQ(settings.nBegCol, 0);
+  EXPECT_EQ(settings.nEndCol, 0);
+}
+
+TEST_F(TypeDialogsTest, ASecondSubtypeRequestWhileOneIsOpenOnlySetsTheType) {
+  settings.nConvType = 15;
+  RunSubtypeWindow(15, [&](QDialog& window) {
+    UnexpectedSubtypeWindows unexpected(&window);
+    SELECTSUBTYPE(nullptr, settings, 16);
+    EXPECT_EQ(settings.nConvType, 16);
+    EXPECT_NE(U8(window.windowTitle()), settings.cConvType);
+    EXPECT_EQ(unexpected.Count(), 0);
+    Click(window, "btQuit");
+  });
+  // The flag is clear again: the next request opens its window.
+  RunSubtypeWindow(16, [](QDialog& window) { Click(window, "btQuit"); });
+}
+
+// Every subtype window: size, title, and each control by name with its
+// place (a height of 0: the control's natural height).
+TEST_F(TypeDialogsTest, EverySubtypeWindowHasItsControlsInPlace) {
+  struct Control {
+    const char* name;
+    QRect place;
+  };
+  struct Layout {
+    int type;
+    QSize size;
+    int buttonRow;
+    std::array<int, 3> buttonCols;
+    std::vector<Control> controls;
+  };
+  const Layout layouts[] = {
+      {1, {470, 360}, 290, {110, 200, 290},
+       {{"frKeyType", {20, 10, 420, 245}}, {"rgLTypes", {30, 25, 120, 0}},
+        {"rgMTypes", {170, 25, 120, 0}}, {"rgRTypes", {310, 25, 120, 0}},
+        {"cbKeyCopy", {20, 260, 400, 0}}}},
+      {2, {470, 360}, 290, {110, 200, 290},
+       {{"frKeyType", {20, 10, 420, 245}}, {"rgLTypes", {30, 25, 120, 0}},
+        {"rgMTypes", {170, 25, 120, 0}}, {"rgRTypes", {310, 25, 120, 0}},
+        {"cbKeyCopy", {20, 260, 400, 0}}}},
+      {3, {390, 310}, 240, {70, 160, 250},
+       {{"frRemType", {20, 10, 340, 220}}, {"rgLTypes", {30, 25, 140, 0}},
+        {"rgRTypes", {190, 25, 140, 0}}}},
+      {4, {390, 310}, 240, {70, 160, 250},
+       {{"frRemType", {20, 10, 340, 220}}, {"rgLTypes", {30, 25, 140, 0}},
+        {"rgRTypes", {190, 25, 140, 0}}}},
+      {5, {330, 260}, 190, {40, 130, 220},
+       {{"frUnitType", {50, 10, 220, 145}}, {"rgUnitType", {60, 25, 200, 0}},
+        {"cbKeyCopy", {20, 160, 400, 0}}}},
+      {6, {330, 210}, 140, {40, 130, 230},
+       {{"frTuniType", {50, 10, 220, 95}}, {"rgTuniType", {60, 25, 200, 0}},
+        {"cbKeyCopy", {20, 110, 400, 0}}}},
+      {7, {330, 260}, 190, {40, 130, 220},
+       {{"frCharType", {50, 10, 220, 170}}, {"rgCharType", {60, 25, 200, 0}}}},
+      {8, {330, 260}, 190, {40, 130, 220},
+       {{"frCharType", {50, 10, 220, 170}}, {"rgCharType", {60, 25, 200, 0}}}},
+      {9, {330, 240}, 170, {40, 130, 220},
+       {{"frTranType", {50, 10, 220, 120}}, {"rgTranType", {60, 25, 200, 0}},
+        {"cbKeyCopy", {20, 140, 400, 0}}}},
+      {10, {330, 240}, 170, {40, 130, 220},
+       {{"frScheType", {50, 10, 220, 120}}, {"rgScheType", {60, 25, 200, 0}},
+        {"cbKeyCopy", {20, 140, 400, 0}}}},
+      {12, {340, 170}, 100, {45, 135, 225},
+       {{"frSortCols", {10, 10, 320, 80}}, {"laBegCol", {20, 35, 150, 22}},
+        {"tbBegCol", {180, 35, 30, 22}}, {"laBegTag", {220, 35, 100, 22}},
+        {"laEndCol", {20, 60, 150, 22}}, {"tbEndCol", {180, 60, 30, 22}},
+        {"laEndTag", {220, 60, 100, 22}}}},
+      {13, {330, 210}, 140, {40, 130, 220},
+       {{"frSylType", {50, 10, 200, 95}}, {"rgSylDType", {60, 25, 200, 0}},
+        {"cbSylCType", {50, 110, 220, 0}}}},
+      {14, {500, 160}, 90, {125, 215, 305},
+       {{"frEntDType", {10, 10, 200, 70}}, {"rgEntDType", {20, 25, 180, 0}},
+        {"frEntHType", {240, 10, 240, 70}}, {"rgEntHType", {250, 25, 160, 0}},
+        {"cbEntCType", {250, 50, 220, 0}}}},
+      {15, {330, 160}, 90, {40, 130, 220},
+       {{"frUtf8Type", {50, 10, 220, 70}}, {"rgUtf8Type", {60, 25, 200, 0}}}},
+      {16, {330, 184}, 115, {40, 130, 220},
+       {{"frAnunType", {50, 10, 220, 95}}, {"rgAnunType", {60, 25, 200, 0}}}},
+      {17, {400, 184}, 115, {75, 165, 255},
+       {{"frEditType", {10, 10, 150, 70}}, {"rgEditType", {20, 25, 130, 0}},
+        {"frMarkType", {190, 10, 190, 95}}, {"rgMarkType", {200, 25, 170, 0}}}},
+  };
+  for (const Layout& layout : layouts) {
+    Geometry closedCentre;
+    settings.hWindows.set("wSubType", Centre(300, 400));
+    RunSubtypeWindow(layout.type, [&](QDialog& window) {
+      SCOPED_TRACE("type " + std::to_string(layout.type));
+      EXPECT_EQ(window.size(), layout.size);
+      EXPECT_EQ(window.minimumSize(), window.maximumSize());
+      EXPECT_EQ(U8(window.windowTitle()), settings.cConvType);
+      const Geometry placed = CentreOf(window);
+      EXPECT_NEAR(placed.Row, 300, 3);  // the frame is not known before the window shows
+      EXPECT_NEAR(placed.Col, 400, 3);
+      for (const Control& control : layout.controls) {
+        QRect place = Find(window, control.name)->geometry();
+        if (control.place.height() == 0) place.setHeight(0);
+        EXPECT_EQ(place, control.place) << control.name;
+      }
+      const char* const buttons[] = {"btExit", "btQuit", "btHelp"};
+      for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(Find(window, buttons[i])->geometry(),
+                  QRect(layout.buttonCols[i], layout.buttonRow, 65, 25))
+            << buttons[i];
+      }
+      EXPECT_FALSE(Find(window, "btHelp")->isEnabled());
+      window.move(10, 20);
+      closedCentre = CentreOf(window);
+      Click(window, "btQuit");
+    });
+    EXPECT_EQ(settings.hWindows.at("wSubType"), closedCentre);
+  }
+}
+
+}  // namespace
+}  // namespace veltrana
