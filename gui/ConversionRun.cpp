@@ -1,7 +1,8 @@
 // One conversion of the windowed program. The run takes everything it needs
 // from the window before it starts, so that nothing done in the window while
 // the conversion processes events (inside STAT) can change what it works
-// on; the window's panes are disabled meanwhile as well.
+// on; the window's panes are disabled meanwhile as well. Only a stop
+// request acts on a running conversion: it ends it at its next STAT.
 #include "ConversionRun.h"
 
 #include <exception>
@@ -22,7 +23,6 @@
 namespace veltrana {
 namespace {
 
-constexpr int kFileChoice = 1;
 const std::string kCrLf = "\r\n";
 // U+001A as UTF-16LE: the end-of-file character a pasted text may end with.
 const std::string kEndOfFileChar("\x1A\0", 2);
@@ -57,7 +57,7 @@ std::string InputBoxText(const MainWindow& wMain) {
 }
 
 // The type label and the per-conversion members, reset from the window.
-RunState TakeWindow(const MainWindow& wMain, Sys& s) {
+RunState TakeWindow(MainWindow& wMain, Sys& s) {
   RunState state;
   state.title = s.cConvType;
   s.cInBuff.clear();
@@ -69,9 +69,7 @@ RunState TakeWindow(const MainWindow& wMain, Sys& s) {
   s.nInMode = wMain.rgInType->Value();
   s.nErrMode = wMain.rgErrType->Value();
   s.nOutMode = wMain.rgOutType->Value();
-  s.lInFile = s.nInMode == kFileChoice;
-  s.lErrFile = s.nErrMode == kFileChoice;
-  s.lOutFile = s.nOutMode == kFileChoice;
+  wMain.TakeChoices();
   s.nInType = FILE_ANSI;
   s.nInTypeF.reset();
   s.nOutType = FILE_ANSI;
@@ -155,7 +153,7 @@ void ReadInputFile(MainWindow& wMain, Sys& s, RunState& state) {
   s.nInType = UNICODETYPE(s.cInBuff, &typeFound);
   s.nInTypeF = typeFound;
   wMain.ebInputText->SetValue(s.cInBuff, BoxFormatOf(s.nInType));
-  if (s.lInUni) state.inputText = InputBoxText(wMain);
+  if (s.lInUni.has_value()) state.inputText = InputBoxText(wMain);
 }
 
 // Brings the input into the form the type asked for (lInUni): as read from
@@ -163,7 +161,7 @@ void ReadInputFile(MainWindow& wMain, Sys& s, RunState& state) {
 // never taken as is.
 void TakeInput(Sys& s, RunState& state) {
   STAT("Reading input");
-  const bool asRead = !s.lInUni && s.lInFile;
+  const bool asRead = !s.lInUni.has_value() && s.lInFile;
   if (asRead) return;
   if (s.lInUni.value_or(true)) {
     s.cInBuff = std::move(state.inputText);
@@ -304,7 +302,7 @@ void CONVERTSTART(MainWindow& wMain, Sys& oSys) {
   }
 }
 
-void CONVERTCYCLE(MainWindow& wMain, Sys& /*oSys*/) {
+void CONVERTCYCLE(MainWindow& wMain) {
   CallFrame frame;
   const int inChoice = wMain.rgInType->Value();
   const QString inName = wMain.tbInputFile->text();

@@ -12,6 +12,6 @@ namespace veltrana {
 void CONVERTSTART(MainWindow& wMain, Sys& oSys);
 
 // Swaps the input and output choices, file names and box contents.
-void CONVERTCYCLE(MainWindow& wMain, Sys& oSys);
+void CONVERTCYCLE(MainWindow& wMain);
 
 }  // namespace veltrana

@@ -14,7 +14,7 @@ namespace veltrana {
 // name and runs the window messages until the main window is released; the
 // release saves the settings and ends the program, closing every other
 // window with its own release handling.
-int MAIN(std::string_view fileName) {
+int MAIN(std::string_view fileName) try {
   Sys oSys(true);
   MainWindow wMain(oSys, fileName);
   QObject::connect(&wMain, &MainWindow::released, qApp, [] {
@@ -23,12 +23,14 @@ int MAIN(std::string_view fileName) {
   }, Qt::QueuedConnection);
   wMain.show();
   return QApplication::exec();
+} catch (...) {
+  WINDOWERROR(FromException(std::current_exception()));
 }
 
 }  // namespace veltrana
 
 int main(int argc, char** argv) {
-  QApplication application(argc, argv);
+  veltrana::VeltranaApplication application(argc, argv);
   veltrana::WINDOWERRORSYS();
   // QApplication has taken its own options out of the arguments.
   const std::string fileName = argc > 1 ? argv[1] : "";

@@ -24,7 +24,6 @@ namespace {
 
 constexpr int kMinWidth = 400;
 constexpr int kMinHeight = 420;
-constexpr int kFile = 1;  // the File choice of a pane
 constexpr const char* kStartStatus = "See Help/About for version, copyright, and terms";
 
 // The names, captions and tooltips of one pane, and its first frame row.
@@ -220,11 +219,16 @@ void MainWindow::MAINSWITCH(bool on) {
     pane.choice->setEnabled(on);
     EnablePane(pane, on);
   }
-  if (on && pendingDrop_) {
-    const QString status = STATUSITEM->text();
-    MAINDROP(*std::exchange(pendingDrop_, std::nullopt));
-    STATUSITEM->setText(status);
-  }
+  if (on) TakeWaitingDrop();
+}
+
+// A drop that arrived during a run or a swap, taken when it has ended; the
+// status text that the run or swap left stays.
+void MainWindow::TakeWaitingDrop() {
+  if (!pendingDrop_) return;
+  const QString status = STATUSITEM->text();
+  MAINDROP(*std::exchange(pendingDrop_, std::nullopt));
+  STATUSITEM->setText(status);
 }
 
 // The layout follows sizing, restoring and maximizing; minimizing keeps
@@ -310,7 +314,7 @@ void MainWindow::BUSYKEYS() {
 // own call restores the idle keys when it ends. While a swap is busy there
 // is no conversion to stop, and none may start on half-swapped panes.
 void MainWindow::CONVERTBUTTON(bool confirmed) {
-  if (busy_ && !running) return;
+  if (closing || (busy_ && !running)) return;
   if (!confirmed && !MSGOKCANCEL("Stop conversion?", oSys.cTitle)) return;
   BUSYKEYS();
   CONVERTSTART(*this, oSys);
@@ -318,18 +322,22 @@ void MainWindow::CONVERTBUTTON(bool confirmed) {
 }
 
 void MainWindow::Swap() {
+  if (closing) return;
   BUSYKEYS();
-  CONVERTCYCLE(*this, oSys);
+  CONVERTCYCLE(*this);
   IDLEKEYS();
+  TakeWaitingDrop();
 }
 
 void MainWindow::SelectType() {
+  if (closing) return;
   SetStatus("");
   SELECTTYPE(this, "Conversion Type and Subtype", oSys);
   laConvType->setText(Q(oSys.cSubType));
 }
 
 void MainWindow::Browse(const Pane& pane) {
+  if (closing) return;
   SetStatus("");
   Prompts& prompts = CurrentPrompts();
   const std::optional<std::string> name =
@@ -358,6 +366,12 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::MAINRELEASE() {
+  if (closing) return;
+  // From here on no handler starts anything: the save below processes
+  // window events in its status updates, and a click or key waiting there
+  // must not start a conversion, a swap or a dialog, nor stop the run.
+  closing = true;
+  keys_->Clear();
   if (!maximized_) {
     placement_.Height = height() / 2;
     placement_.Width = width() / 2;
@@ -370,15 +384,11 @@ void MainWindow::MAINRELEASE() {
   stored.Width = placement_.Width;
   stored.Max = maximized_;
   // The save shows its status through STAT, which raises a pending stop
-  // request: the request is made only after the save, so that no break
-  // leaves this handler.
+  // request: the request that abandons a running conversion is made only
+  // after the save, so that no break leaves this handler.
   ClearRunBreak();
   oSys.Write();
-  if (running) {
-    closing = true;
-    keys_->Clear();
-    RequestRunBreak();
-  }
+  if (running) RequestRunBreak();
   emit released();
 }
 
@@ -392,7 +402,7 @@ void MainWindow::dropEvent(QDropEvent* event) {
     if (url.isLocalFile()) paths.push_back(U8(url.toLocalFile()));
   }
   event->acceptProposedAction();
-  if (running) {
+  if (running || busy_) {
     pendingDrop_ = std::move(paths);
     return;
   }

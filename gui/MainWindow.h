@@ -26,13 +26,19 @@ class MainWindow : public QMainWindow {
   Sys& oSys;
   // True while a conversion runs; the conversion run sets and clears it.
   bool running = false;
-  // True once the window has been released (Exit, Esc, close box) while a
-  // conversion ran: the settings are saved and a stop has been requested.
-  // The conversion is abandoned: the run's recovery must then neither show
-  // nor write anything more (no status text, no message, no file, no
-  // MAINSWITCH); it only clears `running` and returns.
+  // True once the window is being released (Exit, Esc, close box): no
+  // handler starts anything any more. A conversion that ran then is
+  // abandoned: the settings are saved and a stop is requested, and the
+  // run's recovery neither shows nor writes anything more (no status text,
+  // no message, no file, no MAINSWITCH); it only clears `running` and
+  // returns.
   bool closing = false;
 
+  // The value of a pane's File/Text radio group when File is chosen.
+  static constexpr int kFile = 1;
+
+  // Takes the three File/Text choices into lInFile, lErrFile and lOutFile.
+  void TakeChoices();
   // Takes the three File/Text choices into lInFile, lErrFile and lOutFile,
   // calls CONVERTFORMAT and enables each pane for its choice; the input box
   // takes the font of hFonts[cInFont].
@@ -101,7 +107,7 @@ class MainWindow : public QMainWindow {
     const char* dialogTitle;
     bool saveDialog;
 
-    bool IsFile() const { return choice->Value() == 1; }
+    bool IsFile() const { return choice->Value() == kFile; }
   };
 
   void BuildControls();
@@ -111,7 +117,6 @@ class MainWindow : public QMainWindow {
   Pane MakePane(QWidget* client, int position, const List<std::string>& choices, int mode,
                 const std::string& fileName);
   void Connect(const Pane& pane);
-  void TakeChoices();
   void EnablePane(const Pane& pane, bool on);
   void PlacePane(const Pane& pane, int row, int height, int width);
 
@@ -125,6 +130,7 @@ class MainWindow : public QMainWindow {
   void MAINEXIT(bool confirmed);
   void MAINRELEASE();
   void MAINDROP(const std::vector<std::string>& paths);
+  void TakeWaitingDrop();
   void SelectType();
   void Browse(const Pane& pane);
   void PaneKey(const Pane& pane);

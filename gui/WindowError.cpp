@@ -33,4 +33,12 @@ void WINDOWERROR(const RuntimeError& error) {
   std::_Exit(kExitRuntimeError);
 }
 
+bool VeltranaApplication::notify(QObject* receiver, QEvent* event) {
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (...) {
+    WINDOWERROR(FromException(std::current_exception()));
+  }
+}
+
 }  // namespace veltrana

@@ -3,6 +3,8 @@
 // settings.
 #pragma once
 
+#include <QApplication>
+
 #include "RuntimeError.h"
 
 namespace veltrana {
@@ -14,5 +16,14 @@ void WINDOWERRORSYS();
 // stop box, then ends the process with exit code 1. Nothing is released or
 // saved on the way out: the error may have left any state half changed.
 [[noreturn]] void WINDOWERROR(const RuntimeError& error);
+
+// The application of the windowed program: an exception that leaves any
+// window handler is reported by WINDOWERROR before it can cross Qt's event
+// dispatch.
+class VeltranaApplication : public QApplication {
+ public:
+  using QApplication::QApplication;
+  bool notify(QObject* receiver, QEvent* event) override;
+};
 
 }  // namespace veltrana

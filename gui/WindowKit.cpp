@@ -242,20 +242,19 @@ void SetFontSpec(QWidget* widget, const std::optional<std::string>& name, int po
 }
 
 void PlaceByCentre(QWidget* window, int row, int col) {
-  const QSize size = window->frameGeometry().size().expandedTo(window->size());
+  QPoint centre(col, row);
   if (row == 0 || col == 0) {
     const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    const QPoint centre = screen ? screen->availableGeometry().center() : QPoint(size.width() / 2, size.height() / 2);
-    window->move(centre.x() - size.width() / 2, centre.y() - size.height() / 2);
-    return;
+    if (screen) centre = screen->availableGeometry().center();
   }
-  window->move(col - size.width() / 2, row - size.height() / 2);
+  const QSize size = window->size();
+  window->setGeometry(QRect(QPoint(centre.x() - size.width() / 2, centre.y() - size.height() / 2), size));
 }
 
 void StoreCentre(const QWidget* window, Geometry& geometry) {
-  const QRect frame = window->frameGeometry();
-  geometry.Row = frame.y() + frame.height() / 2;
-  geometry.Col = frame.x() + frame.width() / 2;
+  const QRect client = window->geometry();
+  geometry.Row = client.y() + client.height() / 2;
+  geometry.Col = client.x() + client.width() / 2;
 }
 
 Prompts& CurrentPrompts() {

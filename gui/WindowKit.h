@@ -111,7 +111,9 @@ void DressWindow(QWidget* window, const Sys& oSys, std::string_view title);
 void SetFontSpec(QWidget* widget, const std::optional<std::string>& name, int points);
 
 // Places a window by its stored centre (row and column on the screen); a 0
-// in either centres it on the screen.
+// in either centres it on the screen. Placing and storing both measure the
+// window without the frame the window manager adds, so that a window that
+// is opened and closed again does not creep by half a title bar.
 void PlaceByCentre(QWidget* window, int row, int col);
 // The stored centre of a window: row + INT(height / 2), column + INT(width / 2).
 void StoreCentre(const QWidget* window, Geometry& geometry);

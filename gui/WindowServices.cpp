@@ -20,12 +20,18 @@ void SetStatusText(std::string_view text) {
   if (statusItem) statusItem->setText(Q(text));
 }
 
-void SetCursorShape(Qt::CursorShape shape) {
+// The wait cursor is an application-wide override; the arrow cursor drops
+// it, so that every control shows its own cursor again.
+void ShowWaitCursor() {
   if (QApplication::overrideCursor()) {
-    QApplication::changeOverrideCursor(QCursor(shape));
+    QApplication::changeOverrideCursor(QCursor(Qt::WaitCursor));
   } else {
-    QApplication::setOverrideCursor(QCursor(shape));
+    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
   }
+}
+
+void ShowArrowCursor() {
+  while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
 }
 
 int Ask(std::string_view text, std::string_view title, Prompts::Icon icon, Prompts::Buttons buttons) {
@@ -43,7 +49,7 @@ void STAT(std::string_view text) {
   SetStatusText(text);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QCoreApplication::processEvents();
-  SetCursorShape(Qt::WaitCursor);
+  ShowWaitCursor();
   if (runBreakRequested) {
     runBreakRequested = false;
     RUNBREAK();
@@ -52,11 +58,11 @@ void STAT(std::string_view text) {
 
 void STATEND(std::string_view text) {
   SetStatusText(text);
-  SetCursorShape(Qt::ArrowCursor);
+  ShowArrowCursor();
 }
 
-void CURSORBUSY() { SetCursorShape(Qt::WaitCursor); }
-void CURSORRESTORE() { SetCursorShape(Qt::ArrowCursor); }
+void CURSORBUSY() { ShowWaitCursor(); }
+void CURSORRESTORE() { ShowArrowCursor(); }
 
 void MSGINFO(std::string_view text, std::string_view title) {
   Ask(text, title, Prompts::Icon::kInformation, Prompts::Buttons::kOk);

@@ -17,8 +17,8 @@ void SetStatusItem(QLabel* item);
 void SetMainWindow(QWidget* window);
 
 // A stop request must not throw through Qt's event dispatch: the handler
-// that asks for it only sets this request, and the STAT that processed the
-// events raises the break once the processing has returned.
+// that asks for it only sets this request, and the next STAT raises the
+// break once its event processing has returned.
 void RequestRunBreak();
 // Drops a request that no STAT has raised (at the end of a run).
 void ClearRunBreak();

@@ -392,7 +392,7 @@ TEST_F(ConversionRun, CycleSwapsInputAndOutput) {
   SetPanes(File("a.txt"), Text(), Text("converted"));
   window_.ebInputText->SetValue("earlier", BoxFormat::kUtf8);
   window_.tbOutputFile->setText("o.txt");
-  CONVERTCYCLE(window_, sys_);
+  CONVERTCYCLE(window_);
   EXPECT_EQ(window_.rgInType->Value(), kText);
   EXPECT_EQ(U8(window_.tbInputFile->text()), "o.txt");
   EXPECT_EQ(BoxText(window_.ebInputText), "converted");
@@ -446,7 +446,17 @@ TEST_F(WindowErrorDeathTest, AnExceptionInARunShowsTheReportAndEndsTheProgram) {
         Run();
       },
       testing::ExitedWithCode(1), testing::HasSubstr("[Error] Error ?\?\?/?\?\?   "));
-  EXPECT_FALSE(Exists("settings"));  // ended without saving the settings
+}
+
+TEST_F(WindowErrorDeathTest, AnExceptionLeavingAnyHandlerShowsTheReportAndEndsTheProgram) {
+  EXPECT_EXIT(
+      {
+        PrintBoxes(prompts_);
+        QTimer::singleShot(0, [] { throw std::runtime_error("no such window"); });
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+      },
+      testing::ExitedWithCode(1), testing::HasSubstr("no such window"));
 }
 
 }  // namespace

@@ -435,6 +435,7 @@ TEST_F(MainWindowTest, EnterConvertsEvenFromTheInputFileBox) {
       << window.STATUSITEM->text().toStdString();
   EXPECT_EQ(window.btConvert->text(), "&Convert");  // idle again
   EXPECT_FALSE(window.running);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);  // every control shows its own cursor again
 }
 
 TEST_F(MainWindowTest, DuringARunOnlyEscActsAndAsksToStop) {
@@ -471,6 +472,7 @@ TEST_F(MainWindowTest, DuringARunOnlyEscActsAndAsksToStop) {
         << window.STATUSITEM->text().toStdString();
     EXPECT_EQ(window.btConvert->text(), "&Convert");
     EXPECT_TRUE(window.rgInType->isEnabled());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   }
 }
 
@@ -524,9 +526,9 @@ TEST_F(MainWindowTest, ExitStoresTheUnmaximizedGeometryAndSavesTheSettings) {
   window.resize(500, 640);
   window.move(40, 30);
   QCoreApplication::processEvents();
-  const QRect frame = window.frameGeometry();
-  const int row = frame.y() + frame.height() / 2;
-  const int col = frame.x() + frame.width() / 2;
+  const QRect client = window.geometry();
+  const int row = client.y() + client.height() / 2;
+  const int col = client.x() + client.width() / 2;
   window.showMaximized();
   QCoreApplication::processEvents();
   ASSERT_TRUE(window.isMaximized());
@@ -576,6 +578,52 @@ TEST_F(MainWindowTest, ClosingDuringARunAbandonsItWithoutWritingMore) {
   EXPECT_TRUE(QFile::exists(QString::fromStdString(Path("settings"))));
   EXPECT_EQ(window.ebOutputText->toPlainText(), "");
   EXPECT_TRUE(prompts_.shown().empty());
+}
+
+TEST_F(MainWindowTest, NothingStartsWhileTheReleaseSavesTheSettings) {
+  // The save shows its status through STAT, which processes waiting clicks
+  // and keys: none of them may start a conversion or stop the abandoned one.
+  for (const bool duringRun : {false, true}) {
+    SCOPED_TRACE(duringRun);
+    MainWindow& window = OpenTextToText("namo");
+    QSignalSpy released(&window, &MainWindow::released);
+    auto pressDuringTheSave = [&] {
+      Soon(window, [&] {
+        window.btConvert->click();
+        QTest::keyClick(&window, Qt::Key_Return);
+        QTest::keyClick(&window, Qt::Key_Escape);
+      });
+      window.close();
+    };
+    if (duringRun) {
+      Soon(window, pressDuringTheSave);
+      window.btConvert->click();
+    } else {
+      pressDuringTheSave();
+    }
+    EXPECT_EQ(released.count(), 1);
+    EXPECT_FALSE(window.running);
+    EXPECT_EQ(window.ebOutputText->toPlainText(), "");
+    EXPECT_TRUE(prompts_.Texts().empty()) << prompts_.Texts().front();
+    EXPECT_EQ(window.STATUSITEM->text(), "Settings saved");
+  }
+}
+
+TEST_F(MainWindowTest, DropDuringASwapWaitsUntilTheSwapEnds) {
+  MainWindow& window = Open();
+  window.rgInType->SetValue(2);
+  window.rgOutType->SetValue(1);
+  window.tbOutputFile->setText("out.txt");
+  int choiceDuringSwap = 0;
+  Soon(window, [&] {
+    Drop(window, {Path("dropped.txt")});
+    choiceDuringSwap = window.rgInType->Value();
+  });
+  QTest::keyClick(&window, Qt::Key_F6);
+  EXPECT_EQ(choiceDuringSwap, 2);  // the drop waited: the input was still Text
+  EXPECT_EQ(window.tbInputFile->text().toStdString(), Path("dropped.txt"));
+  EXPECT_EQ(window.rgOutType->Value(), 2);
+  EXPECT_EQ(window.STATUSITEM->text(), "Input and output swapped.");
 }
 
 TEST_F(MainWindowTest, SwapKeyExchangesInputAndOutput) {

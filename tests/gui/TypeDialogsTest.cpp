@@ -101,10 +101,10 @@ Geometry Centre(int row, int col) {
   return geometry;
 }
 
-// Where a window's centre is on the screen, frame included.
+// Where a window's centre is on the screen, its frame left out.
 Geometry CentreOf(const QWidget& window) {
-  const QRect frame = window.frameGeometry();
-  return Centre(frame.y() + frame.height() / 2, frame.x() + frame.width() / 2);
+  const QRect client = window.geometry();
+  return Centre(client.y() + client.height() / 2, client.x() + client.width() / 2);
 }
 
 const char* const kLabels[] = {
@@ -451,8 +451,7 @@ TEST_F(TypeDialogsTest, EverySubtypeWindowHasItsControlsInPlace) {
       EXPECT_EQ(window.minimumSize(), window.maximumSize());
       EXPECT_EQ(U8(window.windowTitle()), settings.cConvType);
       const Geometry placed = CentreOf(window);
-      EXPECT_NEAR(placed.Row, 300, 3);  // the frame is not known before the window shows
-      EXPECT_NEAR(placed.Col, 400, 3);
+      EXPECT_EQ(placed, Centre(300, 400));
       for (const Control& control : layout.controls) {
         QRect place = Find(window, control.name)->geometry();
         if (control.place.height() == 0) place.setHeight(0);
