@@ -1,5 +1,7 @@
 #include "TextForms.h"
 
+#include <cstdint>
+
 #include "TextFiles.h"
 #include "VeltranaBack.h"
 
@@ -25,13 +27,17 @@ void BringInputIntoForm(Sys& oSys) {
   int typeFound = FILE_ANSI;
   oSys.nInType = UNICODETYPE(oSys.cInBuff, &typeFound);
   oSys.nInTypeF = typeFound;
+  int64_t characters = 0;
   if (oSys.lInUni && oSys.nInType != WantedType(*oSys.lInUni)) {
+    // The conversion counts the characters as it goes.
     const int wanted = WantedType(*oSys.lInUni);
-    oSys.cInBuff = ConvertText(oSys.cInBuff, oSys.nInType, wanted, true);
+    oSys.cInBuff = ConvertText(oSys.cInBuff, oSys.nInType, wanted, true, &characters);
     oSys.nInType = wanted;
+  } else {
+    characters = UNICODELEN(oSys.cInBuff, oSys.nInType);
   }
   oSys.nInLen = static_cast<int>(oSys.cInBuff.size());
-  oSys.nInLenC = static_cast<int>(UNICODELEN(oSys.cInBuff, oSys.nInType));
+  oSys.nInLenC = static_cast<int>(characters);
 }
 
 bool WriteOutputText(Sys& oSys, bool rtf) {

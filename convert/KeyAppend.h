@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "TessaronMemory.h"
 #include "VeltranaTable.h"
 
 namespace veltrana {
@@ -51,15 +52,28 @@ inline SeparatorRule OstrivalSeparatorRule() {
   return SeparatorRule("\\", pairs);
 }
 
+// Appends a piece of key text of a few bytes byte by byte, which at these
+// sizes costs a fraction of the general append.
+inline void AppendShort(std::string& target, std::string_view piece) {
+  for (const char byte : piece) target.push_back(byte);
+}
+
 // Appends `piece` to `target`, with the rule's separator between them where
 // their junction forms one of the rule's pairs.
 inline void KEYAPPEND(std::string& target, std::string_view piece, const SeparatorRule& rule) {
-  target += rule.Between(target, piece);
-  target += piece;
+  AppendShort(target, rule.Between(target, piece));
+  AppendShort(target, piece);
+}
+
+// The same into a whole output text written in chunks.
+inline void KEYAPPEND(tessaron::ChunkedText& target, std::string_view piece, const SeparatorRule& rule) {
+  target.Append(rule.Between(target.Last(), piece));
+  target.Append(piece);
 }
 
 // The same for a pending text, which is emptied once appended.
-inline void KEYAPPEND(std::string& target, std::string* pending, const SeparatorRule& rule) {
+template <class Target>
+void KEYAPPEND(Target& target, std::string* pending, const SeparatorRule& rule) {
   KEYAPPEND(target, std::string_view(*pending), rule);
   pending->clear();
 }

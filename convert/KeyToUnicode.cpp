@@ -62,60 +62,48 @@ struct LinePlace {
 };
 
 // The converted text as it grows, encoded to UTF-16LE as each code point
-// comes. The buffer is kept ahead of the text, so that writing a unit is a
-// store and not a size check inside the string. An absent code point adds
-// nothing.
+// comes. An absent code point adds nothing.
 class Utf16Output {
  public:
-  explicit Utf16Output(size_t inputBytes) {
-    ReserveLarge(text_, 2 * inputBytes);
-    text_.resize(std::max(text_.capacity(), kMaxCodeBytes));
-  }
+  explicit Utf16Output(size_t inputBytes) : text_(2 * inputBytes) {}
 
   void Add(CodePoint code) {
-    MakeRoom(1);
-    Put(code);
-  }
-  void Add(const CodePointArray& codes) {
-    MakeRoom(codes.size());
-    for (const CodePoint code : codes) Put(code);
-  }
-
-  std::string Take() {
-    text_.resize(used_);
-    return std::move(text_);
-  }
-
- private:
-  static constexpr size_t kMaxCodeBytes = 4;  // a surrogate pair
-
-  void MakeRoom(size_t codes) {
-    const size_t needed = used_ + kMaxCodeBytes * codes;
-    if (needed > text_.size()) text_.resize(std::max(needed, 2 * text_.size()));
-  }
-
-  // Writes one code point into room made before.
-  void Put(CodePoint code) {
     if (code == kAbsent) return;
-    if (code >= 0 && code < kFirstSurrogate) {
+    if (code >= 0 && code < kFirstSurrogate) [[likely]] {
       // One UTF-16 unit, the case of nearly every character: written here
       // without a round through the general encoder.
-      text_[used_++] = static_cast<char>(code & 0xFF);
-      text_[used_++] = static_cast<char>(code >> 8);
+      text_.Put(code & 0xFF, code >> 8);
       return;
     }
-    PutEncoded(code);
+    AddEncoded(code);
   }
 
-  void PutEncoded(CodePoint code) {
+  // The number of bytes written so far.
+  size_t Written() const { return text_.Size(); }
+
+  // True when the last code point written is `unit`, a character below the
+  // surrogates.
+  bool EndsWith(CodePoint unit) const {
+    const std::array<char, kUnitBytes> bytes = {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
+    return text_.EndsWith(std::string_view(bytes.data(), bytes.size()));
+  }
+  // Takes back the last code point written, one that EndsWith found.
+  void DropLastUnit() { text_.DropBack(kUnitBytes); }
+
+  std::string Take() { return text_.Take(); }
+
+ private:
+  static constexpr size_t kUnitBytes = 2;
+
+  // Kept out of line, so that Add stays small enough to inline.
+  [[gnu::noinline]] void AddEncoded(CodePoint code) {
     std::string encoded;
     tessaron::U16EncodeAppend(tessaron::ByteOrder::Little, CodePointArray{code}, true, tessaron::kReplacementChar,
                               encoded);
-    used_ += encoded.copy(text_.data() + used_, encoded.size());
+    text_.Append(encoded);
   }
 
-  std::string text_;
-  size_t used_ = 0;
+  tessaron::ChunkedText text_;
 };
 
 // What the key-scheme and ISCII scans share for one run.
@@ -128,6 +116,7 @@ class Scan {
 
   std::string_view input() const { return input_; }
   Utf16Output& output() { return output_; }
+  const Utf16Output& output() const { return output_; }
   LinePlace& place() { return place_; }
 
   // A key or byte that decodes to nothing. With the copy flag on it is
@@ -168,9 +157,10 @@ std::vector<KeyRule> KeyRules(const Table& table) {
   return rules;
 }
 
-// Reads key text by greedy longest match and builds each syllable in a
-// pending list before it goes to the output: a consonant waits with its
-// virama for the vowel sign that may replace it.
+// Reads key text by greedy longest match and writes each syllable straight
+// to the output. The code points written since the syllable's last flush are
+// still pending: a consonant's virama among them can be taken back for the
+// vowel sign that replaces it.
 class KeySchemeDecoder {
  public:
   explicit KeySchemeDecoder(Sys& s) : KeySchemeDecoder(s, kKeyTables.at(static_cast<size_t>(s.nKeyType - 1))()) {}
@@ -235,7 +225,7 @@ class KeySchemeDecoder {
   // The independent vowel at the start of a syllable, else the vowel sign
   // in place of the consonant's virama (no sign: the inherent vowel).
   void AddVowel(const KeyRule& rule) {
-    if (pending_.empty()) {
+    if (NothingPending()) {
       Add(rule.cp1);
     } else {
       DropVirama();
@@ -251,7 +241,9 @@ class KeySchemeDecoder {
     if (rule.cp1 == kVirama) {
       Add(rule.cp2);
     } else if (rule.cp2 == kVirama && EndsWithVirama()) {
-      pending_.insert(pending_.end() - 1, rule.cp1);
+      DropVirama();
+      Add(rule.cp1);
+      Add(kVirama);
     } else {
       Add(rule.cp1);
       Add(rule.cp2);
@@ -267,10 +259,9 @@ class KeySchemeDecoder {
 
   void EndLine(const KeyRule& rule) {
     HindiFix();
+    Add(rule.cp1);
+    Add(rule.cp2);
     Flush();
-    Utf16Output& output = scan_.output();
-    output.Add(rule.cp1);
-    output.Add(rule.cp2);
   }
 
   // Ostrival Hindi drops the virama of a word's last consonant.
@@ -278,23 +269,20 @@ class KeySchemeDecoder {
     if (hindi_ && previous_ == kKeyConsonant) DropVirama();
   }
 
-  void Add(CodePoint code) {
-    if (code != kAbsent) pending_.push_back(code);
-  }
-  bool EndsWithVirama() const { return !pending_.empty() && pending_.back() == kVirama; }
+  void Add(CodePoint code) { scan_.output().Add(code); }
+  bool NothingPending() const { return scan_.output().Written() == pendingFrom_; }
+  bool EndsWithVirama() const { return !NothingPending() && scan_.output().EndsWith(kVirama); }
   void DropVirama() {
-    if (EndsWithVirama()) pending_.pop_back();
+    if (EndsWithVirama()) scan_.output().DropLastUnit();
   }
-  void Flush() {
-    scan_.output().Add(pending_);
-    pending_.clear();
-  }
+  // Closes the syllable: what it wrote can no longer change.
+  void Flush() { pendingFrom_ = scan_.output().Written(); }
 
   Scan scan_;
   const LongestMatch matcher_;
   const std::vector<KeyRule> rules_;
   const bool hindi_;
-  CodePointArray pending_;
+  size_t pendingFrom_ = 0;  // the output size at the last flush
   int previous_ = kKeyInvalid;
 };
 

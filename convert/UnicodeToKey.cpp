@@ -168,11 +168,11 @@ class KeySchemeWriter : CodeWriter {
         columnNumber_(SchemeColumnOf(sys.nKeyType)),
         column_(UNIDEV2SCHEME(), columnNumber_),
         rule_(columnNumber_ == kOstrivalColumn ? OstrivalSeparatorRule() : SeparatorRule()),
-        hindi_(sys.nKeyType == 2) {}
+        hindi_(sys.nKeyType == 2),
+        out_(2 * codes.size() + 16) {}
 
   std::string Run() {
     const ErrorMarkInto marks(sys_, pending_);
-    ReserveLarge(out_, 2 * codes_.size() + 16);
     pending_.reserve(64);
     SchemeCode next = At(0);
     for (std::size_t k = 0; k < codes_.size(); ++k) {
@@ -192,7 +192,7 @@ class KeySchemeWriter : CodeWriter {
       Carry(current, next, position);
     }
     Flush();
-    return std::move(out_);
+    return out_.Take();
   }
 
  private:
@@ -261,7 +261,7 @@ class KeySchemeWriter : CodeWriter {
   }
 
   void Modifier(std::string_view token) {
-    pending_ += token;
+    AppendShort(pending_, token);
     Flush();
   }
 
@@ -275,7 +275,7 @@ class KeySchemeWriter : CodeWriter {
   }
 
   void Literal(std::string_view token) {
-    pending_ += token;
+    AppendShort(pending_, token);
     Flush();
     words_ = 0;
   }
@@ -289,11 +289,11 @@ class KeySchemeWriter : CodeWriter {
     const bool virama = current.code == kVirama;
     if (virama) --words_;
     if (!EndsWithA()) {
-      pending_ += virama ? std::string_view("=") : current.token;
+      AppendShort(pending_, virama ? std::string_view("=") : current.token);
     } else {
       pending_.pop_back();
       if (hindi_ && virama && EndsWord(nextAction)) pending_ += '=';
-      pending_ += current.token;
+      AppendShort(pending_, current.token);
       if (!virama) pending_ += 'a';
     }
     const bool staysOpen = IsOneOf(nextAction, {kSchemeConsonant, kSchemeViramaOrNukta}) ||
@@ -307,7 +307,7 @@ class KeySchemeWriter : CodeWriter {
     } else {
       EndLineAt(position);
     }
-    pending_ += current.token;
+    AppendShort(pending_, current.token);
     Flush();
     words_ = 0;
   }
@@ -331,7 +331,7 @@ class KeySchemeWriter : CodeWriter {
   const SchemeColumn column_;
   const SeparatorRule rule_;
   const bool hindi_;
-  std::string out_;
+  tessaron::ChunkedText out_;
   std::string pending_;
   int words_ = 0;  // syllables written so far in the current word
 };

@@ -47,16 +47,24 @@ bool IsContinuation(uint8_t byte) { return (byte & 0xC0) == 0x80; }
 // A well-formed sequence of standard UTF-8 of two to four bytes at `b`, with
 // `left` bytes left in the text, decoded; length 0 for anything else (over-
 // long forms, surrogate halves, broken sequences), which the library's
-// measurement decides.
-Utf8Unit StandardUnit(const uint8_t* b, size_t left) {
-  if (left >= 2 && b[0] >= 0xC2 && b[0] <= 0xDF && IsContinuation(b[1])) {
-    return {(b[0] & 0x1F) << 6 | (b[1] & 0x3F), 2};
+// measurement decides. Three bytes are tried first: the Indic scripts are
+// there. Every whole-text walk calls this once per character, so it is
+// inlined into them.
+[[gnu::always_inline]] inline Utf8Unit StandardUnit(const uint8_t* b, size_t left) {
+  // U+0800 to U+0FFF, where the Indic scripts begin: no surrogate and no
+  // non-character lies there, so three byte tests make the whole check.
+  if (b[0] == 0xE0 && left >= 3 && (b[1] & 0xE0) == 0xA0 && IsContinuation(b[2])) {
+    return {(b[1] & 0x3F) << 6 | (b[2] & 0x3F), 3};
   }
-  if (left >= 3 && (b[0] & 0xF0) == 0xE0 && IsContinuation(b[1]) && IsContinuation(b[2])) {
+  if ((b[0] & 0xF0) == 0xE0 && left >= 3 && IsContinuation(b[1]) && IsContinuation(b[2])) {
     const int32_t code = (b[0] & 0x0F) << 12 | (b[1] & 0x3F) << 6 | (b[2] & 0x3F);
     if (code >= 0x800 && !(code >= tessaron::kHighSurrogateFirst && code <= tessaron::kLowSurrogateLast)) {
       return {code, 3};
     }
+    return {0, 0};
+  }
+  if (left >= 2 && b[0] >= 0xC2 && b[0] <= 0xDF && IsContinuation(b[1])) {
+    return {(b[0] & 0x1F) << 6 | (b[1] & 0x3F), 2};
   }
   if (left >= 4 && b[0] >= 0xF0 && b[0] <= 0xF4 && IsContinuation(b[1]) && IsContinuation(b[2]) &&
       IsContinuation(b[3])) {
@@ -165,40 +173,6 @@ struct ArraySink {
   CodePointArray list;
 };
 
-// Gathers bytes in a small chunk and appends them to the text a chunk at a
-// time, so that writing one byte costs a store and a compare.
-class ByteWriter {
- public:
-  explicit ByteWriter(size_t maxBytes) { ReserveLarge(text_, maxBytes); }
-  // Puts the bytes of one character, with one check for room.
-  template <class... Bytes>
-  void Put(Bytes... bytes) {
-    if (used_ + sizeof...(bytes) > chunk_.size()) Flush();
-    // Through a local pointer: a store through a char may alias used_.
-    char* at = chunk_.data() + used_;
-    ((*at++ = static_cast<char>(bytes)), ...);
-    used_ += sizeof...(bytes);
-  }
-  void Append(std::string_view bytes) {
-    Flush();
-    text_.append(bytes);
-  }
-  std::string Take() {
-    Flush();
-    return std::move(text_);
-  }
-
- private:
-  void Flush() {
-    text_.append(chunk_.data(), used_);
-    used_ = 0;
-  }
-
-  std::array<char, 1 << 14> chunk_;
-  size_t used_ = 0;
-  std::string text_;
-};
-
 // Each code point as one ANSI byte: the writing map's byte, the code point
 // itself up to 255, else "?".
 struct AnsiSink {
@@ -212,7 +186,7 @@ struct AnsiSink {
     out.Put(static_cast<char>(held != tessaron::CodePageMap::kNotHeld ? held : identity ? code : '?'));
   }
   const tessaron::CodePageMap writing = AnsiWritingCodePage();
-  ByteWriter out;
+  tessaron::ChunkedText out;
 };
 
 // True for the characters of the Basic Multilingual Plane below the
@@ -237,7 +211,7 @@ struct Utf8Sink {
   }
   void PutOther(int32_t code) { out.Append(tessaron::U8CHAR(code, true)); }
   static char Continuation(int32_t bits) { return static_cast<char>(0x80 | (bits & 0x3F)); }
-  ByteWriter out;
+  tessaron::ChunkedText out;
 };
 
 // UTF-16 in the given byte order with U+FFFD for what is no character.
@@ -263,7 +237,31 @@ struct Utf16Sink {
     out.Append(order == ByteOrder::Little ? tessaron::UL16CHAR(code, true) : tessaron::UB16CHAR(code, true));
   }
   ByteOrder order;
-  ByteWriter out;
+  tessaron::ChunkedText out;
+};
+
+// The code points handed to a sink. Every character below the surrogates is
+// written as one character that UNICODELEN counts once; for anything else
+// the count is not sure.
+struct CodeCount {
+  int64_t codes = 0;
+  bool sure = true;
+};
+
+// Passes the code points on to a sink and counts them.
+template <class Sink>
+struct CountingSink {
+  void Ascii(std::string_view run) {
+    sink.Ascii(run);
+    count.codes += static_cast<int64_t>(run.size());
+  }
+  void operator()(int32_t code) {
+    sink(code);
+    ++count.codes;
+    if (!IsLowBmpCharacter(code)) [[unlikely]] count.sure = false;
+  }
+  Sink& sink;
+  CodeCount& count;
 };
 
 // The most bytes one code point takes in UTF-8 or UTF-16. The sinks reserve
@@ -422,12 +420,20 @@ std::string ARRAY2UNICODE(const CodePointArray& list, int fileType, bool status,
   return Encode(fileType, list.size(), [&](auto& sink) { FeedCodes(list, sink); });
 }
 
-std::string ConvertText(std::string_view text, int fromType, int toType, bool status) {
+std::string ConvertText(std::string_view text, int fromType, int toType, bool status, int64_t* length) {
   if (status) {
     STAT("Converting text to array");
     STAT("Converting array to text");
   }
-  return Encode(toType, text.size(), [&](auto& sink) { Decode(text, fromType, sink); });
+  if (!length) return Encode(toType, text.size(), [&](auto& sink) { Decode(text, fromType, sink); });
+  CodeCount count;
+  std::string converted = Encode(toType, text.size(), [&](auto& sink) {
+    CountingSink counting{sink, count};
+    Decode(text, fromType, counting);
+  });
+  // A target that no sink writes gives the empty text, which is counted at no cost.
+  *length = count.sure && !converted.empty() ? count.codes : UNICODELEN(converted, toType);
+  return converted;
 }
 
 std::string ANSITORTF(std::string_view text) {

@@ -84,8 +84,9 @@ std::string ARRAY2UNICODE(const tessaron::CodePointArray& list, int fileType, bo
 // ARRAY2UNICODE of UNICODE2ARRAY of a text, with the same status texts,
 // without building the array in between: for whole-text conversions into
 // the types 1, 3, 5 and 7. Any other target (an RTF document included) gives
-// the empty text.
-std::string ConvertText(std::string_view text, int fromType, int toType, bool status);
+// the empty text. With `length`, also sets *length to UNICODELEN of the
+// result, counted on the way where no second walk over it is needed.
+std::string ConvertText(std::string_view text, int fromType, int toType, bool status, int64_t* length = nullptr);
 
 // The characters of an ANSI text as RTF text.
 std::string ANSITORTF(std::string_view text);

@@ -27,42 +27,30 @@ LongestMatch::LongestMatch(const std::vector<Key>& keys) {
   for (std::size_t position = 0; position < keys.size(); ++position) {
     const std::string* text = TextKey(keys[position]);
     if (text == nullptr || text->empty()) continue;
-    int32_t node = 0;
+    int32_t row = 0;
     for (const char byte : *text) {
-      const std::size_t edge = node * classCount_ + classOf_[static_cast<uint8_t>(byte)];
-      if (next_[edge] == 0) {
+      const std::size_t edge = static_cast<std::size_t>(row) + classOf_[static_cast<uint8_t>(byte)];
+      if (rows_[edge] == kNoRow) {
         const int32_t child = AddNode();
-        next_[edge] = child;
+        rows_[edge] = child;
       }
-      node = next_[edge];
+      row = rows_[edge];
     }
-    keyPosition_[node] = static_cast<int32_t>(position);
+    rows_[static_cast<std::size_t>(row) + kKeySlot] = static_cast<int32_t>(position);
     longestKey_ = std::max(longestKey_, text->size());
   }
-  // The first step of every probe goes straight from the byte to its node.
+  // The first step of every probe goes straight from the byte to its row.
   for (std::size_t byte = 0; byte < classOf_.size(); ++byte) {
-    rootChild_[byte] = next_[classOf_[byte]];  // class 0 has no edge: 0
+    const uint16_t byteClass = classOf_[byte];
+    rootChild_[byte] = byteClass == 0 ? kNoRow : rows_[byteClass];
   }
 }
 
 int32_t LongestMatch::AddNode() {
-  next_.resize(next_.size() + classCount_, 0);
-  keyPosition_.push_back(-1);
-  return static_cast<int32_t>(keyPosition_.size() - 1);
-}
-
-LongestMatch::Hit LongestMatch::Find(std::string_view text, std::size_t offset) const {
-  Hit best;
-  if (offset >= text.size()) return best;
-  int32_t node = rootChild_[static_cast<uint8_t>(text[offset])];
-  for (std::size_t i = offset; node != 0;) {
-    if (keyPosition_[node] >= 0) best = {i - offset + 1, static_cast<std::size_t>(keyPosition_[node])};
-    if (++i == text.size()) break;
-    const uint16_t byteClass = classOf_[static_cast<uint8_t>(text[i])];
-    if (byteClass == 0) break;
-    node = next_[node * classCount_ + byteClass];
-  }
-  return best;
+  const auto row = static_cast<int32_t>(rows_.size());
+  rows_.resize(rows_.size() + classCount_, kNoRow);
+  rows_[static_cast<std::size_t>(row) + kKeySlot] = -1;
+  return row;
 }
 
 CodePointIndex::CodePointIndex(const std::vector<Key>& keys)

@@ -35,20 +35,41 @@ class LongestMatch {
   template <class V>
   explicit LongestMatch(const KeyedMap<V>& table) : LongestMatch(KeysOf(table)) {}
 
-  // The longest key that starts at byte offset `offset` of `text`.
-  Hit Find(std::string_view text, std::size_t offset) const;
+  // The longest key that starts at byte offset `offset` of `text`. Defined
+  // here so that a scan calling it once per token can inline the walk.
+  Hit Find(std::string_view text, std::size_t offset) const {
+    Hit best;
+    if (offset >= text.size()) return best;
+    int32_t row = rootChild_[static_cast<uint8_t>(text[offset])];
+    for (std::size_t i = offset; row != kNoRow;) {
+      const int32_t position = rows_[static_cast<std::size_t>(row) + kKeySlot];
+      if (position >= 0) best = {i - offset + 1, static_cast<std::size_t>(position)};
+      if (++i == text.size()) break;
+      const uint16_t byteClass = classOf_[static_cast<uint8_t>(text[i])];
+      if (byteClass == 0) break;
+      row = rows_[static_cast<std::size_t>(row) + byteClass];
+    }
+    return best;
+  }
 
   // Length in bytes of the longest text key.
   std::size_t LongestKey() const { return longestKey_; }
 
  private:
+  // A node is a row of classCount_ slots in rows_, named by the offset of
+  // its first slot. Byte class 0 never has an edge, so that slot holds the
+  // table position of the key ending at the node (-1: none); the other
+  // slots hold the row of the child node. The root is the row at offset 0,
+  // which is no child of any node, so 0 also stands for "no edge".
+  static constexpr int32_t kNoRow = 0;
+  static constexpr std::size_t kKeySlot = 0;
+
   int32_t AddNode();
 
-  std::array<uint16_t, 256> classOf_{};  // 0: the byte occurs in no key
-  std::array<int32_t, 256> rootChild_{};  // the node one byte below the root; 0: none
+  std::array<uint16_t, 256> classOf_{};   // 0: the byte occurs in no key
+  std::array<int32_t, 256> rootChild_{};  // the row one byte below the root; kNoRow: none
   std::size_t classCount_ = 1;
-  std::vector<int32_t> next_;            // classCount_ entries per node; 0: no edge
-  std::vector<int32_t> keyPosition_;     // per node: the table position of the key ending there, or -1
+  std::vector<int32_t> rows_;
   std::size_t longestKey_ = 0;
 };
 

@@ -1,7 +1,12 @@
 // Large whole-text buffers: room reserved with a hint to the system.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <utility>
 
 namespace tessaron {
 
@@ -20,5 +25,84 @@ void ReserveLarge(Buffer& buffer, std::size_t count) {
   buffer.reserve(count);
   AdviseHugePages(buffer.data(), buffer.capacity() * sizeof(*buffer.data()));
 }
+
+// A whole text written a few bytes at a time. The bytes gather in a small
+// chunk that is appended to the text, reserved up front, each time it fills:
+// writing a byte is a store and a compare, and the text's memory is touched
+// once, by the bytes written (no zeroing ahead of them).
+class ChunkedText {
+ public:
+  explicit ChunkedText(std::size_t expectedBytes) { ReserveLarge(text_, expectedBytes); }
+
+  // Puts the bytes of one character, with one check for room.
+  template <class... Bytes>
+  void Put(Bytes... bytes) {
+    if (used_ + sizeof...(bytes) > chunk_.size()) [[unlikely]] Spill();
+    // Through a local pointer: a store through a char may alias used_.
+    char* at = chunk_.data() + used_;
+    ((*at++ = static_cast<char>(bytes)), ...);
+    used_ += sizeof...(bytes);
+  }
+
+  // Appends a piece: a short one through the chunk, a long one directly.
+  void Append(std::string_view piece) {
+    if (piece.size() > kDirectFrom) {
+      Spill();
+      text_.append(piece);
+      return;
+    }
+    if (piece.empty()) return;  // its data may be null, which memcpy must not get
+    if (used_ + piece.size() > chunk_.size()) Spill();
+    std::memcpy(chunk_.data() + used_, piece.data(), piece.size());
+    used_ += piece.size();
+  }
+
+  std::size_t Size() const { return text_.size() + used_; }
+
+  // The last byte as a text of its own; empty while nothing is written.
+  std::string_view Last() const {
+    if (used_ > 0) return {chunk_.data() + used_ - 1, 1};
+    return text_.empty() ? std::string_view() : std::string_view(text_).substr(text_.size() - 1);
+  }
+
+  // True when the text ends with `bytes`.
+  bool EndsWith(std::string_view bytes) const {
+    if (bytes.size() <= used_) [[likely]] {
+      return std::string_view(chunk_.data() + used_ - bytes.size(), bytes.size()) == bytes;
+    }
+    if (bytes.size() > Size()) return false;
+    return EndsWith(bytes.substr(bytes.size() - used_)) &&
+           std::string_view(text_).ends_with(bytes.substr(0, bytes.size() - used_));
+  }
+
+  // Takes back the last `count` bytes; count is at most Size().
+  void DropBack(std::size_t count) {
+    if (count <= used_) {
+      used_ -= count;
+      return;
+    }
+    text_.resize(text_.size() - (count - used_));
+    used_ = 0;
+  }
+
+  std::string Take() {
+    Spill();
+    return std::move(text_);
+  }
+
+ private:
+  static constexpr std::size_t kChunkBytes = std::size_t{1} << 14;
+  static constexpr std::size_t kDirectFrom = kChunkBytes / 4;
+
+  // Kept out of line, so that Put stays small enough to inline.
+  [[gnu::noinline]] void Spill() {
+    text_.append(chunk_.data(), used_);
+    used_ = 0;
+  }
+
+  std::array<char, kChunkBytes> chunk_;
+  std::size_t used_ = 0;
+  std::string text_;
+};
 
 }  // namespace tessaron

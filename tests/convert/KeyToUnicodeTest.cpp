@@ -181,6 +181,26 @@ TEST_F(KeyToUnicode, CopyFlagDecidesBetweenCopyAndMark) {
   }
 }
 
+// The output is gathered in chunks: a long text crosses their edges at
+// varying places within its words, now and then with a virama that a vowel
+// sign takes back right there.
+TEST_F(KeyToUnicode, LongTextDecodesLikeItsWords) {
+  const std::vector<std::pair<int, std::string>> words = {
+      {kOstrival, "kSa s*a k:Sa kam k= kA "}, {kOstrivalHindi, "dharm karma "}, {kInscript, "kd< & $ "}};
+  for (const auto& [keyType, word] : words) {
+    Run(keyType, word);
+    const std::string wordOutput = sys.cOutBuff;
+    std::string text;
+    std::string expected;
+    for (int n = 0; n < 5003; ++n) {
+      text += word;
+      expected += wordOutput;
+    }
+    Run(keyType, text);
+    EXPECT_EQ(sys.cOutBuff, expected) << word;
+  }
+}
+
 TEST_F(KeyToUnicode, SetsTheOutputAndReportsProgress) {
   Run(kOstrival, "ka");
   EXPECT_EQ(sys.cInFont, "Ansi");

@@ -218,6 +218,26 @@ TEST_F(UnicodeToKey, LeavesNoMarkCallbackIntoItsText) {
   EXPECT_EQ(sys.cOutBuff, output);
 }
 
+// The key text is gathered in chunks: a long text crosses their edges at
+// varying places within its words, where the separator rule still sees the
+// byte before.
+TEST_F(UnicodeToKey, LongTextWritesLikeItsWords) {
+  const CodePointArray word = {0x0915, 0x094D, 0x0937, 0x20, 0x0915, 0x094D, 0x0939, 0x093F, 0x0902, 0x0902,
+                               0x20, 0x0927, 0x0930, 0x094D, 0x092E, 0x0964, 0x0964, 0x0D, 0x0A};
+  for (const int keyType : {kOstrival, kOstrivalHindi, kWx, kIscii}) {
+    Run(keyType, false, word);
+    const std::string wordOutput = sys.cOutBuff;
+    CodePointArray text;
+    std::string expected;
+    for (int n = 0; n < 5003; ++n) {
+      text.insert(text.end(), word.begin(), word.end());
+      expected += wordOutput;
+    }
+    Run(keyType, false, text);
+    EXPECT_EQ(sys.cOutBuff, expected) << keyType;
+  }
+}
+
 TEST_F(UnicodeToKey, ScriptSchemesStopNamingTheScheme) {
   for (int keyType = sys.nKeyAscTypes + 1; keyType <= static_cast<int>(sys.aKeyTypes.size()); ++keyType) {
     ClearStopMessages();

@@ -188,16 +188,22 @@ TEST_F(TextFiles, EncodesWithReplacementsInsteadOfErrors) {
 TEST_F(TextFiles, ConvertsTextAsTheArrayRoundTripDoes) {
   const std::vector<std::string> texts = {
       "", "plain", Hex("41 C3 A9 E0 A4 95 F0 9F 98 80 0D 0A"), Hex("ED A0 80 41 C3 41 80 E3"), Hex("80 AD B5 FF"),
-      Hex("15 09 00 D8 41"), "{\\rtf1 H\\'e9\\u2325?}",
+      Hex("15 09 00 D8 41"), "{\\rtf1 H\\'e9\\u2325?}", "{\\rtf1 \\u-10179?\\u-8704? \\u-9216?}",
   };
   for (const std::string& text : texts) {
     for (const int from : {1, 2, 3, 4, 5, 6, 7, 8, 9}) {
       for (const int to : {1, 2, 3, 4, 5, 7}) {
-        EXPECT_EQ(ConvertText(text, from, to, false), ARRAY2UNICODE(UNICODE2ARRAY(text, from, false), to, false))
+        int64_t length = -1;
+        const std::string converted = ConvertText(text, from, to, false, &length);
+        EXPECT_EQ(converted, ARRAY2UNICODE(UNICODE2ARRAY(text, from, false), to, false))
             << "from " << from << " to " << to << " of " << testing::PrintToString(text);
+        EXPECT_EQ(length, UNICODELEN(converted, to)) << "from " << from << " to " << to;
       }
     }
   }
+  int64_t rtfLength = -1;
+  EXPECT_EQ(ConvertText("plain", 1, 9, false, &rtfLength), "");
+  EXPECT_EQ(rtfLength, UNICODELEN("", 9));
   ConvertText("a", 1, 3, true);
   EXPECT_EQ(StatusCalls(), (std::vector<StatusCall>{{StatusCall::kStat, "Converting text to array"},
                                                     {StatusCall::kStat, "Converting array to text"}}));

@@ -9,6 +9,7 @@
 #include "HexBytes.h"
 #include "RecordingHandler.h"
 #include "Tessaron.h"
+#include "TessaronMemory.h"
 
 namespace tessaron {
 namespace {
@@ -306,6 +307,42 @@ TEST(UniFix, TextsGoThroughTheirOwnFormat) {
   EXPECT_TRUE(recorder.errors.empty());
   EXPECT_EQ(UNIFIX("abc", UNI_ARRAY), "");
   EXPECT_EQ(recorder.SubCodes(), std::vector<int>{UNIERR_FORMATTYPE});
+}
+
+// Bytes put, appended, looked at and taken back on both sides of the point
+// where the chunk went into the text.
+TEST(ChunkedText, ReadsAndTakesBackAcrossTheChunkEdge) {
+  ChunkedText text(16);
+  std::string expected;
+  for (int n = 0; text.Size() < 40000; ++n) {
+    const char letter = static_cast<char>('a' + n % 26);
+    text.Put(letter, '-');
+    text.Append("xyz");
+    expected += std::string{letter, '-'} + "xyz";
+  }
+  text.Append(std::string(10000, 'L'));  // a long piece goes to the text directly
+  expected += std::string(10000, 'L');
+  EXPECT_EQ(text.Last(), "L");
+  text.Put('!');
+  expected += '!';
+  for (const std::string& tail : {std::string("L!"), std::string(9000, 'L') + "!", std::string(10001, 'L')}) {
+    EXPECT_EQ(text.EndsWith(tail), expected.ends_with(tail)) << tail.size();
+  }
+  text.DropBack(3);  // the chunk holds one byte: two come off the text
+  expected.resize(expected.size() - 3);
+  EXPECT_EQ(text.Size(), expected.size());
+  EXPECT_EQ(text.Last(), "L");
+  EXPECT_TRUE(text.EndsWith("LLL"));
+  EXPECT_FALSE(text.EndsWith("zLLL"));
+  EXPECT_EQ(text.Take(), expected);
+}
+
+TEST(ChunkedText, EmptyTextHasNoLastByte) {
+  ChunkedText text(0);
+  EXPECT_EQ(text.Last(), "");
+  EXPECT_FALSE(text.EndsWith("a"));
+  EXPECT_TRUE(text.EndsWith(""));
+  EXPECT_EQ(text.Take(), "");
 }
 
 TEST(Version, NamesTheLibrary) { EXPECT_EQ(UNIVERSION(), "Tessaron 3.2"); }
