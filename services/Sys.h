@@ -146,8 +146,8 @@ class Sys : public SysCatalogues {
 
   // The settings store (RegistryStore.h). Read loads every stored persisted
   // setting, font and window geometry over the current members; a missing
-  // value, or a number outside its setting's range, keeps the member's
-  // current value. Write saves them all, with the status texts "Saving
+  // value keeps the member's current value and a number outside its
+  // setting's range is clamped to it. Write saves them all, with the status texts "Saving
   // settings" and "Settings saved" ("" when the save failed).
   Sys& Read();
   Sys& Write();

@@ -1,5 +1,6 @@
 // Sys::Read and Sys::Write: the persisted settings, the display fonts and
 // the window geometry in the settings store.
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <type_traits>
@@ -14,19 +15,18 @@ namespace {
 
 constexpr std::string_view kRootKey = "Software\\Veltrana";
 
-// The numbers a stored value must lie in to be taken: fixed bounds, or 1 to
-// the size of the catalogue list that the number selects from. A number
-// outside them keeps the member's current value, as a missing one does, so
-// a stale or hand-edited file cannot hand a selector to the label builder
-// that indexes past its catalogue.
+// The numbers a stored value is clamped to when it is read: fixed bounds,
+// or 1 to the size of the catalogue list that the number selects from, so a
+// stale or hand-edited file cannot hand a selector to the label builder that
+// indexes past its catalogue.
 struct Range {
   int32_t min = std::numeric_limits<int32_t>::min();
   int32_t max = std::numeric_limits<int32_t>::max();
   const List<std::string> SysCatalogues::*catalogue = nullptr;
 
-  bool Holds(int32_t number, const Sys& sys) const {
+  int32_t Clamp(int32_t number, const Sys& sys) const {
     const int32_t top = catalogue ? (sys.*catalogue).size() : max;
-    return number >= min && number <= top;
+    return std::clamp(number, min, top);
   }
 };
 
@@ -128,8 +128,8 @@ void ReadValue(TReg32& reg, const char* name, const Slot& slot, const Range& ran
           if (reg.nError != 0) return;
           if constexpr (std::is_same_v<T, bool>) {
             *target = number != 0;
-          } else if (range.Holds(number, sys)) {
-            *target = number;
+          } else {
+            *target = range.Clamp(number, sys);
           }
         } else {
           std::string text = reg.Get(name, "");

@@ -413,7 +413,7 @@ TEST_F(SettingsStore, ReadSkipsVersionAndWindowNamesAndKeepsMissingValues) {
   EXPECT_FALSE(sys.hWindows.contains("wOther"));
 }
 
-TEST_F(SettingsStore, NumbersOutsideTheirRangeKeepTheCurrentValue) {
+TEST_F(SettingsStore, NumbersOutsideTheirRangeAreClamped) {
   struct Case {
     const char* key;  // below Software\Veltrana
     const char* line;
@@ -425,24 +425,24 @@ TEST_F(SettingsStore, NumbersOutsideTheirRangeKeepTheCurrentValue) {
   const auto mainWidth = [](const Sys& s) { return *s.hWindows.at("wMain").Width; };
   const Case cases[] = {
       {"", "nConvType=dword:0", conv, 1},
-      {"", "nConvType=dword:19", conv, 1},
+      {"", "nConvType=dword:19", conv, 18},
       {"", "nConvType=dword:18", conv, 18},
       {"", "nConvType=sz:17", conv, 17},
       {"", "nConvType=sz:seventeen", conv, 1},
-      {"", "nKeyType=dword:22", [](const Sys& s) { return s.nKeyType; }, 1},
+      {"", "nKeyType=dword:22", [](const Sys& s) { return s.nKeyType; }, 21},
       {"", "nKeyType=dword:21", [](const Sys& s) { return s.nKeyType; }, 21},
-      {"", "nTuniType=dword:4", [](const Sys& s) { return s.nTuniType; }, 1},
-      {"", "nMarkType=dword:4", [](const Sys& s) { return s.nMarkType; }, 2},
-      {"", "nInMode=dword:3", [](const Sys& s) { return s.nInMode; }, 2},
-      {"", "nOutMode=dword:-2147483648", [](const Sys& s) { return s.nOutMode; }, 2},
-      {"", "nHelpOpt=dword:4", [](const Sys& s) { return s.nHelpOpt; }, 1},
+      {"", "nTuniType=dword:4", [](const Sys& s) { return s.nTuniType; }, 3},
+      {"", "nMarkType=dword:4", [](const Sys& s) { return s.nMarkType; }, 3},
+      {"", "nInMode=dword:0", [](const Sys& s) { return s.nInMode; }, 1},
+      {"", "nOutMode=dword:-2147483648", [](const Sys& s) { return s.nOutMode; }, 1},
+      {"", "nHelpOpt=dword:4", [](const Sys& s) { return s.nHelpOpt; }, 3},
       {"", "nHelpOpt=dword:0", [](const Sys& s) { return s.nHelpOpt; }, 0},
       {"", "nBegCol=dword:0", [](const Sys& s) { return s.nBegCol; }, 1},
       {"", "nEndCol=dword:-1", [](const Sys& s) { return s.nEndCol; }, 0},
       {"", "nEndCol=dword:80", [](const Sys& s) { return s.nEndCol; }, 80},
-      {"\\hFonts\\UDev", "Size=dword:0", udevSize, 12},
+      {"\\hFonts\\UDev", "Size=dword:0", udevSize, 1},
       {"\\hFonts\\UDev", "Size=dword:20", udevSize, 20},
-      {"\\hWindows\\wMain", "Width=dword:-3", mainWidth, 235},
+      {"\\hWindows\\wMain", "Width=dword:-3", mainWidth, 1},
       {"\\hWindows\\wFonts", "Page=dword:0",
        [](const Sys& s) { return *s.hWindows.at("wFonts").Page; }, 1},
   };
