@@ -11,10 +11,6 @@ namespace {
 // The buffer type that the form lInUni asks for.
 int WantedType(bool unicode) { return unicode ? FILE_UTF16LE : FILE_ANSI; }
 
-bool IsMarked(int fileType) {
-  return fileType == FILE_UTF8 || fileType == FILE_UTF16LE || fileType == FILE_UTF16BE;
-}
-
 std::string RtfOutput(const Sys& oSys) {
   const Font& font = oSys.hFonts.at(oSys.cOutFont);
   return ARRAY2UNICODE(UNICODE2ARRAY(oSys.cOutBuff, oSys.nOutType, false), FILE_RTF, false, oSys.lOutUni, font.Name,
@@ -43,7 +39,7 @@ void BringInputIntoForm(Sys& oSys) {
 bool WriteOutputText(Sys& oSys, bool rtf) {
   if (rtf) return FILEWRITE(oSys.cOutFile, RtfOutput(oSys), oSys);
   // The mark is written ahead of the buffer, so the buffer is never moved.
-  const std::string mark = IsMarked(oSys.nOutType) ? UNICODEBOF(oSys.nOutType) : "";
+  const std::string mark = IsMarkedType(oSys.nOutType) ? UNICODEBOF(oSys.nOutType) : "";
   return FILEWRITE(oSys.cOutFile, mark, oSys.cOutBuff, oSys);
 }
 

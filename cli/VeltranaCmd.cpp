@@ -132,8 +132,6 @@ constexpr std::array<std::string_view, 3> kCountWords = {"One conversion type su
                                                          "Three conversion type subcodes"};
 constexpr std::array<std::string_view, 3> kOrdinals = {"first", "second", "third"};
 
-bool IsAcceptedFileType(std::string_view name) { return HasExtension(name, ".txt") || HasExtension(name, ".rtf"); }
-
 // ---- Parsing ----------------------------------------------------------------
 
 // A switch's name (upper-cased) and value: "/S1=x" and "/S1:x" are long
@@ -216,17 +214,17 @@ void SetSubcodes(Sys& s, const std::string& code, const std::array<std::string, 
 void CheckFiles(Sys& s) {
   const bool errorFile = s.lErrGen && s.lErrFile;
   if (IsBlankText(s.cInFile)) MSGSTOP("Input file must be specified.");
-  if (!IsAcceptedFileType(s.cInFile)) MSGSTOP("Input file type must be either Text (*.txt) or Rich Text (*.rtf).");
+  if (!IsTextOrRtfName(s.cInFile)) MSGSTOP("Input file type must be either Text (*.txt) or Rich Text (*.rtf).");
   if (errorFile && ISSAMEFILE(s.cInFile, s.cErrFile, s)) MSGSTOP("Input and error files must be different.");
   if (s.lOutFile && ISSAMEFILE(s.cInFile, s.cOutFile, s)) MSGSTOP("Input and output files must be different.");
   if (!ISFILE(s.cInFile, s)) MSGSTOP("Cannot find input file\n" + s.cInFile + ".");
   if (errorFile && s.lOutFile && ISSAMEFILE(s.cErrFile, s.cOutFile, s)) {
     MSGSTOP("Error and output files must be different.");
   }
-  if (errorFile && !IsAcceptedFileType(s.cErrFile)) {
+  if (errorFile && !IsTextOrRtfName(s.cErrFile)) {
     MSGSTOP("Error file type must be either Text (*.txt) or Rich Text (*.rtf).");
   }
-  if (s.lOutFile && !IsAcceptedFileType(s.cOutFile)) {
+  if (s.lOutFile && !IsTextOrRtfName(s.cOutFile)) {
     MSGSTOP("Output file type must be either Text (*.txt) or Rich Text (*.rtf).");
   }
 }

@@ -40,10 +40,6 @@ std::string InputFont(const Sys& s) { return s.nInType == FILE_ANSI ? "Ansi" : "
 void ReportInProgress(const Sys& s) { STAT(s.cConvType + ": in progress"); }
 void ReportCompleted(const Sys& s) { STATEND(s.cConvType + " completed"); }
 
-bool IsMarked(int fileType) {
-  return fileType == FILE_UTF8 || fileType == FILE_UTF16LE || fileType == FILE_UTF16BE;
-}
-
 // Writes the code points as ANSI bytes into cOutBuff, counting lines as it
 // goes: CR and LF end a line (CR LF ends one), a code point the ANSI map or
 // identity cannot write is reported with its line and position, and
@@ -120,13 +116,13 @@ void UNICODEMARK(Sys& oSys) {
   // window has no file type as found and tells it by the buffer's type.
   const int found = oSys.lInFile ? oSys.nInTypeF.value_or(oSys.nInType) : oSys.nInType;
   if (oSys.nEditType == 1) {
-    if (IsMarked(found) || found == FILE_RTF) {
+    if (IsMarkedType(found) || found == FILE_RTF) {
       MSGSTOP(oSys.cInFile + " is already marked as a Unicode file.", oSys.cConvType);
       RUNBREAK();
     }
     oSys.nOutType = kMarkedTypes.at(static_cast<size_t>(oSys.nMarkType - 1));
   } else {
-    if (!IsMarked(found)) {
+    if (!IsMarkedType(found)) {
       MSGSTOP(oSys.cInFile + " is not marked as a Unicode file.", oSys.cConvType);
       RUNBREAK();
     }

@@ -38,10 +38,6 @@ struct RunState {
   std::string outputRtfText;  // the output box as RTF, for an .rtf output file
 };
 
-bool IsAcceptedFileType(std::string_view name) {
-  return HasExtension(name, ".txt") || HasExtension(name, ".rtf");
-}
-
 // The box format that shows a buffer of the file type.
 BoxFormat BoxFormatOf(int fileType) {
   switch (fileType) {
@@ -111,7 +107,7 @@ std::optional<std::string> FailedCheck(Sys& s, const RunState& state) {
   const bool inputFile = s.lInFile;
   const bool outputFile = s.lOutFile;
   if (inputFile && IsBlankText(s.cInFile)) return "Input file must be specified.";
-  if (inputFile && !IsAcceptedFileType(s.cInFile)) {
+  if (inputFile && !IsTextOrRtfName(s.cInFile)) {
     return "Input file type must be either Text (*.txt) or Rich Text (*.rtf).";
   }
   if (!inputFile && state.inputBlank) return "Input text must be specified.";
@@ -125,10 +121,10 @@ std::optional<std::string> FailedCheck(Sys& s, const RunState& state) {
   if (errorFile && outputFile && ISSAMEFILE(s.cErrFile, s.cOutFile, s)) {
     return "Error and output files must be different.";
   }
-  if (errorFile && !IsAcceptedFileType(s.cErrFile)) {
+  if (errorFile && !IsTextOrRtfName(s.cErrFile)) {
     return "Error file type must be either Text (*.txt) or Rich Text (*.rtf).";
   }
-  if (outputFile && !IsAcceptedFileType(s.cOutFile)) {
+  if (outputFile && !IsTextOrRtfName(s.cOutFile)) {
     return "Output file type must be either Text (*.txt) or Rich Text (*.rtf).";
   }
   return std::nullopt;
@@ -234,17 +230,13 @@ void ShowOutput(MainWindow& wMain, Sys& s, RunState& state) {
   if (s.lOutFile && state.outputRtf) state.outputRtfText = wMain.ebOutputText->Value(BoxFormat::kRtf);
 }
 
-bool IsMarked(int fileType) {
-  return fileType == FILE_UTF8 || fileType == FILE_UTF16LE || fileType == FILE_UTF16BE;
-}
-
 // An .rtf file holds the output box's rich text; any other the buffer, with
 // the byte order mark of a marked type.
 void WriteOutputFile(Sys& s, const RunState& state) {
   STAT("Writing output file");
   const bool written = state.outputRtf
                            ? FILEWRITE(s.cOutFile, state.outputRtfText, s)
-                           : FILEWRITE(s.cOutFile, IsMarked(s.nOutType) ? UNICODEBOF(s.nOutType) : "", s.cOutBuff, s);
+                           : FILEWRITE(s.cOutFile, IsMarkedType(s.nOutType) ? UNICODEBOF(s.nOutType) : "", s.cOutBuff, s);
   if (!written) StopRun("Cannot write output file" + kCrLf + s.cOutFile + ".", state);
 }
 

@@ -37,6 +37,12 @@ enum FileType : int {
   FILE_RTF = 9,
 };
 
+// True for the file types written with a byte order mark: UTF-8, UTF-16LE
+// and UTF-16BE.
+inline bool IsMarkedType(int fileType) {
+  return fileType == FILE_UTF8 || fileType == FILE_UTF16LE || fileType == FILE_UTF16BE;
+}
+
 // The code point array entry of a unit that does not decode: a malformed
 // UTF-8 sequence (a stray or missing continuation byte, half a surrogate
 // pair) or the odd byte left over at the end of a UTF-16 text.

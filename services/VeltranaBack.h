@@ -89,6 +89,12 @@ inline bool HasExtension(std::string_view name, std::string_view extension) {
   });
 }
 
+// True when the name ends in ".txt" or ".rtf" (in any case): the files that
+// both programs read and write.
+inline bool IsTextOrRtfName(std::string_view name) {
+  return HasExtension(name, ".txt") || HasExtension(name, ".rtf");
+}
+
 // ---- Texts ----------------------------------------------------------------
 
 // Splits the text at the delimiter. With a delimiter, one delimiter is appended to a

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "Environment.h"
 #include "FakePrompts.h"
 #include "FrontEnd.h"
 #include "MainWindow.h"
@@ -41,9 +42,9 @@ Side Text(std::string text = "") { return {kText, std::move(text)}; }
 // The scratch folder and the settings file of a test, set up before the
 // settings object reads its store.
 struct Scratch {
-  Scratch() { setenv("VELTRANA_SETTINGS", (folder / "settings").c_str(), 1); }
-  ~Scratch() { unsetenv("VELTRANA_SETTINGS"); }
+  Scratch() { environment.Set("VELTRANA_SETTINGS", folder / "settings"); }
   TempFolder folder;
+  Environment environment;
 };
 
 class ConversionRun : public testing::Test, protected Scratch {

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "Environment.h"
 #include "FakePrompts.h"
 #include "MainWindow.h"
 #include "ModalDriver.h"
@@ -33,19 +34,7 @@ const QString kNamoDevanagari = QString::fromUtf8("\u0928\u092E\u094B");  // "na
 // every message box and file dialog answered by FakePrompts.
 class MainWindowTest : public testing::Test {
  protected:
-  MainWindowTest() {
-    if (const char* before = std::getenv("VELTRANA_SETTINGS")) previousSettings_ = before;
-    setenv("VELTRANA_SETTINGS", Path("settings").c_str(), 1);
-  }
-
-  ~MainWindowTest() override {
-    window_.reset();
-    if (previousSettings_) {
-      setenv("VELTRANA_SETTINGS", previousSettings_->c_str(), 1);
-    } else {
-      unsetenv("VELTRANA_SETTINGS");
-    }
-  }
+  MainWindowTest() { environment_.Set("VELTRANA_SETTINGS", Path("settings")); }
 
   std::string Path(const char* name) const { return dir_.filePath(name).toStdString(); }
 
@@ -87,7 +76,7 @@ class MainWindowTest : public testing::Test {
   std::unique_ptr<MainWindow> window_;
 
  private:
-  std::optional<std::string> previousSettings_;
+  Environment environment_;
 };
 
 // Runs `action` at the first event processing after the current handler,

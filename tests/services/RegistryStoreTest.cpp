@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "Environment.h"
 #include "RecordingFrontEnd.h"
 #include "Sys.h"
 #include "TempFolder.h"
@@ -152,33 +153,6 @@ TEST(TReg32, CreatesParentsAndGetsInTheDefaultsKind) {
 }
 
 // ---- The store behind Sys::Read and Sys::Write ----------------------------------
-
-// Sets environment variables for one test and restores them afterwards.
-class Environment {
- public:
-  ~Environment() {
-    for (auto entry = saved_.rbegin(); entry != saved_.rend(); ++entry) {
-      const auto& [name, value] = *entry;
-      if (value) {
-        setenv(name.c_str(), value->c_str(), 1);
-      } else {
-        unsetenv(name.c_str());
-      }
-    }
-  }
-  void Set(const std::string& name, const std::optional<std::string>& value) {
-    const char* old = std::getenv(name.c_str());
-    saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-    if (value) {
-      setenv(name.c_str(), value->c_str(), 1);
-    } else {
-      unsetenv(name.c_str());
-    }
-  }
-
- private:
-  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
 
 class SettingsStore : public ::testing::Test {
  protected:
