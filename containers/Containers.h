@@ -8,6 +8,7 @@
 //  - OrderedMap<K, V> keeps its keys in the order in which they were first
 //    written. set() replaces the value of an existing key in place or appends
 //    a new key at the end, so the size is the number of distinct keys.
+//    erase() removes a key and keeps the order of the others.
 //    find() gives nullptr for a missing key; at() throws std::out_of_range.
 //    Lookups are hashed, so a probe costs no scan of the entries.
 //  - "nil" is std::nullopt: values that may be nil are std::optional.
@@ -99,6 +100,20 @@ class OrderedMap {
     } else {
       entries_[it->second].second = std::move(value);
     }
+  }
+
+  // Removes the key and its value; the keys after it move up one place.
+  // Returns whether the key was there.
+  bool erase(const K& key) {
+    const auto it = index_.find(key);
+    if (it == index_.end()) return false;
+    const std::size_t position = it->second;
+    index_.erase(it);
+    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(position));
+    for (auto& entry : index_) {
+      if (entry.second > position) --entry.second;
+    }
+    return true;
   }
 
   // The entry at a 0-based position in insertion order.
