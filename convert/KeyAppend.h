@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "KeySchemeTables.h"
 #include "TessaronMemory.h"
-#include "VeltranaTable.h"
 
 namespace veltrana {
 

@@ -13,11 +13,11 @@
 #include "DevanagariCodes.h"
 #include "ErrorReport.h"
 #include "FrontEnd.h"
+#include "KeySchemes.h"
 #include "LongestMatch.h"
 #include "Tessaron.h"
 #include "TessaronU16.h"
 #include "TextFiles.h"
-#include "VeltranaTable.h"
 
 namespace veltrana {
 namespace {
@@ -26,23 +26,6 @@ using tessaron::CodePointArray;
 
 constexpr CodePoint kAbsent = -1;  // a row slot that holds no code point
 constexpr CodePoint kFirstSurrogate = 0xD800;
-constexpr int kOstrivalHindi = 2;
-constexpr int kIscii = 6;
-
-// The key table of key types 1 to 5, in key type order.
-constexpr std::array<Table (*)(), 5> kKeyTables = {
-    OSTRIVAL2UNIDEV,  // 1 Ostrival
-    OSTRIVAL2UNIDEV,  // 2 Ostrival Hindi
-    WX2UNIDEV,        // 3 WX
-    INSCRIPT2UNIDEV,  // 4 Inscript
-    PHONETIC2UNIDEV,  // 5 Phonetic
-};
-
-CodePoint SlotCode(const Row& row, int slot) {
-  const Value& value = row[static_cast<size_t>(slot)];
-  return value.IsNil() ? kAbsent : value.Int();
-}
-
 uint8_t ByteAt(std::string_view text, size_t offset) { return static_cast<uint8_t>(text[offset]); }
 
 // The code point of the error mark handed over by ERRORCHAR: its byte value
@@ -140,30 +123,13 @@ class Scan {
 
 // ---- Key schemes ------------------------------------------------------------
 
-// A key table row in the form the scan reads it.
-struct KeyRule {
-  int action;
-  CodePoint cp1;
-  CodePoint cp2;
-};
-
-std::vector<KeyRule> KeyRules(const Table& table) {
-  std::vector<KeyRule> rules;
-  rules.reserve(table.size());
-  for (const auto& entry : table) {
-    const Row& row = entry.second;
-    rules.push_back({row[0].Int(), SlotCode(row, kKeyCp1), SlotCode(row, kKeyCp2)});
-  }
-  return rules;
-}
-
 // Reads key text by greedy longest match and writes each syllable straight
 // to the output. The code points written since the syllable's last flush are
 // still pending: a consonant's virama among them can be taken back for the
 // vowel sign that replaces it.
 class KeySchemeDecoder {
  public:
-  explicit KeySchemeDecoder(Sys& s) : KeySchemeDecoder(s, kKeyTables.at(static_cast<size_t>(s.nKeyType - 1))()) {}
+  explicit KeySchemeDecoder(Sys& s) : KeySchemeDecoder(s, KeySchemeOf(s.nKeyType)) {}
 
   void AddMark(const std::string& mark) { Add(MarkCode(mark)); }
 
@@ -176,11 +142,11 @@ class KeySchemeDecoder {
         ++offset;
         continue;
       }
-      const KeyRule& rule = rules_[hit.position];
-      Apply(rule, input.substr(offset, hit.length), offset);
-      previous_ = rule.action;
+      const KeyRow& row = table_.valueAt(hit.position);
+      Apply(row, input.substr(offset, hit.length), offset);
+      previous_ = row.action;
       offset += hit.length;
-      if (rule.action == kKeyLineBreak) scan_.place().NextLineAt(static_cast<int64_t>(offset) + 1);
+      if (row.action == kKeyLineBreak) scan_.place().NextLineAt(static_cast<int64_t>(offset) + 1);
     }
     HindiFix();
     Flush();
@@ -188,10 +154,10 @@ class KeySchemeDecoder {
   }
 
  private:
-  KeySchemeDecoder(Sys& s, const Table& table)
-      : scan_(s), matcher_(table), rules_(KeyRules(table)), hindi_(s.nKeyType == kOstrivalHindi) {}
+  KeySchemeDecoder(Sys& s, const KeyScheme& scheme)
+      : scan_(s), table_(std::get<KeyTableProvider>(scheme.decoding)()), matcher_(table_), hindi_(scheme.hindi) {}
 
-  void Apply(const KeyRule& rule, std::string_view token, size_t offset) {
+  void Apply(const KeyRow& rule, std::string_view token, size_t offset) {
     switch (rule.action) {
       case kKeyCopy: AddAndFlush(ByteAt(token, 0), true); break;
       case kKeyVowel: AddVowel(rule); break;
@@ -216,7 +182,7 @@ class KeySchemeDecoder {
     }
   }
 
-  void AddAndFlush(CodePoint code, bool hindiFix) {
+  void AddAndFlush(std::optional<CodePoint> code, bool hindiFix) {
     if (hindiFix) HindiFix();
     Add(code);
     Flush();
@@ -224,7 +190,7 @@ class KeySchemeDecoder {
 
   // The independent vowel at the start of a syllable, else the vowel sign
   // in place of the consonant's virama (no sign: the inherent vowel).
-  void AddVowel(const KeyRule& rule) {
+  void AddVowel(const KeyRow& rule) {
     if (NothingPending()) {
       Add(rule.cp1);
     } else {
@@ -237,7 +203,7 @@ class KeySchemeDecoder {
   // Two marks that leave the syllable open: a mark after the virama, a mark
   // before it (the nukta goes between the consonant and its virama), or
   // both in their order.
-  void AddTwoMarks(const KeyRule& rule) {
+  void AddTwoMarks(const KeyRow& rule) {
     if (rule.cp1 == kVirama) {
       Add(rule.cp2);
     } else if (rule.cp2 == kVirama && EndsWithVirama()) {
@@ -250,14 +216,14 @@ class KeySchemeDecoder {
     }
   }
 
-  void AddConjunct(const KeyRule& rule) {
+  void AddConjunct(const KeyRow& rule) {
     if (rule.cp1 != kVirama) Add(rule.cp1);
     Add(kVirama);
     if (rule.cp2 != kVirama) Add(rule.cp2);
     Flush();
   }
 
-  void EndLine(const KeyRule& rule) {
+  void EndLine(const KeyRow& rule) {
     HindiFix();
     Add(rule.cp1);
     Add(rule.cp2);
@@ -270,6 +236,10 @@ class KeySchemeDecoder {
   }
 
   void Add(CodePoint code) { scan_.output().Add(code); }
+  // An absent code point of a row adds nothing.
+  void Add(std::optional<CodePoint> code) {
+    if (code) Add(*code);
+  }
   bool NothingPending() const { return scan_.output().Written() == pendingFrom_; }
   bool EndsWithVirama() const { return !NothingPending() && scan_.output().EndsWith(kVirama); }
   void DropVirama() {
@@ -279,8 +249,8 @@ class KeySchemeDecoder {
   void Flush() { pendingFrom_ = scan_.output().Written(); }
 
   Scan scan_;
+  const KeyTable table_;
   const LongestMatch matcher_;
-  const std::vector<KeyRule> rules_;
   const bool hindi_;
   size_t pendingFrom_ = 0;  // the output size at the last flush
   int previous_ = kKeyInvalid;
@@ -288,34 +258,12 @@ class KeySchemeDecoder {
 
 // ---- ISCII ------------------------------------------------------------------
 
-// An ISCII2UNIDEV row in the form the scan reads it.
-struct IsciiRule {
-  int action;
-  CodePoint cp1;
-  CodePoint cp2;
-  CodePoint cp3;
-  CodePoint ext1;
-  CodePoint ext2;
-};
-
-std::array<IsciiRule, 256> IsciiRules(const ByteTable& table) {
-  std::array<IsciiRule, 256> rules;
-  std::ranges::transform(table, rules.begin(), [](const Row& row) {
-    return IsciiRule{row[0].Int(),
-                     SlotCode(row, kIsciiCp1),
-                     SlotCode(row, kIsciiCp2),
-                     SlotCode(row, kIsciiCp3),
-                     SlotCode(row, kIsciiExt1),
-                     SlotCode(row, kIsciiExt2)};
-  });
-  return rules;
-}
-
 // Reads ISCII byte by byte; a byte can take the one after it along (nukta,
 // halant forms and EXT).
 class IsciiDecoder {
  public:
-  explicit IsciiDecoder(Sys& s) : scan_(s), rules_(IsciiRules(ISCII2UNIDEV())) {}
+  explicit IsciiDecoder(Sys& s)
+      : scan_(s), table_(std::get<IsciiDecodingProvider>(KeySchemeOf(s.nKeyType).decoding)()) {}
 
   void AddMark(const std::string& mark) { scan_.output().Add(MarkCode(mark)); }
 
@@ -330,12 +278,12 @@ class IsciiDecoder {
   size_t Apply(size_t offset) {
     const std::string_view input = scan_.input();
     const uint8_t byte = ByteAt(input, offset);
-    const IsciiRule& rule = rules_[byte];
+    const IsciiInRow& rule = table_[byte];
     const uint8_t next = offset + 1 < input.size() ? ByteAt(input, offset + 1) : 0;
     Utf16Output& output = scan_.output();
     switch (rule.action) {
       case kIsciiInCopy: output.Add(byte); return 0;
-      case kIsciiInCharacter: output.Add(rule.cp1); return 0;
+      case kIsciiInCharacter: Add(rule.cp1); return 0;
       case kIsciiInNuktaForm: return AddNuktaForm(rule, next);
       case kIsciiInHalant: return AddHalant(rule, next);
       case kIsciiInExt: return AddExtension(offset + 1);
@@ -346,23 +294,22 @@ class IsciiDecoder {
 
   // A letter whose nukta form is written when the nukta follows it; the
   // nukta is then consumed.
-  size_t AddNuktaForm(const IsciiRule& rule, uint8_t next) {
+  size_t AddNuktaForm(const IsciiInRow& rule, uint8_t next) {
     const bool withNukta = next == kIsciiNukta;
-    scan_.output().Add(withNukta ? rule.cp2 : rule.cp1);
+    Add(withNukta ? rule.cp2 : rule.cp1);
     return withNukta ? 1 : 0;
   }
 
   // The halant, followed by ZWJ when a nukta comes next and by ZWNJ when a
   // second halant does; that byte is then consumed.
-  size_t AddHalant(const IsciiRule& rule, uint8_t next) {
-    Utf16Output& output = scan_.output();
-    output.Add(rule.cp1);
+  size_t AddHalant(const IsciiInRow& rule, uint8_t next) {
+    Add(rule.cp1);
     if (next == kIsciiNukta) {
-      output.Add(rule.cp2);
+      Add(rule.cp2);
       return 1;
     }
     if (next == kIsciiHalant) {
-      output.Add(rule.cp3);
+      Add(rule.cp3);
       return 1;
     }
     return 0;
@@ -371,9 +318,9 @@ class IsciiDecoder {
   // The EXT values of the byte after EXT; that byte is consumed whatever it is.
   size_t AddExtension(size_t offset) {
     if (offset < scan_.input().size()) {
-      const IsciiRule& extended = rules_[ByteAt(scan_.input(), offset)];
-      scan_.output().Add(extended.ext1);
-      scan_.output().Add(extended.ext2);
+      const IsciiInRow& extended = table_[ByteAt(scan_.input(), offset)];
+      Add(extended.ext1);
+      Add(extended.ext2);
     }
     return 1;
   }
@@ -389,8 +336,13 @@ class IsciiDecoder {
     if (const std::optional<CodePoint> copied = scan_.CopyOrReport(byte, offset)) scan_.output().Add(*copied);
   }
 
+  // An absent code point of a row adds nothing.
+  void Add(std::optional<CodePoint> code) {
+    if (code) scan_.output().Add(*code);
+  }
+
   Scan scan_;
-  const std::array<IsciiRule, 256> rules_;
+  const IsciiDecodingTable table_;
 };
 
 // ---- The routine ------------------------------------------------------------
@@ -429,12 +381,14 @@ std::string Decode(Sys& s) {
 
 void KEY2UNIDEV(Sys& oSys) {
   CallFrame frame;
-  if (oSys.nKeyType > oSys.nKeyAscTypes) StopScriptScheme(oSys);
+  const KeyScheme& scheme = KeySchemeOf(oSys.nKeyType);
+  if (!scheme.Decodes()) StopScriptScheme(oSys);
   oSys.cInFont = oSys.cKeyFont;
   oSys.lOutUni = true;
   oSys.nOutType = FILE_UTF16LE;
   oSys.cOutFont = "UDev";
-  oSys.cOutBuff = oSys.nKeyType == kIscii ? Decode<IsciiDecoder>(oSys) : Decode<KeySchemeDecoder>(oSys);
+  const bool iscii = std::holds_alternative<IsciiDecodingProvider>(scheme.decoding);
+  oSys.cOutBuff = iscii ? Decode<IsciiDecoder>(oSys) : Decode<KeySchemeDecoder>(oSys);
   STATEND(oSys.cConvType + " completed");
 }
 

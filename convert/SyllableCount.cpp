@@ -1,6 +1,7 @@
 #include "SyllableCount.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,9 +9,9 @@
 #include "DevanagariCodes.h"
 #include "ErrorReport.h"
 #include "FrontEnd.h"
+#include "KeySchemeTables.h"
 #include "LongestMatch.h"
 #include "TextFiles.h"
-#include "VeltranaTable.h"
 
 namespace veltrana {
 namespace {
@@ -32,9 +33,9 @@ class CharacterClasses {
   }
 
  private:
-  explicit CharacterClasses(const Table& scheme) : index_(scheme) {
+  explicit CharacterClasses(const SchemeTable& scheme) : index_(scheme) {
     classes_.reserve(scheme.size());
-    for (const auto& [code, row] : scheme) classes_.push_back(row[kOstrivalColumn].AsList()[0].Int());
+    for (const auto& [code, row] : scheme) classes_.push_back(row.columns[kOstrivalColumn].action);
   }
 
   CodePointIndex index_;

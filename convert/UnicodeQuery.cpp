@@ -13,7 +13,7 @@
 #include "TessaronU16.h"
 #include "TessaronU8.h"
 #include "TextFiles.h"
-#include "UnicodeBlockList.h"
+#include "UnicodeBlocks.h"
 #include "VeltranaBack.h"
 
 namespace veltrana {
@@ -315,7 +315,7 @@ void UNICODEQUERY(Sys& oSys) {
   CallFrame frame;
   const bool rtf = !oSys.lOutFile || HasExtension(oSys.cOutFile, ".rtf");
   oSys.nOutType = rtf ? FILE_RTF : FILE_ANSI;
-  const std::vector<UnicodeBlock> blocks = UnicodeBlockList();
+  const std::vector<UnicodeBlock> blocks = UNIBLOCKS();
   const QueryCounts counts = CountInput(oSys, blocks);
   oSys.cInFont = InputFontOf(counts, blocks);
 

@@ -16,16 +16,15 @@
 #include "ErrorReport.h"
 #include "FrontEnd.h"
 #include "KeyAppend.h"
+#include "KeySchemes.h"
 #include "LongestMatch.h"
 #include "TextFiles.h"
-#include "VeltranaTable.h"
 
 namespace veltrana {
 namespace {
 
 using tessaron::CodePointArray;
 
-constexpr int kIsciiKeyType = 6;
 constexpr char kIsciiExtByte = static_cast<char>(0xF0);
 
 bool IsOneOf(int action, std::initializer_list<int> actions) {
@@ -79,38 +78,34 @@ class CodeWriter {
 
 // ---- Key schemes ---------------------------------------------------------------
 
-struct SchemePair {
-  int action = kSchemeUntransformable;
-  std::string token;
-};
+// A pair's token; a pair without one writes nothing.
+std::string_view TokenOf(const SchemePair& pair) { return pair.token ? std::string_view(*pair.token) : std::string_view(); }
 
 // One column of UNIDEV2SCHEME, indexed by code point for the length of a run.
 class SchemeColumn {
  public:
   struct Follower {
     CodePoint next;
-    SchemePair pair;
+    const SchemePair* pair;
   };
   // A row's pair in the column and its special forms before given codes.
   struct Entry {
-    SchemePair pair;
+    const SchemePair* pair;
     std::vector<Follower> followers;
   };
 
-  SchemeColumn(const Table& table, int column) : index_(table) {
-    entries_.reserve(table.size());
-    for (std::size_t row = 0; row < table.size(); ++row) {
-      const Row& values = table.valueAt(row);
-      Entry& entry = entries_.emplace_back(Entry{PairOf(values[static_cast<std::size_t>(column)]), {}});
-      if (values[kFollowerSlot].IsNil()) continue;
-      for (const auto& [next, pairs] : values[kFollowerSlot].AsMap()) {
-        const Value& pair = pairs.AsList()[static_cast<std::size_t>(column)];
-        if (!pair.IsNil()) entry.followers.push_back({std::get<CodePoint>(next), PairOf(pair)});
+  SchemeColumn(SchemeTable table, SchemeColumnNumber column) : table_(std::move(table)), index_(table_) {
+    entries_.reserve(table_.size());
+    for (const auto& [code, row] : table_) {
+      Entry& entry = entries_.emplace_back(Entry{&row.columns[column], {}});
+      if (!row.followers) continue;
+      for (const auto& [next, pairs] : *row.followers) {
+        if (pairs[column]) entry.followers.push_back({next, &*pairs[column]});
       }
     }
     for (CodePoint code = 0; code < kDirectCodes; ++code) direct_[static_cast<std::size_t>(code)] = &Indexed(code);
   }
-  // The direct entries point into the column itself.
+  // The entries point into the column's own table.
   SchemeColumn(const SchemeColumn&) = delete;
   SchemeColumn& operator=(const SchemeColumn&) = delete;
 
@@ -124,7 +119,7 @@ class SchemeColumn {
   // The special form of the entry's code before `next`, if the column has one.
   static const SchemePair* FollowerOf(const Entry& entry, CodePoint next) {
     for (const Follower& follower : entry.followers) {
-      if (follower.next == next) return &follower.pair;
+      if (follower.next == next) return follower.pair;
     }
     return nullptr;
   }
@@ -134,19 +129,16 @@ class SchemeColumn {
   // Devanagari block): their entries are looked up in one step.
   static constexpr CodePoint kDirectCodes = 0x0980;
 
-  static SchemePair PairOf(const Value& pair) {
-    const ValueList& slots = pair.AsList();
-    return {slots[0].Int(), slots[1].IsNil() ? std::string() : slots[1].Text()};
-  }
-
   const Entry& Indexed(CodePoint code) const {
     const std::optional<std::size_t> row = index_.Find(code);
     return row ? entries_[*row] : noRow_;
   }
 
+  const SchemeTable table_;
   CodePointIndex index_;
   std::vector<Entry> entries_;
-  const Entry noRow_;
+  const SchemePair noRowPair_;
+  const Entry noRow_{&noRowPair_, {}};
   std::array<const Entry*, kDirectCodes> direct_{};
 };
 
@@ -163,13 +155,7 @@ struct SchemeCode {
 // collect in the pending text, which goes to the output at a flush.
 class KeySchemeWriter : CodeWriter {
  public:
-  KeySchemeWriter(Sys& sys, const CodePointArray& codes)
-      : CodeWriter(sys, codes),
-        columnNumber_(SchemeColumnOf(sys.nKeyType)),
-        column_(UNIDEV2SCHEME(), columnNumber_),
-        rule_(columnNumber_ == kOstrivalColumn ? OstrivalSeparatorRule() : SeparatorRule()),
-        hindi_(sys.nKeyType == 2),
-        out_(2 * codes.size() + 16) {}
+  KeySchemeWriter(Sys& sys, const CodePointArray& codes) : KeySchemeWriter(sys, codes, KeySchemeOf(sys.nKeyType)) {}
 
   std::string Run() {
     const ErrorMarkInto marks(sys_, pending_);
@@ -181,7 +167,7 @@ class KeySchemeWriter : CodeWriter {
       next = At(k + 1);
       if (const SchemePair* special = SchemeColumn::FollowerOf(*current.entry, next.code)) {
         current.action = special->action;
-        current.token = special->token;
+        current.token = TokenOf(*special);
         ++k;
         next = At(k + 1);
       }
@@ -196,10 +182,18 @@ class KeySchemeWriter : CodeWriter {
   }
 
  private:
+  KeySchemeWriter(Sys& sys, const CodePointArray& codes, const KeyScheme& scheme)
+      : CodeWriter(sys, codes),
+        columnNumber_(std::get<SchemeColumnNumber>(scheme.encoding)),
+        column_(UNIDEV2SCHEME(), columnNumber_),
+        rule_(scheme.separator == KeySeparator::kOstrival ? OstrivalSeparatorRule() : SeparatorRule()),
+        hindi_(scheme.hindi),
+        out_(2 * codes.size() + 16) {}
+
   SchemeCode At(std::size_t index) const {
     const CodePoint code = index < codes_.size() ? codes_[index] : 0;
     const SchemeColumn::Entry& entry = column_.Find(code);
-    return {code, &entry, entry.pair.action, entry.pair.token};
+    return {code, &entry, entry.pair->action, TokenOf(*entry.pair)};
   }
 
   // `next` is the lookahead; a CR before an LF turns the LF into the second
@@ -327,7 +321,7 @@ class KeySchemeWriter : CodeWriter {
 
   void Flush() { KEYAPPEND(out_, &pending_, rule_); }
 
-  const int columnNumber_;
+  const SchemeColumnNumber columnNumber_;
   const SchemeColumn column_;
   const SeparatorRule rule_;
   const bool hindi_;
@@ -338,60 +332,38 @@ class KeySchemeWriter : CodeWriter {
 
 // ---- ISCII ------------------------------------------------------------------------
 
-constexpr int kNoByte = -1;
-
-struct IsciiRow {
-  int action = kIsciiOutUntransformable;
-  std::array<int, 6> slots{};  // b1, b2, b3, e1, e2 at their row positions; kNoByte where absent
-
-  int At(IsciiOutSlot slot) const { return slots[slot]; }
-};
-
-// UNIDEV2ISCII indexed by code point, and the code pairs that one EXT value
-// of ISCII2UNIDEV decodes to, for the length of a run.
+// The ISCII tables of a run: UNIDEV2ISCII indexed by code point, and
+// ISCII2UNIDEV for the EXT values that decode to two codes.
 class IsciiTables {
  public:
-  IsciiTables() : IsciiTables(UNIDEV2ISCII(), ISCII2UNIDEV()) {}
+  explicit IsciiTables(const KeyScheme& scheme)
+      : IsciiTables(std::get<IsciiEncodingProvider>(scheme.encoding)(),
+                    std::get<IsciiDecodingProvider>(scheme.decoding)()) {}
 
-  const IsciiRow* Find(CodePoint code) const {
+  const IsciiOutRow* Find(CodePoint code) const {
     const std::optional<std::size_t> row = index_.Find(code);
-    return row ? &rows_[*row] : nullptr;
+    return row ? &encoding_.valueAt(*row) : nullptr;
   }
 
   // True when EXT value `byte` reads back as `first` followed by `second`.
-  bool ExtReadsAs(int byte, CodePoint first, CodePoint second) const {
-    return extPairs_[static_cast<std::size_t>(byte)] == std::pair{first, second};
+  bool ExtReadsAs(uint8_t byte, CodePoint first, CodePoint second) const {
+    const IsciiInRow& row = decoding_[byte];
+    return row.ext1 == first && row.ext2 == second;
   }
 
  private:
-  IsciiTables(const Table& encoding, const ByteTable& decoding) : index_(encoding) {
-    rows_.reserve(encoding.size());
-    for (std::size_t row = 0; row < encoding.size(); ++row) rows_.push_back(RowOf(encoding.valueAt(row)));
-    for (std::size_t byte = 0; byte < decoding.size(); ++byte) {
-      const Row& row = decoding[byte];
-      if (!row[kIsciiExt1].IsNil() && !row[kIsciiExt2].IsNil()) {
-        extPairs_[byte] = {row[kIsciiExt1].Int(), row[kIsciiExt2].Int()};
-      }
-    }
-  }
+  IsciiTables(IsciiEncodingTable encoding, const IsciiDecodingTable& decoding)
+      : encoding_(std::move(encoding)), decoding_(decoding), index_(encoding_) {}
 
-  static IsciiRow RowOf(const Row& values) {
-    IsciiRow row{values[0].Int(), {}};
-    for (std::size_t slot = 1; slot < row.slots.size(); ++slot) {
-      row.slots[slot] = values[slot].IsNil() ? kNoByte : values[slot].Int();
-    }
-    return row;
-  }
-
+  const IsciiEncodingTable encoding_;
+  const IsciiDecodingTable decoding_;
   CodePointIndex index_;
-  std::vector<IsciiRow> rows_;
-  std::array<std::pair<CodePoint, CodePoint>, 256> extPairs_{};
 };
 
 // Writes ISCII bytes code by code.
 class IsciiWriter : CodeWriter {
  public:
-  IsciiWriter(Sys& sys, const CodePointArray& codes) : CodeWriter(sys, codes) {}
+  IsciiWriter(Sys& sys, const CodePointArray& codes) : CodeWriter(sys, codes), tables_(KeySchemeOf(sys.nKeyType)) {}
 
   std::string Run() {
     const ErrorMarkInto marks(sys_, out_);
@@ -399,7 +371,7 @@ class IsciiWriter : CodeWriter {
     for (std::size_t k = 0; k < codes_.size(); ++k) {
       const CodePoint code = codes_[k];
       const int64_t position = static_cast<int64_t>(k) + 1;
-      const IsciiRow* row = tables_.Find(code);
+      const IsciiOutRow* row = tables_.Find(code);
       if (row) {
         k += Carry(code, *row, k);
       } else if (copy_ && code >= 0) {
@@ -414,7 +386,7 @@ class IsciiWriter : CodeWriter {
  private:
   // Carries out the row's action for the code at index k; returns the number
   // of following codes consumed.
-  std::size_t Carry(CodePoint code, const IsciiRow& row, std::size_t k) {
+  std::size_t Carry(CodePoint code, const IsciiOutRow& row, std::size_t k) {
     const CodePoint next = CodeAfter(k);
     const int64_t position = static_cast<int64_t>(k) + 1;
     switch (row.action) {
@@ -426,10 +398,10 @@ class IsciiWriter : CodeWriter {
         }
         return 0;
       case kIsciiOutCopy: AppendByte(code); return 0;
-      case kIsciiOutOneByte: AppendByte(row.At(kIsciiB1)); return 0;
+      case kIsciiOutOneByte: AppendByte(row.b1.value()); return 0;
       case kIsciiOutTwoBytes:
-        AppendByte(row.At(kIsciiB1));
-        AppendByte(row.At(kIsciiB2));
+        AppendByte(row.b1.value());
+        AppendByte(row.b2.value());
         return 0;
       case kIsciiOutVirama: return Virama(row, next);
       case kIsciiOutVisarga:
@@ -439,28 +411,28 @@ class IsciiWriter : CodeWriter {
     }
   }
 
-  std::size_t Virama(const IsciiRow& row, CodePoint next) {
-    AppendByte(row.At(kIsciiB1));
-    if (next == kZwj) AppendByte(row.At(kIsciiB2));
-    if (next == kZwnj) AppendByte(row.At(kIsciiB3));
+  std::size_t Virama(const IsciiOutRow& row, CodePoint next) {
+    AppendByte(row.b1.value());
+    if (next == kZwj) AppendByte(row.b2.value());
+    if (next == kZwnj) AppendByte(row.b3.value());
     return next == kZwj || next == kZwnj ? 1 : 0;
   }
 
   // The visarga or a Vedic sign takes the next code along in one EXT value
   // when there is a value that reads back as exactly the two of them; else it
   // is written alone: the visarga as its byte, a Vedic sign as EXT e1.
-  std::size_t ExtSign(CodePoint code, const IsciiRow& row, std::size_t k) {
+  std::size_t ExtSign(CodePoint code, const IsciiOutRow& row, std::size_t k) {
     const bool hasNext = k + 1 < codes_.size();
-    const IsciiRow* nextRow = hasNext ? tables_.Find(codes_[k + 1]) : nullptr;
-    const int pairedExt = nextRow ? nextRow->At(kIsciiE2) : kNoByte;
-    if (pairedExt != kNoByte && tables_.ExtReadsAs(pairedExt, code, codes_[k + 1])) {
-      AppendExt(pairedExt);
+    const IsciiOutRow* nextRow = hasNext ? tables_.Find(codes_[k + 1]) : nullptr;
+    const std::optional<uint8_t> pairedExt = nextRow ? nextRow->e2 : std::nullopt;
+    if (pairedExt && tables_.ExtReadsAs(*pairedExt, code, codes_[k + 1])) {
+      AppendExt(*pairedExt);
       return 1;
     }
     if (row.action == kIsciiOutVisarga) {
-      AppendByte(row.At(kIsciiB1));
+      AppendByte(row.b1.value());
     } else {
-      AppendExt(row.At(kIsciiE1));
+      AppendExt(row.e1.value());
     }
     return 0;
   }
@@ -498,8 +470,9 @@ void UNIDEV2KEY(Sys& oSys) {
   CallFrame frame;
   oSys.cInFont = "UDev";
   oSys.cOutFont = oSys.cKeyFont;
-  if (oSys.nKeyType > oSys.nKeyAscTypes) StopUnbuiltScheme(oSys);
-  const bool iscii = oSys.nKeyType == kIsciiKeyType;
+  const KeyScheme& scheme = KeySchemeOf(oSys.nKeyType);
+  if (!scheme.Encodes()) StopUnbuiltScheme(oSys);
+  const bool iscii = std::holds_alternative<IsciiEncodingProvider>(scheme.encoding);
   oSys.lOutUni = false;
   oSys.nOutType = iscii ? FILE_ANSI : FILE_ASCII;
   const CodePointArray codes = UNICODE2ARRAY(oSys.cInBuff, oSys.nInType, true);

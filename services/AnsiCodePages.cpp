@@ -2,7 +2,7 @@
 // maps.
 #include "TessaronAnsi.h"
 #include "TextFiles.h"
-#include "VeltranaTable.h"
+#include "AnsiMaps.h"
 
 namespace veltrana {
 namespace {

@@ -1,9 +1,11 @@
 #include "Sys.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <span>
 
+#include "KeySchemes.h"
 #include "Platform.h"
 #include "VeltranaBack.h"
 
@@ -86,37 +88,6 @@ const ConvTypeRow kConvTypes[] = {
      "ConversionTypes\\AddOrRemoveUnicodeFileMark", Topic(kCharts), Topic(kCharts)},
     {"Unicode &query", "UNICODEQUERY", "ConversionTypes\\UnicodeQuery", Topic(kCharts),
      Topic(kCharts)},
-};
-
-struct KeyTypeRow {
-  const char* caption;
-  const char* code;
-  const char* font;
-  const char* chart;
-};
-
-const KeyTypeRow kKeyTypes[] = {
-    {"Ostri&val", "OSTRIVAL", "Ansi", "Charts\\OstrivalRomanizationChart"},
-    {"Ostrival Hin&di", "OSTRIVALHINDI", "Ansi", "Charts\\OstrivalRomanizationChart"},
-    {"&WX", "WX", "Ansi", "Charts\\WxRomanizationChart"},
-    {"&Inscript", "INSCRIPT", "Ansi", "Charts\\InscriptRomanizationChart"},
-    {"&Phonetic", "PHONETIC", "Ansi", "Charts\\PhoneticRomanizationChart"},
-    {"I&SCII", "ISCII", "Ansi", "Charts\\IsciiChart"},
-    {"Unicode &Bengali", "BENGALI", "UBen", "Charts\\UnicodeBengaliChart"},
-    {"Unicode Gur&mukhi", "GURMUKHI", "UGur", "Charts\\UnicodeGurmukhiChart"},
-    {"Unicode Gu&jarati", "GUJARATI", "UGuj", "Charts\\UnicodeGujaratiChart"},
-    {"Unicode &Oriya (Odia)", "ORIYA", "UOri", "Charts\\UnicodeOriyaChart"},
-    {"Unicode &Tamil", "TAMIL", "UTam", "Charts\\UnicodeTamilChart"},
-    {"Unicode &Grantha", "GRANTHA", "UGra", "Charts\\UnicodeGranthaChart"},
-    {"Unicode Tel&ugu", "TELUGU", "UTel", "Charts\\UnicodeTeluguChart"},
-    {"Unicode &Kannada", "KANNADA", "UKan", "Charts\\UnicodeKannadaChart"},
-    {"Unicode Ma&layalam", "MALAYALAM", "UMal", "Charts\\UnicodeMalayalamChart"},
-    {"Unicode Si&nhala", "SINHALA", "USin", "Charts\\UnicodeSinhalaChart"},
-    {"Unicode T&hai", "THAI", "UTha", "Charts\\UnicodeThaiChart"},
-    {"Unicode Tib&etan", "TIBETAN", "UTib", "Charts\\UnicodeTibetanChart"},
-    {"Unicode M&yanmar", "MYANMAR", "UMya", "Charts\\UnicodeMyanmarChart"},
-    {"Unicode Khme&r", "KHMER", "UKhm", "Charts\\UnicodeKhmerChart"},
-    {"Unicode B&alinese", "BALINESE", "UBal", "Charts\\UnicodeBalineseChart"},
 };
 
 struct RemTypeRow {
@@ -262,6 +233,12 @@ List<std::string> Column(const Rows& rows, const char* const Row::*field) {
   return list;
 }
 
+// The number of key schemes shown in one group of the scheme choice.
+int KeySchemesIn(KeySchemeGroup group) {
+  return static_cast<int>(
+      std::ranges::count_if(KeySchemes(), [group](const KeyScheme& scheme) { return scheme.group == group; }));
+}
+
 OrderedMap<std::string, VersionFonts> ScriptFonts(const VersionNames FontRow::*names) {
   OrderedMap<std::string, VersionFonts> map;
   for (const FontRow& row : kFonts) {
@@ -333,9 +310,9 @@ SysCatalogues BuildCatalogues() {
       .cTypesHelp = "ConversionTypes",
       .cFontsHelp = "UsingVeltrana\\ConfigurationWindow",
       .cLicHelp = "License",
-      .nKeyAscTypes = 6,
-      .nKeyIndTypes = 9,
-      .nKeyAsiTypes = 6,
+      .nKeyAscTypes = KeySchemesIn(KeySchemeGroup::kAscii),
+      .nKeyIndTypes = KeySchemesIn(KeySchemeGroup::kIndian),
+      .nKeyAsiTypes = KeySchemesIn(KeySchemeGroup::kAsian),
       .nRemLfTypes = 8,
       .nRemRtTypes = 5,
       .cKeyCType = "&Copy invalid and untransformable input characters to output",
@@ -346,10 +323,10 @@ SysCatalogues BuildCatalogues() {
       .aConvCodes = Column(kConvTypes, &ConvTypeRow::code),
       .aConvPages = Column(kConvTypes, &ConvTypeRow::page),
 
-      .aKeyTypes = Column(kKeyTypes, &KeyTypeRow::caption),
-      .aKeyCodes = Column(kKeyTypes, &KeyTypeRow::code),
-      .aKeyFonts = Column(kKeyTypes, &KeyTypeRow::font),
-      .aKeyCharts = Column(kKeyTypes, &KeyTypeRow::chart),
+      .aKeyTypes = Column(KeySchemes(), &KeyScheme::caption),
+      .aKeyCodes = Column(KeySchemes(), &KeyScheme::code),
+      .aKeyFonts = Column(KeySchemes(), &KeyScheme::font),
+      .aKeyCharts = Column(KeySchemes(), &KeyScheme::chart),
       .aKeyCCodes = {"COPY", "NOCOPY"},
 
       .aRemTypes = Column(kRemTypes, &RemTypeRow::caption),

@@ -1,7 +1,7 @@
 // The ANSI character maps: Windows-1252 with four rows of the program's own
 // for reading, and their inverse plus the hyphen for writing. Bytes and code
 // points from 0 to 255 that a map does not list stand for themselves.
-#include "VeltranaTable.h"
+#include "AnsiMaps.h"
 
 namespace veltrana {
 

@@ -1,13 +1,15 @@
 // Key-scheme and ISCII tables: the four ASCII key tables and the ISCII byte
 // table decode towards Unicode Devanagari; UNIDEV2SCHEME and UNIDEV2ISCII
 // encode from it and are derived from the decoding tables by the rules below.
+#include "KeySchemeTables.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <unordered_map>
 
 #include "DevanagariCodes.h"
-#include "VeltranaTable.h"
+#include "TableBuilders.h"
 
 namespace veltrana {
 
@@ -20,44 +22,36 @@ const std::vector<CodeRange> kPunctuationCodes = {38, 40, 41, 43, 44, 61, 95};
 // TAB, blank and "-".
 const std::vector<CodeRange> kCopiedCodes = {9, 32, 45};
 
-Value Optional(std::optional<CodePoint> code) { return code ? Value(*code) : Value(nil); }
+// ---- Key tables ------------------------------------------------------------
 
-// ---- Key tables: rows {action, cp1, cp2} -----------------------------------
-
-struct KeyRow {
+// A key with the code points of its row.
+struct KeyLiteral {
   std::string key;
   std::optional<CodePoint> cp1;
   std::optional<CodePoint> cp2;
 };
 
-void AddRows(Table& table, KeyAction action, const std::vector<KeyRow>& rows) {
-  for (const KeyRow& row : rows) table.set(row.key, Row{action, Optional(row.cp1), Optional(row.cp2)});
+// The rows of keys that share one action.
+KeyedRows<KeyRow> WithAction(KeyAction action, const std::vector<KeyLiteral>& literals) {
+  KeyedRows<KeyRow> rows;
+  rows.reserve(literals.size());
+  for (const KeyLiteral& literal : literals) rows.emplace_back(literal.key, KeyRow{action, literal.cp1, literal.cp2});
+  return rows;
 }
 
-// Keys whose rows carry no code point (copy, ignore).
-void AddKeys(Table& table, KeyAction action, const TextList& keys) {
-  for (const std::string& key : keys) table.set(key, Row{action, nil, nil});
-}
+KeyRow SignRow(CodePoint code) { return {kKeySign, code, std::nullopt}; }
 
-// Keys that yield consecutive code points, the first key `first`.
-void AddAscending(Table& table, KeyAction action, CodePoint first, const TextList& keys) {
-  for (const std::string& key : keys) table.set(key, Row{action, first++, nil});
-}
-
-// The line-break rows of every key table: LF, FF, CR and CR LF, each written
-// as CR LF.
-void AddLineBreaks(Table& table) {
-  for (const char* key : {"\n", "\f", "\r", "\r\n"}) table.set(key, Row{kKeyLineBreak, 0x000D, 0x000A});
-}
+// Every key table writes its line breaks as CR LF.
+const KeyRow kLineBreakRow = {kKeyLineBreak, 0x000D, 0x000A};
 
 const TextList kDigitKeys = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
 
 }  // namespace
 
-Table OSTRIVAL2UNIDEV() {
-  Table table;
-  AddKeys(table, kKeyCopy, {"\t", " ", "-"});
-  AddRows(table, kKeyVowel, {
+KeyTable OSTRIVAL2UNIDEV() {
+  KeyTable table;
+  AddKeys(table, {"\t", " ", "-"}, KeyRow{kKeyCopy});
+  AddRows(table, WithAction(kKeyVowel, {
       {"a", 0x0905, {}}, {"aa", 0x0972, 0x0972}, {"ao", 0x0904, 0x0904}, {"aw", 0x0975, 0x094F},
       {"A", 0x0906, 0x093E}, {"i", 0x0907, 0x093F}, {"I", 0x0908, 0x0940}, {"u", 0x0909, 0x0941},
       {"ue", 0x0976, 0x0956}, {"U", 0x090A, 0x0942}, {"Ue", 0x0977, 0x0957}, {"q", 0x090B, 0x0943},
@@ -66,12 +60,12 @@ Table OSTRIVAL2UNIDEV() {
       {"ai", 0x0910, 0x0948}, {"o", 0x0913, 0x094B}, {"oa", 0x0911, 0x0949}, {"ou", 0x0912, 0x094A},
       {"oe", 0x0973, 0x093A}, {"Oe", 0x0974, 0x093B}, {"au", 0x0914, 0x094C}, {"O", 0x0950, {}},
       {"[djo]", 0xA8FD, {}},
-  });
-  AddRows(table, kKeyModifier, {
+  }));
+  AddRows(table, WithAction(kKeyModifier, {
       {"M", 0x0902, {}}, {"MM", 0x0901, {}}, {"MMM", 0x0900, {}}, {"H", 0x0903, {}}, {"'", 0x093D, {}},
       {"[dm]", 0x094E, {}},
-  });
-  AddRows(table, kKeyConsonant, {
+  }));
+  AddRows(table, WithAction(kKeyConsonant, {
       {"k", 0x0915, {}}, {"k*", 0x0958, {}}, {"kh", 0x0916, {}}, {"kh*", 0x0959, {}}, {"g", 0x0917, {}},
       {"g*", 0x095A, {}}, {"g^", 0x097B, {}}, {"gh", 0x0918, {}}, {"z", 0x0919, {}}, {"c", 0x091A, {}},
       {"ch", 0x091B, {}}, {"j", 0x091C, {}}, {"j*", 0x095B, {}}, {"J", 0x0979, {}}, {"j^", 0x097C, {}},
@@ -83,46 +77,46 @@ Table OSTRIVAL2UNIDEV() {
       {"y*", 0x095F, {}}, {"Y", 0x097A, {}}, {"r", 0x0930, {}}, {"r*", 0x0931, {}}, {"l", 0x0932, {}},
       {"v", 0x0935, {}}, {"f", 0x0936, {}}, {"S", 0x0937, {}}, {"s", 0x0938, {}}, {"h", 0x0939, {}},
       {"L", 0x0933, {}}, {"L*", 0x0934, {}}, {"X", 0x097D, {}},
-  });
-  AddRows(table, kKeySign, {
+  }));
+  AddRows(table, WithAction(kKeySign, {
       {"Hj", 0x1CF5, {}}, {"Hu", 0x1CF6, {}}, {".", 0x0964, {}}, {"..", 0x0965, {}}, {"=", 0x094D, {}},
       {"[da]", 0x0970, {}}, {"[dd]", 0x0971, {}}, {"_", 0x0952, {}}, {"|", 0x0951, {}}, {"[rg]", 0x0953, {}},
       {"[ra]", 0x0954, {}}, {"Rs", 0x20A8, {}}, {"R", 0x20B9, {}},
-  });
-  AddAscending(table, kKeySign, kDigitZero, kDigitKeys);
-  AddAscending(table, kKeySign, 0x1CD0, {
+  }));
+  AddAscending(table, kDigitZero, kDigitKeys, SignRow);
+  AddAscending(table, 0x1CD0, {
       "[stk]", "[sts]", "[stp]", "[stn]", "[yms]", "[yas]", "[ys]", "[yks]", "[yc]", "[ykss]", "[ys2]",
       "[ys3]", "[yka]", "[yd]", "[bd2]", "[bd3]", "[rks]", "[as]", "[yvs]", "[yvu]", "[yvur]", "[yva]",
       "[yvar]", "[yvut]", "[yvat]", "[yaa]", "[yab]", "[yav]", "[yavt]", "[yt]", "[yalh]", "[yal]",
       "[yalr]", "[yaum]", "[arv]", "[arvr]", "[yca]",
-  });
-  AddAscending(table, kKeySign, 0x1CF7, {"[sak]", "[sjr]", "[sjdr]", "[ydaa]"});
-  AddAscending(table, kKeySign, 0xA830, {
+  }, SignRow);
+  AddAscending(table, 0x1CF7, {"[sak]", "[sjr]", "[sjdr]", "[ydaa]"}, SignRow);
+  AddAscending(table, 0xA830, {
       "[n14]", "[n12]", "[n34]", "[n116]", "[n18]", "[n316]", "[nqu]", "[npl]", "[nru]", "[nqn]",
-  });
-  AddAscending(table, kKeySign, 0xA8E0, {
+  }, SignRow);
+  AddAscending(table, 0xA8E0, {
       "[su0]", "[su1]", "[su2]", "[su3]", "[su4]", "[su5]", "[su6]", "[su7]", "[su8]", "[su9]", "[sua]",
       "[suu]", "[suk]", "[sun]", "[sup]", "[sur]", "[suv]", "[su']", "[sc]", "[scv]", "[sccv]", "[sc2]",
       "[sc3]", "[sc']", "[dp]", "[dg]", "[dc]", "[db]", "[ds]",
-  });
-  AddAscending(table, kKeySign, 0x11B00, {
+  }, SignRow);
+  AddAscending(table, 0x11B00, {
       "[bh]", "[bhs]", "[bl]", "[blh]", "[bx]", "[bxh]", "[b5]", "[b9]", "[b9r]", "[bm]",
-  });
-  AddAscending(table, kKeySign, 0x0FD5, {"[xpr]", "[xpl]", "[xdr]", "[xdl]"});
-  AddKeys(table, kKeyIgnore, {"\\"});
-  AddLineBreaks(table);
-  AddRows(table, kKeyTwoMarks, {
+  }, SignRow);
+  AddAscending(table, 0x0FD5, {"[xpr]", "[xpl]", "[xdr]", "[xdl]"}, SignRow);
+  AddKeys(table, {"\\"}, KeyRow{kKeyIgnore});
+  AddLineBreaks(table, kLineBreakRow);
+  AddRows(table, WithAction(kKeyTwoMarks, {
       {":", 0x094D, 0x200C}, {";", 0x094D, 0x200D}, {"*", 0x093C, 0x094D}, {"[dv]", 0x200B, {}},
-  });
+  }));
   return table;
 }
 
-Table WX2UNIDEV() {
-  Table table;
-  AddKeys(table, kKeyCopy, {"\t", " "});
-  AddLineBreaks(table);
-  AddRows(table, kKeyTwoMarks, {{"__", 0x094D, 0x200C}, {"_+", 0x094D, 0x200D}, {"+", 0x093C, 0x094D}});
-  AddRows(table, kKeySign, {
+KeyTable WX2UNIDEV() {
+  KeyTable table;
+  AddKeys(table, {"\t", " "}, KeyRow{kKeyCopy});
+  AddLineBreaks(table, kLineBreakRow);
+  AddRows(table, WithAction(kKeyTwoMarks, {{"__", 0x094D, 0x200C}, {"_+", 0x094D, 0x200D}, {"+", 0x093C, 0x094D}}));
+  AddRows(table, WithAction(kKeySign, {
       {"Z", 0x0901, {}}, {"M", 0x0902, {}}, {"H", 0x0903, {}}, {"aV", 0x0904, {}}, {"a", 0x0905, {}},
       {"aA", 0x0906, {}}, {"ai", 0x0907, {}}, {"aI", 0x0908, {}}, {"au", 0x0909, {}}, {"aU", 0x090A, {}},
       {"aq", 0x090B, {}}, {"alq", 0x090C, {}}, {"aEY", 0x090D, {}}, {"aeV", 0x090E, {}}, {"ae", 0x090F, {}},
@@ -141,22 +135,22 @@ Table WX2UNIDEV() {
       {"K+", 0x0959, {}}, {"g+", 0x095A, {}}, {"j+", 0x095B, {}}, {"d+", 0x095C, {}}, {"D+", 0x095D, {}},
       {"P+", 0x095E, {}}, {"y+", 0x095F, {}}, {"aQ", 0x0960, {}}, {"alQ", 0x0961, {}}, {"lq", 0x0962, {}},
       {"lQ", 0x0963, {}}, {"|", 0x0964, {}}, {"||", 0x0965, {}},
-  });
-  AddAscending(table, kKeySign, kDigitZero, kDigitKeys);
-  AddRows(table, kKeySign, {{"o+", 0x0970, {}}});
+  }));
+  AddAscending(table, kDigitZero, kDigitKeys, SignRow);
+  AddRows(table, WithAction(kKeySign, {{"o+", 0x0970, {}}}));
   return table;
 }
 
-Table INSCRIPT2UNIDEV() {
-  Table table;
-  AddKeys(table, kKeyCopy, {"\t", " "});
-  AddLineBreaks(table);
-  AddRows(table, kKeyTwoMarks, {{"d]", 0x094D, 0x200D}, {"dd", 0x094D, 0x200C}, {"]", 0x093C, 0x094D}});
-  AddRows(table, kKeyConjunct, {
+KeyTable INSCRIPT2UNIDEV() {
+  KeyTable table;
+  AddKeys(table, {"\t", " "}, KeyRow{kKeyCopy});
+  AddLineBreaks(table, kLineBreakRow);
+  AddRows(table, WithAction(kKeyTwoMarks, {{"d]", 0x094D, 0x200D}, {"dd", 0x094D, 0x200C}, {"]", 0x093C, 0x094D}}));
+  AddRows(table, WithAction(kKeyConjunct, {
       {"#", 0x094D, 0x0930}, {"$", 0x0930, 0x094D}, {"%", 0x091C, 0x091E}, {"^", 0x0924, 0x0930},
       {"&", 0x0915, 0x0937}, {"*", 0x0936, 0x0930},
-  });
-  AddRows(table, kKeySign, {
+  }));
+  AddRows(table, WithAction(kKeySign, {
       {"X", 0x0901, {}}, {"x", 0x0902, {}}, {"_", 0x0903, {}}, {"a]", 0x0904, {}}, {"D", 0x0905, {}},
       {"E", 0x0906, {}}, {"F", 0x0907, {}}, {"R", 0x0908, {}}, {"G", 0x0909, {}}, {"T", 0x090A, {}},
       {"+", 0x090B, {}}, {"F]", 0x090C, {}}, {"!", 0x090D, {}}, {"Z", 0x090E, {}}, {"S", 0x090F, {}},
@@ -175,18 +169,18 @@ Table INSCRIPT2UNIDEV() {
       {"k]", 0x0958, {}}, {"K]", 0x0959, {}}, {"i]", 0x095A, {}}, {"p]", 0x095B, {}}, {"[]", 0x095C, {}},
       {"{]", 0x095D, {}}, {"H]", 0x095E, {}}, {"?", 0x095F, {}}, {"+]", 0x0960, {}}, {"R]", 0x0961, {}},
       {"f]", 0x0962, {}}, {"r]", 0x0963, {}}, {">", 0x0964, {}}, {">>", 0x0965, {}},
-  });
-  AddAscending(table, kKeySign, kDigitZero, kDigitKeys);
-  AddRows(table, kKeySign, {{"o]", 0x0970, {}}});
+  }));
+  AddAscending(table, kDigitZero, kDigitKeys, SignRow);
+  AddRows(table, WithAction(kKeySign, {{"o]", 0x0970, {}}}));
   return table;
 }
 
-Table PHONETIC2UNIDEV() {
-  Table table;
-  AddKeys(table, kKeyCopy, {"\t", " ", "&", "(", ")", "+", ",", "-", "=", "_"});
-  AddLineBreaks(table);
-  AddRows(table, kKeyConjunct, {{"X", 0x0915, 0x0937}, {"^", 0x091C, 0x091E}, {"*", 0x0936, 0x0930}});
-  AddRows(table, kKeySign, {
+KeyTable PHONETIC2UNIDEV() {
+  KeyTable table;
+  AddKeys(table, {"\t", " ", "&", "(", ")", "+", ",", "-", "=", "_"}, KeyRow{kKeyCopy});
+  AddLineBreaks(table, kLineBreakRow);
+  AddRows(table, WithAction(kKeyConjunct, {{"X", 0x0915, 0x0937}, {"^", 0x091C, 0x091E}, {"*", 0x0936, 0x0930}}));
+  AddRows(table, WithAction(kKeySign, {
       {"Z", 0x0901, {}}, {"M", 0x0902, {}}, {"H", 0x0903, {}}, {"F", 0x0905, {}}, {"A", 0x0906, {}},
       {";", 0x0907, {}}, {":", 0x0908, {}}, {"'", 0x0909, {}}, {"\"", 0x090A, {}}, {"]", 0x090B, {}},
       {"!", 0x090D, {}}, {"~", 0x090E, {}}, {"/", 0x090F, {}}, {"?", 0x0910, {}}, {"#", 0x0911, {}},
@@ -204,27 +198,14 @@ Table PHONETIC2UNIDEV() {
       {"f", 0x094D, {}}, {"k>", 0x0958, {}}, {"K>", 0x0959, {}}, {"g>", 0x095A, {}}, {"j>", 0x095B, {}},
       {"[>", 0x095C, {}}, {"{>", 0x095D, {}}, {"P>", 0x095E, {}}, {"Y", 0x095F, {}}, {".", 0x0964, {}},
       {"..", 0x0965, {}},
-  });
-  AddAscending(table, kKeySign, kDigitZero, kDigitKeys);
+  }));
+  AddAscending(table, kDigitZero, kDigitKeys, SignRow);
   return table;
 }
 
-// ---- ISCII2UNIDEV: rows {action, cp1, cp2, cp3, ext1, ext2} -----------------
+// ---- ISCII2UNIDEV --------------------------------------------------------------
 
 namespace {
-
-struct IsciiInRow {
-  IsciiInAction action = kIsciiInInvalid;
-  std::optional<CodePoint> cp1 = {};
-  std::optional<CodePoint> cp2 = {};
-  std::optional<CodePoint> cp3 = {};
-  // The EXT slots (ext1, ext2) start as nil; the EXT values are laid in later.
-  Row ToRow() const {
-    Row row{action, Optional(cp1), Optional(cp2), Optional(cp3)};
-    row.resize(kIsciiExt2 + 1);
-    return row;
-  }
-};
 
 // A letter byte: its code point and, where it has one, the code point that
 // it yields when the nukta byte 0xE9 follows.
@@ -274,38 +255,35 @@ const std::vector<IsciiExt> kIsciiExtValues = {
     {0xBD, 0x1CDD, {}}, {0xBE, 0x1CDC, {}}, {0xBF, 0x0970, {}},
 };
 
-void SetBytes(ByteTable& table, const std::vector<CodeRange>& bytes, const IsciiInRow& row) {
-  for (const CodePoint byte : Expand(bytes)) table[byte] = row.ToRow();
+void SetBytes(IsciiDecodingTable& table, const std::vector<CodeRange>& bytes, const IsciiInRow& row) {
+  for (const CodePoint byte : Expand(bytes)) table[byte] = row;
 }
 
 }  // namespace
 
-ByteTable ISCII2UNIDEV() {
-  ByteTable table;
-  table.fill(IsciiInRow{}.ToRow());  // every byte not named below is invalid
+IsciiDecodingTable ISCII2UNIDEV() {
+  IsciiDecodingTable table;
+  table.fill(IsciiInRow{});  // every byte not named below is invalid
   SetBytes(table, {0x09, {0x20, 0x7E}}, {kIsciiInCopy});
   SetBytes(table, {0x0A, 0x0C, 0x0D}, {kIsciiInLineBreak});
   for (const IsciiLetter& letter : kIsciiLetters) {
-    table[letter.byte] = letter.nuktaForm ? IsciiInRow{kIsciiInNuktaForm, letter.cp, letter.nuktaForm}.ToRow()
-                                          : IsciiInRow{kIsciiInCharacter, letter.cp}.ToRow();
+    table[letter.byte] = letter.nuktaForm ? IsciiInRow{kIsciiInNuktaForm, letter.cp, letter.nuktaForm}
+                                          : IsciiInRow{kIsciiInCharacter, letter.cp};
   }
-  table[0xE8] = IsciiInRow{kIsciiInHalant, kVirama, 0x200D, 0x200C}.ToRow();
-  table[0xF0] = IsciiInRow{kIsciiInExt}.ToRow();
-  for (CodePoint byte = 0xF1; byte <= 0xFA; ++byte) {
-    table[byte] = IsciiInRow{kIsciiInCharacter, kDigitZero + byte - 0xF1}.ToRow();
-  }
+  table[kIsciiHalant] = {kIsciiInHalant, kVirama, kZwj, kZwnj};
+  table[0xF0] = {kIsciiInExt};
+  for (CodePoint byte = 0xF1; byte <= 0xFA; ++byte) table[byte] = {kIsciiInCharacter, kDigitZero + byte - 0xF1};
   // Bytes outside ISCII-91 with rows of their own.
-  table[0x91] = IsciiInRow{kIsciiInCharacter, 0x0965}.ToRow();
-  table[0x92] = IsciiInRow{kIsciiInCharacter, 0x0970}.ToRow();
+  table[0x91] = {kIsciiInCharacter, kDoubleDanda};
+  table[0x92] = {kIsciiInCharacter, 0x0970};
   for (const IsciiExt& ext : kIsciiExtValues) {
-    table[ext.byte][kIsciiExt1] = ext.ext1;
-    table[ext.byte][kIsciiExt2] = Optional(ext.ext2);
+    table[ext.byte].ext1 = ext.ext1;
+    table[ext.byte].ext2 = ext.ext2;
   }
   return table;
 }
 
-// ---- UNIDEV2SCHEME: rows {Ostrival pair, WX pair, Inscript pair, Phonetic
-// pair, follower map or nil} ---------------------------------------------------
+// ---- UNIDEV2SCHEME ---------------------------------------------------------------
 
 namespace {
 
@@ -313,30 +291,22 @@ using TokenMap = std::unordered_map<CodePoint, std::string>;
 
 // The codes a key table row yields as a token: the code alone (actions 3, 4
 // and 5, or action 8 without a second code) or either code of a vowel row.
-std::vector<CodePoint> CodesNamedBy(const Row& row) {
-  const Value& first = row[kKeyCp1];
-  const Value& second = row[kKeyCp2];
-  switch (row[0].Int()) {
-    case kKeyVowel:
-      return second.IsNil() ? std::vector{first.Int()} : std::vector{first.Int(), second.Int()};
+std::vector<CodePoint> CodesNamedBy(const KeyRow& row) {
+  switch (row.action) {
+    case kKeyVowel: return row.cp2 ? std::vector{*row.cp1, *row.cp2} : std::vector{*row.cp1};
     case kKeyModifier:
     case kKeyConsonant:
-    case kKeySign:
-      return {first.Int()};
-    case kKeyTwoMarks:
-      return second.IsNil() ? std::vector{first.Int()} : std::vector<CodePoint>{};
-    default:
-      return {};
+    case kKeySign: return {*row.cp1};
+    case kKeyTwoMarks: return row.cp2 ? std::vector<CodePoint>{} : std::vector{*row.cp1};
+    default: return {};
   }
 }
 
 // The token of each code: the first key, in table order, that names it.
-TokenMap TokensOf(const Table& keyTable) {
+TokenMap TokensOf(const KeyTable& keyTable) {
   TokenMap tokens;
-  for (std::size_t i = 0; i < keyTable.size(); ++i) {
-    for (const CodePoint code : CodesNamedBy(keyTable.valueAt(i))) {
-      tokens.try_emplace(code, std::get<std::string>(keyTable.keyAt(i)));
-    }
+  for (const auto& [key, row] : keyTable) {
+    for (const CodePoint code : CodesNamedBy(row)) tokens.try_emplace(code, std::get<std::string>(key));
   }
   return tokens;
 }
@@ -385,96 +355,86 @@ SchemeAction OtherColumnAction(int column, CodePoint code, bool hasToken) {
   return hasToken ? kSchemeLiteral : kSchemeUntransformable;
 }
 
-Value Pair(int action, std::optional<std::string> token) {
-  return ValueList{action, token ? Value(std::move(*token)) : Value(nil)};
-}
-
-Value SchemePair(int column, CodePoint code, const TokenMap& tokens) {
+SchemePair PairOf(int column, CodePoint code, const TokenMap& tokens) {
   const auto token = tokens.find(code);
   const bool hasToken = token != tokens.end();
   const SchemeAction action = column == kOstrivalColumn ? OstrivalAction(code) : OtherColumnAction(column, code, hasToken);
-  return Pair(action, hasToken ? std::optional<std::string>(token->second) : std::nullopt);
+  return {action, hasToken ? std::optional<std::string>(token->second) : std::nullopt};
 }
 
 // Special forms of a code (the key) before a given next code.
-Map SchemeFollowers() {
+OrderedMap<CodePoint, FollowerMap> SchemeFollowers() {
   return {
-      {0x092F, Map{{0x093C, ValueList{Pair(kSchemeConsonant, "y*"), Pair(kSchemeLiteral, "y+"),
-                                 Pair(kSchemeLiteral, "?"), nil}}}},
-      {0x0930, Map{{0x094D, ValueList{nil, nil, Pair(kSchemeLiteral, "$"), nil}}}},
-      {0x094D, Map{{0x0930, ValueList{nil, nil, Pair(kSchemeLiteral, "#"), nil}},
-                   {0x200C, ValueList{Pair(kSchemeViramaOrNukta, ":"), Pair(kSchemeViramaOrNukta, "__"),
-                                 Pair(kSchemeViramaOrNukta, "dd"), nil}},
-                   {0x200D, ValueList{Pair(kSchemeViramaOrNukta, ";"), Pair(kSchemeViramaOrNukta, "_+"),
-                                 Pair(kSchemeViramaOrNukta, "d]"), nil}}}},
+      {0x092F, FollowerMap{{0x093C, FollowerPairs{SchemePair{kSchemeConsonant, "y*"}, SchemePair{kSchemeLiteral, "y+"},
+                                                  SchemePair{kSchemeLiteral, "?"}, std::nullopt}}}},
+      {0x0930, FollowerMap{{0x094D, FollowerPairs{std::nullopt, std::nullopt, SchemePair{kSchemeLiteral, "$"},
+                                                  std::nullopt}}}},
+      {0x094D,
+       FollowerMap{
+           {0x0930, FollowerPairs{std::nullopt, std::nullopt, SchemePair{kSchemeLiteral, "#"}, std::nullopt}},
+           {0x200C, FollowerPairs{SchemePair{kSchemeViramaOrNukta, ":"}, SchemePair{kSchemeViramaOrNukta, "__"},
+                                  SchemePair{kSchemeViramaOrNukta, "dd"}, std::nullopt}},
+           {0x200D, FollowerPairs{SchemePair{kSchemeViramaOrNukta, ";"}, SchemePair{kSchemeViramaOrNukta, "_+"},
+                                  SchemePair{kSchemeViramaOrNukta, "d]"}, std::nullopt}}}},
   };
 }
 
 }  // namespace
 
-Table UNIDEV2SCHEME() {
+SchemeTable UNIDEV2SCHEME() {
   const std::vector<CodePoint> keys = Expand({
       9, 10, 12, 13, 32, 38, 40, 41, 43, 44, 45, 61, 95, {0x0900, 0x097F}, {0x0FD5, 0x0FD8}, {0x1CD0, 0x1CFA},
       {0x200B, 0x200D}, 0x20A8, 0x20B9, {0xA830, 0xA839}, {0xA8E0, 0xA8FF}, {0x11B00, 0x11B09},
   });
   const std::array<TokenMap, kSchemeColumns> tokens = ColumnTokens();
-  const Map followers = SchemeFollowers();
-  Table table;
+  const OrderedMap<CodePoint, FollowerMap> followers = SchemeFollowers();
+  SchemeTable table;
   for (const CodePoint code : keys) {
-    Row row;
-    for (int column = 0; column < kSchemeColumns; ++column) row.push_back(SchemePair(column, code, tokens[column]));
-    const Value* followerMap = followers.find(code);
-    row.push_back(followerMap ? *followerMap : Value(nil));
+    SchemeRow row;
+    for (int column = 0; column < kSchemeColumns; ++column) row.columns[column] = PairOf(column, code, tokens[column]);
+    if (const FollowerMap* special = followers.find(code)) row.followers = *special;
     table.set(code, std::move(row));
   }
   return table;
 }
 
-// ---- UNIDEV2ISCII: rows {action, b1, b2, b3, e1, e2} -------------------------
+// ---- UNIDEV2ISCII ---------------------------------------------------------------
 
 namespace {
 
-struct IsciiOutRow {
-  IsciiOutAction action = kIsciiOutUntransformable;
-  std::optional<CodePoint> b1 = {};
-  std::optional<CodePoint> b2 = {};
-  std::optional<CodePoint> b3 = {};
-  std::optional<CodePoint> e1 = {};
-  std::optional<CodePoint> e2 = {};
-  Row ToRow() const { return {action, Optional(b1), Optional(b2), Optional(b3), Optional(e1), Optional(e2)}; }
-};
+using ByteOf = std::unordered_map<CodePoint, uint8_t>;
 
 // How ISCII2UNIDEV yields each code, read back from its rows.
 struct IsciiSources {
-  std::unordered_map<CodePoint, CodePoint> byteOf;             // one byte, as cp1
-  std::unordered_map<CodePoint, CodePoint> nuktaByteOf;        // byte + 0xE9
-  std::unordered_map<CodePoint, CodePoint> extAloneByteOf;     // 0xF0 + byte, one value
-  std::unordered_map<CodePoint, CodePoint> extAfterVisargaOf;  // 0xF0 + byte, after the visarga
+  ByteOf byteOf;             // one byte, as cp1
+  ByteOf nuktaByteOf;        // byte + 0xE9
+  ByteOf extAloneByteOf;     // 0xF0 + byte, one value
+  ByteOf extAfterVisargaOf;  // 0xF0 + byte, after the visarga
 };
 
 // The lowest byte wins where two bytes yield one code.
 IsciiSources ReadIsciiSources() {
-  const ByteTable decoding = ISCII2UNIDEV();
+  const IsciiDecodingTable decoding = ISCII2UNIDEV();
   IsciiSources sources;
-  for (CodePoint byte = 0; byte < 256; ++byte) {
-    const Row& row = decoding[byte];
-    const int action = row[0].Int();
+  for (int value = 0; value < 256; ++value) {
+    const auto byte = static_cast<uint8_t>(value);
+    const IsciiInRow& row = decoding[byte];
     const bool ownRowOutsideIscii = byte == 0x91 || byte == 0x92;
-    if (!row[kIsciiCp1].IsNil() && !ownRowOutsideIscii) sources.byteOf.try_emplace(row[kIsciiCp1].Int(), byte);
-    if (action == kIsciiInNuktaForm) sources.nuktaByteOf.try_emplace(row[kIsciiCp2].Int(), byte);
-    if (row[kIsciiExt1].IsNil()) continue;
-    if (row[kIsciiExt2].IsNil()) {
-      sources.extAloneByteOf.try_emplace(row[kIsciiExt1].Int(), byte);
-    } else if (row[kIsciiExt1].Int() == kVisarga) {
-      sources.extAfterVisargaOf.try_emplace(row[kIsciiExt2].Int(), byte);
+    if (row.cp1 && !ownRowOutsideIscii) sources.byteOf.try_emplace(*row.cp1, byte);
+    if (row.action == kIsciiInNuktaForm) sources.nuktaByteOf.try_emplace(*row.cp2, byte);
+    if (!row.ext1) continue;
+    if (!row.ext2) {
+      sources.extAloneByteOf.try_emplace(*row.ext1, byte);
+    } else if (*row.ext1 == kVisarga) {
+      sources.extAfterVisargaOf.try_emplace(*row.ext2, byte);
     }
   }
   return sources;
 }
 
-std::optional<CodePoint> Lookup(const std::unordered_map<CodePoint, CodePoint>& map, CodePoint code) {
+std::optional<uint8_t> Lookup(const ByteOf& map, CodePoint code) {
   const auto it = map.find(code);
-  return it == map.end() ? std::nullopt : std::optional<CodePoint>(it->second);
+  return it == map.end() ? std::nullopt : std::optional<uint8_t>(it->second);
 }
 
 IsciiOutRow UniDevToIsciiRow(CodePoint code, const IsciiSources& sources) {
@@ -482,10 +442,10 @@ IsciiOutRow UniDevToIsciiRow(CodePoint code, const IsciiSources& sources) {
   if (InRanges(code, kLineBreakCodes)) return {kIsciiOutLineBreak};
   const std::vector<std::pair<CodePoint, IsciiOutRow>> ownRows = {
       {kVisarga, {.action = kIsciiOutVisarga, .b1 = 0xA3}},
-      {kVirama, {.action = kIsciiOutVirama, .b1 = 0xE8, .b2 = 0xE9, .b3 = 0xE8}},
-      {0x0965, {.action = kIsciiOutTwoBytes, .b1 = 0xEA, .b2 = 0xEA}},
-      {0x200C, {.action = kIsciiOutIgnore}},
-      {0x200D, {.action = kIsciiOutIgnore}},
+      {kVirama, {.action = kIsciiOutVirama, .b1 = kIsciiHalant, .b2 = kIsciiNukta, .b3 = kIsciiHalant}},
+      {kDoubleDanda, {.action = kIsciiOutTwoBytes, .b1 = 0xEA, .b2 = 0xEA}},
+      {kZwnj, {.action = kIsciiOutIgnore}},
+      {kZwj, {.action = kIsciiOutIgnore}},
       {0x0951, {.action = kIsciiOutVedic, .e1 = 0xB5, .e2 = 0xB7}},
       {0x0952, {.action = kIsciiOutVedic, .e1 = 0xB8, .e2 = 0xB7}},
   };
@@ -503,14 +463,14 @@ IsciiOutRow UniDevToIsciiRow(CodePoint code, const IsciiSources& sources) {
 
 }  // namespace
 
-Table UNIDEV2ISCII() {
+IsciiEncodingTable UNIDEV2ISCII() {
   const std::vector<CodePoint> keys = Expand({
       9, 10, 12, 13, {32, 126}, {0x0900, 0x097F}, {0x0FD5, 0x0FD8}, {0x1CD0, 0x1CFA}, {0x200B, 0x200D},
       {0xA830, 0xA839}, {0xA8E0, 0xA8FF}, {0x11B00, 0x11B09},
   });
   const IsciiSources sources = ReadIsciiSources();
-  Table table;
-  for (const CodePoint code : keys) table.set(code, UniDevToIsciiRow(code, sources).ToRow());
+  IsciiEncodingTable table;
+  for (const CodePoint code : keys) table.set(code, UniDevToIsciiRow(code, sources));
   return table;
 }
 

@@ -1,10 +1,10 @@
 // The Unicode block table: the block list of the Unicode Character Database
 // 15.0.0 with the program's names for its first two blocks and the display
 // font keys of the blocks that the program's fonts show.
+#include "UnicodeBlocks.h"
+
 #include <stdexcept>
 #include <string>
-
-#include "VeltranaTable.h"
 
 namespace veltrana {
 namespace {
@@ -70,25 +70,25 @@ constexpr BlockOverlay kFontKeys[] = {
     {0x11FC0, 0x11FFF, "Tamil Supplement", "UTam"},
 };
 
-Row& RowOf(RowList& rows, const BlockOverlay& overlay) {
-  for (Row& row : rows) {
-    if (row[kBlockFirst].Int() == overlay.first && row[kBlockLast].Int() == overlay.last) return row;
+UnicodeBlock& BlockOf(std::vector<UnicodeBlock>& blocks, const BlockOverlay& overlay) {
+  for (UnicodeBlock& block : blocks) {
+    if (block.first == overlay.first && block.last == overlay.last) return block;
   }
   throw std::logic_error(std::string("no Unicode block for ") + overlay.name);
 }
 
 }  // namespace
 
-RowList UNIBLOCKS() {
-  RowList rows;
-  rows.reserve(std::size(kUcdBlocks));
-  for (const UcdBlock& block : kUcdBlocks) rows.push_back({block.first, block.last, block.name, nil});
+std::vector<UnicodeBlock> UNIBLOCKS() {
+  std::vector<UnicodeBlock> blocks;
+  blocks.reserve(std::size(kUcdBlocks));
+  for (const UcdBlock& block : kUcdBlocks) blocks.push_back({block.first, block.last, block.name, std::nullopt});
   for (const BlockOverlay& overlay : kFontKeys) {
-    Row& row = RowOf(rows, overlay);
-    row[kBlockName] = overlay.name;
-    row[kBlockFont] = overlay.fontKey;
+    UnicodeBlock& block = BlockOf(blocks, overlay);
+    block.name = overlay.name;
+    block.fontKey = overlay.fontKey;
   }
-  return rows;
+  return blocks;
 }
 
 }  // namespace veltrana

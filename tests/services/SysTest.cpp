@@ -61,6 +61,9 @@ TEST(SysCatalogues, ParallelListsHaveTheirSubtypeCount) {
   }
   const Sys& s = ConsoleSys();
   EXPECT_EQ(s.nKeyAscTypes + s.nKeyIndTypes + s.nKeyAsiTypes, s.aKeyTypes.size());
+  EXPECT_EQ(s.nKeyAscTypes, 6);
+  EXPECT_EQ(s.nKeyIndTypes, 9);
+  EXPECT_EQ(s.nKeyAsiTypes, 6);
   EXPECT_EQ(s.nRemLfTypes + s.nRemRtTypes, s.aRemTypes.size());
   EXPECT_EQ(s.aFileTypes.size(), 9);
 }

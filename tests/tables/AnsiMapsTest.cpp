@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "AnsiMaps.h"
 #include "TessaronAnsi.h"
-#include "VeltranaTable.h"
 
 namespace veltrana {
 namespace {

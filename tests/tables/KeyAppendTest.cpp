@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "KeyAppend.h"
-#include "VeltranaTable.h"
+#include "KeySchemeTables.h"
 
 namespace veltrana {
 namespace {

@@ -4,14 +4,14 @@
 #include <string>
 
 #include "LongestMatch.h"
+#include "KeySchemeTables.h"
 #include "TablePrinter.h"
-#include "VeltranaTable.h"
 
 namespace veltrana {
 namespace {
 
 // The plain rule: try lengths L down to 1 and take the first that is a key.
-std::string ReferenceMatch(const Table& table, std::string_view text, std::size_t offset) {
+std::string ReferenceMatch(const KeyTable& table, std::string_view text, std::size_t offset) {
   std::size_t longest = 0;
   for (const Key& key : KeysOf(table)) {
     if (const auto* textKey = std::get_if<std::string>(&key)) longest = std::max(longest, textKey->size());
@@ -23,7 +23,7 @@ std::string ReferenceMatch(const Table& table, std::string_view text, std::size_
   return "";
 }
 
-std::string MatchedKey(const Table& table, const LongestMatch& matcher, std::string_view text, std::size_t offset) {
+std::string MatchedKey(const KeyTable& table, const LongestMatch& matcher, std::string_view text, std::size_t offset) {
   const LongestMatch::Hit hit = matcher.Find(text, offset);
   if (!hit) return "";
   const std::string& key = std::get<std::string>(table.keyAt(hit.position));
@@ -31,14 +31,14 @@ std::string MatchedKey(const Table& table, const LongestMatch& matcher, std::str
   return key;
 }
 
-Table TableOfKeys(const std::vector<Key>& keys) {
-  Table table;
-  for (const Key& key : keys) table.set(key, Row{kKeySign});
+KeyTable TableOfKeys(const std::vector<Key>& keys) {
+  KeyTable table;
+  for (const Key& key : keys) table.set(key, KeyRow{kKeySign});
   return table;
 }
 
 TEST(LongestMatch, AgreesWithTryingEachLengthOnCases) {
-  const Table table = TableOfKeys({"k", "kh", "kh*", "a", "aa", "[dv]", "[ykss]", "\xE0\xA4\x95", 65,
+  const KeyTable table = TableOfKeys({"k", "kh", "kh*", "a", "aa", "[dv]", "[ykss]", "\xE0\xA4\x95", 65,
                                    std::string("\0x", 2), "ab", "abcde"});
   const LongestMatch matcher(table);
   struct Case {
@@ -62,7 +62,7 @@ TEST(LongestMatch, AgreesWithTryingEachLengthOnCases) {
 }
 
 TEST(LongestMatch, FiveByteKeysStillMatchTwoBytesAtTheEndOfText) {
-  const Table table = TableOfKeys({"abcde", "de"});
+  const KeyTable table = TableOfKeys({"abcde", "de"});
   EXPECT_EQ(MatchedKey(table, LongestMatch(table), "xxxde", 3), "de");
 }
 
@@ -75,8 +75,8 @@ TEST(LongestMatch, AgreesWithTryingEachLengthOnRandomTables) {
     return text;
   };
   for (int round = 0; round < 200; ++round) {
-    Table table;
-    for (int k = 0; k < 30; ++k) table.set(randomText(1 + random() % 6), Row{kKeySign});
+    KeyTable table;
+    for (int k = 0; k < 30; ++k) table.set(randomText(1 + random() % 6), KeyRow{kKeySign});
     const LongestMatch matcher(table);
     const std::string text = randomText(300);
     for (std::size_t offset = 0; offset <= text.size(); ++offset) {
@@ -87,7 +87,7 @@ TEST(LongestMatch, AgreesWithTryingEachLengthOnRandomTables) {
 }
 
 TEST(LongestMatch, SplitsOstrivalTextIntoTokens) {
-  const Table table = OSTRIVAL2UNIDEV();
+  const KeyTable table = OSTRIVAL2UNIDEV();
   const LongestMatch matcher(table);
   const std::string text = "kSa [dv]e k\\ha..";
   std::vector<std::string> tokens;
@@ -101,7 +101,7 @@ TEST(LongestMatch, SplitsOstrivalTextIntoTokens) {
 }
 
 TEST(CodePointIndex, FindsExactlyTheKeysOfTheTable) {
-  const Table table = TableOfKeys({0x0915, 9, 0x11B00, 0x10FFFF, "x", 0});
+  const KeyTable table = TableOfKeys({0x0915, 9, 0x11B00, 0x10FFFF, "x", 0});
   const CodePointIndex index(table);
   EXPECT_EQ(index.Find(0x0915), 0u);
   EXPECT_EQ(index.Find(9), 1u);
@@ -114,10 +114,10 @@ TEST(CodePointIndex, FindsExactlyTheKeysOfTheTable) {
 }
 
 TEST(CodePointIndex, AgreesWithTheTableOverTheWholeRange) {
-  const Table table = UNIDEV2ISCII();
+  const IsciiEncodingTable table = UNIDEV2ISCII();
   const CodePointIndex index(table);
   for (CodePoint code = 0; code <= 0x10FFFF; ++code) {
-    const Row* row = table.find(code);
+    const IsciiOutRow* row = table.find(code);
     const auto position = index.Find(code);
     ASSERT_EQ(row != nullptr, position.has_value()) << code;
     if (row) {

@@ -1,29 +1,49 @@
 // Readable test failure messages for table rows.
 #pragma once
 
+#include <optional>
 #include <ostream>
+#include <string>
 
-#include "TableModel.h"
+#include "KeySchemeTables.h"
 
 namespace veltrana {
 
-inline void PrintTo(const Value& value, std::ostream* out) {
-  if (value.IsNil()) {
-    *out << "nil";
-  } else if (const auto* number = std::get_if<CodePoint>(&value.Get())) {
-    *out << "0x" << std::hex << *number << std::dec;
-  } else if (const auto* text = std::get_if<std::string>(&value.Get())) {
-    *out << '"' << *text << '"';
-  } else if (const auto* list = std::get_if<ValueList>(&value.Get())) {
-    *out << '{';
-    for (std::size_t i = 0; i < list->size(); ++i) {
-      if (i > 0) *out << ", ";
-      PrintTo((*list)[i], out);
-    }
-    *out << '}';
+namespace detail {
+
+inline void PrintSlot(const std::optional<CodePoint>& code, std::ostream* out) {
+  if (code) {
+    *out << "0x" << std::hex << *code << std::dec;
   } else {
-    *out << "map of " << value.AsMap().size();
+    *out << "nil";
   }
+}
+
+inline void PrintSlot(const std::optional<uint8_t>& byte, std::ostream* out) {
+  PrintSlot(byte ? std::optional<CodePoint>(*byte) : std::nullopt, out);
+}
+
+template <class... Slots>
+void PrintRow(int action, std::ostream* out, const Slots&... slots) {
+  *out << '{' << action;
+  ((*out << ", ", PrintSlot(slots, out)), ...);
+  *out << '}';
+}
+
+}  // namespace detail
+
+inline void PrintTo(const KeyRow& row, std::ostream* out) { detail::PrintRow(row.action, out, row.cp1, row.cp2); }
+
+inline void PrintTo(const IsciiInRow& row, std::ostream* out) {
+  detail::PrintRow(row.action, out, row.cp1, row.cp2, row.cp3, row.ext1, row.ext2);
+}
+
+inline void PrintTo(const IsciiOutRow& row, std::ostream* out) {
+  detail::PrintRow(row.action, out, row.b1, row.b2, row.b3, row.e1, row.e2);
+}
+
+inline void PrintTo(const SchemePair& pair, std::ostream* out) {
+  *out << '{' << pair.action << ", " << (pair.token ? '"' + *pair.token + '"' : std::string("nil")) << '}';
 }
 
 }  // namespace veltrana

@@ -3,30 +3,29 @@
 #include <string>
 #include <vector>
 
-#include "VeltranaTable.h"
+#include "UnicodeBlocks.h"
 
 namespace veltrana {
 namespace {
 
-// The row whose first and last code points enclose the code, or nullptr.
-const Row* BlockOf(const RowList& blocks, CodePoint code) {
-  for (const Row& row : blocks) {
-    if (row[kBlockFirst].Int() <= code && code <= row[kBlockLast].Int()) return &row;
+// The block whose first and last code points enclose the code, or nullptr.
+const UnicodeBlock* BlockOf(const std::vector<UnicodeBlock>& blocks, CodePoint code) {
+  for (const UnicodeBlock& block : blocks) {
+    if (block.first <= code && code <= block.last) return &block;
   }
   return nullptr;
 }
 
 TEST(UniBlocks, CoversUnicodeInOrderWithoutOverlaps) {
-  const RowList blocks = UNIBLOCKS();
+  const std::vector<UnicodeBlock> blocks = UNIBLOCKS();
   ASSERT_EQ(blocks.size(), 327u);
-  EXPECT_EQ(blocks.front()[kBlockFirst].Int(), 0);
-  EXPECT_EQ(blocks.back()[kBlockLast].Int(), 0x10FFFF);
-  EXPECT_EQ(blocks.back()[kBlockName].Text(), "Supplementary Private Use Area-B");
+  EXPECT_EQ(blocks.front().first, 0);
+  EXPECT_EQ(blocks.back().last, 0x10FFFF);
+  EXPECT_EQ(blocks.back().name, "Supplementary Private Use Area-B");
   for (size_t i = 0; i < blocks.size(); ++i) {
-    ASSERT_EQ(blocks[i].size(), 4u);
-    EXPECT_LE(blocks[i][kBlockFirst].Int(), blocks[i][kBlockLast].Int()) << i;
+    EXPECT_LE(blocks[i].first, blocks[i].last) << i;
     if (i > 0) {
-      EXPECT_GT(blocks[i][kBlockFirst].Int(), blocks[i - 1][kBlockLast].Int()) << i;
+      EXPECT_GT(blocks[i].first, blocks[i - 1].last) << i;
     }
   }
 }
@@ -51,22 +50,22 @@ TEST(UniBlocks, FindsTheBlockAndFontKeyOfACode) {
       {0x18D7F, "Tangut Supplement", ""},
       {0x18D80, "", ""},
   };
-  const RowList blocks = UNIBLOCKS();
+  const std::vector<UnicodeBlock> blocks = UNIBLOCKS();
   for (const Case& c : cases) {
-    const Row* row = BlockOf(blocks, c.code);
+    const UnicodeBlock* block = BlockOf(blocks, c.code);
     if (c.name.empty()) {
-      EXPECT_EQ(row, nullptr) << c.code;
+      EXPECT_EQ(block, nullptr) << c.code;
       continue;
     }
-    ASSERT_NE(row, nullptr) << c.code;
-    EXPECT_EQ((*row)[kBlockName].Text(), c.name);
-    EXPECT_EQ((*row)[kBlockFont].IsNil() ? "" : (*row)[kBlockFont].Text(), c.fontKey) << c.name;
+    ASSERT_NE(block, nullptr) << c.code;
+    EXPECT_EQ(block->name, c.name);
+    EXPECT_EQ(block->fontKey.value_or(""), c.fontKey) << c.name;
   }
 }
 
 TEST(UniBlocks, ThirtyEightBlocksHaveAFontKey) {
   int withKey = 0;
-  for (const Row& row : UNIBLOCKS()) withKey += row[kBlockFont].IsNil() ? 0 : 1;
+  for (const UnicodeBlock& block : UNIBLOCKS()) withKey += block.fontKey ? 1 : 0;
   EXPECT_EQ(withKey, 38);
 }
 
