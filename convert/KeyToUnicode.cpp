@@ -24,7 +24,7 @@ namespace {
 
 using tessaron::CodePointArray;
 
-constexpr CodePoint kAbsent = -1;  // a row slot that holds no code point
+constexpr CodePoint kAbsent = -1;  // no code point: adds nothing to the output
 constexpr CodePoint kFirstSurrogate = 0xD800;
 uint8_t ByteAt(std::string_view text, size_t offset) { return static_cast<uint8_t>(text[offset]); }
 

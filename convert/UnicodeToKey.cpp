@@ -79,7 +79,9 @@ class CodeWriter {
 // ---- Key schemes ---------------------------------------------------------------
 
 // A pair's token; a pair without one writes nothing.
-std::string_view TokenOf(const SchemePair& pair) { return pair.token ? std::string_view(*pair.token) : std::string_view(); }
+std::string_view TokenOf(const SchemePair& pair) {
+  return pair.token ? std::string_view(*pair.token) : std::string_view();
+}
 
 // One column of UNIDEV2SCHEME, indexed by code point for the length of a run.
 class SchemeColumn {

@@ -148,7 +148,9 @@ TEST(UniDev2Iscii, InvertsIscii2UniDev) {
   const IsciiEncodingTable encoding = UNIDEV2ISCII();
   for (const auto& [key, row] : encoding) {
     const CodePoint code = std::get<CodePoint>(key);
-    const auto decoded = [&](const std::optional<uint8_t>& byte) -> const IsciiInRow& { return decoding[byte.value()]; };
+    const auto decoded = [&](const std::optional<uint8_t>& byte) -> const IsciiInRow& {
+      return decoding[byte.value()];
+    };
     SCOPED_TRACE(code);
     switch (row.action) {
       case kIsciiOutOneByte:
