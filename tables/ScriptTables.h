@@ -1,0 +1,142 @@
+// The Unicode script tables: letter-by-letter conversion between Unicode
+// Devanagari and fifteen other Unicode scripts.
+//
+// A conversion builds one rewrite map per direction from the base table and
+// the multi-character rows of its script, frames it with the normalisation
+// map (before) and the join map (after), and runs it with hash translation.
+// All texts are UTF-8.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "TableModel.h"
+
+namespace veltrana {
+
+// Script positions, the index of every per-script list (0-based here).
+enum Script : std::size_t {
+  kDevanagari,
+  kBengali,
+  kGurmukhi,
+  kGujarati,
+  kOriya,
+  kTamil,
+  kGrantha,
+  kTelugu,
+  kKannada,
+  kMalayalam,
+  kSinhala,
+  kThai,
+  kTibetan,
+  kMyanmar,
+  kKhmer,
+  kBalinese,
+};
+
+// Key types above the ASCII ones and ISCII (nKeyAscTypes of them) are the
+// scripts from Bengali on.
+constexpr std::size_t ScriptOfKeyType(int nKeyType, int nKeyAscTypes) {
+  return static_cast<std::size_t>(nKeyType - nKeyAscTypes);
+}
+
+// How a cell reads in each direction. Forward is Devanagari to the script,
+// back the script to Devanagari.
+enum class CellType : uint8_t {
+  kUntransformable = 0,  // forward: known, without counterpart; back: no entry
+  kForward = 1,          // forward only
+  kBack = 2,             // back only
+  kBoth = 3,             // both ways
+};
+
+inline bool ReadsForward(CellType type) { return type == CellType::kForward || type == CellType::kBoth; }
+inline bool ReadsBack(CellType type) { return type == CellType::kBack || type == CellType::kBoth; }
+
+// One script's cell of a base row: nil text only in an untransformable cell;
+// an empty text drops the character.
+struct ScriptCell {
+  CellType type = CellType::kUntransformable;
+  std::optional<std::string> text;
+
+  bool operator==(const ScriptCell&) const = default;
+};
+
+// A base row: one Devanagari character and its cell in every other script.
+struct BaseScriptRow {
+  std::string devanagari;
+  std::array<ScriptCell, kScriptCount - 1> cells;
+
+  const ScriptCell& Cell(std::size_t script) const { return cells.at(script - 1); }
+};
+
+// 238 rows in a fixed order of Devanagari characters.
+std::vector<BaseScriptRow> UNIBASESCRIPT();
+
+// A multi-character row: script characters without a Devanagari counterpart
+// (untransformable: nil Devanagari text, an entry of the back map with a nil
+// value), back-only readings and clusters. No row reads forward only.
+struct MultiScriptRow {
+  CellType type = CellType::kUntransformable;
+  std::optional<std::string> devanagari;
+  std::string script;
+};
+
+// Per script, read after the base table so that its rows replace the base
+// rows with the same key. Devanagari's list is empty.
+PerScriptList<std::vector<MultiScriptRow>> UNIMULTISCRIPT();
+
+// Rewrites that bring a text into the forms the translation maps expect:
+// element k before reading script k, the Devanagari one before every
+// forward translation.
+PerScriptList<RewriteMap> UNINORMSCRIPT();
+
+// Rewrites after the forward translation into script k (Tamil's superscripts
+// after the vowel sign, Khmer's robat after its consonant).
+PerScriptList<RewriteMap> UNIJOINSCRIPT();
+
+// Vowel signs that a script stores before the consonant cluster they follow
+// in speech (Thai): written before the cluster, read back after it. A
+// cluster is a consonant, and more consonants each bound by the joiner.
+struct PreposedVowels {
+  std::vector<CodeRange> vowels;
+  CodeRange consonants;
+  CodePoint joiner;
+};
+std::optional<PreposedVowels> PreposedVowelsOf(std::size_t script);
+
+// ---- The base table as it is written ------------------------------------
+
+// A literal cell of a script column.
+struct ScriptCellLiteral {
+  CodePoint devanagari;
+  CellType type;
+  std::vector<CodePoint> script;
+};
+
+// One script's column of the base table: the rows of a parallel block (the
+// script letter at the Devanagari code point plus the offset), the rows that
+// stay themselves, the rows without counterpart, and literal cells. The
+// rows common to every script (controls, blanks, joiners) stay themselves.
+struct ScriptColumn {
+  CodePoint offset = 0;
+  std::vector<CodeRange> parallel;
+  std::vector<CodeRange> same;
+  std::vector<CodeRange> none;
+  std::vector<ScriptCellLiteral> cells;
+};
+
+// The Devanagari characters of the base rows, in order.
+std::vector<CodePoint> BaseScriptOrder();
+// The rows that every script keeps as they are.
+std::vector<CodeRange> CommonScriptRows();
+// Per script; Devanagari's column is empty.
+PerScriptList<ScriptColumn> BaseScriptColumns();
+
+// The UTF-8 text of code points.
+std::string ScriptText(const std::vector<CodePoint>& codes);
+
+}  // namespace veltrana

@@ -1,0 +1,379 @@
+#include "ScriptConversion.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "HashTranslation.h"
+#include "TessaronU8.h"
+#include "VeltranaBack.h"
+
+namespace veltrana {
+namespace {
+
+using Codes = std::vector<CodePoint>;
+
+// Code points as blank-separated hex numbers, so that a failure shows them.
+std::string HexOf(std::string_view text) {
+  std::string hex;
+  for (int64_t pos = 1; pos <= static_cast<int64_t>(text.size());) {
+    int64_t code = 0;
+    pos = tessaron::U8INC(text, pos, 1, false, false, std::nullopt, &code);
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%04llX", static_cast<unsigned long long>(code));
+    if (!hex.empty()) hex += ' ';
+    hex += buffer;
+  }
+  return hex;
+}
+
+Codes CodesOf(std::string_view text) {
+  Codes codes;
+  for (int64_t pos = 1; pos <= static_cast<int64_t>(text.size());) {
+    int64_t code = 0;
+    pos = tessaron::U8INC(text, pos, 1, false, false, std::nullopt, &code);
+    codes.push_back(static_cast<CodePoint>(code));
+  }
+  return codes;
+}
+
+// What a one-line conversion gives back for the text alone: a blank text
+// stays as it is, any other gains the LF that ends its line.
+std::string Line(std::string_view text) {
+  return IsBlankText(text) ? std::string(text) : std::string(text) + "\n";
+}
+
+std::vector<std::vector<std::string>> ReadFixture(const std::string& name) {
+  std::ifstream in(std::string(VELTRANA_CONVERT_FIXTURES) + "/" + name, std::ios::binary);
+  EXPECT_TRUE(in) << name;
+  std::vector<std::vector<std::string>> rows;
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    std::vector<std::string> fields;
+    std::stringstream split(line);
+    for (std::string field; std::getline(split, field, line.find('\t') != std::string::npos ? '\t' : ';');) {
+      fields.push_back(field);
+    }
+    rows.push_back(fields);
+  }
+  return rows;
+}
+
+// A text and its script form; each case is written one way or both.
+struct ScriptCase {
+  std::size_t script;
+  Codes devanagari;
+  Codes script_text;
+  bool forward;
+  bool back;
+};
+
+class ScriptConversion : public testing::Test {
+ protected:
+  ScriptConversion() : sys(false) { sys.nErrType = 3; }
+
+  // Each case converted in its directions, with nothing reported.
+  void ExpectCases(const std::vector<ScriptCase>& cases) {
+    for (const ScriptCase& c : cases) {
+      const std::string devanagari = ScriptText(c.devanagari);
+      const std::string script = ScriptText(c.script_text);
+      if (c.forward) {
+        EXPECT_EQ(HexOf(DevanagariToScript(sys, devanagari, c.script, false)), HexOf(script + "\n"))
+            << "script " << c.script << " from " << HexOf(devanagari);
+      }
+      if (c.back) {
+        EXPECT_EQ(HexOf(ScriptToDevanagari(sys, script, c.script, false)), HexOf(devanagari + "\n"))
+            << "script " << c.script << " from " << HexOf(script);
+      }
+    }
+    EXPECT_EQ(Reported(), 0);
+  }
+
+  int Reported() const { return sys.nInv + sys.nUnt; }
+
+  Sys sys;
+};
+
+// Every row that reads both ways comes back from every script as it went.
+TEST_F(ScriptConversion, EveryBaseRowRoundTripsThroughEveryScript) {
+  const std::vector<BaseScriptRow> rows = UNIBASESCRIPT();
+  const auto multi = UNIMULTISCRIPT();
+  for (std::size_t script = kBengali; script < kScriptCount; ++script) {
+    const ScriptConverter converter(script);
+    // Rows whose script text a multi-character row reads otherwise (Tibetan
+    // no-break space, Myanmar zero width space: a blank).
+    std::set<std::string> readOtherwise;
+    for (const MultiScriptRow& row : multi[script]) readOtherwise.insert(row.script);
+    for (const BaseScriptRow& row : rows) {
+      const ScriptCell& cell = row.Cell(script);
+      if (cell.type != CellType::kBoth || readOtherwise.contains(*cell.text)) continue;
+      const std::string written = converter.ToScript(sys, row.devanagari, false);
+      EXPECT_EQ(HexOf(converter.ToDevanagari(sys, written, false)), HexOf(Line(row.devanagari)))
+          << "script " << script << " row " << HexOf(row.devanagari) << " written "
+          << HexOf(written);
+    }
+  }
+  EXPECT_EQ(Reported(), 0);
+}
+
+// A back key that normalisation (or the vowel reordering) rewrites must still
+// read as the key's own value; a key it would break is a fault.
+TEST_F(ScriptConversion, EveryBackKeyIsReachedAfterNormalisation) {
+  for (std::size_t script = kBengali; script < kScriptCount; ++script) {
+    const ScriptConverter converter(script);
+    for (const auto& [key, value] : BackScriptMap(script)) {
+      const std::string& text = std::get<std::string>(key);
+      const int before = sys.nUnt;
+      const std::string read = converter.ToDevanagari(sys, text, false);
+      if (value) {
+        const std::string expected = IsBlankText(text) ? text : *value + "\n";
+        EXPECT_EQ(HexOf(read), HexOf(expected)) << "script " << script << " key " << HexOf(text);
+      } else {
+        EXPECT_EQ(sys.nUnt, before + 1) << "script " << script << " key " << HexOf(text);
+      }
+    }
+  }
+  EXPECT_EQ(sys.nInv, 0);
+}
+
+// The faults mended in the tables.
+
+TEST_F(ScriptConversion, MendedLetters) {
+  const std::vector<ScriptCase> cases = {
+      // Oriya keeps BA and VA apart; its WA reads as VA.
+      {kOriya, {0x092C}, {0x0B2C}, true, true},
+      {kOriya, {0x0935}, {0x0B35}, true, true},
+      {kOriya, {0x0935}, {0x0B71}, false, true},
+      // DDDHA (composed or with nukta) is the letter with the dot below.
+      {kBengali, {0x095C}, {0x09DC}, true, true},
+      {kBengali, {0x095C}, {0x09A1, 0x09BC}, false, true},
+      {kGurmukhi, {0x095C}, {0x0A5C}, true, true},
+      {kOriya, {0x095C}, {0x0B5C}, true, true},
+      {kOriya, {0x095C}, {0x0B21, 0x0B3C}, false, true},
+      {kOriya, {0x0921, 0x093C}, {0x0B5C}, true, false},
+      // Sinhala LLA.
+      {kSinhala, {0x0933}, {0x0DC5}, true, true},
+      // Tibetan subjoined KSSA and the vowels that normalisation composes.
+      {kTibetan, {0x094D, 0x0915, 0x094D, 0x0937}, {0x0FB9}, true, true},
+      {kTibetan, {0x0908}, {0x0F68, 0x0F71, 0x0F72}, true, true},
+      {kTibetan, {0x0908}, {0x0F68, 0x0F73}, false, true},
+      {kTibetan, {0x090A}, {0x0F68, 0x0F75}, false, true},
+      {kTibetan, {0x0960}, {0x0F62, 0x0F71, 0x0F80}, true, true},
+      {kTibetan, {0x0960}, {0x0F62, 0x0F81}, false, true},
+      {kTibetan, {0x0961}, {0x0F63, 0x0F81}, false, true},
+      // Myanmar AA takes the AA sign.
+      {kMyanmar, {0x0906}, {0x1021, 0x102C}, true, true},
+      // Thai e, o, ai: the vowel stands before the consonant cluster.
+      {kThai, {0x0915, 0x0947}, {0x0E40, 0x0E01}, true, true},
+      {kThai, {0x0915, 0x094D, 0x0937, 0x094B}, {0x0E42, 0x0E01, 0x0E3A, 0x0E29}, true, true},
+      {kThai, {0x090F}, {0x0E40, 0x0E2D}, true, true},
+      {kThai, {0x0913, 0x0902}, {0x0E42, 0x0E2D, 0x0E4D}, true, true},
+      {kThai, {0x0915, 0x0947, 0x0935, 0x0932}, {0x0E40, 0x0E01, 0x0E27, 0x0E25}, true, true},
+      // Khmer robat after its consonant.
+      {kKhmer, {0x0927, 0x0930, 0x094D, 0x092E}, {0x1792, 0x1798, 0x17CC}, true, true},
+      {kKhmer, {0x0905, 0x0930, 0x094D, 0x0915}, {0x17A2, 0x1780, 0x17CC}, true, true},
+      // Fully decomposed vowel signs.
+      {kKannada, {0x0915, 0x094B}, {0x0C95, 0x0CC6, 0x0CC2, 0x0CD5}, false, true},
+      {kSinhala, {0x0915, 0x094B}, {0x0D9A, 0x0DD9, 0x0DCF, 0x0DCA}, false, true},
+      // Back-only signs that name the right letter.
+      {kKannada, {0x0915, 0x0902}, {0x0C95, 0x0CF3}, false, true},
+      {kMyanmar, {0x0922}, {0xA9EE}, false, true},
+  };
+  ExpectCases(cases);
+}
+
+TEST_F(ScriptConversion, RraHasNoCounterpartWhereTheDotBelowLetterIsDdddha) {
+  for (const std::size_t script : {kBengali, kGurmukhi, kOriya}) {
+    EXPECT_EQ(DevanagariToScript(sys, ScriptText({0x0931}), script, false), "?\n");
+  }
+  EXPECT_EQ(sys.nUnt, 3);
+}
+
+TEST_F(ScriptConversion, PartCases) {
+  const std::vector<ScriptCase> cases = {
+      {kBengali, {0x0915}, {0x0995}, true, true},
+      {kBengali, {0x0935}, {0x09AC}, true, false},
+      {kBengali, {0x092C}, {0x09AC}, false, true},
+      {kTamil, {0x0916, 0x093E}, {0x0B95, 0x0BBE, 0x00B2}, true, true},
+      {kTamil, {0x091B}, {0x0B9A, 0x00B2}, true, true},
+      {kThai, {0x0905}, {0x0E2D, 0x0E30}, true, true},
+      {kThai, {0x0915, 0x093E}, {0x0E01, 0x0E32}, true, true},
+      {kThai, {0x0915, 0x0903}, {0x0E01}, true, false},
+      {kGujarati, {0x0979}, {0x0AF9}, true, true},
+      {kTibetan, {0x0979}, {0x0F5E}, true, true},
+      {kBalinese, {0x093C}, {0x1B34}, true, true},
+      {kBalinese, {0x093E}, {0x1B35}, true, true},
+      {kTibetan, {0x094D, 0x0915}, {0x0F90}, true, true},
+      {kTibetan, {}, {0x0F01}, false, true},
+      {kMalayalam, {0x0915, 0x094D}, {0x0D7F}, false, true},
+      {kMalayalam, {0x0915, 0x094D}, {0x0D15, 0x0D4D}, true, true},
+      {kSinhala, {0x0919, 0x094D, 0x0917}, {0x0D9F}, true, true},
+  };
+  for (std::size_t script = kBengali; script <= kMalayalam; ++script) {
+    EXPECT_EQ(DevanagariToScript(sys, ScriptText({0x1CD1}), script, false), ScriptText({0x1CD1}) + "\n");
+  }
+  ExpectCases(cases);
+}
+
+TEST_F(ScriptConversion, BadCharactersLeaveTheMarkOrAreCopied) {
+  // U+0904 has no Bengali counterpart; U+0041 starts no key at all.
+  const std::string text = ScriptText({0x0915, 0x0904, 0x0915, 0x0041});
+  EXPECT_EQ(DevanagariToScript(sys, text, kBengali, false), ScriptText({0x0995}) + "?" + ScriptText({0x0995}) + "?\n");
+  EXPECT_EQ(sys.nUnt, 1);
+  EXPECT_EQ(sys.nInv, 1);
+  EXPECT_EQ(DevanagariToScript(sys, text, kBengali, true),
+            ScriptText({0x0995, 0x0904, 0x0995, 0x0041}) + "\n");
+  // Tamil U+11FC0 is known, without counterpart: untransformable, not invalid.
+  EXPECT_EQ(ScriptToDevanagari(sys, ScriptText({0x11FC0}), kTamil, false), "?\n");
+  EXPECT_EQ(sys.nUnt, 2);
+  EXPECT_EQ(sys.nInv, 1);
+  EXPECT_NE(sys.cErrBuff.find("Line 1:"), std::string::npos);
+}
+
+TEST_F(ScriptConversion, LinesAndBlankTextPassThrough) {
+  EXPECT_EQ(DevanagariToScript(sys, " \r\n\t\n", kBengali, false), " \r\n\t\n");
+  const std::string text = ScriptText({0x0915, 0x000D, 0x000A, 0x0916, 0x000A});
+  EXPECT_EQ(DevanagariToScript(sys, text, kGujarati, false),
+            ScriptText({0x0A95, 0x000D, 0x000A, 0x0A96, 0x000A}));
+  EXPECT_EQ(Reported(), 0);
+}
+
+// Each normalisation entry rewrites a text into one that Unicode holds
+// equivalent (canonically, or by compatibility), or into the same marks in
+// another order (the Tamil superscripts, the Khmer robat).
+class Decompositions {
+ public:
+  Decompositions() {
+    for (const auto& fields : ReadFixture("script-decompositions.txt")) {
+      const CodePoint code = static_cast<CodePoint>(std::stoul(fields.at(0), nullptr, 16));
+      canonical_[code] = Parse(fields.at(1));
+      compatible_[code] = Parse(fields.at(2));
+    }
+  }
+  std::size_t size() const { return canonical_.size(); }
+
+  Codes Canonical(const Codes& codes) const { return Expand(codes, canonical_); }
+  Codes Compatible(const Codes& codes) const { return Expand(codes, compatible_); }
+  const std::map<CodePoint, Codes>& All() const { return canonical_; }
+
+ private:
+  static Codes Parse(const std::string& field) {
+    Codes codes;
+    std::stringstream in(field);
+    for (std::string hex; in >> hex;) codes.push_back(static_cast<CodePoint>(std::stoul(hex, nullptr, 16)));
+    return codes;
+  }
+  static Codes Expand(const Codes& codes, const std::map<CodePoint, Codes>& table) {
+    Codes out;
+    for (const CodePoint code : codes) {
+      const auto found = table.find(code);
+      if (found == table.end()) {
+        out.push_back(code);
+      } else {
+        out.insert(out.end(), found->second.begin(), found->second.end());
+      }
+    }
+    return out;
+  }
+
+  std::map<CodePoint, Codes> canonical_;
+  std::map<CodePoint, Codes> compatible_;
+};
+
+TEST(ScriptNormalisation, EveryEntryAgreesWithUnicodeDecompositions) {
+  const Decompositions unicode;
+  ASSERT_GT(unicode.size(), 50u);
+  const auto maps = UNINORMSCRIPT();
+  for (std::size_t script = 0; script < kScriptCount; ++script) {
+    for (const auto& [key, value] : maps[script]) {
+      const Codes from = CodesOf(std::get<std::string>(key));
+      const Codes to = CodesOf(*value);
+      Codes fromSorted = unicode.Canonical(from);
+      Codes toSorted = unicode.Canonical(to);
+      std::sort(fromSorted.begin(), fromSorted.end());
+      std::sort(toSorted.begin(), toSorted.end());
+      const bool equivalent = fromSorted == toSorted ||
+                              unicode.Compatible(from) == unicode.Compatible(to);
+      EXPECT_TRUE(equivalent) << "script " << script << " " << HexOf(std::get<std::string>(key))
+                              << " to " << HexOf(*value);
+    }
+  }
+}
+
+// A composed character that a script's texts use comes out of its full
+// canonical decomposition in one normalisation pass.
+TEST(ScriptNormalisation, FullyDecomposedCharactersAreComposed) {
+  const Decompositions unicode;
+  const auto maps = UNINORMSCRIPT();
+  for (std::size_t script = 0; script < kScriptCount; ++script) {
+    std::string keys;
+    const RewriteMap translation = script == kDevanagari ? ForwardScriptMap(kBengali) : BackScriptMap(script);
+    for (const auto& [key, value] : translation) keys += std::get<std::string>(key);
+    for (const auto& [code, decomposed] : unicode.All()) {
+      const std::string composed = ScriptText({code});
+      if (decomposed == Codes{code} || keys.find(composed) == std::string::npos) continue;
+      EXPECT_EQ(HexOf(HASHTRAN(ScriptText(decomposed), maps[script])), HexOf(composed))
+          << "script " << script;
+    }
+  }
+}
+
+// Words checked against sanscript.js where its conventions agree with ours
+// (see fixtures/README.md): per scheme, the Devanagari pieces it writes
+// otherwise, whose words are left out, and whether its script reads back the
+// same way.
+struct AgreeingScheme {
+  std::size_t script;
+  std::vector<Codes> differs;
+  bool readsBack;
+};
+
+TEST_F(ScriptConversion, WordsAgreeWithAnIndependentTransliterator) {
+  const std::map<std::string, AgreeingScheme> agreeing = {
+      {"bengali", {kBengali, {}, false}},  // Bengali BA also stands for VA
+      {"gurmukhi", {kGurmukhi, {{0x0937}, {0x0943}, {0x090B}}, true}},
+      {"gujarati", {kGujarati, {}, true}},
+      {"oriya", {kOriya, {}, true}},
+      {"grantha", {kGrantha, {{0x094C}}, true}},
+      {"telugu", {kTelugu, {}, true}},
+      {"kannada", {kKannada, {}, true}},
+      {"malayalam", {kMalayalam, {}, true}},
+      {"sinhala",
+       {kSinhala, {{0x091C, 0x094D, 0x091E}, {0x0919, 0x094D, 0x0917}, {0x0928, 0x094D, 0x0926}}, true}},
+      {"balinese", {kBalinese, {{0x0930, 0x094D}}, true}},
+  };
+  std::map<std::size_t, ScriptConverter> converters;
+  for (const auto& [name, scheme] : agreeing) converters.try_emplace(scheme.script, scheme.script);
+  int compared = 0;
+  for (const auto& fields : ReadFixture("sanscript-words.tsv")) {
+    const auto found = agreeing.find(fields.at(0));
+    if (found == agreeing.end()) continue;
+    const AgreeingScheme& scheme = found->second;
+    const std::string& word = fields.at(1);
+    if (std::any_of(scheme.differs.begin(), scheme.differs.end(), [&word](const Codes& piece) {
+          return word.find(ScriptText(piece)) != std::string::npos;
+        })) {
+      continue;
+    }
+    ++compared;
+    const ScriptConverter& converter = converters.at(scheme.script);
+    EXPECT_EQ(HexOf(converter.ToScript(sys, word, false)), HexOf(fields.at(2) + "\n"))
+        << fields.at(0) << " " << word;
+    if (scheme.readsBack) {
+      EXPECT_EQ(HexOf(converter.ToDevanagari(sys, fields.at(2), false)), HexOf(word + "\n"))
+          << fields.at(0) << " " << fields.at(2);
+    }
+  }
+  EXPECT_GT(compared, 280);
+  EXPECT_EQ(Reported(), 0);
+}
+
+}  // namespace
+}  // namespace veltrana
