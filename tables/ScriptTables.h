@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "TableBuilders.h"
 #include "TableModel.h"
 
 namespace veltrana {
