@@ -22,10 +22,8 @@
 namespace veltrana {
 namespace {
 
-using tessaron::CodePointArray;
-
 constexpr CodePoint kAbsent = -1;  // no code point: adds nothing to the output
-constexpr CodePoint kFirstSurrogate = 0xD800;
+
 uint8_t ByteAt(std::string_view text, size_t offset) { return static_cast<uint8_t>(text[offset]); }
 
 // The code point of the error mark handed over by ERRORCHAR: its byte value
@@ -51,14 +49,7 @@ class Utf16Output {
   explicit Utf16Output(size_t inputBytes) : text_(2 * inputBytes) {}
 
   void Add(CodePoint code) {
-    if (code == kAbsent) return;
-    if (code >= 0 && code < kFirstSurrogate) [[likely]] {
-      // One UTF-16 unit, the case of nearly every character: written here
-      // without a round through the general encoder.
-      text_.Put(code & 0xFF, code >> 8);
-      return;
-    }
-    AddEncoded(code);
+    if (code != kAbsent) text_.Put(code);
   }
 
   // The number of bytes written so far.
@@ -66,27 +57,14 @@ class Utf16Output {
 
   // True when the last code point written is `unit`, a character below the
   // surrogates.
-  bool EndsWith(CodePoint unit) const {
-    const std::array<char, kUnitBytes> bytes = {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
-    return text_.EndsWith(std::string_view(bytes.data(), bytes.size()));
-  }
+  bool EndsWith(CodePoint unit) const { return text_.EndsWithUnit(unit); }
   // Takes back the last code point written, one that EndsWith found.
-  void DropLastUnit() { text_.DropBack(kUnitBytes); }
+  void DropLastUnit() { text_.DropLastUnit(); }
 
   std::string Take() { return text_.Take(); }
 
  private:
-  static constexpr size_t kUnitBytes = 2;
-
-  // Kept out of line, so that Add stays small enough to inline.
-  [[gnu::noinline]] void AddEncoded(CodePoint code) {
-    std::string encoded;
-    tessaron::U16EncodeAppend(tessaron::ByteOrder::Little, CodePointArray{code}, true, tessaron::kReplacementChar,
-                              encoded);
-    text_.Append(encoded);
-  }
-
-  tessaron::ChunkedText text_;
+  tessaron::Utf16LeWriter text_;
 };
 
 // What the key-scheme and ISCII scans share for one run.

@@ -12,8 +12,8 @@
 
 #include "TessaronAnsi.h"
 #include "TessaronArray.h"
-#include "TessaronBytes.h"
 #include "TessaronRtf.h"
+#include "TessaronRtfTokens.h"
 #include "TextFiles.h"
 #include "WindowKit.h"
 
@@ -114,56 +114,16 @@ CodePointArray ReadCharacters(std::string_view bytes, BoxFormat format) {
 
 // ---------------------------------------------------------------------------
 // The RTF importer: reads the characters of a document exactly as the text
-// library's reader does for the controls it knows, and lays them into a
-// QTextDocument with their fonts, sizes, alignment and table cells.
+// library's reader does for the controls it knows (the library's tokenizer
+// and its list of words: symbols in their Unicode reading, \rtf, \u, \uc
+// and the destinations whose content is not text), and lays them into a
+// QTextDocument with their fonts, sizes, alignment and table cells. A
+// document with a control that it reads otherwise (\upr, \ud, the date and
+// time fields) is still shown: with the library's characters (below).
 // ---------------------------------------------------------------------------
 
-// The codes that control symbols and words stand for (the Unicode reading).
-struct SymbolRow {
-  std::string_view word;
-  std::u32string_view codes;
-};
-
-constexpr SymbolRow kSymbols[] = {
-    {"{", U"{"},
-    {"}", U"}"},
-    {"\\", U"\\"},
-    {"~", U"\u00A0"},
-    {"-", U"\u00AD"},
-    {"_", U"\u2011"},
-    {"\n", U"\r\n"},
-    {"bullet", U"\u2022"},
-    {"emdash", U"\u2014"},
-    {"endash", U"\u2013"},
-    {"emspace", U"\u2003"},
-    {"enspace", U"\u2002"},
-    {"qmspace", U"\u2005"},
-    {"lquote", U"\u2018"},
-    {"rquote", U"\u2019"},
-    {"ldblquote", U"\u201C"},
-    {"rdblquote", U"\u201D"},
-    {"zwj", U"\u200D"},
-    {"zwnj", U"\u200C"},
-    {"tab", U"\t"},
-    {"column", U"\t"},
-    {"par", U"\r\n"},
-    {"line", U"\r\n"},
-    {"sect", U"\r\n"},
-    {"page", U"\r\f"},
-};
-
-// Groups whose content is not text. A document that holds one the importer
-// does not know is still shown: with the library's characters (below).
-constexpr std::string_view kSkippedDestinations[] = {
-    "colortbl",  "stylesheet",        "info",    "generator", "pict",         "object",
-    "listtable", "listoverridetable", "rsidtbl", "themedata", "latentstyles", "colorschememapping",
-    "datastore", "xmlnstbl",          "filetbl", "pgdsctbl",  "mailmerge",
-};
-
+// The formatting words of text groups, and \fonttbl.
 enum class Action {
-  kRtf,
-  kUnicode,
-  kSkipCount,
   kFontTable,
   kFont,
   kDefaultFont,
@@ -187,42 +147,21 @@ struct ActionRow {
 };
 
 constexpr ActionRow kActions[] = {
-    {"rtf", Action::kRtf},           {"u", Action::kUnicode},     {"uc", Action::kSkipCount},
-    {"fonttbl", Action::kFontTable}, {"f", Action::kFont},        {"deff", Action::kDefaultFont},
-    {"fs", Action::kFontSize},       {"plain", Action::kPlain},   {"pard", Action::kParagraphDefaults},
-    {"ql", Action::kLeft},           {"qc", Action::kCentre},     {"qr", Action::kRight},
-    {"qj", Action::kJustify},        {"intbl", Action::kInTable}, {"trowd", Action::kRowDefaults},
-    {"cellx", Action::kCellEdge},    {"cell", Action::kCell},     {"row", Action::kRow},
+    {"f", Action::kFont},         {"deff", Action::kDefaultFont},
+    {"fs", Action::kFontSize},    {"plain", Action::kPlain},
+    {"pard", Action::kParagraphDefaults},
+    {"ql", Action::kLeft},        {"qc", Action::kCentre},
+    {"qr", Action::kRight},       {"qj", Action::kJustify},
+    {"intbl", Action::kInTable},  {"trowd", Action::kRowDefaults},
+    {"cellx", Action::kCellEdge}, {"cell", Action::kCell},
+    {"row", Action::kRow},
 };
 
-// Words that the library's reader knows besides its symbols and
-// destinations: a group marked \* that starts with any other word is skipped
-// whole.
-constexpr std::string_view kLibraryWords[] = {"rtf",    "u",     "uc",    "upr",    "ud",
-                                              "chdate", "chdpl", "chdpa", "chtime", "fonttbl"};
-
-template <class Row, size_t N>
-const Row* FindRow(const Row (&table)[N], std::string_view word) {
-  const auto it = std::find_if(std::begin(table), std::end(table), [&](const Row& row) { return row.word == word; });
-  return it == std::end(table) ? nullptr : it;
+const ActionRow* FindAction(std::string_view word) {
+  const auto it = std::find_if(std::begin(kActions), std::end(kActions), [&](const ActionRow& row) { return row.word == word; });
+  return it == std::end(kActions) ? nullptr : it;
 }
 
-template <size_t N>
-bool Holds(const std::string_view (&list)[N], std::string_view word) {
-  return std::find(std::begin(list), std::end(list), word) != std::end(list);
-}
-
-bool LibraryKnows(std::string_view word) {
-  return FindRow(kSymbols, word) || Holds(kLibraryWords, word) || Holds(kSkippedDestinations, word);
-}
-
-// \u takes a signed 16-bit value; anything outside Unicode is U+FFFD.
-int64_t UnicodeParameter(int64_t parameter) {
-  const int64_t code = parameter < 0 ? parameter + 65536 : parameter;
-  return code < 0 || code > tessaron::kMaxCodePoint ? tessaron::kReplacementChar : code;
-}
-
-constexpr int64_t kMaxParameter = INT32_MAX;
 constexpr double kTwipsPerPixel = 15.0;  // at 96 pixels an inch
 
 // The character formatting of a group: a font of the font table and a size
@@ -241,27 +180,13 @@ struct Group {
   CharState chars;
 };
 
-class RtfImporter {
+class RtfImporter final : public tessaron::RtfTokenHandler {
  public:
   explicit RtfImporter(QTextDocument& document) : cursor_(&document) {}
 
   // Lays the document's content in; the characters read are Characters().
   void Import(std::string_view rtf) {
-    std::string text(rtf);
-    std::erase(text, '\r');  // CR means nothing anywhere in RTF
-    for (size_t i = 0; i < text.size();) {
-      const char c = text[i++];
-      if (c == '{') {
-        Open();
-      } else if (c == '}') {
-        Close();
-      } else if (c == '\\') {
-        i = ReadControl(text, i);
-      } else if (c != '\n') {
-        pendingStar_ = false;
-        Emit(static_cast<unsigned char>(c));
-      }
-    }
+    tessaron::TokenizeRtf(rtf, *this);
     Flush();
   }
 
@@ -270,115 +195,64 @@ class RtfImporter {
   const CodePointArray& Characters() const { return characters_; }
 
  private:
-  // ---- Lexing ----------------------------------------------------------------
-
-  // Reads the control after a backslash at text[i]; returns the position after it.
-  size_t ReadControl(std::string_view text, size_t i) {
-    using tessaron::detail::IsDigit;
-    using tessaron::detail::IsLetter;
-    if (i >= text.size()) return i;
-    const char c = text[i];
-    if (IsLetter(c)) return ReadWord(text, i);
-    if (IsDigit(c) || c == ' ') return i + 1;  // dropped with its backslash
-    if (c == '\'') return ReadHexByte(text, i + 1);
-    Word(text.substr(i, 1), 0);
-    return i + 1;
-  }
-
-  size_t ReadWord(std::string_view text, size_t i) {
-    using tessaron::detail::IsDigit;
-    using tessaron::detail::IsLetter;
-    size_t end = i;
-    while (end < text.size() && IsLetter(text[end])) ++end;
-    const std::string_view word = text.substr(i, end - i);
-    const bool negative = end < text.size() && text[end] == '-';
-    if (negative) ++end;
-    int64_t parameter = 0;
-    for (; end < text.size() && IsDigit(text[end]); ++end) {
-      parameter = std::min(parameter * 10 + (text[end] - '0'), kMaxParameter);
-    }
-    if (end < text.size() && (text[end] == ' ' || text[end] == '\n')) ++end;
-    if (word == "bin") return std::min(text.size(), end + static_cast<size_t>(std::max<int64_t>(parameter, 0)));
-    Word(word, negative ? -parameter : parameter);
-    return end;
-  }
-
-  // \'hh; an escape without two hex digits is dropped, together with a
-  // backslash, LF or letter that breaks it off.
-  size_t ReadHexByte(std::string_view text, size_t i) {
-    using tessaron::detail::HexDigitValue;
-    int value = 0;
-    int digits = 0;
-    for (; digits < 2 && i < text.size() && HexDigitValue(text[i]) >= 0; ++digits, ++i) {
-      value = value * 16 + HexDigitValue(text[i]);
-    }
-    if (digits == 2) {
-      pendingStar_ = false;
-      Emit(value);
-    } else if (i < text.size() && (text[i] == '\\' || text[i] == '\n' || tessaron::detail::IsLetter(text[i]))) {
-      ++i;
-    }
-    return i;
-  }
-
   // ---- Groups and words -------------------------------------------------------
 
   Group& Top() { return groups_.back(); }
   bool InGroup() const { return groups_.size() > 1; }
 
-  void Open() {
-    pendingStar_ = false;
-    groups_.push_back(Top());
-  }
+  void OpenGroup() override { groups_.push_back(Top()); }
 
   // A brace without its group is ignored.
-  void Close() {
-    pendingStar_ = false;
+  void CloseGroup() override {
     if (InGroup()) groups_.pop_back();
   }
 
-  void Word(std::string_view word, int64_t parameter) {
-    if (word == "*") {
-      pendingStar_ = true;
-      return;
-    }
-    if (std::exchange(pendingStar_, false) && !LibraryKnows(word)) return SkipGroup();
-    if (const SymbolRow* symbol = FindRow(kSymbols, word)) {
-      for (const char32_t code : symbol->codes) Emit(code);
-    } else if (const ActionRow* row = FindRow(kActions, word)) {
-      Act(row->action, parameter);
-    } else if (Holds(kSkippedDestinations, word)) {
-      SkipGroup();
-    }
+  void TextByte(uint8_t byte) override { Emit(byte); }
+  void HexByte(uint8_t byte) override { Emit(byte); }
+
+  void Control(const tessaron::RtfControl& control) override {
+    if (control.UnknownDestination()) return SkipGroup();
+    if (control.word) return Known(*control.word, control.parameter);
+    if (const ActionRow* row = FindAction(control.name)) Act(row->action, control.parameter);
   }
 
   void SkipGroup() {
     if (InGroup()) Top().destination = Destination::kSkipped;
   }
 
-  void Act(Action action, int64_t parameter) {
-    switch (action) {
-      case Action::kRtf:
+  // The words of the library's list.
+  void Known(const tessaron::RtfWord& word, int64_t parameter) {
+    using tessaron::RtfWordKind;
+    switch (word.kind) {
+      case RtfWordKind::Symbol:
+        for (const char32_t code : word.unicode) Emit(code);
+        return;
+      case RtfWordKind::Destination:
+        if (word.name == "fonttbl") return Act(Action::kFontTable, parameter);
+        return SkipGroup();
+      case RtfWordKind::Rtf:
         if (parameter == 1 && groups_.size() == 2) started_ = true;
         return;
-      case Action::kUnicode:
+      case RtfWordKind::Unicode:
         fallbackCounter_ = Top().skipCount + 1;
-        return Emit(UnicodeParameter(parameter));
-      case Action::kSkipCount:
+        return Emit(tessaron::RtfUnicodeCode(parameter));
+      case RtfWordKind::SkipCount:
         // A negative count counts as 0.
         if (InGroup()) Top().skipCount = std::max<int64_t>(parameter, 0);
         return;
-      case Action::kFontTable:
-        if (InGroup() && Top().destination == Destination::kText) Top().destination = Destination::kFontTable;
-        return;
       default:
-        if (Top().destination == Destination::kFontTable && action == Action::kFont) {
-          fontEntry_ = parameter;
-          fontName_.clear();
-        } else if (Top().destination == Destination::kText) {
-          Format(action, parameter);
-        }
         return;
+    }
+  }
+
+  void Act(Action action, int64_t parameter) {
+    if (action == Action::kFontTable) {
+      if (InGroup() && Top().destination == Destination::kText) Top().destination = Destination::kFontTable;
+    } else if (Top().destination == Destination::kFontTable && action == Action::kFont) {
+      fontEntry_ = parameter;
+      fontName_.clear();
+    } else if (Top().destination == Destination::kText) {
+      Format(action, parameter);
     }
   }
 
@@ -580,7 +454,6 @@ class RtfImporter {
   QTextCursor cursor_;
   std::vector<Group> groups_{Group{}};  // the first stands for the level outside every group
   bool started_ = false;                // \rtf1 seen in the outer group
-  bool pendingStar_ = false;
   int64_t fallbackCounter_ = 0;
   std::optional<int64_t> heldHigh_;
   CodePointArray characters_;

@@ -19,6 +19,7 @@
 
 #include "Tessaron.h"
 #include "TessaronAnsi.h"
+#include "TessaronU8.h"
 
 namespace veltrana {
 
@@ -46,7 +47,7 @@ inline bool IsMarkedType(int fileType) {
 // The code point array entry of a unit that does not decode: a malformed
 // UTF-8 sequence (a stray or missing continuation byte, half a surrogate
 // pair) or the odd byte left over at the end of a UTF-16 text.
-constexpr int32_t kUndecodable = -1;
+constexpr int32_t kUndecodable = tessaron::kUndecodableUnit;
 
 // Detects the buffer type (1, 3, 5 or 9) of a file's bytes, strips its byte
 // order mark (swapping a UTF-16BE text to UTF-16LE), and sets `fileType` to

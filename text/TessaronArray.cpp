@@ -221,8 +221,7 @@ std::string Utf8ToUtf16(std::string_view text, int64_t from, const Reading& read
       code = bytes[i - 1];
       continue;
     }
-    const detail::Utf8Sequence sequence = bytes[i] < 0x80 ? detail::Utf8Sequence{1, bytes[i]}
-                                                          : detail::StandardSequence(bytes + i, size - i);
+    const Utf8Unit sequence = bytes[i] < 0x80 ? Utf8Unit{bytes[i], 1} : detail::StandardCharacter(bytes + i, size - i);
     if (sequence.length > 0) {
       const int32_t codePoint = sequence.code;
       if (codePoint < 0x10000) {

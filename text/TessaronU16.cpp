@@ -198,6 +198,15 @@ void AppendU16Char(ByteOrder order, std::string& out, int64_t code, bool lRepl,
   out.append(bytes, WriteU16(order, bytes, U16CharCode(order, code, lRepl, nRepl)));
 }
 
+template <ByteOrder kOrder>
+void Utf16Writer<kOrder>::PutOther(int32_t code) {
+  char bytes[4];
+  out_.Append(std::string_view(bytes, WriteU16(kOrder, bytes, U16CharCode(kOrder, code, true, std::nullopt))));
+}
+
+template class Utf16Writer<ByteOrder::Little>;
+template class Utf16Writer<ByteOrder::Big>;
+
 std::string UL16CHAR(int64_t code, bool lRepl, std::optional<int64_t> nRepl) {
   return U16Char(ByteOrder::Little, code, lRepl, nRepl);
 }

@@ -8,12 +8,14 @@
 // byte left over at the end reads as the unit value -1.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "Tessaron.h"
+#include "TessaronMemory.h"
 
 namespace tessaron {
 
@@ -88,6 +90,97 @@ void U16DecodeAppend(ByteOrder order, std::string_view text, int64_t from, bool 
 // Appends AppendU16Char(order, out, element, lRepl, nRepl) for each element.
 void U16EncodeAppend(ByteOrder order, const CodePointArray& list, bool lRepl,
                      std::optional<int64_t> nRepl, std::string& out);
+
+// ---------------------------------------------------------------------------
+// Whole-text walks and writers for callers that keep their own buffers (the
+// program's text files, its conversion routines). Each fast path here is
+// checked against the plain reference named beside it.
+// ---------------------------------------------------------------------------
+
+// Walks a UTF-16 text as the plain steps of UL16INC / UB16INC do from byte
+// 1, calling `onUnit` with each code: a surrogate pair is one character,
+// any other unit (a lone surrogate included) stands for itself, and an odd
+// last byte is the unit -1.
+template <ByteOrder kOrder, class OnUnit>
+void U16WalkPlain(std::string_view text, OnUnit&& onUnit) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+  const size_t size = text.size();
+  const auto unitAt = [&](size_t i) -> int32_t {
+    if (i + 1 >= size) return -1;
+    return kOrder == ByteOrder::Little ? bytes[i] | bytes[i + 1] << 8 : bytes[i] << 8 | bytes[i + 1];
+  };
+  for (size_t i = 0; i < size;) {
+    const int32_t unit = unitAt(i);
+    const int32_t next = IsHighSurrogate(unit) ? unitAt(i + 2) : 0;
+    if (IsLowSurrogate(next)) {
+      onUnit(static_cast<int32_t>(SURRTOUPCODE(unit, next)));
+      i += 4;
+    } else {
+      onUnit(unit);
+      i += 2;
+    }
+  }
+}
+
+// A UTF-16 text written code point by code point into memory reserved up
+// front: the bytes of UL16CHAR / UB16CHAR(code, true) for each code point,
+// so what is no character becomes U+FFFD. A character below the surrogates
+// is one unit written directly; the rest goes through the encoder. The last
+// unit can be looked at and taken back.
+template <ByteOrder kOrder>
+class Utf16Writer {
+ public:
+  explicit Utf16Writer(std::size_t expectedBytes) : out_(expectedBytes) {}
+
+  // A run of 7-bit bytes, one unit each.
+  void PutAscii(std::string_view run) {
+    for (const char c : run) PutUnit(static_cast<uint8_t>(c));
+  }
+
+  void Put(int32_t code) {
+    if (code >= 0 && code < kHighSurrogateFirst) [[likely]] {
+      PutUnit(code);
+      return;
+    }
+    PutOther(code);
+  }
+
+  // True when the text ends with the unit of `unit`, a character below the
+  // surrogates.
+  bool EndsWithUnit(int32_t unit) const {
+    const std::array<char, kUnitBytes> bytes = UnitBytes(unit);
+    return out_.EndsWith(std::string_view(bytes.data(), bytes.size()));
+  }
+  // Takes back the last unit, one that EndsWithUnit found.
+  void DropLastUnit() { out_.DropBack(kUnitBytes); }
+
+  std::size_t Size() const { return out_.Size(); }
+  std::string Take() { return out_.Take(); }
+
+ private:
+  static constexpr std::size_t kUnitBytes = 2;
+
+  static std::array<char, kUnitBytes> UnitBytes(int32_t unit) {
+    const char low = static_cast<char>(unit & 0xFF);
+    const char high = static_cast<char>(unit >> 8);
+    if constexpr (kOrder == ByteOrder::Little) return {low, high};
+    return {high, low};
+  }
+
+  void PutUnit(int32_t unit) {
+    const std::array<char, kUnitBytes> bytes = UnitBytes(unit);
+    out_.Put(bytes[0], bytes[1]);
+  }
+
+  // Out of line (instantiated in the library for both orders), so that Put
+  // stays small enough to inline.
+  void PutOther(int32_t code);
+
+  ChunkedText out_;
+};
+
+using Utf16LeWriter = Utf16Writer<ByteOrder::Little>;
+using Utf16BeWriter = Utf16Writer<ByteOrder::Big>;
 
 namespace detail {
 

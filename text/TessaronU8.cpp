@@ -280,13 +280,36 @@ U8Measurement U8ValidatingMeasure(std::string_view text, int64_t p) {
     const auto* b = reinterpret_cast<const uint8_t*>(text.data()) + (p - 1);
     if (b[0] >= 0x01 && b[0] <= 0x7F) return {1, b[0], 0, 0};
     // Standard sequences (rules 5, 8 to 10, 13, 15 to 17) need no rule table.
-    const Utf8Sequence standard = StandardSequence(b, static_cast<size_t>(TextLength(text) - p + 1));
+    const Utf8Unit standard = StandardCharacter(b, static_cast<size_t>(TextLength(text) - p + 1));
     if (standard.length > 0) return {standard.length, standard.code, 0, 0};
   }
   return U8ValidatingMeasureByRules(text, p);
 }
 
 }  // namespace detail
+
+Utf8Unit U8LenientUnit(std::string_view text, int64_t p) {
+  const U8Measurement measured = detail::U8ValidatingMeasureByRules(text, p);
+  switch (measured.error) {
+    case 0:
+      return {static_cast<int32_t>(measured.code), static_cast<int>(measured.length)};
+    case UNIERR_CODEPOINT: {
+      const bool inRange = measured.code >= 0 && measured.code <= kMaxCodePoint;
+      return {inRange ? static_cast<int32_t>(measured.code) : kUndecodableUnit,
+              static_cast<int>(PlainForward(text, p).length)};
+    }
+    case UNIERR_SURROGATE:
+      return {kUndecodableUnit, 3};
+    default:
+      return {kUndecodableUnit, 1};
+  }
+}
+
+void Utf8Writer::PutOther(int32_t code) {
+  char bytes[7];
+  const int64_t c = U8CharCode(code, true, std::nullopt, false, 0);
+  if (Writable(c)) out_.Append(std::string_view(bytes, WriteU8(bytes, c, U8Length(c, false, 0))));
+}
 
 int64_t U8INC(std::string_view text, int64_t pos, int64_t count, bool validate, bool lRepl,
               std::optional<int64_t> nRepl, int64_t* code, int64_t* length, bool* lInvalid,
@@ -344,7 +367,32 @@ int64_t U8CODE(std::string_view text, std::optional<int64_t> index, bool bytePos
   return code;
 }
 
+namespace {
+
+// The length of the longest beginning made of 7-bit bytes and standard
+// characters: nothing there is invalid, though a 0x00 byte is no modified
+// UTF-8.
+size_t StandardPrefixLength(std::string_view text) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+  size_t i = 0;
+  while (i < text.size()) {
+    if (bytes[i] < 0x80) {
+      i += AsciiPrefixLength(text.substr(i));
+      continue;
+    }
+    const Utf8Unit unit = DecodeStandardUtf8(bytes + i, text.size() - i);
+    if (unit.length == 0 || !ISUNICHAR(unit.code)) break;
+    i += static_cast<size_t>(unit.length);
+  }
+  return i;
+}
+
+}  // namespace
+
 bool ISU8(std::string_view text, bool* isModified, bool* isStandard) {
+  // Asked for validity alone, the standard beginning is passed over with a
+  // cheaper test than the validating steps.
+  if (!isModified && !isStandard) text.remove_prefix(StandardPrefixLength(text));
   uint8_t flags = 0;
   int64_t p = 1;
   while (p <= TextLength(text) && !(flags & kU8Invalid)) {
@@ -447,7 +495,7 @@ void U8DecodeAppend(std::string_view text, int64_t from, bool lRepl, int64_t nRe
       i += run;
       continue;
     }
-    const detail::Utf8Sequence standard = detail::StandardSequence(bytes + i, size - i);
+    const Utf8Unit standard = detail::StandardCharacter(bytes + i, size - i);
     if (standard.length > 0) {
       code = standard.code;
       out.push_back(static_cast<int32_t>(code));

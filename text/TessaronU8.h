@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "Tessaron.h"
+#include "TessaronMemory.h"
 
 namespace tessaron {
 
@@ -134,6 +135,118 @@ void U8DecodeAppend(std::string_view text, int64_t from, bool lRepl, int64_t nRe
 // element of `list`.
 void U8EncodeAppend(const CodePointArray& list, bool lRepl, std::optional<int64_t> nRepl,
                     bool modified, std::string& out);
+
+// ---------------------------------------------------------------------------
+// Whole-text walks and writers for callers that keep their own buffers (the
+// program's text files, its conversion routines). Each fast path here is
+// checked against the plain reference named beside it.
+// ---------------------------------------------------------------------------
+
+// One unit of a UTF-8 text: its code point and byte length (0: none).
+struct Utf8Unit {
+  int32_t code;
+  int length;
+};
+
+namespace detail {
+constexpr bool IsContinuationByte(uint8_t byte) { return (byte & 0xC0) == 0x80; }
+}  // namespace detail
+
+// The shortest-form sequence of two to four bytes at `b` (none read beyond
+// `left`) of a scalar value, decoded: no over-long form, no surrogate, at
+// most U+10FFFF; non-characters such as U+FFFE count here. Length 0 for
+// anything else, which the validating rules decide. Three bytes are tried
+// first: the Indic scripts are there. Inlined into every whole-text walk.
+[[gnu::always_inline]] inline Utf8Unit DecodeStandardUtf8(const uint8_t* b, size_t left) {
+  using detail::IsContinuationByte;
+  // U+0800 to U+0FFF, where the Indic scripts begin: no surrogate and no
+  // non-character lies there, so three byte tests make the whole check.
+  if (b[0] == 0xE0 && left >= 3 && (b[1] & 0xE0) == 0xA0 && IsContinuationByte(b[2])) {
+    return {(b[1] & 0x3F) << 6 | (b[2] & 0x3F), 3};
+  }
+  if ((b[0] & 0xF0) == 0xE0 && left >= 3 && IsContinuationByte(b[1]) && IsContinuationByte(b[2])) {
+    const int32_t code = (b[0] & 0x0F) << 12 | (b[1] & 0x3F) << 6 | (b[2] & 0x3F);
+    if (code >= 0x800 && !(code >= kHighSurrogateFirst && code <= kLowSurrogateLast)) return {code, 3};
+    return {0, 0};
+  }
+  if (left >= 2 && b[0] >= 0xC2 && b[0] <= 0xDF && IsContinuationByte(b[1])) {
+    return {(b[0] & 0x1F) << 6 | (b[1] & 0x3F), 2};
+  }
+  if (left >= 4 && b[0] >= 0xF0 && b[0] <= 0xF4 && IsContinuationByte(b[1]) && IsContinuationByte(b[2]) &&
+      IsContinuationByte(b[3])) {
+    const int32_t code = (b[0] & 0x07) << 18 | (b[1] & 0x3F) << 12 | (b[2] & 0x3F) << 6 | (b[3] & 0x3F);
+    if (code >= 0x10000 && code <= kMaxCodePoint) return {code, 4};
+  }
+  return {0, 0};
+}
+
+// The code point of a unit that the lenient walk cannot decode.
+constexpr int32_t kUndecodableUnit = -1;
+
+// The unit at byte position p (1-based, within the text) as the lenient
+// walk takes it, by the validating rules alone: a character, or a
+// non-character within 0 to 0x10FFFF, decodes over the whole sequence that
+// a plain step measures (over-long and five- to seven-byte forms included);
+// a value beyond that range is kUndecodableUnit over the same length; half
+// a surrogate pair without its other half is one undecodable unit of three
+// bytes; anything else malformed is one undecodable byte, so that the byte
+// after it is read again and no following character is lost.
+Utf8Unit U8LenientUnit(std::string_view text, int64_t p);
+
+// Walks a UTF-8 text unit by unit as U8LenientUnit takes them from byte 1:
+// runs of 7-bit bytes go to `onAscii` whole, every other unit to `onUnit`
+// with its code point or kUndecodableUnit. Standard sequences are decoded
+// directly; the rest goes through U8LenientUnit.
+template <class OnAscii, class OnUnit>
+void U8WalkLenient(std::string_view text, OnAscii&& onAscii, OnUnit&& onUnit) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+  size_t i = 0;
+  while (i < text.size()) {
+    if (bytes[i] < 0x80) {
+      const size_t run = AsciiPrefixLength(text.substr(i));
+      onAscii(text.substr(i, run));
+      i += run;
+      continue;
+    }
+    Utf8Unit unit = DecodeStandardUtf8(bytes + i, text.size() - i);
+    if (unit.length == 0) unit = U8LenientUnit(text, static_cast<int64_t>(i) + 1);
+    onUnit(unit.code);
+    i += static_cast<size_t>(unit.length);
+  }
+}
+
+// A UTF-8 text written code point by code point into memory reserved up
+// front: the bytes of U8CHAR(code, true) for each code point, so what is no
+// character becomes U+FFFD. Characters below the surrogates are written
+// directly, the rest through U8CHAR.
+class Utf8Writer {
+ public:
+  explicit Utf8Writer(std::size_t expectedBytes) : out_(expectedBytes) {}
+
+  // A run of 7-bit bytes, as it stands.
+  void PutAscii(std::string_view run) { out_.Append(run); }
+
+  void Put(int32_t code) {
+    if (code < 0 || code >= kHighSurrogateFirst) [[unlikely]] {
+      PutOther(code);
+    } else if (code < 0x80) {
+      out_.Put(static_cast<char>(code));
+    } else if (code < 0x800) {
+      out_.Put(0xC0 | code >> 6, Continuation(code));
+    } else {
+      out_.Put(0xE0 | code >> 12, Continuation(code >> 6), Continuation(code));
+    }
+  }
+
+  std::size_t Size() const { return out_.Size(); }
+  std::string Take() { return out_.Take(); }
+
+ private:
+  static char Continuation(int32_t bits) { return static_cast<char>(0x80 | (bits & 0x3F)); }
+  void PutOther(int32_t code);  // out of line, so that Put stays small enough to inline
+
+  ChunkedText out_;
+};
 
 namespace detail {
 

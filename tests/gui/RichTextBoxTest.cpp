@@ -297,6 +297,24 @@ TEST(RichTextBoxTest, MalformedDocumentsShowWhatTheLibraryReads) {
   }
 }
 
+// The box knows every destination of the library's list, and counts binary
+// data as the library does (CR included): such documents keep their
+// formatting rather than falling back to the plain characters.
+TEST(RichTextBoxTest, ReadsDestinationsAndBinaryDataAsTheLibraryDoes) {
+  const std::string cases[] = {
+      "{\\rtf1{\\fonttbl{\\f0 Arial;}}{\\bkmkstart mark}{\\pntxta .}\\pard\\qc\\f0 Centred\\par}",
+      "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\pard\\qc\\f0 Cent\\bin2 \r\nred\\par}",
+  };
+  for (const std::string& rtf : cases) {
+    RichTextBox box;
+    box.SetValue(rtf);
+    EXPECT_EQ(box.Value(BoxFormat::kUtf8), "Centred\r\n") << rtf;
+    EXPECT_EQ(box.Value(BoxFormat::kUtf8), LibraryText(rtf)) << rtf;
+    EXPECT_EQ(box.document()->begin().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter) << rtf;
+    EXPECT_EQ(FamilyOf(FormatOf(box, "Centred")), "Arial") << rtf;
+  }
+}
+
 // Cells add line breaks of their own (and a table that opens the document
 // an empty line before it), so only the characters between are compared.
 TEST(RichTextBoxTest, MalformedTablesKeepTheCharactersOfTheirCells) {

@@ -1,4 +1,4 @@
-// Byte texts written as hex pairs in tests: Hex("C3 A9 41").
+// Byte texts written as hex pairs in tests: Hex("C3 A9 41"), and back.
 #pragma once
 
 #include <cstdlib>
@@ -15,6 +15,19 @@ inline std::string Hex(std::string_view pairs) {
     bytes += static_cast<char>(std::strtol(pair.c_str(), nullptr, 16));
   }
   return bytes;
+}
+
+// The bytes as hex pairs, for failure messages: ToHex("\xC3\xA9A") is "C3 A9 41".
+inline std::string ToHex(std::string_view bytes) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string pairs;
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (!pairs.empty()) pairs += ' ';
+    pairs += kDigits[byte >> 4];
+    pairs += kDigits[byte & 0x0F];
+  }
+  return pairs;
 }
 
 }  // namespace tessaron

@@ -211,13 +211,20 @@ TEST(U16Fast, ValidatingMeasureAgreesWithTheRules) {
   }
 }
 
-TEST(U16Fast, BulkDecodeAgreesWithSteppingLoop) {
+// Units and pairs of every kind, lone surrogates among them, and in every
+// third round an odd last byte.
+std::string RandomUnits(std::mt19937& random, int round) {
   const char* const kPieces[] = {"41 00", "3D D8 00 DE", "3D D8", "00 DE", "FE FF", "15 09", "FF DB FF DF", "00 E0"};
+  std::string text;
+  for (size_t i = random() % 10; i > 0; --i) text += Hex(kPieces[random() % std::size(kPieces)]);
+  if (round % 3 == 0) text += "\x41";
+  return text;
+}
+
+TEST(U16Fast, BulkDecodeAgreesWithSteppingLoop) {
   std::mt19937 random(5);
   for (int round = 0; round < 3000; ++round) {
-    std::string text;
-    for (size_t i = random() % 10; i > 0; --i) text += Hex(kPieces[random() % std::size(kPieces)]);
-    if (round % 3 == 0) text += "\x41";
+    const std::string text = RandomUnits(random, round);
     const ByteOrder order = round % 4 < 2 ? kLE : kBE;
     const bool lRepl = round % 2;
     auto stepper = order == kLE ? UL16INC : UB16INC;
@@ -261,6 +268,61 @@ TEST(U16Fast, BulkEncodeAgreesWithTheEncoder) {
       EXPECT_EQ(recorder.SubCodes(), encoderErrors);
     }
   }
+}
+
+// The plain walk must give what the plain stepper gives from byte 1, lone
+// surrogates and an odd last byte included.
+TEST(U16Fast, PlainWalkAgreesWithThePlainStepper) {
+  std::mt19937 random(7);
+  for (int round = 0; round < 3000; ++round) {
+    const std::string text = RandomUnits(random, round);
+    for (ByteOrder order : {kLE, kBE}) {
+      auto stepper = order == kLE ? UL16INC : UB16INC;
+      CodePointArray expected;
+      for (int64_t p = 1; p <= static_cast<int64_t>(text.size());) {
+        int64_t code = 0;
+        p = stepper(text, p, 1, false, false, std::nullopt, &code, nullptr, nullptr);
+        expected.push_back(static_cast<int32_t>(code));
+      }
+      CodePointArray walked;
+      const auto onUnit = [&](int32_t code) { walked.push_back(code); };
+      if (order == kLE) {
+        U16WalkPlain<kLE>(text, onUnit);
+      } else {
+        U16WalkPlain<kBE>(text, onUnit);
+      }
+      ASSERT_EQ(walked, expected) << round;
+    }
+  }
+}
+
+// The writer's bytes are those of the encoder with replacement, across its
+// chunk edge; the last unit can be looked at and taken back there.
+template <ByteOrder kOrder>
+void ExpectWriterAgreesWithTheEncoder() {
+  const CodePointArray list = LongEncoderList();
+  Utf16Writer<kOrder> writer(0);
+  std::string expected;
+  for (int round = 0; round < 4; ++round) {
+    for (const int32_t code : list) {
+      writer.Put(code);
+      expected += kOrder == kLE ? UL16CHAR(code, true) : UB16CHAR(code, true);
+    }
+    writer.PutAscii("a\n");
+    expected += kOrder == kLE ? Hex("61 00 0A 00") : Hex("00 61 00 0A");
+  }
+  EXPECT_TRUE(writer.EndsWithUnit('\n'));
+  EXPECT_FALSE(writer.EndsWithUnit('a'));
+  writer.DropLastUnit();
+  expected.resize(expected.size() - 2);
+  EXPECT_TRUE(writer.EndsWithUnit('a'));
+  EXPECT_EQ(writer.Size(), expected.size());
+  EXPECT_EQ(writer.Take(), expected);
+}
+
+TEST(U16Fast, WriterAgreesWithTheEncoder) {
+  ExpectWriterAgreesWithTheEncoder<kLE>();
+  ExpectWriterAgreesWithTheEncoder<kBE>();
 }
 
 TEST(U16Fast, BulkEncodeKeepsOnlyWrittenBytesWhenTheHandlerThrows) {

@@ -392,32 +392,58 @@ TEST(U8IsAnsi, EveryCharacterNeedsAByteInThePage) {
   EXPECT_EQ(recorder.SubCodes(), (std::vector<int>{UNIERR_REPLACEMENT, UNIERR_UTF8BYTE}));
 }
 
-// Every lead byte with continuations drawn from the range edges: the fast
-// path must measure exactly as the rule table.
-TEST(U8Fast, ValidatingMeasureAgreesWithTheRuleTable) {
+// Calls `agrees(text)` for every lead byte followed by up to three bytes
+// drawn from the range edges, cut to each size from 1 to 4; returns the
+// first text it disagrees on, as hexadecimal bytes, or nothing.
+template <class Agrees>
+std::optional<std::string> FirstDisagreement(Agrees&& agrees) {
   const uint8_t kTails[] = {0x00, 0x41, 0x7F, 0x80, 0x83, 0x84, 0x8F, 0x90, 0x9F,
                             0xA0, 0xAF, 0xB0, 0xBD, 0xBE, 0xBF, 0xC0, 0xED, 0xFF};
   for (int lead = 0; lead < 256; ++lead) {
     for (uint8_t b2 : kTails) {
       for (uint8_t b3 : kTails) {
         for (uint8_t b4 : kTails) {
+          const std::string bytes{static_cast<char>(lead), static_cast<char>(b2), static_cast<char>(b3),
+                                  static_cast<char>(b4)};
           for (size_t size = 1; size <= 4; ++size) {
-            const std::string text =
-                std::string{static_cast<char>(lead), static_cast<char>(b2), static_cast<char>(b3),
-                            static_cast<char>(b4)}.substr(0, size);
-            const auto fast = detail::U8ValidatingMeasure(text, 1);
-            const auto rules = detail::U8ValidatingMeasureByRules(text, 1);
-            ASSERT_EQ(fast.length, rules.length) << lead << " " << int{b2} << " " << int{b3};
-            ASSERT_EQ(fast.error, rules.error) << lead;
-            ASSERT_EQ(fast.flags, rules.flags) << lead;
-            if (!rules.error || rules.error == UNIERR_CODEPOINT) {
-              ASSERT_EQ(fast.code, rules.code) << lead;
-            }
+            if (!agrees(bytes.substr(0, size))) return ToHex(bytes.substr(0, size));
           }
         }
       }
     }
   }
+  return std::nullopt;
+}
+
+// The fast path must measure exactly as the rule table.
+TEST(U8Fast, ValidatingMeasureAgreesWithTheRuleTable) {
+  EXPECT_EQ(FirstDisagreement([](const std::string& text) {
+              const auto fast = detail::U8ValidatingMeasure(text, 1);
+              const auto rules = detail::U8ValidatingMeasureByRules(text, 1);
+              const bool codeCounts = !rules.error || rules.error == UNIERR_CODEPOINT;
+              return fast.length == rules.length && fast.error == rules.error && fast.flags == rules.flags &&
+                     (!codeCounts || fast.code == rules.code);
+            }),
+            std::nullopt);
+}
+
+// What the standard decoder takes, the rule table decodes alike without a
+// flag, and every flagless character of two to four bytes that the rules
+// find, the standard decoder takes. A non-character decodes over the whole
+// sequence that the plain step measures.
+TEST(U8Fast, StandardDecoderAgreesWithTheRuleTable) {
+  EXPECT_EQ(FirstDisagreement([](const std::string& text) {
+              const Utf8Unit fast = DecodeStandardUtf8(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+              const auto rules = detail::U8ValidatingMeasureByRules(text, 1);
+              if (static_cast<uint8_t>(text[0]) < 0x80) return fast.length == 0;
+              if (fast.length == 0) return !(rules.error == 0 && rules.flags == 0 && rules.length <= 4);
+              if (ISUNICHAR(fast.code)) {
+                return rules.error == 0 && rules.flags == 0 && fast.length == rules.length && fast.code == rules.code;
+              }
+              return rules.error == UNIERR_CODEPOINT && fast.code == rules.code &&
+                     fast.length == Step(text, 1, 0, false).length;
+            }),
+            std::nullopt);
 }
 
 std::string RandomUtf8ish(std::mt19937& random) {
@@ -472,10 +498,80 @@ TEST(U8Fast, IsU8AgreesWithValidatingSteps) {
       anyNotStd |= notStd;
     }
     bool modified = false, standard = false;
+    ASSERT_EQ(ISU8(text), !invalid) << round;
     ASSERT_EQ(ISU8(text, &modified, &standard), !invalid) << round;
     ASSERT_EQ(modified, !anyNotMod) << round;
     ASSERT_EQ(standard, !anyNotStd) << round;
   }
+}
+
+// The lenient walk decodes standard sequences directly; unit by unit it
+// must give what the lenient unit gives stepped from byte 1.
+TEST(U8Fast, LenientWalkAgreesWithTheLenientUnit) {
+  std::mt19937 random(17);
+  for (int round = 0; round < 3000; ++round) {
+    const std::string text = RandomUtf8ish(random) + std::string(random() % 10, 'a') + RandomUtf8ish(random);
+    CodePointArray expected;
+    for (int64_t p = 1; p <= static_cast<int64_t>(text.size());) {
+      const Utf8Unit unit = U8LenientUnit(text, p);
+      ASSERT_GT(unit.length, 0);
+      expected.push_back(unit.code);
+      p += unit.length;
+    }
+    CodePointArray walked;
+    U8WalkLenient(
+        text, [&](std::string_view run) { walked.insert(walked.end(), run.begin(), run.end()); },
+        [&](int32_t code) { walked.push_back(code); });
+    ASSERT_EQ(walked, expected) << round;
+  }
+}
+
+TEST(U8Lenient, UnitsOfMalformedAndIrregularSequences) {
+  struct Case {
+    const char* bytes;
+    int32_t code;
+    int length;
+  };
+  const Case kCases[] = {
+      {"41", 0x41, 1},
+      {"00", 0, 1},
+      {"E0 A4 95", 0x915, 3},
+      {"ED A0 BD ED B8 80", 0x1F600, 6},  // a six-byte pair
+      {"EF BF BE", 0xFFFE, 3},            // a non-character decodes
+      {"C1 81", 0x41, 2},                 // over-long
+      {"F8 84 8F BF BD", 0x10FFFD, 5},    // five-byte form
+      {"FC BF 80 80 80 80", kUndecodableUnit, 6},     // beyond U+10FFFF
+      {"ED A0 80 41", kUndecodableUnit, 3},           // half a pair
+      {"ED B0 80", kUndecodableUnit, 3},
+      {"C3 41", kUndecodableUnit, 1},                 // the letter is read again
+      {"80", kUndecodableUnit, 1},
+      {"E3", kUndecodableUnit, 1},
+  };
+  for (const Case& c : kCases) {
+    const Utf8Unit unit = U8LenientUnit(Hex(c.bytes), 1);
+    EXPECT_EQ(unit.code, c.code) << c.bytes;
+    EXPECT_EQ(unit.length, c.length) << c.bytes;
+  }
+}
+
+// Code points at every boundary of the direct path, in a text long enough to
+// cross the writer's chunk edge: the bytes of U8CHAR with replacement.
+TEST(U8Fast, WriterAgreesWithTheEncoder) {
+  const CodePointArray cases = {0,      0x41,   0x7F,   0x80,    0x7FF,    0x800,    0x915,    0xD7FF, 0xD800,
+                                0xDFFF, 0xE000, 0xFDD0, 0xFFFD,  0xFFFE,   0xFFFF,   0x10000,  0x1F600,
+                                0x10FFFD, 0x10FFFF, 0x110000, -1, INT32_MIN, INT32_MAX};
+  Utf8Writer writer(0);
+  std::string expected;
+  for (int round = 0; round < 2000; ++round) {
+    for (const int32_t code : cases) {
+      writer.Put(code);
+      expected += U8CHAR(code, true);
+    }
+    writer.PutAscii("ab\n");
+    expected += "ab\n";
+  }
+  EXPECT_EQ(writer.Size(), expected.size());
+  EXPECT_EQ(writer.Take(), expected);
 }
 
 TEST(U8Fast, BulkDecodeStartsAtTheGivenByte) {
