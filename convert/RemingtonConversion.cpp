@@ -40,6 +40,7 @@ void RemingtonReader::AddMark(std::string_view mark) {
 }
 
 std::string RemingtonReader::Convert(std::string_view input, RemingtonReporter& reporter) {
+  text_.clear();
   RemingtonLine place;
   for (std::size_t offset = 0; offset < input.size();) {
     const LongestMatch::Hit hit = matcher_.Find(input, offset);
@@ -151,6 +152,7 @@ std::optional<CodePoint> RemingtonWriter::At(std::size_t index) const {
 
 std::string RemingtonWriter::Convert(const tessaron::CodePointArray& codes, RemingtonReporter& reporter) {
   codes_ = &codes;
+  output_.clear();
   RemingtonLine place;
   for (std::size_t i = 0; i < codes.size();) {
     const CodePoint code = codes[i];
@@ -188,8 +190,9 @@ RemingtonWriter::Choice RemingtonWriter::Choose(std::size_t i, CodePoint code, c
     } else if (Is(row.second, kWriteReph)) {
       if (At(i + 2) == kZwj && Is(row.third, kWriteEyelash)) {
         take(row.third);
-      } else if (IsConsonant(At(i + 2))) {
-        // A reph needs the consonant it stands on; else ra and the virama.
+      } else if (IsConsonant(At(i + 2)) && (!half_ || reph_.empty())) {
+        // A reph needs the consonant it stands on, and a syllable holds one
+        // reph; else ra stays whole, with the virama or a subscript ra.
         take(row.second);
       }
     }
