@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "RemingtonRun.h"
+#include "TessaronU8.h"
 
 namespace veltrana {
 namespace {
@@ -140,6 +143,29 @@ TEST(RemingtonWriter, KrishnaKeepsTheUAndUuSignsApart) {
   }
   EXPECT_EQ(WriteFont(kKrishna, {0x0915, 0x0942}).glyphs, "d\xFB");
   EXPECT_EQ(WriteFont(kKrishna, {0x0926, 0x094D, 0x0935, 0x0941}).glyphs, "}\xF9");
+}
+
+std::vector<std::string> FixtureLines(const std::string& name) {
+  std::ifstream file(std::string(VELTRANA_CONVERT_FIXTURES) + "/" + name, std::ios::binary);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(file, line);) lines.push_back(line);
+  return lines;
+}
+
+// Kruti Dev 010 lines as an independent converter reads them: this reader
+// reads them alike, and this writer writes that reading as the same glyphs.
+TEST(RemingtonFixture, KrutiDev010AgreesWithAnIndependentConverter) {
+  constexpr int kKrutiDev010 = 2;
+  const std::vector<std::string> glyphLines = FixtureLines("krutidev010-words.kd");
+  const std::vector<std::string> unicodeLines = FixtureLines("krutidev010-words.utf8");
+  ASSERT_EQ(glyphLines.size(), 44u);
+  ASSERT_EQ(unicodeLines.size(), glyphLines.size());
+  for (std::size_t n = 0; n < glyphLines.size(); ++n) {
+    CodePointArray unicode;
+    tessaron::U8DecodeAppend(unicodeLines[n], 1, false, tessaron::kReplacementChar, unicode);
+    EXPECT_EQ(ReadFont(kKrutiDev010, glyphLines[n]).codes, unicode) << unicodeLines[n];
+    EXPECT_EQ(WriteFont(kKrutiDev010, unicode).glyphs, glyphLines[n]) << unicodeLines[n];
+  }
 }
 
 }  // namespace
