@@ -7,6 +7,7 @@
 
 #include "RemingtonRun.h"
 #include "TessaronU8.h"
+#include "TextFiles.h"
 
 namespace veltrana {
 namespace {
@@ -166,6 +167,19 @@ TEST(RemingtonFixture, KrutiDev010AgreesWithAnIndependentConverter) {
     EXPECT_EQ(ReadFont(kKrutiDev010, glyphLines[n]).codes, unicode) << unicodeLines[n];
     EXPECT_EQ(WriteFont(kKrutiDev010, unicode).glyphs, glyphLines[n]) << unicodeLines[n];
   }
+}
+
+// Known behaviour: the front end takes an unmarked file for UTF-8 when its
+// bytes are valid UTF-8. Kruti Dev 010 "ईँ" is the bytes C3 A1, which are
+// UTF-8 for "á", so such a file is read as UTF-8 and not as glyph bytes;
+// "ईं" (C3 61) is no UTF-8 and is read as ANSI.
+TEST(RemingtonFixture, GlyphTextThatIsValidUtf8IsTakenForUtf8) {
+  constexpr int kKrutiDev010 = 2;
+  std::string candrabindu = "\xC3\xA1";
+  EXPECT_EQ(ReadFont(kKrutiDev010, candrabindu).codes, (CodePointArray{0x0908, 0x0901}));
+  EXPECT_EQ(UNICODETYPE(candrabindu), FILE_UTF8);
+  std::string anusvara = "\xC3" "a";
+  EXPECT_EQ(UNICODETYPE(anusvara), FILE_ANSI);
 }
 
 }  // namespace
