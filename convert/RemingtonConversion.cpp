@@ -1,0 +1,317 @@
+#include "RemingtonConversion.h"
+
+#include <tuple>
+#include <utility>
+
+#include "DevanagariCodes.h"
+#include "TessaronU16.h"
+
+namespace veltrana {
+namespace {
+
+constexpr CodePoint kShortI = 0x093F;
+constexpr CodePoint kAnusvara = 0x0902;
+constexpr CodePoint kRa = 0x0930;
+
+void Append(std::vector<CodePoint>& bucket, std::initializer_list<std::optional<CodePoint>> codes) {
+  for (const std::optional<CodePoint>& code : codes) bucket.push_back(code.value_or(0));
+}
+
+bool EndsWith(const std::vector<CodePoint>& bucket, CodePoint code) { return !bucket.empty() && bucket.back() == code; }
+
+std::optional<char> LastByte(const std::string& slot) {
+  return slot.empty() ? std::nullopt : std::optional<char>(slot.back());
+}
+
+bool IsConsonant(std::optional<CodePoint> code) {
+  return code && ((*code >= 0x0915 && *code <= 0x0939) || (*code >= 0x0958 && *code <= 0x095F));
+}
+
+bool Is(const std::optional<RemStep>& step, int action) { return step && step->action == action; }
+
+}  // namespace
+
+// ---- Reading ----------------------------------------------------------------
+
+RemingtonReader::RemingtonReader(RemReadTable table) : table_(std::move(table)), matcher_(table_) {}
+
+void RemingtonReader::AddMark(std::string_view mark) {
+  if (!mark.empty()) cluster_.push_back(static_cast<uint8_t>(mark[0]));
+}
+
+std::string RemingtonReader::Convert(std::string_view input, RemingtonReporter& reporter) {
+  text_.clear();
+  RemingtonLine place;
+  for (std::size_t offset = 0; offset < input.size();) {
+    const LongestMatch::Hit hit = matcher_.Find(input, offset);
+    const std::string_view key = input.substr(offset, hit ? hit.length : 1);
+    const RemReadRow* row = hit ? &table_.valueAt(hit.position) : nullptr;
+    if (row == nullptr || row->action == kReadInvalid) {
+      reporter.Report({key, place.line, place.start, static_cast<int64_t>(offset) + 1, true});
+    } else {
+      Apply(*row, key);
+    }
+    offset += key.size();
+    if (row != nullptr && row->action == kReadLineBreak) {
+      WriteOutput();
+      place.NextLineAt(static_cast<int64_t>(offset) + 1);
+    }
+  }
+  Flush();
+  WriteOutput();
+  return std::move(text_);
+}
+
+// The short-i sign waits for its consonant, or the cluster ends in a
+// virama: the next consonant belongs to this syllable.
+bool RemingtonReader::HoldsSyllableOpen() const {
+  return (EndsWith(signs_, kShortI) && cluster_.empty()) || EndsWith(cluster_, kVirama);
+}
+
+void RemingtonReader::ConditionalFlush() {
+  if (!HoldsSyllableOpen()) Flush();
+}
+
+void RemingtonReader::Flush() {
+  for (std::vector<CodePoint>* bucket : {&reph_, &cluster_, &signs_, &marks_, &final_}) {
+    output_.insert(output_.end(), bucket->begin(), bucket->end());
+    bucket->clear();
+  }
+}
+
+void RemingtonReader::WriteOutput() {
+  tessaron::U16EncodeAppend(tessaron::ByteOrder::Little, output_, true, tessaron::kReplacementChar, text_);
+  output_.clear();
+}
+
+void RemingtonReader::Apply(const RemReadRow& row, std::string_view key) {
+  const auto [a, b, c] = std::tie(row.a, row.b, row.c);
+  switch (row.action) {
+    case kReadCopy: Flush(); output_.push_back(static_cast<uint8_t>(key[0])); break;
+    case kReadCluster: Flush(); Append(cluster_, {a}); break;
+    case kReadSign: Append(signs_, {a}); break;
+    case kReadSignMark: Append(signs_, {a}); Append(marks_, {b}); break;
+    case kReadSignReph: Append(signs_, {a}); Append(reph_, {b, kVirama}); break;
+    case kReadSignRephMark: Append(signs_, {a}); Append(reph_, {b, kVirama}); Append(marks_, {c}); break;
+    case kReadPreSign: Flush(); Append(signs_, {a}); break;
+    case kReadPreSignMark: Flush(); Append(signs_, {a}); Append(marks_, {b}); break;
+    case kReadPreSignReph: Flush(); Append(signs_, {a}); Append(reph_, {b, kVirama}); break;
+    case kReadPreSignRephMark:
+      Flush();
+      Append(signs_, {a});
+      Append(reph_, {b, kVirama});
+      Append(marks_, {c});
+      break;
+    case kReadStem:
+    case kReadStemMark:
+      // The stem completes a half form, or stands for the aa sign.
+      if (EndsWith(cluster_, kVirama)) {
+        cluster_.pop_back();
+      } else {
+        Append(signs_, {a});
+      }
+      if (row.action == kReadStemMark) Append(marks_, {b});
+      break;
+    case kReadMark: Append(marks_, {a}); break;
+    case kReadConsonant: ConditionalFlush(); Append(cluster_, {a}); break;
+    case kReadHalf: ConditionalFlush(); Append(cluster_, {a, kVirama}); break;
+    case kReadHalfMark: ConditionalFlush(); Append(cluster_, {a, kVirama}); Append(marks_, {b}); break;
+    case kReadLigature: ConditionalFlush(); Append(cluster_, {a, kVirama, b}); break;
+    case kReadHalfLigature: ConditionalFlush(); Append(cluster_, {a, kVirama, b, kVirama}); break;
+    case kReadTripleLigature: ConditionalFlush(); Append(cluster_, {a, kVirama, b, kVirama, c}); break;
+    case kReadConsonantSign: ConditionalFlush(); Append(cluster_, {a}); Append(signs_, {b}); break;
+    case kReadSubscript: Append(cluster_, {kVirama, a}); break;
+    case kReadVirama: Append(cluster_, {kVirama}); break;
+    case kReadReph: Append(reph_, {a, kVirama}); break;
+    case kReadRephMark: Append(reph_, {a, kVirama}); Append(marks_, {b}); break;
+    case kReadEyelashReph: ConditionalFlush(); Append(reph_, {a, kVirama, b}); break;
+    case kReadNukta:
+      // The nukta belongs to the consonant, before its virama.
+      if (EndsWith(cluster_, kVirama)) {
+        cluster_.insert(cluster_.end() - 1, a.value_or(0));
+      } else {
+        Append(cluster_, {a});
+      }
+      break;
+    case kReadPunctuation: Flush(); Append(output_, {a}); break;
+    case kReadFinal: Append(final_, {a}); break;
+    case kReadLineBreak: Flush(); Append(output_, {a, b}); break;
+    default: break;  // nothing
+  }
+}
+
+// ---- Writing ----------------------------------------------------------------
+
+RemingtonWriter::RemingtonWriter(RemWriteTable table) : table_(std::move(table)), index_(table_) {}
+
+void RemingtonWriter::AddMark(std::string_view mark) { cluster_ += mark; }
+
+std::optional<CodePoint> RemingtonWriter::At(std::size_t index) const {
+  return index < codes_->size() ? std::optional<CodePoint>((*codes_)[index]) : std::nullopt;
+}
+
+std::string RemingtonWriter::Convert(const tessaron::CodePointArray& codes, RemingtonReporter& reporter) {
+  codes_ = &codes;
+  output_.clear();
+  RemingtonLine place;
+  for (std::size_t i = 0; i < codes.size();) {
+    const CodePoint code = codes[i];
+    const std::optional<std::size_t> position = index_.Find(code);
+    const RemWriteRow* row = position ? &table_.valueAt(*position) : nullptr;
+    const Choice choice = row != nullptr ? Choose(i, code, *row) : Choice{nullptr, false};
+    if (code < 0 || choice.step == nullptr || choice.step->action == kWriteUntransformable) {
+      reporter.Report({int64_t{code}, place.line, place.start, static_cast<int64_t>(i) + 1, code < 0});
+      ++i;
+      continue;
+    }
+    i += 1 + Apply(choice, i, code);
+    if (choice.step->action == kWriteLineBreak) place.NextLineAt(static_cast<int64_t>(i) + 1);
+  }
+  Flush();
+  codes_ = nullptr;
+  return std::move(output_);
+}
+
+// The step a code takes: its default, or the alternative that the codes
+// after it ask for (a half form or reph before the virama, a form fused with
+// the anusvara or a waiting reph), or the row of a follower (a ligature, a
+// subscript form, CR LF).
+RemingtonWriter::Choice RemingtonWriter::Choose(std::size_t i, CodePoint code, const RemWriteRow& row) const {
+  Choice choice{row.first ? &*row.first : nullptr, false};
+  if (choice.step == nullptr) return choice;
+  const CodePoint next = At(i + 1).value_or(0);
+  auto take = [&choice](const std::optional<RemStep>& step, bool fromFollower = false) {
+    choice = {&*step, fromFollower};
+  };
+  if (next == kVirama) {
+    if (Is(row.second, kWriteHalf)) {
+      // Before virama and ra the full form stays: the ra is written under it.
+      if (At(i + 2) != kRa) take(row.second);
+    } else if (Is(row.second, kWriteReph)) {
+      if (At(i + 2) == kZwj && Is(row.third, kWriteEyelash)) {
+        take(row.third);
+      } else if (IsConsonant(At(i + 2)) && (!half_ || reph_.empty())) {
+        // A reph needs the consonant it stands on, and a syllable holds one
+        // reph; else ra stays whole, with the virama or a subscript ra.
+        take(row.second);
+      }
+    }
+  } else if (next == kAnusvara) {
+    const int action = choice.step->action;
+    if ((action == kWriteSign && Is(row.third, kWriteSignAnusvara)) ||
+        (action == kWritePreBase && Is(row.third, kWritePreBaseAnusvara) && clusterStart_) ||
+        (action == kWriteStem && Is(row.third, kWriteStemAnusvara))) {
+      take(row.third);
+    }
+  } else if (code == kAnusvara && rephWaits_ && row.second) {
+    take(row.second);
+  }
+  if (row.followers.empty()) return choice;
+
+  const int action = choice.step->action;
+  if (const RemFollowerRow* follower = row.followers.find(next)) {
+    if (follower->first && (follower->first->action == kWriteFused || follower->first->action == kWriteSubscript ||
+                            follower->first->action == kWriteLineBreak)) {
+      take(follower->first, true);
+    }
+  } else if (next == kVirama) {
+    const std::optional<CodePoint> second = At(i + 2);
+    if (const RemFollowerRow* ligature = second ? row.followers.find(*second) : nullptr) {
+      if (Is(ligature->first, kWriteLigature)) take(ligature->first, true);
+      if (At(i + 3) == kVirama) {
+        if (Is(ligature->second, kWriteHalfLigature)) take(ligature->second, true);
+        if (At(i + 4) == kRa && Is(ligature->third, kWriteTripleLigature)) take(ligature->third, true);
+      }
+    }
+  } else if (rephWaits_ && (action == kWriteSign || action == kWriteSignAnusvara ||
+                            ((action == kWritePreBase || action == kWritePreBaseAnusvara) && clusterStart_))) {
+    // A sign written while a reph waits takes the form fused with it.
+    if (const RemFollowerRow* fused = row.followers.find(kRa)) {
+      const bool preBase = action == kWritePreBase || action == kWritePreBaseAnusvara;
+      if (Is(fused->second, preBase ? kWritePreBaseReph : kWriteSignReph)) take(fused->second, true);
+      if (next == kAnusvara && Is(fused->third, preBase ? kWritePreBaseRephAnusvara : kWriteSignRephAnusvara)) {
+        take(fused->third, true);
+      }
+    }
+  }
+  return choice;
+}
+
+// The glyph of a step, its choice made against the slot it depends on.
+const std::string& RemingtonWriter::GlyphOf(const RemStep& step) const {
+  const RemGlyph& glyph = step.glyph;
+  switch (step.action) {
+    case kWriteSign:
+    case kWriteSubscript: return glyph.After(LastByte(cluster_));
+    case kWriteFinal: {
+      const std::string& bySign = glyph.After(LastByte(sign_));
+      return &bySign != &glyph.glyph ? bySign : glyph.After(LastByte(reph_));
+    }
+    default: return glyph.glyph;
+  }
+}
+
+void RemingtonWriter::FlushUnlessHalf() {
+  if (!half_) Flush();
+}
+
+void RemingtonWriter::Flush() {
+  for (std::string* slot : {&preBase_, &cluster_, &sign_, &reph_, &anusvara_, &final_}) {
+    output_ += *slot;
+    slot->clear();
+  }
+  half_ = false;
+  rephWaits_ = false;
+  clusterStart_ = false;
+}
+
+// Applies the step; returns how many codes after the current one it took.
+std::size_t RemingtonWriter::Apply(const Choice& choice, std::size_t i, CodePoint code) {
+  const std::string& g = GlyphOf(*choice.step);
+  switch (choice.step->action) {
+    case kWriteCopy: Flush(); output_.push_back(static_cast<char>(code)); return 0;
+    case kWriteCluster: Flush(); cluster_ += g; return 0;
+    case kWriteSign:
+    case kWriteStem: sign_ += g; return 0;
+    case kWriteSignAnusvara:
+    case kWriteStemAnusvara: sign_ += g; return 1;
+    case kWriteSignReph: reph_ = g; rephWaits_ = false; return 0;
+    case kWriteSignRephAnusvara: reph_ = g; rephWaits_ = false; return 1;
+    case kWritePreBase: preBase_ += g; return 0;
+    case kWritePreBaseAnusvara: preBase_ += g; return 1;
+    case kWritePreBaseReph:
+    case kWritePreBaseRephAnusvara:
+      preBase_ += g;
+      reph_.clear();
+      rephWaits_ = false;
+      return choice.step->action == kWritePreBaseRephAnusvara ? 1 : 0;
+    case kWriteAnusvara: anusvara_ += g; return 0;
+    case kWriteConsonant:
+    case kWriteLigature:
+    case kWriteTripleLigature:
+      FlushUnlessHalf();
+      clusterStart_ = cluster_.empty();
+      cluster_ += g;
+      half_ = false;
+      return choice.step->action == kWriteConsonant ? 0 : choice.step->action == kWriteLigature ? 2 : 4;
+    case kWriteHalf:
+      FlushUnlessHalf();
+      cluster_ += g;
+      half_ = true;
+      return At(i + 1) == kVirama ? 1 : 0;
+    case kWriteHalfLigature: FlushUnlessHalf(); cluster_ += g; half_ = true; return 3;
+    case kWriteFused: FlushUnlessHalf(); cluster_ += g; half_ = false; return 1;
+    case kWriteSubscript: cluster_ += g; clusterStart_ = false; return 1;
+    case kWriteVirama: cluster_ += g; half_ = true; return 0;
+    case kWriteReph: FlushUnlessHalf(); reph_ += g; half_ = true; rephWaits_ = true; return 1;
+    case kWriteRephAnusvara: reph_.clear(); anusvara_ += g; rephWaits_ = false; return 0;
+    case kWriteEyelash: FlushUnlessHalf(); cluster_ += g; half_ = true; return 1;
+    case kWriteNukta: cluster_ += g; return 0;
+    case kWritePunctuation: Flush(); output_ += g; return 0;
+    case kWriteFinal: final_ += g; return 0;
+    case kWriteLineBreak: Flush(); output_ += g; return choice.fromFollower ? 1 : 0;
+    default: return 0;  // nothing
+  }
+}
+
+}  // namespace veltrana

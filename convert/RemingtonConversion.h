@@ -1,0 +1,114 @@
+// The two conversion cores of the Remington fonts: glyph text of a font to
+// Unicode Devanagari, and back. Each takes one font's table and reports the
+// bad characters it meets through a reporter; while it reports, the
+// reporter may hand an error mark back through AddMark, which puts it where
+// the syllable's consonants go.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ErrorReport.h"
+#include "LongestMatch.h"
+#include "RemingtonTables.h"
+#include "Tessaron.h"
+
+namespace veltrana {
+
+// One bad character: the glyph key's bytes (reading) or the code (writing),
+// the line it is in, the position where that line starts and its own
+// position, all counted from 1 (bytes when reading, codes when writing).
+struct RemingtonBadChar {
+  ErrorChar character;
+  int64_t line = 1;
+  int64_t lineStart = 1;
+  int64_t position = 1;
+  bool invalid = true;  // false: untransformable
+};
+
+class RemingtonReporter {
+ public:
+  virtual ~RemingtonReporter() = default;
+  virtual void Report(const RemingtonBadChar& bad) = 0;
+};
+
+// The line that a scan is in, for the error report.
+struct RemingtonLine {
+  int64_t line = 1;
+  int64_t start = 1;
+  void NextLineAt(int64_t position) {
+    ++line;
+    start = position;
+  }
+};
+
+// Reads a font's glyph bytes by greedy longest match over the keys of its
+// reading table and sorts the code points of each key into the buckets of
+// a syllable, which it writes out in Unicode order when the syllable closes.
+class RemingtonReader {
+ public:
+  explicit RemingtonReader(RemReadTable table);
+
+  // The input's glyph bytes as UTF-16LE text. Bytes that are no key and
+  // keys without meaning are reported invalid.
+  std::string Convert(std::string_view input, RemingtonReporter& reporter);
+
+  // The error mark's first byte goes where the syllable's consonants go.
+  void AddMark(std::string_view mark);
+
+ private:
+  void Apply(const RemReadRow& row, std::string_view key);
+  bool HoldsSyllableOpen() const;
+  void ConditionalFlush();
+  void Flush();
+  void WriteOutput();
+
+  RemReadTable table_;
+  LongestMatch matcher_;
+  std::vector<CodePoint> reph_, cluster_, signs_, marks_, final_;
+  tessaron::CodePointArray output_;  // code points of the current line
+  std::string text_;                 // UTF-16LE
+};
+
+// Writes Unicode Devanagari code points as a font's glyph bytes, choosing
+// each glyph by the codes that follow and the glyphs already in the
+// syllable, and writes the syllable's slots in the font's visual order when
+// it closes.
+class RemingtonWriter {
+ public:
+  explicit RemingtonWriter(RemWriteTable table);
+
+  // The codes (a negative code marks an undecodable unit, reported invalid)
+  // as glyph bytes. Codes the font cannot show are reported untransformable.
+  std::string Convert(const tessaron::CodePointArray& codes, RemingtonReporter& reporter);
+
+  // The error mark goes where the syllable's consonants go.
+  void AddMark(std::string_view mark);
+
+ private:
+  struct Choice {
+    const RemStep* step;
+    bool fromFollower;
+  };
+
+  std::optional<CodePoint> At(std::size_t index) const;
+  Choice Choose(std::size_t index, CodePoint code, const RemWriteRow& row) const;
+  std::size_t Apply(const Choice& choice, std::size_t index, CodePoint code);
+  const std::string& GlyphOf(const RemStep& step) const;
+  void FlushUnlessHalf();
+  void Flush();
+
+  RemWriteTable table_;
+  CodePointIndex index_;
+  const tessaron::CodePointArray* codes_ = nullptr;
+  std::string preBase_, cluster_, sign_, reph_, anusvara_, final_;
+  bool half_ = false;
+  bool rephWaits_ = false;
+  bool clusterStart_ = false;
+  std::string output_;
+};
+
+}  // namespace veltrana
