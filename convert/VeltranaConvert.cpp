@@ -7,6 +7,7 @@
 #include "FrontEnd.h"
 #include "KeyToUnicode.h"
 #include "ReEncoding.h"
+#include "RoutineKit.h"
 #include "SyllableCount.h"
 #include "UnicodeQuery.h"
 #include "UnicodeToKey.h"
@@ -69,13 +70,6 @@ constexpr std::array<ReportAndFile, 18> kReportAndFile = {{
 }};
 
 bool IsKnownType(int type) { return type >= 1 && type <= 18; }
-
-// A caption as labels show it: without its accelerator marks.
-std::string LessAmpersand(std::string_view caption) {
-  std::string label(caption);
-  std::erase(label, '&');
-  return label;
-}
 
 std::string CopyWord(bool copy) { return copy ? "Copy" : "No copy"; }
 
@@ -190,10 +184,8 @@ void CONVERTPROC(Sys& oSys) {
   if (!IsKnownType(oSys.nConvType)) return;
   const ConversionRoutine routine = kRoutines[static_cast<size_t>(oSys.nConvType - 1)];
   if (!routine) {
-    MSGSTOP("Conversion type " + oSys.aConvCodes[oSys.nConvType] + " (" + oSys.cConvType +
-                ") is not built yet.",
-            oSys.cConvType);
-    RUNBREAK();
+    StopRun(oSys, "Conversion type " + oSys.aConvCodes[oSys.nConvType] + " (" + oSys.cConvType +
+                      ") is not built yet.");
   }
   routine(oSys);
 }

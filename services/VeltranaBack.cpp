@@ -204,6 +204,12 @@ std::string UpperCase(std::string_view text) {
   return upper;
 }
 
+std::string LessAmpersand(std::string_view caption) {
+  std::string label(caption);
+  std::erase(label, '&');
+  return label;
+}
+
 // ---- File functions -------------------------------------------------------
 
 bool ISFILE(std::string_view name, Sys& oSys, bool lSetDef) {

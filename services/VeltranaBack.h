@@ -32,6 +32,8 @@ bool IsBlankText(std::string_view text);
 std::string TrimItem(std::string_view text);
 // The text with the ASCII letters a-z upper-cased.
 std::string UpperCase(std::string_view text);
+// A caption as labels and messages show it: without its accelerator marks.
+std::string LessAmpersand(std::string_view caption);
 
 // ---- File functions -------------------------------------------------------
 // An empty name (blank text) gives false (FILEREAD: the empty text) without
