@@ -7,14 +7,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "DevanagariCodes.h"
 #include "ErrorReport.h"
-#include "FrontEnd.h"
-#include "RoutineKit.h"
 #include "LongestMatch.h"
+#include "RoutineKit.h"
 #include "Tessaron.h"
 #include "TessaronU16.h"
 #include "TextFiles.h"
@@ -100,9 +98,9 @@ class Utf16Output {
 class Scan {
  public:
   explicit Scan(Sys& s)
-      : input_(std::string_view(s.cInBuff).substr(0, static_cast<size_t>(std::max(s.nInLen, 0)))),
-        output_(input_.size()),
-        bad_(s, s.lKeyCType) {}
+      : bad_(s, s.lKeyCType),
+        input_(std::string_view(s.cInBuff).substr(0, static_cast<size_t>(std::max(s.nInLen, 0)))),
+        output_(input_.size()) {}
 
   std::string_view input() const { return input_; }
   Utf16Output& output() { return output_; }
@@ -112,16 +110,16 @@ class Scan {
   // A key or byte that decodes to nothing, at its 0-based offset. Copied
   // with the copy flag on: the character of its first byte is returned,
   // read as the ANSI text the input is (0x93 is U+201C). Otherwise it is
-  // reported invalid, and nothing is returned.
-  std::optional<CodePoint> Copied(std::string_view token, size_t offset) {
+  // reported invalid, and nothing is returned. Kept out of the scan loops.
+  [[gnu::noinline]] std::optional<CodePoint> Copied(std::string_view token, size_t offset) {
     if (!bad_.CopyOrReport(ErrorChar{token}, static_cast<int64_t>(offset) + 1, true)) return std::nullopt;
     return ansi_.Resolve(static_cast<uint8_t>(token[0]));
   }
 
  private:
+  BadCharacters bad_;
   std::string_view input_;
   Utf16Output output_;
-  BadCharacters bad_;
   tessaron::CodePageMap ansi_ = AnsiReadingCodePage();
 };
 

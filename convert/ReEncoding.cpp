@@ -1,7 +1,6 @@
 #include "ReEncoding.h"
 
 #include <array>
-#include <functional>
 #include <string>
 
 #include "RoutineKit.h"

@@ -35,6 +35,10 @@ RoutineRun::ErrorMarkBinding::~ErrorMarkBinding() { sys_.bErrMark = NoMark; }
 
 void RoutineRun::Stop(std::string_view message) const { StopRun(sys_, message); }
 
+void BadCharacters::Report(ErrorChar character, int64_t position, bool invalid) {
+  ERRORCHAR(sys_, text_, std::nullopt, character, lines_.line(), lines_.start(), position, invalid, {}, &cursor_);
+}
+
 void StopRun(const Sys& sys, std::string_view message) {
   MSGSTOP(message, sys.cConvType);
   RUNBREAK();

@@ -103,10 +103,8 @@ class BadCharacters {
   LineTracker& lines() { return lines_; }
   bool copies() const { return copy_; }
 
-  void Report(ErrorChar character, int64_t position, bool invalid) {
-    ERRORCHAR(sys_, text_, std::nullopt, character, lines_.line(), lines_.start(), position, invalid, {},
-              &cursor_);
-  }
+  // Out of line: the scans that call it stay small in their hot loops.
+  [[gnu::noinline]] void Report(ErrorChar character, int64_t position, bool invalid);
 
   // True when the copy flag is set: the caller copies the character.
   // Otherwise reports it and returns false.

@@ -1,8 +1,8 @@
 #include "SyllableCount.h"
 
-#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "DevanagariCodes.h"

@@ -4,7 +4,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -14,10 +13,9 @@
 
 #include "DevanagariCodes.h"
 #include "ErrorReport.h"
-#include "FrontEnd.h"
-#include "RoutineKit.h"
 #include "KeyAppend.h"
 #include "LongestMatch.h"
+#include "RoutineKit.h"
 #include "TextFiles.h"
 #include "VeltranaBack.h"
 #include "VeltranaTable.h"

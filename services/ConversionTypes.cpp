@@ -139,7 +139,7 @@ constexpr Subcode kRemingtonFont =
 
 // ---- The rows ---------------------------------------------------------------
 
-const ConversionType kConversionTypes[] = {
+constexpr ConversionType kConversionTypes[] = {
     {.code = "KEY2UNIDEV",
      .caption = "Roman/Indic/Asian script to &Unicode Devanagari",
      .page = "ConversionTypes\\RomanIndicAsianScriptToUnicodeDevanagari",
