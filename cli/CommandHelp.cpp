@@ -5,79 +5,19 @@
 #include <cctype>
 
 #include "Console.h"
+#include "ConversionTypes.h"
+#include "VeltranaBack.h"
 
 namespace veltrana {
 namespace {
 
-using CodeList = List<std::string> Sys::*;
-
 constexpr size_t kCodeColumnWidth = 12;
-constexpr std::string_view kFilesLine = "  /I=infile [/E=errfile] [/O=outfile] [/Q] [/W]";
-constexpr std::string_view kOutLine = "  /I=infile [/O=outfile] [/Q] [/W]";
 
-// A code table of a type page. A flag's two codes have no caption list: they
-// are captioned from the flag's option caption (`option`) instead.
-struct CodeTableSpec {
-  std::string_view header;
-  CodeList codes = nullptr;
-  CodeList captions = nullptr;
-  std::string Sys::*option = nullptr;
-};
-
-struct TypePage {
-  std::array<std::string_view, 2> form;  // a one-line form leaves the second empty
-  std::array<CodeTableSpec, 3> tables;   // unused ones have no header
-  bool withErrFile;
-  bool withOutFile;
-  std::array<std::pair<std::string_view, std::string_view>, 2> extraRows;  // unused ones are empty
-};
-
-constexpr CodeTableSpec kKeyCopyTable = {"subcode2", &Sys::aKeyCCodes, nullptr, &Sys::cKeyCType};
-
-// The page of each conversion type, in type order. The copy option that the
-// run of types 1, 2, 5, 6, 9 and 10 requires is shown as a second subcode.
-const std::array<TypePage, 18> kTypePages = {{
-    {{"VELTRANACMD /T=KEY2UNIDEV /S=subcode /S2=subcode2", kFilesLine},
-     {{{"subcode", &Sys::aKeyCodes, &Sys::aKeyTypes}, kKeyCopyTable}}, true, true, {}},
-    {{"VELTRANACMD /T=UNIDEV2KEY /S=subcode /S2=subcode2", kFilesLine},
-     {{{"subcode", &Sys::aKeyCodes, &Sys::aKeyTypes}, kKeyCopyTable}}, true, true, {}},
-    {{"VELTRANACMD /T=REM2UNIDEV /S=subcode", kFilesLine},
-     {{{"subcode", &Sys::aRemCodes, &Sys::aRemTypes}}}, true, true, {}},
-    {{"VELTRANACMD /T=UNIDEV2REM /S=subcode", kFilesLine},
-     {{{"subcode", &Sys::aRemCodes, &Sys::aRemTypes}}}, true, true, {}},
-    {{"VELTRANACMD /T=KEY2UNITRANS /S=subcode /S2=subcode2", kFilesLine},
-     {{{"subcode", &Sys::aUnitCodes, &Sys::aUnitTypes}, kKeyCopyTable}}, true, true, {}},
-    {{"VELTRANACMD /T=UNITRANS2KEY /S=subcode /S2=subcode2", kFilesLine},
-     {{{"subcode", &Sys::aTuniCodes, &Sys::aTuniTypes}, kKeyCopyTable}}, true, true, {}},
-    {{"VELTRANACMD /T=KEY2ENCODE /S=subcode", kFilesLine},
-     {{{"subcode", &Sys::aCharCodes, &Sys::aCharTypesE}}}, true, true, {}},
-    {{"VELTRANACMD /T=ENCODE2KEY /S=subcode", kFilesLine},
-     {{{"subcode", &Sys::aCharCodes, &Sys::aCharTypesD}}}, true, true, {}},
-    {{"VELTRANACMD /T=KEY2ASCII /S=subcode /S2=subcode2", kFilesLine},
-     {{{"subcode", &Sys::aTranCodes, &Sys::aTranTypes}, kKeyCopyTable}}, true, true, {}},
-    {{"VELTRANACMD /T=ASCII2KEY /S=subcode /S2=subcode2", kFilesLine},
-     {{{"subcode", &Sys::aScheCodes, &Sys::aScheTypes}, kKeyCopyTable}}, true, true, {}},
-    {{"VELTRANACMD /T=CUSTCONV /S=subcode", kFilesLine}, {}, true, true,
-     {{{"subcode", "Name of custom conversion control file"}}}},
-    {{"VELTRANACMD /T=SORTUNIASC /S1=subcode1 /S2=subcode2", kOutLine}, {}, false, true,
-     {{{"subcode1", "Beginning column number"}, {"subcode2", "Ending column number"}}}},
-    {{"VELTRANACMD /T=SYLCOUNT /S1=subcode1 /S2=subcode2", kOutLine},
-     {{{"subcode1", &Sys::aSylDCodes, &Sys::aSylDTypes}, {"subcode2", &Sys::aSylCCodes, nullptr, &Sys::cSylCType}}},
-     false, true, {}},
-    {{"VELTRANACMD /T=ENTITYCODE /S1=subcode1 /S2=subcode2 /S3=subcode3", kOutLine},
-     {{{"subcode1", &Sys::aEntDCodes, &Sys::aEntDTypesL},
-       {"subcode2", &Sys::aEntHCodes, &Sys::aEntHTypes},
-       {"subcode3", &Sys::aEntCCodes, nullptr, &Sys::cEntCType}}},
-     false, true, {}},
-    {{"VELTRANACMD /T=UNIUTF8 /S=subcode /I=infile [/O=outfile] [/Q] [/W]"},
-     {{{"subcode", &Sys::aUtf8Codes, &Sys::aUtf8TypesL}}}, false, true, {}},
-    {{"VELTRANACMD /T=UNIANSICONV /S=subcode", kFilesLine},
-     {{{"subcode", &Sys::aAnunCodes, &Sys::aAnunTypes}}}, true, true, {}},
-    {{"VELTRANACMD /T=UNICODEMARK /S1=subcode1 /S2=subcode2", kOutLine},
-     {{{"subcode1", &Sys::aEditCodes, &Sys::aEditTypes}, {"subcode2", &Sys::aMarkCodes, &Sys::aMarkTypesL}}},
-     false, true, {}},
-    {{"VELTRANACMD /T=UNICODEQUERY /I=infile [/Q] [/W]"}, {}, false, false, {}},
-}};
+// The file switches of a command form.
+std::string FilesSwitches(bool withErrFile, bool withOutFile) {
+  return std::string("/I=infile") + (withErrFile ? " [/E=errfile]" : "") + (withOutFile ? " [/O=outfile]" : "") +
+         " [/Q] [/W]";
+}
 
 std::string Lines(std::initializer_list<std::string_view> lines) {
   std::string text;
@@ -102,16 +42,34 @@ std::string Table(std::string_view header, const std::vector<HelpRow>& rows) {
 }
 
 // The captions of a flag's two codes: the option, and the option declined.
-List<std::string> FlagCaptions(std::string option) {
-  std::erase(option, '&');
+List<std::string> FlagCaptions(std::string_view caption) {
+  const std::string option = LessAmpersand(caption);
   std::string declined = option;
   if (!declined.empty()) declined[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(declined[0])));
   return {option, "Do not " + declined};
 }
 
-std::string CodeTable(const Sys& s, const CodeTableSpec& spec) {
-  const List<std::string> captions = spec.captions ? s.*spec.captions : FlagCaptions(s.*spec.option);
-  return COMMANDHELPCODES(spec.header, s.*spec.codes, captions);
+std::string CodeTable(const Sys& s, const Subcode& subcode) {
+  const List<std::string> captions = subcode.captions ? s.*subcode.captions : FlagCaptions(s.*subcode.option);
+  return COMMANDHELPCODES(subcode.header, s.*subcode.codes, captions);
+}
+
+// "/S=subcode" for the header "subcode", "/S2=subcode2" for "subcode2".
+std::string SubcodeSwitch(std::string_view header) {
+  std::string name = "/S";
+  name.append(header.substr(std::string_view("subcode").size())).append("=").append(header);
+  return name;
+}
+
+// The command form of a type: its code and subcode switches, then the file
+// switches on the same line or on a second one.
+std::string CommandForm(const ConversionType& type) {
+  std::string form = "VELTRANACMD /T=" + std::string(type.code);
+  for (const Subcode& subcode : type.subcodes) {
+    if (!subcode.header.empty()) form.append(" ").append(SubcodeSwitch(subcode.header));
+  }
+  const std::string files = FilesSwitches(type.helpErrFile, type.helpOutFile);
+  return type.helpOneLine ? Lines({form + " " + files}) : Lines({form, "  " + files});
 }
 
 std::string GeneralPage(const Sys& s) {
@@ -120,7 +78,8 @@ std::string GeneralPage(const Sys& s) {
          Lines({"", "VELTRANA [infile]", "  Runs Veltrana in GUI mode"}) +
          Lines({"", "VELTRANACMD /?", "  Displays this message"}) +
          Lines({"", "VELTRANACMD /T=convcode /?", "  Displays help message for specific conversion code; see below"}) +
-         Lines({"", "VELTRANACMD /T=convcode [/S=subcode [/S2=subcode2 [/S3=subcode3]]]", kFilesLine}) +
+         Lines({"", "VELTRANACMD /T=convcode [/S=subcode [/S2=subcode2 [/S3=subcode3]]]",
+                "  " + FilesSwitches(true, true)}) +
          COMMANDHELPARGS(true, true,
                          {{"convcode", "Conversion type code; see below"},
                           {"subcodes", "One or more subcodes for certain conversion types"}}) +
@@ -128,20 +87,20 @@ std::string GeneralPage(const Sys& s) {
          Lines({"", "VELTRANACMD /T=convcode /?", "  Displays help message for specific conversion code"});
 }
 
-std::string TypePageText(const Sys& s, int type) {
-  const TypePage& page = kTypePages[static_cast<size_t>(type - 1)];
-  std::string text = Lines({"", s.aConvTypes[type], ""});
-  for (std::string_view line : page.form) {
-    if (!line.empty()) text += Lines({line});
-  }
-  for (const CodeTableSpec& table : page.tables) {
-    if (!table.header.empty()) text += CodeTable(s, table);
-  }
+// The code tables of the subcodes that are looked up; the others are listed
+// among the parameters.
+std::string TypePageText(const Sys& s, int number) {
+  const ConversionType& type = *ConversionTypeOf(number);
+  std::string text = Lines({"", s.aConvTypes[number], ""}) + CommandForm(type);
   std::vector<HelpRow> extraRows;
-  for (const auto& [name, meaning] : page.extraRows) {
-    if (!name.empty()) extraRows.emplace_back(name, meaning);
+  for (const Subcode& subcode : type.subcodes) {
+    if (subcode.codes) {
+      text += CodeTable(s, subcode);
+    } else if (!subcode.header.empty()) {
+      extraRows.emplace_back(subcode.header, subcode.meaning);
+    }
   }
-  return text + COMMANDHELPARGS(page.withErrFile, page.withOutFile, extraRows);
+  return text + COMMANDHELPARGS(type.helpErrFile, type.helpOutFile, extraRows);
 }
 
 }  // namespace

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
-#include <climits>
 
 #include "CommandError.h"
 #include "CommandHelp.h"
 #include "Console.h"
+#include "ConversionTypes.h"
 #include "ErrorReport.h"
 #include "FrontEnd.h"
 #include "TextFiles.h"
@@ -48,85 +47,6 @@ struct CommandLine {
   bool help = false;
   bool wait = false;
 };
-
-// How a subcode sets the settings: `index` is its position in the type's
-// code list (0 for a subcode that is not looked up).
-using SubcodeSetter = void (*)(Sys& s, int index, const std::string& subcode);
-using CodeList = List<std::string> Sys::*;
-
-struct SubcodeRule {
-  CodeList codes;  // nullptr: taken as it is
-  SubcodeSetter set;
-};
-
-struct TypeSubcodes {
-  int required;
-  std::array<SubcodeRule, 3> rules;
-};
-
-template <int Sys::*selector>
-void SetSelector(Sys& s, int index, const std::string& /*subcode*/) {
-  s.*selector = index;
-}
-
-// The selectors that also choose the font key of their side.
-void SetKeyScheme(Sys& s, int index, const std::string& /*subcode*/) {
-  s.nKeyType = index;
-  s.cKeyFont = s.aKeyFonts[index];
-}
-
-void SetRemingtonFont(Sys& s, int index, const std::string& /*subcode*/) {
-  s.nRemType = index;
-  s.cRemFont = s.aRemFonts[index];
-}
-
-void SetGlyphFont(Sys& s, int index, const std::string& /*subcode*/) {
-  s.nCharType = index;
-  s.cCharFont = s.aCharFonts[index];
-}
-
-// Flags with codes: the first code sets the flag.
-template <bool Sys::*flag>
-void SetFlag(Sys& s, int index, const std::string& /*subcode*/) {
-  s.*flag = index == 1;
-}
-
-template <int Sys::*number>
-void SetNumber(Sys& s, int /*index*/, const std::string& subcode) {
-  s.*number = NumericValue(subcode);
-}
-
-void SetCustFile(Sys& s, int /*index*/, const std::string& subcode) { s.cCustFile = subcode; }
-
-constexpr SubcodeRule kKeyScheme = {&Sys::aKeyCodes, SetKeyScheme};
-constexpr SubcodeRule kKeyCopy = {&Sys::aKeyCCodes, SetFlag<&Sys::lKeyCType>};
-constexpr SubcodeRule kRemFont = {&Sys::aRemCodes, SetRemingtonFont};
-constexpr SubcodeRule kCharFont = {&Sys::aCharCodes, SetGlyphFont};
-
-// The subcodes of each conversion type, in type order.
-constexpr std::array<TypeSubcodes, 18> kSubcodes = {{
-    {2, {kKeyScheme, kKeyCopy}},                                                       // 1
-    {2, {kKeyScheme, kKeyCopy}},                                                       // 2
-    {1, {kRemFont}},                                                                   // 3
-    {1, {kRemFont}},                                                                   // 4
-    {2, {{{&Sys::aUnitCodes, SetSelector<&Sys::nUnitType>}, kKeyCopy}}},               // 5
-    {2, {{{&Sys::aTuniCodes, SetSelector<&Sys::nTuniType>}, kKeyCopy}}},               // 6
-    {1, {kCharFont}},                                                                  // 7
-    {1, {kCharFont}},                                                                  // 8
-    {2, {{{&Sys::aTranCodes, SetSelector<&Sys::nTranType>}, kKeyCopy}}},               // 9
-    {2, {{{&Sys::aScheCodes, SetSelector<&Sys::nScheType>}, kKeyCopy}}},               // 10
-    {1, {{{nullptr, SetCustFile}}}},                                                   // 11
-    {2, {{{nullptr, SetNumber<&Sys::nBegCol>}, {nullptr, SetNumber<&Sys::nEndCol>}}}},  // 12
-    {2, {{{&Sys::aSylDCodes, SetSelector<&Sys::nSylDType>}, {&Sys::aSylCCodes, SetFlag<&Sys::lSylCType>}}}},  // 13
-    {3,
-     {{{&Sys::aEntDCodes, SetSelector<&Sys::nEntDType>},
-       {&Sys::aEntHCodes, SetSelector<&Sys::nEntHType>},
-       {&Sys::aEntCCodes, SetFlag<&Sys::lEntCType>}}}},                                   // 14
-    {1, {{{&Sys::aUtf8Codes, SetSelector<&Sys::nUtf8Type>}}}},                           // 15
-    {1, {{{&Sys::aAnunCodes, SetSelector<&Sys::nAnunType>}}}},                           // 16
-    {2, {{{&Sys::aEditCodes, SetSelector<&Sys::nEditType>}, {&Sys::aMarkCodes, SetSelector<&Sys::nMarkType>}}}},  // 17
-    {0, {}},                                                                           // 18
-}};
 
 constexpr std::array<std::string_view, 3> kCountWords = {"One conversion type subcode", "Two conversion type subcodes",
                                                          "Three conversion type subcodes"};
@@ -194,13 +114,14 @@ void SetConversionType(Sys& s, const std::string& code) {
 }
 
 void SetSubcodes(Sys& s, const std::string& code, const std::array<std::string, 3>& subcodes) {
-  const TypeSubcodes& type = kSubcodes[static_cast<size_t>(s.nConvType - 1)];
-  const size_t required = static_cast<size_t>(type.required);
-  if (std::any_of(subcodes.begin(), subcodes.begin() + type.required, IsBlankText)) {
-    MSGSTOP(std::string(kCountWords[required - 1]) + " must be specified for " + code + " conversion type code.");
+  const ConversionType& type = *ConversionTypeOf(s.nConvType);
+  const int required = type.RequiredSubcodes();
+  if (std::any_of(subcodes.begin(), subcodes.begin() + required, IsBlankText)) {
+    MSGSTOP(std::string(kCountWords[static_cast<size_t>(required - 1)]) + " must be specified for " + code +
+            " conversion type code.");
   }
-  for (size_t n = 0; n < required; ++n) {
-    const SubcodeRule& rule = type.rules[n];
+  for (size_t n = 0; n < static_cast<size_t>(required); ++n) {
+    const Subcode& rule = type.subcodes[n];
     const std::string subcode = rule.codes ? UpperCase(subcodes[n]) : subcodes[n];
     const int index = rule.codes ? CodeIndex(s.*rule.codes, subcode) : 0;
     if (rule.codes && index == 0) {
@@ -287,18 +208,6 @@ void Run(Sys& s, const std::vector<std::string>& args, CommandLine& line) {
 }
 
 }  // namespace
-
-int NumericValue(std::string_view text) {
-  size_t n = text.find_first_not_of(' ');
-  if (n == std::string_view::npos) return 0;
-  const bool negative = text[n] == '-';
-  if (text[n] == '-' || text[n] == '+') ++n;
-  long long value = 0;
-  for (; n < text.size() && std::isdigit(static_cast<unsigned char>(text[n])); ++n) {
-    value = std::min<long long>(value * 10 + (text[n] - '0'), INT_MAX);
-  }
-  return static_cast<int>(negative ? -value : value);
-}
 
 void WriteErrorFile(Sys& s) {
   const bool written = s.cErrBuff.empty() ? !ISFILE(s.cErrFile, s) || FILEDELETE(s.cErrFile, s)

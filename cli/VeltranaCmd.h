@@ -15,10 +15,6 @@ namespace veltrana {
 // and runs; CurrentExitCode() carries the result.
 void MAIN(const std::vector<std::string>& args);
 
-// The numeric value of a text: the number its leading digits spell after
-// leading blanks and a sign, without its fraction; 0 when there are none.
-int NumericValue(std::string_view text);
-
 // Writes the error report to cErrFile, or deletes an existing file of that
 // name when the report is empty; a failure is a stop message.
 void WriteErrorFile(Sys& oSys);

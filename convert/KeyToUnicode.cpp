@@ -7,17 +7,17 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "DevanagariCodes.h"
 #include "ErrorReport.h"
-#include "FrontEnd.h"
 #include "KeySchemes.h"
 #include "LongestMatch.h"
+#include "RoutineKit.h"
 #include "Tessaron.h"
 #include "TessaronU16.h"
 #include "TextFiles.h"
+#include "VeltranaBack.h"
 
 namespace veltrana {
 namespace {
@@ -29,18 +29,6 @@ uint8_t ByteAt(std::string_view text, size_t offset) { return static_cast<uint8_
 // The code point of the error mark handed over by ERRORCHAR: its byte value
 // ("?" is 63).
 CodePoint MarkCode(const std::string& mark) { return mark.empty() ? kAbsent : static_cast<uint8_t>(mark[0]); }
-
-// The line that the scan is in, for the error report: its number and the
-// 1-based position of its first byte.
-struct LinePlace {
-  int64_t line = 1;
-  int64_t start = 1;
-
-  void NextLineAt(int64_t position) {
-    ++line;
-    start = position;
-  }
-};
 
 // The converted text as it grows, encoded to UTF-16LE as each code point
 // comes. An absent code point adds nothing.
@@ -71,31 +59,28 @@ class Utf16Output {
 class Scan {
  public:
   explicit Scan(Sys& s)
-      : sys_(s),
+      : bad_(s, s.lKeyCType),
         input_(std::string_view(s.cInBuff).substr(0, static_cast<size_t>(std::max(s.nInLen, 0)))),
         output_(input_.size()) {}
 
   std::string_view input() const { return input_; }
   Utf16Output& output() { return output_; }
   const Utf16Output& output() const { return output_; }
-  LinePlace& place() { return place_; }
+  LineTracker& lines() { return bad_.lines(); }
 
-  // A key or byte that decodes to nothing. With the copy flag on it is
-  // copied: the character of its first byte is returned, read as the ANSI
-  // text the input is (0x93 is U+201C). Otherwise it is reported invalid at
-  // its 0-based offset, and nothing is returned.
-  std::optional<CodePoint> CopyOrReport(std::string_view token, size_t offset) {
-    if (sys_.lKeyCType) return ansi_.Resolve(static_cast<uint8_t>(token[0]));
-    ERRORCHAR(sys_, std::nullopt, std::nullopt, ErrorChar{token}, place_.line, place_.start,
-              static_cast<int64_t>(offset) + 1, true);
-    return std::nullopt;
+  // A key or byte that decodes to nothing, at its 0-based offset. Copied
+  // with the copy flag on: the character of its first byte is returned,
+  // read as the ANSI text the input is (0x93 is U+201C). Otherwise it is
+  // reported invalid, and nothing is returned. Kept out of the scan loops.
+  [[gnu::noinline]] std::optional<CodePoint> Copied(std::string_view token, size_t offset) {
+    if (!bad_.CopyOrReport(ErrorChar{token}, static_cast<int64_t>(offset) + 1, true)) return std::nullopt;
+    return ansi_.Resolve(static_cast<uint8_t>(token[0]));
   }
 
  private:
-  Sys& sys_;
+  BadCharacters bad_;
   std::string_view input_;
   Utf16Output output_;
-  LinePlace place_;
   tessaron::CodePageMap ansi_ = AnsiReadingCodePage();
 };
 
@@ -124,7 +109,7 @@ class KeySchemeDecoder {
       Apply(row, input.substr(offset, hit.length), offset);
       previous_ = row.action;
       offset += hit.length;
-      if (row.action == kKeyLineBreak) scan_.place().NextLineAt(static_cast<int64_t>(offset) + 1);
+      if (row.action == kKeyLineBreak) scan_.lines().EndAt(static_cast<int64_t>(offset));
     }
     HindiFix();
     Flush();
@@ -154,7 +139,7 @@ class KeySchemeDecoder {
   }
 
   void Unmatched(std::string_view token, size_t offset) {
-    if (const std::optional<CodePoint> copied = scan_.CopyOrReport(token, offset)) {
+    if (const std::optional<CodePoint> copied = scan_.Copied(token, offset)) {
       Add(*copied);
       Flush();
     }
@@ -306,12 +291,11 @@ class IsciiDecoder {
   // A line break is written as it is; CR LF counts as one break.
   void AddLineBreak(uint8_t byte, uint8_t next, size_t offset) {
     scan_.output().Add(byte);
-    if (byte == '\r' && next == '\n') return;
-    scan_.place().NextLineAt(static_cast<int64_t>(offset) + 2);
+    scan_.lines().Break(byte, next, static_cast<int64_t>(offset) + 1);
   }
 
   void Unmatched(std::string_view byte, size_t offset) {
-    if (const std::optional<CodePoint> copied = scan_.CopyOrReport(byte, offset)) scan_.output().Add(*copied);
+    if (const std::optional<CodePoint> copied = scan_.Copied(byte, offset)) scan_.output().Add(*copied);
   }
 
   // An absent code point of a row adds nothing.
@@ -325,49 +309,25 @@ class IsciiDecoder {
 
 // ---- The routine ------------------------------------------------------------
 
-// Points bErrMark at a running scan while it lasts and back at a no-op
-// afterwards, so that no later call reaches a scan that is gone.
-class ErrorMarkTarget {
- public:
-  ErrorMarkTarget(Sys& s, ErrMarkFn mark) : sys_(s) { sys_.bErrMark = std::move(mark); }
-  ~ErrorMarkTarget() {
-    sys_.bErrMark = [](const std::string&) {};
-  }
-  ErrorMarkTarget(const ErrorMarkTarget&) = delete;
-  ErrorMarkTarget& operator=(const ErrorMarkTarget&) = delete;
-
- private:
-  Sys& sys_;
-};
-
 template <class Decoder>
-std::string Decode(Sys& s) {
-  Decoder decoder(s);
-  const ErrorMarkTarget mark(s, [&decoder](const std::string& text) { decoder.AddMark(text); });
-  STAT(s.cConvType + ": in progress");
+std::string Decode(const RoutineRun& run) {
+  Decoder decoder(run.sys());
+  const auto mark = run.BindErrorMark([&decoder](const std::string& text) { decoder.AddMark(text); });
+  run.InProgress();
   return decoder.Convert();
-}
-
-[[noreturn]] void StopScriptScheme(Sys& s) {
-  std::string scheme = s.aKeyTypes[s.nKeyType];
-  std::erase(scheme, '&');
-  MSGSTOP(scheme + " to Unicode Devanagari is not built yet.", s.cConvType);
-  RUNBREAK();
 }
 
 }  // namespace
 
 void KEY2UNIDEV(Sys& oSys) {
-  CallFrame frame;
+  const RoutineRun run(oSys);
   const KeyScheme& scheme = KeySchemeOf(oSys.nKeyType);
-  if (!scheme.Decodes()) StopScriptScheme(oSys);
+  if (!scheme.Decodes()) run.Stop(LessAmpersand(scheme.caption) + " to Unicode Devanagari is not built yet.");
   oSys.cInFont = oSys.cKeyFont;
-  oSys.lOutUni = true;
-  oSys.nOutType = FILE_UTF16LE;
-  oSys.cOutFont = "UDev";
+  run.SetOutput(FILE_UTF16LE, true, "UDev");
   const bool iscii = std::holds_alternative<IsciiDecodingProvider>(scheme.decoding);
-  oSys.cOutBuff = iscii ? Decode<IsciiDecoder>(oSys) : Decode<KeySchemeDecoder>(oSys);
-  STATEND(oSys.cConvType + " completed");
+  oSys.cOutBuff = iscii ? Decode<IsciiDecoder>(run) : Decode<KeySchemeDecoder>(run);
+  run.Completed();
 }
 
 }  // namespace veltrana

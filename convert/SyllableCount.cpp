@@ -1,16 +1,14 @@
 #include "SyllableCount.h"
 
-#include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "DevanagariCodes.h"
-#include "ErrorReport.h"
-#include "FrontEnd.h"
 #include "KeySchemeTables.h"
 #include "LongestMatch.h"
+#include "RoutineKit.h"
 #include "TextFiles.h"
 
 namespace veltrana {
@@ -50,7 +48,9 @@ std::string CountText(std::string_view word, int64_t count) {
 // One run of the count over the code list.
 class SyllableCounter {
  public:
-  SyllableCounter(Sys& sys, const CodePointArray& codes) : sys_(sys), codes_(codes) {}
+  // With the copy flag lSylCType the input lines are copied to the output.
+  SyllableCounter(Sys& sys, const CodePointArray& codes)
+      : sys_(sys), codes_(codes), bad_(sys, codes, sys.lSylCType) {}
 
   CodePointArray Run() {
     int previousClass = kSchemeUntransformable;
@@ -58,8 +58,8 @@ class SyllableCounter {
       const CodePoint code = codes_[k];
       const bool secondHalfOfBreak = code == kLf && k > 0 && codes_[k - 1] == kCr;
       const int kind = secondHalfOfBreak ? kSchemeLineCountOnly : classes_.Of(code);
-      Count(code, kind, previousClass, static_cast<int64_t>(k) + 1);
-      if (sys_.lSylCType || kind == kSchemeLineBreak || kind == kSchemeLineCountOnly) output_.push_back(code);
+      Count(code, kind, previousClass, k);
+      if (bad_.copies() || kind == kSchemeLineBreak || kind == kSchemeLineCountOnly) output_.push_back(code);
       previousClass = kind;
     }
     Finish();
@@ -67,12 +67,11 @@ class SyllableCounter {
   }
 
  private:
-  void Count(CodePoint code, int kind, int previousClass, int64_t position) {
+  // The code at index k (0-based) of the list.
+  void Count(CodePoint code, int kind, int previousClass, std::size_t k) {
+    const int64_t position = static_cast<int64_t>(k) + 1;
     switch (kind) {
-      case kSchemeUntransformable:
-        ERRORCHAR(sys_, ErrorText{std::cref(codes_)}, std::nullopt, ErrorChar{int64_t{code}}, line_, lineStart_,
-                  position, true);
-        break;
+      case kSchemeUntransformable: bad_.Report(int64_t{code}, position, true); break;
       case kSchemeIndependentVowel:
       case kSchemeConsonant: ++segment_; break;
       case kSchemeLiteral: AtLiteral(code); break;
@@ -82,13 +81,12 @@ class SyllableCounter {
         break;
       case kSchemeLineBreak:
         AtLineBreak();
-        ++line_;
-        lineStart_ = position + 1;
+        bad_.lines().Break(code, k + 1 < codes_.size() ? codes_[k + 1] : 0, position);
         break;
       case kSchemeLineCountOnly:
-        // The LF of a CR LF: the line it ends was counted at the CR, the next
-        // line begins after it.
-        lineStart_ = position + 1;
+        // The LF of a CR LF: the count was written at the CR, the line ends
+        // here.
+        bad_.lines().EndAt(position);
         break;
       default: break;
     }
@@ -150,24 +148,20 @@ class SyllableCounter {
   int64_t verse_ = 0;          // syllables of the half-verses closed since the last double danda
   int64_t previousVerse_ = 0;  // the verse count at the last line break
   int64_t total_ = 0;
-  int64_t line_ = 1;
-  int64_t lineStart_ = 1;
+  BadCharacters bad_;
 };
 
 }  // namespace
 
 void SYLCOUNT(Sys& oSys) {
-  CallFrame frame;
+  const RoutineRun run(oSys);  // the marks go nowhere: the output is the counts
   oSys.cInFont = "UDev";
-  oSys.lOutUni = oSys.lSylCType;
-  oSys.nOutType = oSys.nInType;
-  oSys.cOutFont = oSys.lSylCType ? "UDev" : "Ansi";
-  oSys.bErrMark = [](const std::string&) {};
+  run.SetOutput(oSys.nInType, oSys.lSylCType, oSys.lSylCType ? "UDev" : "Ansi");
   const CodePointArray codes = UNICODE2ARRAY(oSys.cInBuff, oSys.nInType, true);
-  STAT(oSys.cConvType + ": in progress");
+  run.InProgress();
   const CodePointArray output = SyllableCounter(oSys, codes).Run();
   oSys.cOutBuff = ARRAY2UNICODE(output, oSys.nOutType, true);
-  STATEND(oSys.cConvType + " completed");
+  run.Completed();
 }
 
 }  // namespace veltrana

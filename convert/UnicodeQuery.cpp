@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ErrorReport.h"
-#include "FrontEnd.h"
+#include "RoutineKit.h"
 #include "TessaronRtf.h"
 #include "TessaronU16.h"
 #include "TessaronU8.h"
@@ -312,9 +312,9 @@ std::string RtfReport(const Sys& s, const ReportWriter& writer, const QueryRepor
 }  // namespace
 
 void UNICODEQUERY(Sys& oSys) {
-  CallFrame frame;
+  const RoutineRun run(oSys);
   const bool rtf = !oSys.lOutFile || HasExtension(oSys.cOutFile, ".rtf");
-  oSys.nOutType = rtf ? FILE_RTF : FILE_ANSI;
+  run.SetOutput(rtf ? FILE_RTF : FILE_ANSI, false, "Ansi");
   const std::vector<UnicodeBlock> blocks = UNIBLOCKS();
   const QueryCounts counts = CountInput(oSys, blocks);
   oSys.cInFont = InputFontOf(counts, blocks);
@@ -329,9 +329,7 @@ void UNICODEQUERY(Sys& oSys) {
       .countWidth = std::max<size_t>(kMinCountWidth, GroupedNumber(oSys.nInLenC).size()),
   };
   oSys.cOutBuff = rtf ? RtfReport(oSys, writer, report) : AnsiReport(report);
-  oSys.lOutUni = false;
-  oSys.cOutFont = "Ansi";
-  STATEND(oSys.cConvType + " completed");
+  run.Completed();
 }
 
 }  // namespace veltrana

@@ -4,7 +4,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -14,11 +13,12 @@
 
 #include "DevanagariCodes.h"
 #include "ErrorReport.h"
-#include "FrontEnd.h"
 #include "KeyAppend.h"
 #include "KeySchemes.h"
 #include "LongestMatch.h"
+#include "RoutineKit.h"
 #include "TextFiles.h"
+#include "VeltranaBack.h"
 
 namespace veltrana {
 namespace {
@@ -31,49 +31,32 @@ bool IsOneOf(int action, std::initializer_list<int> actions) {
   return std::find(actions.begin(), actions.end(), action) != actions.end();
 }
 
-// Sets bErrMark to append the mark to `target` for the length of a run and
-// back to a callback that does nothing when the run ends, so that no
-// callback outlives the text it writes to.
-class ErrorMarkInto {
- public:
-  ErrorMarkInto(Sys& sys, std::string& target) : sys_(sys) {
-    sys_.bErrMark = [&target](const std::string& mark) { target += mark; };
-  }
-  ~ErrorMarkInto() { sys_.bErrMark = [](const std::string&) {}; }
-  ErrorMarkInto(const ErrorMarkInto&) = delete;
-  ErrorMarkInto& operator=(const ErrorMarkInto&) = delete;
-
- private:
-  Sys& sys_;
-};
-
-// What both paths share: the code list, the copy flag, the line count and
-// the report of a bad code. Positions count elements of the list from 1.
+// What both paths share: the run, the code list and the bad codes of the
+// list with the copy flag. Positions count elements of the list from 1.
 class CodeWriter {
  protected:
-  CodeWriter(Sys& sys, const CodePointArray& codes) : sys_(sys), codes_(codes), copy_(sys.lKeyCType) {}
+  CodeWriter(const RoutineRun& run, const CodePointArray& codes)
+      : run_(run), codes_(codes), bad_(run.sys(), codes, run.sys().lKeyCType) {}
 
   // The code after index k (0-based), or 0 past the end.
   CodePoint CodeAfter(std::size_t k) const { return k + 1 < codes_.size() ? codes_[k + 1] : 0; }
 
-  void Report(CodePoint code, int64_t position, bool invalid) {
-    ERRORCHAR(sys_, ErrorText{std::cref(codes_)}, std::nullopt, ErrorChar{int64_t{code}}, line_, lineStart_, position,
-              invalid);
+  void Report(CodePoint code, int64_t position, bool invalid) { bad_.Report(int64_t{code}, position, invalid); }
+  bool CopyOrReport(CodePoint code, int64_t position, bool invalid) {
+    return bad_.CopyOrReport(int64_t{code}, position, invalid);
+  }
+  LineTracker& lines() { return bad_.lines(); }
+
+  // Marks go at the end of `target` while the writer runs.
+  [[nodiscard]] RoutineRun::ErrorMarkBinding MarkInto(std::string& target) const {
+    return run_.BindErrorMark([&target](const std::string& mark) { target += mark; });
   }
 
-  // The line ends with the code at `position`; the next starts after it.
-  void EndLineAt(int64_t position) {
-    ++line_;
-    lineStart_ = position + 1;
-  }
-
-  Sys& sys_;
+  const RoutineRun& run_;
   const CodePointArray& codes_;
-  const bool copy_;
 
  private:
-  int64_t line_ = 1;
-  int64_t lineStart_ = 1;
+  BadCharacters bad_;
 };
 
 // ---- Key schemes ---------------------------------------------------------------
@@ -157,10 +140,11 @@ struct SchemeCode {
 // collect in the pending text, which goes to the output at a flush.
 class KeySchemeWriter : CodeWriter {
  public:
-  KeySchemeWriter(Sys& sys, const CodePointArray& codes) : KeySchemeWriter(sys, codes, KeySchemeOf(sys.nKeyType)) {}
+  KeySchemeWriter(const RoutineRun& run, const CodePointArray& codes)
+      : KeySchemeWriter(run, codes, KeySchemeOf(run.sys().nKeyType)) {}
 
   std::string Run() {
-    const ErrorMarkInto marks(sys_, pending_);
+    const auto marks = MarkInto(pending_);
     pending_.reserve(64);
     SchemeCode next = At(0);
     for (std::size_t k = 0; k < codes_.size(); ++k) {
@@ -184,8 +168,8 @@ class KeySchemeWriter : CodeWriter {
   }
 
  private:
-  KeySchemeWriter(Sys& sys, const CodePointArray& codes, const KeyScheme& scheme)
-      : CodeWriter(sys, codes),
+  KeySchemeWriter(const RoutineRun& run, const CodePointArray& codes, const KeyScheme& scheme)
+      : CodeWriter(run, codes),
         columnNumber_(std::get<SchemeColumnNumber>(scheme.encoding)),
         column_(UNIDEV2SCHEME(), columnNumber_),
         rule_(scheme.separator == KeySeparator::kOstrival ? OstrivalSeparatorRule() : SeparatorRule()),
@@ -214,7 +198,7 @@ class KeySchemeWriter : CodeWriter {
         return Literal(current.token);
       case kSchemeLineBreak: return LineBreak(current, next, position);
       case kSchemeLineCountOnly:
-        EndLineAt(position);
+        lines().EndAt(position);
         words_ = 0;
         return;
       default: return;  // ignore
@@ -222,11 +206,7 @@ class KeySchemeWriter : CodeWriter {
   }
 
   void Untransformable(CodePoint code, int64_t position) {
-    if (copy_) {
-      AppendCharByte(code);
-    } else {
-      Report(code, position, false);
-    }
+    if (CopyOrReport(code, position, false)) AppendCharByte(code);
     words_ = 0;
   }
 
@@ -246,10 +226,8 @@ class KeySchemeWriter : CodeWriter {
   void VowelSign(const SchemeCode& current, int nextAction, int64_t position) {
     if (EndsWithA()) {
       pending_.pop_back();
-    } else if (copy_) {
+    } else if (CopyOrReport(current.code, position, true)) {
       AppendCharByte(current.code);
-    } else {
-      Report(current.code, position, true);
     }
     KEYAPPEND(pending_, current.token, rule_);
     if (nextAction != kSchemeModifier) Flush();
@@ -301,7 +279,7 @@ class KeySchemeWriter : CodeWriter {
     if (current.code == kCr && next.code == kLf) {
       next.action = kSchemeLineCountOnly;
     } else {
-      EndLineAt(position);
+      lines().EndAt(position);
     }
     AppendShort(pending_, current.token);
     Flush();
@@ -365,10 +343,11 @@ class IsciiTables {
 // Writes ISCII bytes code by code.
 class IsciiWriter : CodeWriter {
  public:
-  IsciiWriter(Sys& sys, const CodePointArray& codes) : CodeWriter(sys, codes), tables_(KeySchemeOf(sys.nKeyType)) {}
+  IsciiWriter(const RoutineRun& run, const CodePointArray& codes)
+      : CodeWriter(run, codes), tables_(KeySchemeOf(run.sys().nKeyType)) {}
 
   std::string Run() {
-    const ErrorMarkInto marks(sys_, out_);
+    const auto marks = MarkInto(out_);
     ReserveLarge(out_, codes_.size() + codes_.size() / 2 + 16);
     for (std::size_t k = 0; k < codes_.size(); ++k) {
       const CodePoint code = codes_[k];
@@ -376,10 +355,10 @@ class IsciiWriter : CodeWriter {
       const IsciiOutRow* row = tables_.Find(code);
       if (row) {
         k += Carry(code, *row, k);
-      } else if (copy_ && code >= 0) {
-        AppendByte(code % 256);
-      } else {
+      } else if (code < 0) {
         Report(code, position, true);
+      } else if (CopyOrReport(code, position, true)) {
+        AppendByte(code % 256);
       }
     }
     return std::move(out_);
@@ -393,11 +372,7 @@ class IsciiWriter : CodeWriter {
     const int64_t position = static_cast<int64_t>(k) + 1;
     switch (row.action) {
       case kIsciiOutUntransformable:
-        if (copy_) {
-          AppendByte(code % 256);
-        } else {
-          Report(code, position, false);
-        }
+        if (CopyOrReport(code, position, false)) AppendByte(code % 256);
         return 0;
       case kIsciiOutCopy: AppendByte(code); return 0;
       case kIsciiOutOneByte: AppendByte(row.b1.value()); return 0;
@@ -443,7 +418,7 @@ class IsciiWriter : CodeWriter {
   std::size_t LineBreak(CodePoint code, CodePoint next, int64_t position) {
     out_ += "\r\n";
     const bool crLf = code == kCr && next == kLf;
-    EndLineAt(crLf ? position + 1 : position);
+    lines().EndAt(crLf ? position + 1 : position);
     return crLf ? 1 : 0;
   }
 
@@ -457,30 +432,19 @@ class IsciiWriter : CodeWriter {
   std::string out_;
 };
 
-// The Unicode script schemes need the script tables: until they exist the
-// run stops with a message that names the scheme.
-[[noreturn]] void StopUnbuiltScheme(const Sys& s) {
-  std::string scheme = s.aKeyTypes[s.nKeyType];
-  std::erase(scheme, '&');
-  MSGSTOP("Unicode Devanagari to " + scheme + " is not built yet.", s.cConvType);
-  RUNBREAK();
-}
-
 }  // namespace
 
 void UNIDEV2KEY(Sys& oSys) {
-  CallFrame frame;
-  oSys.cInFont = "UDev";
-  oSys.cOutFont = oSys.cKeyFont;
+  const RoutineRun run(oSys);
   const KeyScheme& scheme = KeySchemeOf(oSys.nKeyType);
-  if (!scheme.Encodes()) StopUnbuiltScheme(oSys);
   const bool iscii = std::holds_alternative<IsciiEncodingProvider>(scheme.encoding);
-  oSys.lOutUni = false;
-  oSys.nOutType = iscii ? FILE_ANSI : FILE_ASCII;
+  oSys.cInFont = "UDev";
+  run.SetOutput(iscii ? FILE_ANSI : FILE_ASCII, false, oSys.cKeyFont);
+  if (!scheme.Encodes()) run.Stop("Unicode Devanagari to " + LessAmpersand(scheme.caption) + " is not built yet.");
   const CodePointArray codes = UNICODE2ARRAY(oSys.cInBuff, oSys.nInType, true);
-  STAT(oSys.cConvType + ": in progress");
-  oSys.cOutBuff = iscii ? IsciiWriter(oSys, codes).Run() : KeySchemeWriter(oSys, codes).Run();
-  STATEND(oSys.cConvType + " completed");
+  run.InProgress();
+  oSys.cOutBuff = iscii ? IsciiWriter(run, codes).Run() : KeySchemeWriter(run, codes).Run();
+  run.Completed();
 }
 
 }  // namespace veltrana

@@ -7,25 +7,15 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "ConversionTypes.h"
 #include "VeltranaConvert.h"
 #include "WindowKit.h"
 
 namespace veltrana {
 namespace {
-
-// The subtype labels of the type window, in the order of types 1 to 17.
-constexpr std::array<const char*, 17> kSubtypeLabels = {
-    "laKey2UniDev",   "laUniDev2Key",  "laRem2UniDev", "laUniDev2Rem",  "laKey2UniTrans",
-    "laUniTrans2Key", "laKey2Encode",  "laEncode2Key", "laKey2Ascii",   "laAscii2Key",
-    "laCustConv",     "laSortUniAsc",  "laSylCount",   "laEntityCode",  "laUniUtf8",
-    "laUniAnsiConv",  "laUnicodeMark",
-};
-
-// The control-file page of type 11 is not part of the windowed program
-// yet: that type has no subtype window and its Subtype button is disabled.
-constexpr int kCustomType = 11;
 
 const std::string kTypeWindow = "wConvType";
 const std::string kSubtypeWindow = "wSubType";
@@ -267,40 +257,40 @@ Choice CharTypeChoice(const char* caption, Catalogue options) {
           &Sys::nCharType};
 }
 
-// The subtype window of each type that has one, in the order of the types.
-const std::map<int, SubtypePage>& SubtypePages() {
-  static const std::map<int, SubtypePage> pages = {
-      {1, {{470, 360}, {290, {110, 200, 290}}, KeyTypePage("Input type")}},
-      {2, {{470, 360}, {290, {110, 200, 290}}, KeyTypePage("Output type")}},
-      {3, {{390, 310}, {240, {70, 160, 250}}, RemTypePage("Input type")}},
-      {4, {{390, 310}, {240, {70, 160, 250}}, RemTypePage("Output type")}},
-      {5, {{330, 260}, {190, {40, 130, 220}},
+// The subtype window of each type that has one, by the code of the type.
+const std::map<std::string_view, SubtypePage>& SubtypePages() {
+  static const std::map<std::string_view, SubtypePage> pages = {
+      {"KEY2UNIDEV", {{470, 360}, {290, {110, 200, 290}}, KeyTypePage("Input type")}},
+      {"UNIDEV2KEY", {{470, 360}, {290, {110, 200, 290}}, KeyTypePage("Output type")}},
+      {"REM2UNIDEV", {{390, 310}, {240, {70, 160, 250}}, RemTypePage("Input type")}},
+      {"UNIDEV2REM", {{390, 310}, {240, {70, 160, 250}}, RemTypePage("Output type")}},
+      {"KEY2UNITRANS", {{330, 260}, {190, {40, 130, 220}},
            ChoicePage({{"frUnitType", {50, 10, 220, 145}, "Unicode Roman/Cyrillic script",
                         "rgUnitType", 60, 25, 200, &SysCatalogues::aUnitTypes, &Sys::nUnitType}},
                       KeyCopy(160))}},
-      {6, {{330, 210}, {140, {40, 130, 230}},
+      {"UNITRANS2KEY", {{330, 210}, {140, {40, 130, 230}},
            ChoicePage({{"frTuniType", {50, 10, 220, 95}, "Unicode Roman/Cyrillic script",
                         "rgTuniType", 60, 25, 200, &SysCatalogues::aTuniTypes, &Sys::nTuniType}},
                       KeyCopy(110))}},
-      {7, {{330, 260}, {190, {40, 130, 220}},
+      {"KEY2ENCODE", {{330, 260}, {190, {40, 130, 220}},
            ChoicePage({CharTypeChoice("Input type", &SysCatalogues::aCharTypesE)})}},
-      {8, {{330, 260}, {190, {40, 130, 220}},
+      {"ENCODE2KEY", {{330, 260}, {190, {40, 130, 220}},
            ChoicePage({CharTypeChoice("Output type", &SysCatalogues::aCharTypesD)})}},
-      {9, {{330, 240}, {170, {40, 130, 220}},
+      {"KEY2ASCII", {{330, 240}, {170, {40, 130, 220}},
            ChoicePage({{"frTranType", {50, 10, 220, 120}, "Other ASCII romanization",
                         "rgTranType", 60, 25, 200, &SysCatalogues::aTranTypes, &Sys::nTranType}},
                       KeyCopy(140))}},
-      {10, {{330, 240}, {170, {40, 130, 220}},
+      {"ASCII2KEY", {{330, 240}, {170, {40, 130, 220}},
             ChoicePage({{"frScheType", {50, 10, 220, 120}, "Other ASCII romanization",
                          "rgScheType", 60, 25, 200, &SysCatalogues::aScheTypes, &Sys::nScheType}},
                        KeyCopy(140))}},
-      {12, {{340, 170}, {100, {45, 135, 225}}, SortColumnsPage}},
-      {13, {{330, 210}, {140, {40, 130, 220}},
+      {"SORTUNIASC", {{340, 170}, {100, {45, 135, 225}}, SortColumnsPage}},
+      {"SYLCOUNT", {{330, 210}, {140, {40, 130, 220}},
             ChoicePage({{"frSylType", {50, 10, 200, 95}, "Write syllable count at", "rgSylDType",
                          60, 25, 200, &SysCatalogues::aSylDTypes, &Sys::nSylDType}},
                        Option{"cbSylCType", {50, 110, 220, 0}, &SysCatalogues::cSylCType,
                               &Sys::lSylCType})}},
-      {14, {{500, 160}, {90, {125, 215, 305}},
+      {"ENTITYCODE", {{500, 160}, {90, {125, 215, 305}},
             ChoicePage({{"frEntDType", {10, 10, 200, 70}, "Action type", "rgEntDType", 20, 25, 180,
                          &SysCatalogues::aEntDTypesL, &Sys::nEntDType},
                         {"frEntHType", {240, 10, 240, 70}, "HTML entity code types", "rgEntHType",
@@ -309,13 +299,13 @@ const std::map<int, SubtypePage>& SubtypePages() {
                        Option{"cbEntCType", {250, 50, 220, 0}, &SysCatalogues::cEntCType,
                               &Sys::lEntCType},
                        true)}},
-      {15, {{330, 160}, {90, {40, 130, 220}},
+      {"UNIUTF8", {{330, 160}, {90, {40, 130, 220}},
             ChoicePage({{"frUtf8Type", {50, 10, 220, 70}, "Output file format", "rgUtf8Type", 60,
                          25, 200, &SysCatalogues::aUtf8TypesL, &Sys::nUtf8Type}})}},
-      {16, {{330, 184}, {115, {40, 130, 220}},
+      {"UNIANSICONV", {{330, 184}, {115, {40, 130, 220}},
             ChoicePage({{"frAnunType", {50, 10, 220, 95}, "Output file format", "rgAnunType", 60,
                          25, 200, &SysCatalogues::aAnunTypes, &Sys::nAnunType}})}},
-      {17, {{400, 184}, {115, {75, 165, 255}},
+      {"UNICODEMARK", {{400, 184}, {115, {75, 165, 255}},
             ChoicePage({{"frEditType", {10, 10, 150, 70}, "Action type", "rgEditType", 20, 25, 130,
                          &SysCatalogues::aEditTypes, &Sys::nEditType},
                         {"frMarkType", {190, 10, 190, 95}, "Unicode file mark to add",
@@ -343,14 +333,30 @@ struct SubtypeHandling {
   SubtypeHandling& operator=(const SubtypeHandling&) = delete;
 };
 
+// The subtype window of a type; nullptr when it has none.
+const SubtypePage* SubtypePageOf(int type) {
+  const ConversionType* row = ConversionTypeOf(type);
+  if (!row) return nullptr;
+  const auto page = SubtypePages().find(row->code);
+  return page == SubtypePages().end() ? nullptr : &page->second;
+}
+
+// A type whose subcodes have no subtype window in the windowed program yet
+// (the custom conversion's control-file page) cannot ask for one.
+bool SubtypeWindowBuilt(int type) {
+  const ConversionType* row = ConversionTypeOf(type);
+  return row && (row->RequiredSubcodes() == 0 || SubtypePageOf(type));
+}
+
 }  // namespace
 
 void SUBTYPELABELS(Sys& object, QWidget* typeWindow) {
   std::string subtype;
   CONVTYPELABEL(object, &subtype);
-  for (size_t n = 0; n < kSubtypeLabels.size(); ++n) {
-    auto* label = typeWindow->findChild<QLabel*>(QString::fromLatin1(kSubtypeLabels[n]));
-    label->setText(static_cast<int>(n) + 1 == object.nConvType ? Q(subtype) : QString());
+  for (const ConversionType& row : ConversionTypes()) {
+    if (!row.subtypeLabel) continue;
+    auto* label = typeWindow->findChild<QLabel*>(QString::fromLatin1(row.subtypeLabel));
+    label->setText(ConversionTypeNumber(row) == object.nConvType ? Q(subtype) : QString());
   }
 }
 
@@ -359,8 +365,7 @@ void SELECTSUBTYPE(QWidget* typeWindow, Sys& working, int type) {
   CONVTYPELABEL(working);
   if (subtypeHandling) return;
   const SubtypeHandling handling;
-  const auto page = SubtypePages().find(type);
-  if (page != SubtypePages().end()) RunSubtypeWindow(typeWindow, working, page->second);
+  if (const SubtypePage* page = SubtypePageOf(type)) RunSubtypeWindow(typeWindow, working, *page);
   if (typeWindow) {
     typeWindow->activateWindow();
     SUBTYPELABELS(working, typeWindow);
@@ -373,12 +378,13 @@ void SELECTTYPE(QWidget* owner, std::string_view title, Sys& oSys) {
   QDialog* window = &type.window;
   MakeFrame(window, "frConvType", "Conversion type and subtype", {10, 10, 580, 480});
   auto* types = new RadioGroup(window, "rgConvType", oSys.aConvTypes, working.nConvType, 20, 30, 280);
-  for (size_t n = 0; n < kSubtypeLabels.size(); ++n) {
-    MakeLabel(window, kSubtypeLabels[n], "", {325, 35 + 25 * static_cast<int>(n), 240, 0});
+  for (const ConversionType& row : ConversionTypes()) {
+    const int n = ConversionTypeNumber(row);
+    if (row.subtypeLabel) MakeLabel(window, row.subtypeLabel, "", {325, 35 + 25 * (n - 1), 240, 0});
   }
   type.AddButtons({500, {135, 230, 420}}, 70, [&] { oSys = working; });
   QPushButton* subtype = MakeButton(window, "btSubtype", "&Subtype F2", {325, 500, 70, 25});
-  subtype->setEnabled(types->Value() != kCustomType);
+  subtype->setEnabled(SubtypeWindowBuilt(types->Value()));
   QObject::connect(subtype, &QPushButton::clicked, window,
                    [&, window, types] { SELECTSUBTYPE(window, working, types->Value()); });
   type.keys.Bind(Qt::Key_F2, [subtype] { subtype->click(); });
@@ -386,7 +392,7 @@ void SELECTTYPE(QWidget* owner, std::string_view title, Sys& oSys) {
   // Connected only now that the window is built, so that its creation
   // opens no subtype window.
   QObject::connect(types, &RadioGroup::changed, window, [&, window, subtype](int chosen) {
-    subtype->setEnabled(chosen != kCustomType);
+    subtype->setEnabled(SubtypeWindowBuilt(chosen));
     SELECTSUBTYPE(window, working, chosen);
   });
   RunAtStoredCentre(type.window, oSys, kTypeWindow);

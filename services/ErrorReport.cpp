@@ -46,47 +46,19 @@ int64_t StepChars(Addressing kind, std::string_view text, int64_t pos, int64_t c
              : tessaron::UL16INC(text, pos, count, false, false, std::nullopt, code, length);
 }
 
-// Where the last character index located in the input buffer lies. A run
-// reports its characters in order, so stepping on from here passes over the
-// input once in all, however many lines and bad characters it holds. The
-// input buffer does not change during a run; the cursor is dropped when a
-// run reports its first character and when the report is finished.
-struct InputCursor {
-  const Sys* sys = nullptr;
-  const char* data = nullptr;
-  size_t size = 0;
-  Addressing kind = Addressing::kByte;
-  int64_t index = 0;
-  int64_t bytePos = 0;
-};
-
-InputCursor& Cursor() {
-  static InputCursor cursor;
-  return cursor;
-}
-
-void ForgetCursor() { Cursor() = {}; }
-
 // The byte position of a character index (from 1) of a UTF-8 or UTF-16LE
-// text: the place reached from 0 by that many steps.
-int64_t BytePositionOf(const Sys& oSys, std::string_view text, Addressing kind, int64_t index) {
-  const bool isInput = text.data() == oSys.cInBuff.data() && text.size() == oSys.cInBuff.size();
-  if (!isInput) return StepChars(kind, text, 0, index);
-  InputCursor& cursor = Cursor();
-  const bool reusable = cursor.sys == &oSys && cursor.data == text.data() &&
-                        cursor.size == text.size() && cursor.kind == kind && cursor.index <= index;
-  if (!reusable) cursor = {&oSys, text.data(), text.size(), kind, 0, 0};
-  cursor.bytePos = StepChars(kind, text, cursor.bytePos, index - cursor.index);
-  cursor.index = index;
-  return cursor.bytePos;
+// text, through the cursor when there is one.
+int64_t BytePositionOf(std::string_view text, Addressing kind, int64_t index, ErrorCursor* cursor) {
+  if (!cursor) return StepChars(kind, text, 0, index);
+  return cursor->BytePositionOf(text, kind == Addressing::kUtf16, index);
 }
 
 bool IsLineEnd(int64_t code) { return code == 13 || code == 10 || code == 12; }
 
 // The codes of the line that begins at nLineStart, up to the first CR, LF
 // or FF or the end of the text.
-std::vector<int64_t> LineCodes(const Sys& oSys, const ErrorText& text, Addressing kind,
-                               int64_t nLineStart) {
+std::vector<int64_t> LineCodes(const ErrorText& text, Addressing kind, int64_t nLineStart,
+                               ErrorCursor* cursor) {
   std::vector<int64_t> codes;
   const int64_t start = std::max<int64_t>(nLineStart, 1);
   if (kind == Addressing::kElement) {
@@ -105,7 +77,7 @@ std::vector<int64_t> LineCodes(const Sys& oSys, const ErrorText& text, Addressin
     }
     return codes;
   }
-  for (int64_t pos = BytePositionOf(oSys, bytes, kind, start);
+  for (int64_t pos = BytePositionOf(bytes, kind, start, cursor);
        pos <= static_cast<int64_t>(bytes.size());) {
     int64_t code = 0;
     int64_t length = 0;
@@ -144,12 +116,12 @@ struct Entry {
   int64_t CodeAt(int64_t position) const { return codes[static_cast<size_t>(position - 1)]; }
 };
 
-Entry MakeEntry(const Sys& oSys, const ErrorText& text, Addressing kind,
-                const std::optional<ErrorChar>& xChar, int64_t nLine, int64_t nLineStart,
-                int64_t nPos, bool lInvalidChar, std::string_view cReason) {
+Entry MakeEntry(const ErrorText& text, Addressing kind, const std::optional<ErrorChar>& xChar, int64_t nLine,
+                int64_t nLineStart, int64_t nPos, bool lInvalidChar, std::string_view cReason,
+                ErrorCursor* cursor) {
   Entry entry;
   entry.line = nLine;
-  entry.codes = LineCodes(oSys, text, kind, nLineStart);
+  entry.codes = LineCodes(text, kind, nLineStart, cursor);
   if (xChar) {
     entry.column = nPos - nLineStart + 1;
     entry.code = CodeOf(*xChar, kind);
@@ -284,24 +256,22 @@ std::tm LocalNow() {
 
 void ERRORCHAR(Sys& oSys, std::optional<ErrorText> xText, std::optional<int> nTextType,
                std::optional<ErrorChar> xChar, int64_t nLine, int64_t nLineStart, int64_t nPos,
-               bool lInvalidChar, std::string_view cReason) {
+               bool lInvalidChar, std::string_view cReason, ErrorCursor* cursor) {
   ++(lInvalidChar ? oSys.nInv : oSys.nUnt);
   oSys.lErrCust = oSys.lCustRead;
-  if (oSys.nInv + oSys.nUnt == 1) ForgetCursor();  // a new run's first bad character
   const ErrorText text = xText.value_or(ErrorText(std::string_view(oSys.cInBuff)));
   const Addressing kind = AddressingOf(text, nTextType.value_or(oSys.nInType));
   if (oSys.cErrBuff.size() > kErrorReportCap) {
     ++oSys.nOth;
     return;
   }
-  const Entry entry = MakeEntry(oSys, text, kind, xChar, nLine, nLineStart, nPos, lInvalidChar, cReason);
+  const Entry entry = MakeEntry(text, kind, xChar, nLine, nLineStart, nPos, lInvalidChar, cReason, cursor);
   const ReportWriter writer(ReportFormOf(oSys.nErrType));
   oSys.cErrBuff += writer.Form() == ReportForm::kRtf ? RtfEntry(oSys, writer, entry) : TextEntry(writer, entry);
   oSys.bErrMark("?");
 }
 
 std::string ERRORFINISH(Sys& oSys) {
-  ForgetCursor();
   if (oSys.nInv == 0 && oSys.nUnt == 0) return "";
   const ReportWriter writer(ReportFormOf(oSys.nErrType));
   const std::string lineBreak = writer.LineBreak();
@@ -318,6 +288,17 @@ std::string ERRORFINISH(Sys& oSys) {
   const std::string source = oSys.lCustRead ? "Custom conversion control file " + oSys.cCustFile
                                             : "Input file " + oSys.cInFile;
   return source + ":" + kCrLf + sentence;
+}
+
+int64_t ErrorCursor::BytePositionOf(std::string_view text, bool utf16, int64_t index) {
+  const bool reusable = data_ == text.data() && size_ == text.size() && utf16_ == utf16 && index_ <= index;
+  if (!reusable) *this = ErrorCursor{};
+  data_ = text.data();
+  size_ = text.size();
+  utf16_ = utf16;
+  bytePos_ = StepChars(utf16 ? Addressing::kUtf16 : Addressing::kUtf8, text, bytePos_, index - index_);
+  index_ = index;
+  return bytePos_;
 }
 
 ReportForm ReportFormOf(int nErrType) {

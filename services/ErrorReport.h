@@ -37,15 +37,37 @@ using ErrorChar = std::variant<int64_t, std::string_view>;
 // The size of cErrBuff up to which entries are still made.
 inline constexpr size_t kErrorReportCap = 4128768;
 
+// Where the last character located in a UTF-8 or UTF-16LE text lies. A run
+// reports its bad characters in order, so with one cursor for the run each
+// line is found by stepping on from the last one: the report passes over the
+// text once in all, however many lines and bad characters it holds. A
+// cursor asked for a character before the one it stands at, or for another
+// text, starts again from the beginning.
+class ErrorCursor {
+ public:
+  // The byte position reached from 0 by `index` character steps of `text`,
+  // UTF-16LE when `utf16`, else UTF-8.
+  int64_t BytePositionOf(std::string_view text, bool utf16, int64_t index);
+
+ private:
+  const char* data_ = nullptr;
+  size_t size_ = 0;
+  bool utf16_ = false;
+  int64_t index_ = 0;
+  int64_t bytePos_ = 0;
+};
+
 // Reports one bad character (or, without xChar, a bad line) of xText
 // (absent: cInBuff) of file type nTextType (absent: nInType). nLineStart and
 // nPos are element indexes for an array, character indexes for types 3 and
 // 5, byte positions otherwise, all counted from 1. Counts the character in
 // nInv (lInvalidChar) or nUnt; past the size cap it only counts it in nOth
-// as well; else it appends the entry and calls bErrMark with "?".
+// as well; else it appends the entry and calls bErrMark with "?". A UTF-8
+// or UTF-16LE text is stepped through `cursor` when one is given, else from
+// its beginning.
 void ERRORCHAR(Sys& oSys, std::optional<ErrorText> xText, std::optional<int> nTextType,
                std::optional<ErrorChar> xChar, int64_t nLine, int64_t nLineStart, int64_t nPos,
-               bool lInvalidChar, std::string_view cReason = {});
+               bool lInvalidChar, std::string_view cReason = {}, ErrorCursor* cursor = nullptr);
 
 // Completes cErrBuff with header, "other errors" line and summary, and
 // returns the summary for the front end; the empty text, with cErrBuff

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <span>
 
+#include "ConversionTypes.h"
 #include "KeySchemes.h"
 #include "Platform.h"
 #include "VeltranaBack.h"
@@ -14,81 +15,8 @@ namespace {
 
 // ---- Row tables: one row per catalogue index, split into parallel lists ----
 
-// Where a chart topic comes from: a fixed topic, or a catalogue list read
-// at the conversion's selector.
-struct ChartRef {
-  const char* topic = nullptr;
-  List<std::string> SysCatalogues::*list = nullptr;
-  int Sys::*selector = nullptr;
-};
-
-constexpr ChartRef Topic(const char* topic) { return {topic, nullptr, nullptr}; }
-constexpr ChartRef Listed(List<std::string> SysCatalogues::*list, int Sys::*selector) {
-  return {nullptr, list, selector};
-}
-
-struct ConvTypeRow {
-  const char* caption;
-  const char* code;
-  const char* page;
-  ChartRef inChart;
-  ChartRef outChart;
-};
-
-constexpr const char* kDevChart = "Charts\\UnicodeDevanagariChart";
-constexpr const char* kRemChart = "Charts\\RemingtonRomanizationChart";
 constexpr const char* kOstChart = "Charts\\OstrivalRomanizationChart";
 constexpr const char* kItrChart = "Charts\\ItransRomanizationChart";
-constexpr const char* kAnsiChart = "Charts\\AnsiChart";
-constexpr const char* kSortChart = "Charts\\SortOrderChart";
-constexpr const char* kCharts = "Charts";
-
-const ConvTypeRow kConvTypes[] = {
-    {"Roman/Indic/Asian script to &Unicode Devanagari", "KEY2UNIDEV",
-     "ConversionTypes\\RomanIndicAsianScriptToUnicodeDevanagari",
-     Listed(&SysCatalogues::aKeyCharts, &Sys::nKeyType), Topic(kDevChart)},
-    {"Unicode Devanagari to Roman/Indic/Asian scri&pt", "UNIDEV2KEY",
-     "ConversionTypes\\UnicodeDevanagariToRomanIndicAsianScript", Topic(kDevChart),
-     Listed(&SysCatalogues::aKeyCharts, &Sys::nKeyType)},
-    {"R&emington font text to Unicode Devanagari", "REM2UNIDEV",
-     "ConversionTypes\\RemingtonFontTextToUnicodeDevanagari", Topic(kRemChart), Topic(kDevChart)},
-    {"Unicode Devana&gari to Remington font text", "UNIDEV2REM",
-     "ConversionTypes\\UnicodeDevanagariToRemingtonFontText", Topic(kDevChart), Topic(kRemChart)},
-    {"Ostrival to Unicode Roman/Cyri&llic script", "KEY2UNITRANS",
-     "ConversionTypes\\OstrivalToUnicodeRomanCyrillicScript", Topic(kOstChart),
-     Listed(&SysCatalogues::aUnitCharts, &Sys::nUnitType)},
-    {"Un&icode Roman/Cyrillic script to Ostrival", "UNITRANS2KEY",
-     "ConversionTypes\\UnicodeRomanCyrillicScriptToOstrival",
-     Listed(&SysCatalogues::aTuniCharts, &Sys::nTuniType), Topic(kOstChart)},
-    {"Romaniza&tion to non-Unicode font text", "KEY2ENCODE",
-     "ConversionTypes\\RomanizationToNonUnicodeFontText",
-     Listed(&SysCatalogues::aCharCharts, &Sys::nCharType), Topic(kAnsiChart)},
-    {"&Non-Unicode font text to Romanization", "ENCODE2KEY",
-     "ConversionTypes\\NonUnicodeFontTextToRomanization", Topic(kAnsiChart),
-     Listed(&SysCatalogues::aCharCharts, &Sys::nCharType)},
-    {"Ostrival to other &ASCII romanization", "KEY2ASCII",
-     "ConversionTypes\\OstrivalToOtherAsciiRomanization", Topic(kOstChart),
-     Listed(&SysCatalogues::aTranCharts, &Sys::nTranType)},
-    {"Other ASCII romanization to &Ostrival", "ASCII2KEY",
-     "ConversionTypes\\OtherAsciiRomanizationToOstrival",
-     Listed(&SysCatalogues::aScheCharts, &Sys::nScheType), Topic(kOstChart)},
-    {"Custom con&version", "CUSTCONV", "ConversionTypes\\CustomConversion", Topic(kCharts),
-     Topic(kCharts)},
-    {"So&rt Unicode Devanagari and Roman lines", "SORTUNIASC",
-     "ConversionTypes\\SortUnicodeDevanagariAndRomanLines", Topic(kSortChart), Topic(kSortChart)},
-    {"Count s&yllables in Unicode Devanagari text", "SYLCOUNT",
-     "ConversionTypes\\CountSyllablesInUnicodeDevanagariText", Topic(kDevChart), Topic(kDevChart)},
-    {"Convert &between Unicode and HTML entity codes", "ENTITYCODE",
-     "ConversionTypes\\ConvertBetweenUnicodeAndHtmlEntityCodes", Topic(kCharts), Topic(kCharts)},
-    {"Convert bet&ween Unicode and unmarked UTF-8", "UNIUTF8",
-     "ConversionTypes\\ConvertBetweenUnicodeAndUnmarkedUtf8", Topic(kCharts), Topic(kCharts)},
-    {"Convert &file between Unicode and ANSI formats", "UNIANSICONV",
-     "ConversionTypes\\ConvertFileBetweenUnicodeAndAnsiFormats", Topic(kCharts), Topic(kCharts)},
-    {"Add or remove Unicode file &mark", "UNICODEMARK",
-     "ConversionTypes\\AddOrRemoveUnicodeFileMark", Topic(kCharts), Topic(kCharts)},
-    {"Unicode &query", "UNICODEQUERY", "ConversionTypes\\UnicodeQuery", Topic(kCharts),
-     Topic(kCharts)},
-};
 
 struct RemTypeRow {
   const char* caption;
@@ -319,9 +247,9 @@ SysCatalogues BuildCatalogues() {
       .cSylCType = "Copy input lines to output",
       .cEntCType = "Use available named character entities",
 
-      .aConvTypes = Column(kConvTypes, &ConvTypeRow::caption),
-      .aConvCodes = Column(kConvTypes, &ConvTypeRow::code),
-      .aConvPages = Column(kConvTypes, &ConvTypeRow::page),
+      .aConvTypes = Column(ConversionTypes(), &ConversionType::caption),
+      .aConvCodes = Column(ConversionTypes(), &ConversionType::code),
+      .aConvPages = Column(ConversionTypes(), &ConversionType::page),
 
       .aKeyTypes = Column(KeySchemes(), &KeyScheme::caption),
       .aKeyCodes = Column(KeySchemes(), &KeyScheme::code),
@@ -410,10 +338,10 @@ std::string WindowedDefaultFolder() {
   return UpperCase(current) == UpperCase(STARTUPFOLDER()) ? DocumentsFolder() : current;
 }
 
-std::string ChartTopic(const Sys& sys, ChartRef ConvTypeRow::*side) {
-  const int count = static_cast<int>(std::size(kConvTypes));
-  if (sys.nConvType < 1 || sys.nConvType > count) return kCharts;
-  const ChartRef& ref = kConvTypes[sys.nConvType - 1].*side;
+std::string ChartTopic(const Sys& sys, ChartRef ConversionType::*side) {
+  const ConversionType* type = ConversionTypeOf(sys.nConvType);
+  if (!type) return sys.cChartHelp;
+  const ChartRef& ref = type->*side;
   return ref.list ? (sys.*ref.list)[sys.*ref.selector] : ref.topic;
 }
 
@@ -461,9 +389,9 @@ Sys::Sys(bool lRead)
   }
 }
 
-std::string Sys::InChart() const { return ChartTopic(*this, &ConvTypeRow::inChart); }
+std::string Sys::InChart() const { return ChartTopic(*this, &ConversionType::inChart); }
 
-std::string Sys::OutChart() const { return ChartTopic(*this, &ConvTypeRow::outChart); }
+std::string Sys::OutChart() const { return ChartTopic(*this, &ConversionType::outChart); }
 
 int WINVER(std::string_view osName) {
   if (Part(osName, 1, 8) != "Windows") return 1;

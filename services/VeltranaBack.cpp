@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -202,6 +203,24 @@ std::string UpperCase(std::string_view text) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
   return upper;
+}
+
+std::string LessAmpersand(std::string_view caption) {
+  std::string label(caption);
+  std::erase(label, '&');
+  return label;
+}
+
+int NumericValue(std::string_view text) {
+  size_t n = text.find_first_not_of(' ');
+  if (n == std::string_view::npos) return 0;
+  const bool negative = text[n] == '-';
+  if (text[n] == '-' || text[n] == '+') ++n;
+  long long value = 0;
+  for (; n < text.size() && std::isdigit(static_cast<unsigned char>(text[n])); ++n) {
+    value = std::min<long long>(value * 10 + (text[n] - '0'), INT_MAX);
+  }
+  return static_cast<int>(negative ? -value : value);
 }
 
 // ---- File functions -------------------------------------------------------

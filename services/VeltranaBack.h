@@ -32,6 +32,11 @@ bool IsBlankText(std::string_view text);
 std::string TrimItem(std::string_view text);
 // The text with the ASCII letters a-z upper-cased.
 std::string UpperCase(std::string_view text);
+// A caption as labels and messages show it: without its accelerator marks.
+std::string LessAmpersand(std::string_view caption);
+// The numeric value of a text: the number its leading digits spell after
+// leading blanks and a sign, without its fraction; 0 when there are none.
+int NumericValue(std::string_view text);
 
 // ---- File functions -------------------------------------------------------
 // An empty name (blank text) gives false (FILEREAD: the empty text) without

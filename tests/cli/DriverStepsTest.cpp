@@ -8,6 +8,7 @@
 
 #include "ConsoleCapture.h"
 #include "TextForms.h"
+#include "VeltranaBack.h"
 #include "VeltranaCmd.h"
 
 namespace veltrana {

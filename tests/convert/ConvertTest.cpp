@@ -206,6 +206,17 @@ TEST(ConvertProc, TypeWithoutRoutineStopsNamingItAndBreaks) {
   }
 }
 
+TEST(ConvertProc, HoldsTheRoutinesOfTheBuiltTypes) {
+  const Sys sys(false);
+  std::vector<std::string> built;
+  for (int type = 1; type <= 18; ++type) {
+    if (HasConversionRoutine(type)) built.push_back(sys.aConvCodes[type]);
+  }
+  const std::vector<std::string> expected = {"KEY2UNIDEV",  "UNIDEV2KEY",  "SYLCOUNT",    "UNIUTF8",
+                                             "UNIANSICONV", "UNICODEMARK", "UNICODEQUERY"};
+  EXPECT_EQ(built, expected);
+}
+
 TEST(ConvertProc, TypeOutsideTheRangeRunsNothing) {
   for (int type : {0, 19}) {
     EXPECT_FALSE(HasConversionRoutine(type));

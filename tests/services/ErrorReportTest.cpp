@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -267,8 +268,9 @@ TEST_F(ErrorReportTest, PastTheSizeCapCharactersAreOnlyCounted) {
   EXPECT_NE(sys.cErrBuff.find(kDashRule + "3 other errors\r\n" + kDashRule), std::string::npos);
 }
 
-// Many lines of a UTF-8 input, one bad character each: every entry must
-// show its own line, reported in order, out of order and in a second run.
+// Many lines of a UTF-8 input, one bad character each, reported through the
+// run's cursor: every entry must show its own line, reported in order, out
+// of order and in a second run with a cursor of its own.
 TEST_F(ErrorReportTest, LinesOfALongUtf8InputAreFoundInAnyOrder) {
   constexpr int kLines = 4000;
   const std::string line = "\xE0\xA4\x95" + std::string(60, 'a');  // 61 characters
@@ -277,9 +279,11 @@ TEST_F(ErrorReportTest, LinesOfALongUtf8InputAreFoundInAnyOrder) {
   sys.cInBuff = text;
   sys.nInType = 3;
   sys.nErrType = 3;
+  auto cursor = std::make_unique<ErrorCursor>();
   auto report = [&](int n, int64_t lineStart) {
     sys.cErrBuff.clear();
-    ERRORCHAR(sys, std::nullopt, std::nullopt, std::string_view("\xE0\xA4\x95"), n, lineStart, lineStart, true);
+    ERRORCHAR(sys, std::nullopt, std::nullopt, std::string_view("\xE0\xA4\x95"), n, lineStart, lineStart, true, {},
+              cursor.get());
     return sys.cErrBuff.substr(0, sys.cErrBuff.find("\r\n"));
   };
   const std::string expected = ": " + line;
@@ -290,6 +294,7 @@ TEST_F(ErrorReportTest, LinesOfALongUtf8InputAreFoundInAnyOrder) {
   // characters more: line 2 now starts at character 66.
   sys.cInBuff = "bcd" + text.substr(3);
   sys.nInv = sys.nUnt = 0;
+  cursor = std::make_unique<ErrorCursor>();
   EXPECT_EQ(report(2, 66), "Line 2" + expected);
 }
 

@@ -1,0 +1,128 @@
+// What every conversion routine does around its own scanning loop: the run
+// itself (call frame, status texts, output settings, error mark, stop), the
+// line a scan stands in, and the report of bad characters with the copy
+// flag's choice between copying and reporting them.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <source_location>
+#include <string_view>
+
+#include "ErrorReport.h"
+#include "FrontEnd.h"
+#include "Sys.h"
+
+namespace veltrana {
+
+// One run of a conversion routine, opened first thing in the routine. It is
+// the routine's call frame, shows the run's status texts and sets its output
+// settings. The error mark does nothing unless the routine binds one, and
+// whatever way the run ends (a stop included) bErrMark does nothing again
+// afterwards, so that no mark outlives the output it writes to.
+class RoutineRun {
+ public:
+  explicit RoutineRun(Sys& sys, std::source_location where = std::source_location::current());
+  ~RoutineRun();
+  RoutineRun(const RoutineRun&) = delete;
+  RoutineRun& operator=(const RoutineRun&) = delete;
+
+  Sys& sys() const { return sys_; }
+
+  // cConvType + ": in progress" and cConvType + " completed".
+  void InProgress() const;
+  void Completed() const;
+
+  // nOutType, lOutUni and cOutFont.
+  void SetOutput(int nOutType, bool lOutUni, std::string_view cOutFont) const;
+
+  // Sends the marks of the bad characters to `mark` while the binding lasts
+  // (at most as long as the run).
+  class ErrorMarkBinding {
+   public:
+    ~ErrorMarkBinding();
+    ErrorMarkBinding(const ErrorMarkBinding&) = delete;
+    ErrorMarkBinding& operator=(const ErrorMarkBinding&) = delete;
+
+   private:
+    friend class RoutineRun;
+    explicit ErrorMarkBinding(Sys& sys) : sys_(sys) {}
+    Sys& sys_;
+  };
+  [[nodiscard]] ErrorMarkBinding BindErrorMark(ErrMarkFn mark) const;
+
+  // The stop message of the run (StopRun).
+  [[noreturn]] void Stop(std::string_view message) const;
+
+ private:
+  Sys& sys_;
+  CallFrame frame_;
+};
+
+// The stop message `message` under the title cConvType, then the break
+// that ends the run in both programs.
+[[noreturn]] void StopRun(const Sys& sys, std::string_view message);
+
+// The line a scan stands in, for the error report: its number and the
+// 1-based position of its first element (byte or code point).
+class LineTracker {
+ public:
+  int64_t line() const { return line_; }
+  int64_t start() const { return start_; }
+
+  // The line ends with the element at `last`; the next one starts after it.
+  void EndAt(int64_t last) {
+    ++line_;
+    start_ = last + 1;
+  }
+
+  // A one-element line break at `position`, `next` the element after it: a
+  // CR directly followed by an LF leaves the end of the line to the LF.
+  void Break(int64_t code, int64_t next, int64_t position) {
+    if (code == '\r' && next == '\n') return;
+    EndAt(position);
+  }
+
+ private:
+  int64_t line_ = 1;
+  int64_t start_ = 1;
+};
+
+// Reports the bad characters of one run's text through ERRORCHAR, at the
+// line its tracker stands in; positions count from 1 in the text's unit.
+// Owns the run's cursor into the text. With the copy flag of the routine
+// set, a bad character that can be copied is copied instead of reported.
+class BadCharacters {
+ public:
+  // The bad characters of cInBuff, in its type nInType.
+  BadCharacters(Sys& sys, bool copyFlag) : BadCharacters(sys, std::nullopt, copyFlag) {}
+  // The bad characters of a code point list, which must outlive the run.
+  BadCharacters(Sys& sys, const tessaron::CodePointArray& codes, bool copyFlag)
+      : BadCharacters(sys, ErrorText{std::cref(codes)}, copyFlag) {}
+
+  LineTracker& lines() { return lines_; }
+  bool copies() const { return copy_; }
+
+  // Out of line: the scans that call it stay small in their hot loops.
+  [[gnu::noinline]] void Report(ErrorChar character, int64_t position, bool invalid);
+
+  // True when the copy flag is set: the caller copies the character.
+  // Otherwise reports it and returns false.
+  bool CopyOrReport(ErrorChar character, int64_t position, bool invalid) {
+    if (copy_) return true;
+    Report(character, position, invalid);
+    return false;
+  }
+
+ private:
+  BadCharacters(Sys& sys, std::optional<ErrorText> text, bool copyFlag)
+      : sys_(sys), text_(text), copy_(copyFlag) {}
+
+  Sys& sys_;
+  const std::optional<ErrorText> text_;  // absent: cInBuff
+  const bool copy_;
+  LineTracker lines_;
+  ErrorCursor cursor_;
+};
+
+}  // namespace veltrana

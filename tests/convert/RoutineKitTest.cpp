@@ -1,0 +1,124 @@
+#include "RoutineKit.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "FrontEnd.h"
+#include "RecordingFrontEnd.h"
+#include "TextFiles.h"
+
+namespace veltrana {
+namespace {
+
+using tessaron::CodePointArray;
+
+TEST(RoutineRun, ErrorMarkReachesNothingOnceTheRunHasEnded) {
+  Sys sys(false);
+  std::string output;
+  {
+    const RoutineRun run(sys);
+    const auto mark = run.BindErrorMark([&output](const std::string& text) { output += text; });
+    sys.bErrMark("?");
+  }
+  EXPECT_EQ(output, "?");
+  sys.bErrMark("?");
+  EXPECT_EQ(output, "?");
+}
+
+TEST(RoutineRun, AStopEndsTheRunAndUnbindsTheMark) {
+  Sys sys(false);
+  sys.cConvType = "Add or remove Unicode file mark";
+  std::string output;
+  ClearStopMessages();
+  const auto stoppedRun = [&] {
+    const RoutineRun run(sys);
+    const auto mark = run.BindErrorMark([&output](const std::string& text) { output += text; });
+    run.Stop("in.txt is not marked as a Unicode file.");
+  };
+  EXPECT_THROW(stoppedRun(), RunBreak);
+  ASSERT_EQ(StopMessages().size(), 1u);
+  EXPECT_EQ(StopMessages()[0].text, "in.txt is not marked as a Unicode file.");
+  EXPECT_EQ(StopMessages()[0].title, sys.cConvType);
+  sys.bErrMark("?");
+  EXPECT_EQ(output, "");
+}
+
+TEST(RoutineRun, IsTheRoutinesCallFrameAndSetsTheOutput) {
+  Sys sys(false);
+  const size_t outer = CallFrame::Active().size();
+  {
+    const RoutineRun run(sys);
+    ASSERT_EQ(CallFrame::Active().size(), outer + 1);
+    EXPECT_EQ(CallFrame::Active().back()->name(), "TestBody");
+    run.SetOutput(FILE_UTF16LE, true, "UDev");
+  }
+  EXPECT_EQ(CallFrame::Active().size(), outer);
+  EXPECT_EQ(sys.nOutType, FILE_UTF16LE);
+  EXPECT_TRUE(sys.lOutUni);
+  EXPECT_EQ(sys.cOutFont, "UDev");
+}
+
+// The lines of "a CR LF b LF c CR d FF e" element by element: the line
+// number and start seen by each element after the breaks before it.
+TEST(LineTracker, CountsCrLfAsOneBreakAndLoneCrLfFfAsOne) {
+  const std::string text = "a\r\nb\nc\rd\fe";
+  LineTracker lines;
+  std::vector<std::pair<int64_t, int64_t>> seen;
+  for (size_t k = 0; k < text.size(); ++k) {
+    const char code = text[k];
+    const int64_t position = static_cast<int64_t>(k) + 1;
+    if (code == '\r' || code == '\n' || code == '\f') {
+      lines.Break(code, k + 1 < text.size() ? text[k + 1] : 0, position);
+    } else {
+      seen.emplace_back(lines.line(), lines.start());
+    }
+  }
+  const std::vector<std::pair<int64_t, int64_t>> expected = {{1, 1}, {2, 4}, {3, 6}, {4, 8}, {5, 10}};
+  EXPECT_EQ(seen, expected);
+}
+
+class BadCharactersTest : public ::testing::Test {
+ protected:
+  BadCharactersTest() : sys(false) {
+    sys.nErrType = FILE_ANSI;
+    sys.bErrMark = [this](const std::string& mark) { marks += mark; };
+  }
+  Sys sys;
+  std::string marks;
+};
+
+TEST_F(BadCharactersTest, TheCopyFlagCopiesInsteadOfReporting) {
+  const CodePointArray codes = {'a', 0x4F60, 'b'};
+  for (const bool copy : {true, false}) {
+    sys.nInv = sys.nUnt = 0;
+    sys.cErrBuff.clear();
+    marks.clear();
+    BadCharacters bad(sys, codes, copy);
+    EXPECT_EQ(bad.CopyOrReport(int64_t{0x4F60}, 2, false), copy);
+    EXPECT_EQ(sys.nUnt, copy ? 0 : 1);
+    EXPECT_EQ(marks, copy ? "" : "?");
+  }
+}
+
+// Each bad character of a long UTF-8 input is reported with its own line,
+// however far into the input it lies.
+TEST_F(BadCharactersTest, ReportsEachLineOfAUtf8InputAtItsPlace) {
+  const std::string line = "\xE0\xA4\x95xyz";  // 4 characters
+  for (int n = 0; n < 2000; ++n) sys.cInBuff += line + std::to_string(n % 10) + "\n";
+  sys.nInType = FILE_UTF8;
+  BadCharacters bad(sys, false);
+  for (int64_t n = 1; n <= 2000; ++n) {
+    const int64_t start = (n - 1) * 6 + 1;
+    sys.cErrBuff.clear();
+    bad.Report(std::string_view("\xE0\xA4\x95"), start, true);
+    ASSERT_EQ(sys.cErrBuff.substr(0, sys.cErrBuff.find("\r\n")),
+              "Line " + std::to_string(n) + ": ?xyz" + std::to_string((n - 1) % 10));
+    bad.lines().EndAt(start + 5);
+  }
+  EXPECT_EQ(sys.nInv, 2000);
+}
+
+}  // namespace
+}  // namespace veltrana
