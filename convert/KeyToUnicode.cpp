@@ -14,6 +14,7 @@
 #include "KeySchemes.h"
 #include "LongestMatch.h"
 #include "RoutineKit.h"
+#include "ScriptConversion.h"
 #include "Tessaron.h"
 #include "TessaronU16.h"
 #include "TextFiles.h"
@@ -311,22 +312,32 @@ class IsciiDecoder {
 
 template <class Decoder>
 std::string Decode(const RoutineRun& run) {
+  run.SetOutput(FILE_UTF16LE, true, "UDev");
   Decoder decoder(run.sys());
   const auto mark = run.BindErrorMark([&decoder](const std::string& text) { decoder.AddMark(text); });
   run.InProgress();
   return decoder.Convert();
 }
 
+// The decoding of each kind of key scheme.
+struct Decoding {
+  const RoutineRun& run;
+
+  std::string operator()(KeyTableProvider /*table*/) const { return Decode<KeySchemeDecoder>(run); }
+  std::string operator()(IsciiDecodingProvider /*table*/) const { return Decode<IsciiDecoder>(run); }
+  std::string operator()(const ScriptTablesOf& tables) const {
+    const std::string text = ScriptRunText(run, "UDev");
+    run.InProgress();
+    return ScriptToDevanagari(run.sys(), text, tables.script, run.sys().lKeyCType);
+  }
+};
+
 }  // namespace
 
 void KEY2UNIDEV(Sys& oSys) {
   const RoutineRun run(oSys);
-  const KeyScheme& scheme = KeySchemeOf(oSys.nKeyType);
-  if (!scheme.Decodes()) run.Stop(LessAmpersand(scheme.caption) + " to Unicode Devanagari is not built yet.");
   oSys.cInFont = oSys.cKeyFont;
-  run.SetOutput(FILE_UTF16LE, true, "UDev");
-  const bool iscii = std::holds_alternative<IsciiDecodingProvider>(scheme.decoding);
-  oSys.cOutBuff = iscii ? Decode<IsciiDecoder>(run) : Decode<KeySchemeDecoder>(run);
+  oSys.cOutBuff = std::visit(Decoding{run}, KeySchemeOf(oSys.nKeyType).decoding);
   run.Completed();
 }
 

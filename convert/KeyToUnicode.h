@@ -7,12 +7,11 @@
 
 namespace veltrana {
 
-// Converts the ANSI bytes of cInBuff from the key scheme of nKeyType into
-// UTF-16LE text in cOutBuff (without mark). Keys and bytes that decode to
-// nothing are reported through ERRORCHAR and marked "?" in the output, or,
-// with lKeyCType, copied as the ANSI characters they are. The Unicode
-// script schemes (nKeyType above nKeyAscTypes) are not built yet: they stop
-// the run with a message naming the scheme.
+// Converts cInBuff from the key scheme of nKeyType into Unicode Devanagari
+// in cOutBuff (without mark): the ANSI bytes of a key scheme or ISCII into
+// UTF-16LE text, the Unicode text of a script into UTF-8 text. Keys, bytes
+// and characters that decode to nothing are reported through ERRORCHAR and
+// marked "?" in the output, or, with lKeyCType, copied as they are.
 void KEY2UNIDEV(Sys& oSys);
 
 }  // namespace veltrana

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "HashTranslation.h"
+#include "TessaronArray.h"
 #include "TessaronU8.h"
+#include "TextFiles.h"
 
 namespace veltrana {
 
@@ -136,6 +138,14 @@ std::string ScriptConverter::ToDevanagari(Sys& oSys, std::string_view text, bool
   std::string normalised = HASHTRAN(text, scriptNorm_);
   if (preposed_) normalised = ReadPreposedVowels(normalised, *preposed_);
   return HASHTRANEXUNI(oSys, normalised, back_, lCopy);
+}
+
+std::string ScriptRunText(const RoutineRun& run, std::string_view cOutFont) {
+  Sys& s = run.sys();
+  std::string text = tessaron::UNITOU8(s.cInBuff, UNICODETYPETOUNITYPE(s.nInType), true, nullptr, true);
+  s.nInType = FILE_UTF8;
+  run.SetOutput(FILE_UTF8, true, cOutFont);
+  return text;
 }
 
 std::string DevanagariToScript(Sys& oSys, std::string_view text, std::size_t script, bool lCopy) {

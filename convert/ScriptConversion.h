@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "RoutineKit.h"
 #include "ScriptTables.h"
 #include "Sys.h"
 
@@ -44,6 +45,11 @@ class ScriptConverter {
 std::string DevanagariToScript(Sys& oSys, std::string_view text, std::size_t script, bool lCopy);
 
 std::string ScriptToDevanagari(Sys& oSys, std::string_view text, std::size_t script, bool lCopy);
+
+// The text of a run of a script scheme: cInBuff as UTF-8, its mark dropped
+// and invalid sequences replaced. From here on the input counts as UTF-8
+// text (nInType), and the output is UTF-8 text in the font cOutFont.
+std::string ScriptRunText(const RoutineRun& run, std::string_view cOutFont);
 
 // The translation maps of one script, built from the base table and then the
 // script's multi-character rows (a later key replaces an earlier one in

@@ -17,6 +17,7 @@
 #include "KeySchemes.h"
 #include "LongestMatch.h"
 #include "RoutineKit.h"
+#include "ScriptConversion.h"
 #include "TextFiles.h"
 #include "VeltranaBack.h"
 
@@ -432,18 +433,39 @@ class IsciiWriter : CodeWriter {
   std::string out_;
 };
 
+// The encoding of each kind of key scheme. The key schemes and ISCII take
+// the text as a code point list.
+struct Encoding {
+  const RoutineRun& run;
+
+  std::string operator()(SchemeColumnNumber /*column*/) const {
+    run.SetOutput(FILE_ASCII, false, run.sys().cKeyFont);
+    return Encode<KeySchemeWriter>();
+  }
+  std::string operator()(IsciiEncodingProvider /*table*/) const {
+    run.SetOutput(FILE_ANSI, false, run.sys().cKeyFont);
+    return Encode<IsciiWriter>();
+  }
+  std::string operator()(const ScriptTablesOf& tables) const {
+    const std::string text = ScriptRunText(run, run.sys().cKeyFont);
+    run.InProgress();
+    return DevanagariToScript(run.sys(), text, tables.script, run.sys().lKeyCType);
+  }
+
+  template <class Writer>
+  std::string Encode() const {
+    const CodePointArray codes = UNICODE2ARRAY(run.sys().cInBuff, run.sys().nInType, true);
+    run.InProgress();
+    return Writer(run, codes).Run();
+  }
+};
+
 }  // namespace
 
 void UNIDEV2KEY(Sys& oSys) {
   const RoutineRun run(oSys);
-  const KeyScheme& scheme = KeySchemeOf(oSys.nKeyType);
-  const bool iscii = std::holds_alternative<IsciiEncodingProvider>(scheme.encoding);
   oSys.cInFont = "UDev";
-  run.SetOutput(iscii ? FILE_ANSI : FILE_ASCII, false, oSys.cKeyFont);
-  if (!scheme.Encodes()) run.Stop("Unicode Devanagari to " + LessAmpersand(scheme.caption) + " is not built yet.");
-  const CodePointArray codes = UNICODE2ARRAY(oSys.cInBuff, oSys.nInType, true);
-  run.InProgress();
-  oSys.cOutBuff = iscii ? IsciiWriter(run, codes).Run() : KeySchemeWriter(run, codes).Run();
+  oSys.cOutBuff = std::visit(Encoding{run}, KeySchemeOf(oSys.nKeyType).encoding);
   run.Completed();
 }
 

@@ -1,5 +1,6 @@
 // UNIDEV2KEY, the routine of conversion type 2: Unicode Devanagari to a key
-// scheme (Ostrival, Ostrival Hindi, WX, Inscript, Phonetic) or to ISCII.
+// scheme (Ostrival, Ostrival Hindi, WX, Inscript, Phonetic), to ISCII or to
+// one of the other Unicode scripts.
 #pragma once
 
 #include "Sys.h"
@@ -7,12 +8,10 @@
 namespace veltrana {
 
 // Converts the Unicode text of cInBuff into the key scheme of nKeyType:
-// ASCII key text (output type 2) for key types 1 to 5, ISCII bytes (output
-// type 1) for key type 6. Codes without a key are reported through ERRORCHAR
-// and marked "?" in the output, or, with lKeyCType, copied (as 0x00 where
-// ASCII cannot hold them). The Unicode script schemes (nKeyType above
-// nKeyAscTypes) are not built yet: they stop the run with a message naming
-// the scheme.
+// ASCII key text (output type 2) for the key schemes, ISCII bytes (output
+// type 1), or UTF-8 text of a script (output type 3). Codes without a key
+// are reported through ERRORCHAR and marked "?" in the output, or, with
+// lKeyCType, copied (as 0x00 where ASCII cannot hold them).
 void UNIDEV2KEY(Sys& oSys);
 
 }  // namespace veltrana

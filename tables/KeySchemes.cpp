@@ -9,10 +9,10 @@ namespace {
 
 using enum KeySchemeGroup;
 
-// A Unicode script scheme: its script's position, no tables yet.
-KeyScheme Script(const char* caption, const char* code, const char* font, const char* chart, KeySchemeGroup group,
-                 int scriptPosition) {
-  return {caption, code, font, chart, group, {}, {}, false, KeySeparator::kNone, scriptPosition};
+// A Unicode script scheme: the script tables of its script, both ways.
+KeyScheme ScriptScheme(const char* caption, const char* code, const char* font, const char* chart,
+                       KeySchemeGroup group, Script script) {
+  return {caption, code, font, chart, group, ScriptTablesOf{script}, ScriptTablesOf{script}};
 }
 
 const KeyScheme kKeySchemes[] = {
@@ -26,21 +26,21 @@ const KeyScheme kKeySchemes[] = {
     {"&Phonetic", "PHONETIC", "Ansi", "Charts\\PhoneticRomanizationChart", kAscii, PHONETIC2UNIDEV,
      kPhoneticColumn},
     {"I&SCII", "ISCII", "Ansi", "Charts\\IsciiChart", kAscii, ISCII2UNIDEV, UNIDEV2ISCII},
-    Script("Unicode &Bengali", "BENGALI", "UBen", "Charts\\UnicodeBengaliChart", kIndian, 2),
-    Script("Unicode Gur&mukhi", "GURMUKHI", "UGur", "Charts\\UnicodeGurmukhiChart", kIndian, 3),
-    Script("Unicode Gu&jarati", "GUJARATI", "UGuj", "Charts\\UnicodeGujaratiChart", kIndian, 4),
-    Script("Unicode &Oriya (Odia)", "ORIYA", "UOri", "Charts\\UnicodeOriyaChart", kIndian, 5),
-    Script("Unicode &Tamil", "TAMIL", "UTam", "Charts\\UnicodeTamilChart", kIndian, 6),
-    Script("Unicode &Grantha", "GRANTHA", "UGra", "Charts\\UnicodeGranthaChart", kIndian, 7),
-    Script("Unicode Tel&ugu", "TELUGU", "UTel", "Charts\\UnicodeTeluguChart", kIndian, 8),
-    Script("Unicode &Kannada", "KANNADA", "UKan", "Charts\\UnicodeKannadaChart", kIndian, 9),
-    Script("Unicode Ma&layalam", "MALAYALAM", "UMal", "Charts\\UnicodeMalayalamChart", kIndian, 10),
-    Script("Unicode Si&nhala", "SINHALA", "USin", "Charts\\UnicodeSinhalaChart", kAsian, 11),
-    Script("Unicode T&hai", "THAI", "UTha", "Charts\\UnicodeThaiChart", kAsian, 12),
-    Script("Unicode Tib&etan", "TIBETAN", "UTib", "Charts\\UnicodeTibetanChart", kAsian, 13),
-    Script("Unicode M&yanmar", "MYANMAR", "UMya", "Charts\\UnicodeMyanmarChart", kAsian, 14),
-    Script("Unicode Khme&r", "KHMER", "UKhm", "Charts\\UnicodeKhmerChart", kAsian, 15),
-    Script("Unicode B&alinese", "BALINESE", "UBal", "Charts\\UnicodeBalineseChart", kAsian, 16),
+    ScriptScheme("Unicode &Bengali", "BENGALI", "UBen", "Charts\\UnicodeBengaliChart", kIndian, kBengali),
+    ScriptScheme("Unicode Gur&mukhi", "GURMUKHI", "UGur", "Charts\\UnicodeGurmukhiChart", kIndian, kGurmukhi),
+    ScriptScheme("Unicode Gu&jarati", "GUJARATI", "UGuj", "Charts\\UnicodeGujaratiChart", kIndian, kGujarati),
+    ScriptScheme("Unicode &Oriya (Odia)", "ORIYA", "UOri", "Charts\\UnicodeOriyaChart", kIndian, kOriya),
+    ScriptScheme("Unicode &Tamil", "TAMIL", "UTam", "Charts\\UnicodeTamilChart", kIndian, kTamil),
+    ScriptScheme("Unicode &Grantha", "GRANTHA", "UGra", "Charts\\UnicodeGranthaChart", kIndian, kGrantha),
+    ScriptScheme("Unicode Tel&ugu", "TELUGU", "UTel", "Charts\\UnicodeTeluguChart", kIndian, kTelugu),
+    ScriptScheme("Unicode &Kannada", "KANNADA", "UKan", "Charts\\UnicodeKannadaChart", kIndian, kKannada),
+    ScriptScheme("Unicode Ma&layalam", "MALAYALAM", "UMal", "Charts\\UnicodeMalayalamChart", kIndian, kMalayalam),
+    ScriptScheme("Unicode Si&nhala", "SINHALA", "USin", "Charts\\UnicodeSinhalaChart", kAsian, kSinhala),
+    ScriptScheme("Unicode T&hai", "THAI", "UTha", "Charts\\UnicodeThaiChart", kAsian, kThai),
+    ScriptScheme("Unicode Tib&etan", "TIBETAN", "UTib", "Charts\\UnicodeTibetanChart", kAsian, kTibetan),
+    ScriptScheme("Unicode M&yanmar", "MYANMAR", "UMya", "Charts\\UnicodeMyanmarChart", kAsian, kMyanmar),
+    ScriptScheme("Unicode Khme&r", "KHMER", "UKhm", "Charts\\UnicodeKhmerChart", kAsian, kKhmer),
+    ScriptScheme("Unicode B&alinese", "BALINESE", "UBal", "Charts\\UnicodeBalineseChart", kAsian, kBalinese),
 };
 
 }  // namespace

@@ -5,11 +5,11 @@
 // chosen scheme, so a new scheme is one row here plus its tables.
 #pragma once
 
-#include <optional>
 #include <span>
 #include <variant>
 
 #include "KeySchemeTables.h"
+#include "ScriptTables.h"
 
 namespace veltrana {
 
@@ -30,13 +30,19 @@ using KeyTableProvider = KeyTable (*)();
 using IsciiDecodingProvider = IsciiDecodingTable (*)();
 using IsciiEncodingProvider = IsciiEncodingTable (*)();
 
-// Decoding towards Unicode Devanagari: a key table read by longest match, or
-// the ISCII byte table. None for a scheme whose tables are not built yet.
-using KeyDecoding = std::variant<std::monostate, KeyTableProvider, IsciiDecodingProvider>;
+// The script tables, read for the scheme's script.
+struct ScriptTablesOf {
+  Script script;
+  bool operator==(const ScriptTablesOf&) const = default;
+};
 
-// Encoding from Unicode Devanagari: a column of UNIDEV2SCHEME, or the ISCII
-// encoding table. None for a scheme whose tables are not built yet.
-using KeyEncoding = std::variant<std::monostate, SchemeColumnNumber, IsciiEncodingProvider>;
+// Decoding towards Unicode Devanagari: a key table read by longest match, the
+// ISCII byte table, or the script tables.
+using KeyDecoding = std::variant<KeyTableProvider, IsciiDecodingProvider, ScriptTablesOf>;
+
+// Encoding from Unicode Devanagari: a column of UNIDEV2SCHEME, the ISCII
+// encoding table, or the script tables.
+using KeyEncoding = std::variant<SchemeColumnNumber, IsciiEncodingProvider, ScriptTablesOf>;
 
 struct KeyScheme {
   const char* caption;  // aKeyTypes
@@ -44,17 +50,12 @@ struct KeyScheme {
   const char* font;     // aKeyFonts: the hFonts key of the scheme's text
   const char* chart;    // aKeyCharts: the help topic of its chart
   KeySchemeGroup group;
-  KeyDecoding decoding = {};
-  KeyEncoding encoding = {};
+  KeyDecoding decoding;
+  KeyEncoding encoding;
   // The Hindi rules: a word's last consonant has no virama when decoded and
   // no "a" when encoded.
   bool hindi = false;
   KeySeparator separator = KeySeparator::kNone;
-  // The Unicode scripts: the position in the per-script lists.
-  std::optional<int> scriptPosition = {};
-
-  bool Decodes() const { return !std::holds_alternative<std::monostate>(decoding); }
-  bool Encodes() const { return !std::holds_alternative<std::monostate>(encoding); }
 };
 
 // Every key scheme, in key type order.

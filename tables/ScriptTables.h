@@ -39,12 +39,6 @@ enum Script : std::size_t {
   kBalinese,
 };
 
-// Key types above the ASCII ones and ISCII (nKeyAscTypes of them) are the
-// scripts from Bengali on.
-constexpr std::size_t ScriptOfKeyType(int nKeyType, int nKeyAscTypes) {
-  return static_cast<std::size_t>(nKeyType - nKeyAscTypes);
-}
-
 // How a cell reads in each direction. Forward is Devanagari to the script,
 // back the script to Devanagari.
 enum class CellType : uint8_t {

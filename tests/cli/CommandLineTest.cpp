@@ -200,11 +200,12 @@ const std::vector<RunCase> kCases = {
      {{"in.txt", kInput}, {"err.txt", "old report"}, {"out.txt", "old output"}}},
     {"quiet mode refuses silently", RefusedCommand({"/I=in.txt", "/Q"}), 2, "", false, {{"in.txt", kInput}}},
     {"subcodes choose the subtype: script and copy",
-     {"/T=UNIDEV2KEY", "/S=bengali", "/S2=COPY", "/I=in.txt"}, 2,
-     Refused("\nUnicode Devanagari to Roman/Indic/Asian script - Unicode Bengali - Copy",
-             "Unicode Devanagari to Unicode Bengali is not built yet.", true),
-     false,
-     {{"in.txt", kInput}}},
+     {"/T=UNIDEV2KEY", "/S=bengali", "/S2=COPY", "/I=in.txt", "/O=out.txt"}, 0,
+     "\nUnicode Devanagari to Roman/Indic/Asian script - Unicode Bengali - Copy\nInput file in.txt read" +
+         kConverting +
+         "\nUnicode Devanagari to Roman/Indic/Asian script: in progress"
+         "\nUnicode Devanagari to Roman/Indic/Asian script completed\nOutput file out.txt written\n",
+     false, {{"in.txt", kInput}}, {{"out.txt", "\xEF\xBB\xBF" + kInput.substr(0, 7) + "\r\n"}}},
     {"subcodes choose the subtype: Remington font", {"/T=UNIDEV2REM", "/S=KRISHNA", "/I=in.txt"}, 2,
      RefusedType("UNIDEV2REM", "Unicode Devanagari to Remington font text", "Remington Krishna", true), false,
      {{"in.txt", kInput}}},

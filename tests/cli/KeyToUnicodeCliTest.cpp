@@ -1,7 +1,6 @@
-// Whole runs of type 1, a key scheme or ISCII to Unicode Devanagari: the
-// subcodes that choose the scheme and the copy flag, the UTF-16LE output
-// file, the exit code, the error report, and the stop for a scheme that is
-// not built yet.
+// Whole runs of type 1, a key scheme, ISCII or a Unicode script to Unicode
+// Devanagari: the subcodes that choose the scheme and the copy flag, the
+// output file, the exit code and the error report.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -79,14 +78,13 @@ TEST_P(KeyToUnicodeRun, ConvertsFileToFile) { ExpectRun(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Cases, KeyToUnicodeRun, testing::ValuesIn(kCases), CaseName);
 
-TEST(KeyToUnicodeStop, UnicodeScriptSchemeStopsNamingIt) {
+// A script scheme reads Unicode text and writes UTF-8 with its mark.
+TEST(KeyToUnicodeScript, BengaliBecomesDevanagari) {
   ScratchRun run = RunInScratch("key2unidev-script",
                                 {"/T=KEY2UNIDEV", "/S=BENGALI", "/S2=NOCOPY", "/I=in.txt", "/O=out.txt"},
-                                {{"in.txt", Hex("EF BB BF E0 A6 95")}});
-  EXPECT_EQ(run.result.exitCode, 2);
-  EXPECT_TRUE(run.result.out.ends_with("\nUnicode Bengali to Unicode Devanagari is not built yet.\n"))
-      << run.result.out;
-  EXPECT_FALSE(run.files.contains("out.txt"));
+                                {{"in.txt", Hex("EF BB BF E0 A6 95 E0 A6 AE 0D 0A")}});
+  EXPECT_EQ(run.result.exitCode, 0) << run.result.out;
+  EXPECT_EQ(run.files["out.txt"], Hex("EF BB BF E0 A4 95 E0 A4 AE 0D 0A"));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Whole runs of type 2, Unicode Devanagari to a key scheme: the subcodes
 // that choose the scheme and the copy flag, the output file, the exit code,
-// the error report, and the stop for a scheme that is not built yet.
+// the error report, and a Unicode script written as UTF-8.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -65,13 +65,14 @@ TEST_P(UnicodeToKeyRun, ConvertsFileToFile) { ExpectRun(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Cases, UnicodeToKeyRun, testing::ValuesIn(kCases), CaseName);
 
-TEST(UnicodeToKeyStop, ScriptSchemeStopsWithExitCodeTwoAndWritesNothing) {
-  ScratchRun run = RunInScratch("unidev2key-stop", {"/T=UNIDEV2KEY", "/S=BENGALI", "/S2=NOCOPY", "/I=in.txt", "/O=out.txt"},
-                                {{"in.txt", kTwoLines}});
-  EXPECT_EQ(run.result.exitCode, 2);
-  EXPECT_NE(run.result.out.find("Unicode Devanagari to Unicode Bengali is not built yet."), std::string::npos)
-      << run.result.out;
-  EXPECT_EQ(run.files, (Files{{"in.txt", kTwoLines}}));
+// A script scheme writes UTF-8 with its mark; a bad character is reported
+// with exit code 3 and leaves "?".
+TEST(UnicodeToKeyScript, DevanagariBecomesBengali) {
+  ScratchRun run = RunInScratch("unidev2key-script",
+                                {"/T=UNIDEV2KEY", "/S=BENGALI", "/S2=NOCOPY", "/I=in.txt", "/O=out.txt"},
+                                {{"in.txt", Hex("EF BB BF E0 A4 95 E0 A4 AE 20 78 0D 0A")}});
+  EXPECT_EQ(run.result.exitCode, 3) << run.result.out;
+  EXPECT_EQ(run.files["out.txt"], Hex("EF BB BF E0 A6 95 E0 A6 AE 20 3F 0D 0A"));
 }
 
 }  // namespace

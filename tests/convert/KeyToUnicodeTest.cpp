@@ -307,17 +307,29 @@ TEST_F(KeyToUnicode, IsciiAgreesWithAnIndependentDecoder) {
   EXPECT_EQ(sys.nInv, 0);
 }
 
-TEST_F(KeyToUnicode, UnicodeScriptSchemesStopNamingTheScheme) {
+// A script scheme's text comes as UTF-16LE and goes out as UTF-8; a
+// character that no row reads is reported and leaves "?".
+TEST_F(KeyToUnicode, UnicodeScriptSchemesReadUnicodeAndWriteUtf8) {
   sys.nConvType = 1;
   sys.nKeyType = 7;
+  sys.cKeyFont = sys.aKeyFonts[7];
   CONVTYPELABEL(sys);
-  sys.cInBuff = Hex("95 09");
-  EXPECT_THROW(KEY2UNIDEV(sys), RunBreak);
-  ASSERT_EQ(StopMessages().size(), 1u);
-  EXPECT_EQ(StopMessages()[0].text, "Unicode Bengali to Unicode Devanagari is not built yet.");
-  EXPECT_EQ(StopMessages()[0].title, sys.cConvType);
-  EXPECT_EQ(sys.cOutBuff, "");
-  EXPECT_EQ(StatusCalls(), std::vector<StatusCall>{});
+  CONVERTFORMAT(sys);
+  EXPECT_EQ(sys.lInUni, true);
+  sys.cInBuff = ARRAY2UNICODE({0x0995, 0x09AE, 0x0020, 0x0078, 0x000D, 0x000A}, FILE_UTF16LE, false);
+  sys.nInType = FILE_UTF16LE;
+  sys.cInFile = "in.txt";
+  sys.nErrType = FILE_UTF8;
+  CONVERTPROC(sys);
+  EXPECT_EQ(sys.cOutBuff, "\xE0\xA4\x95\xE0\xA4\xAE ?\r\n");
+  EXPECT_EQ(sys.nInv, 1);
+  EXPECT_EQ(sys.nInType, FILE_UTF8);
+  EXPECT_EQ(sys.nOutType, FILE_UTF8);
+  EXPECT_TRUE(sys.lOutUni);
+  EXPECT_EQ(sys.cInFont, "UBen");
+  EXPECT_EQ(sys.cOutFont, "UDev");
+  EXPECT_EQ(StatusCalls(), (std::vector<StatusCall>{{StatusCall::kStat, sys.cConvType + ": in progress"},
+                                                    {StatusCall::kStatEnd, sys.cConvType + " completed"}}));
 }
 
 TEST_F(KeyToUnicode, DispatcherRunsTypeOne) {

@@ -238,17 +238,19 @@ TEST_F(UnicodeToKey, LongTextWritesLikeItsWords) {
   }
 }
 
-TEST_F(UnicodeToKey, ScriptSchemesStopNamingTheScheme) {
+// Every script scheme writes UTF-8; a Latin letter has no counterpart and
+// leaves "?", or stays as it is under the copy flag.
+TEST_F(UnicodeToKey, ScriptSchemesWriteUtf8AndMarkWhatTheyCannotWrite) {
   for (int keyType = sys.nKeyAscTypes + 1; keyType <= static_cast<int>(sys.aKeyTypes.size()); ++keyType) {
-    ClearStopMessages();
-    sys.cOutBuff.clear();
-    EXPECT_THROW(Run(keyType, false, CodePointArray{0x0915}), RunBreak);
-    ASSERT_EQ(StopMessages().size(), 1u);
-    std::string scheme = sys.aKeyTypes[keyType];
-    std::erase(scheme, '&');
-    EXPECT_EQ(StopMessages()[0].text, "Unicode Devanagari to " + scheme + " is not built yet.");
-    EXPECT_EQ(StopMessages()[0].title, sys.cConvType);
-    EXPECT_TRUE(sys.cOutBuff.empty());
+    for (const bool copy : {false, true}) {
+      sys.nInv = sys.nUnt = 0;
+      Run(keyType, copy, CodePointArray{0x0915, 0x0020, 0x0078});
+      EXPECT_EQ(sys.nOutType, FILE_UTF8);
+      EXPECT_TRUE(sys.lOutUni);
+      EXPECT_EQ(sys.cOutFont, sys.aKeyFonts[keyType]);
+      EXPECT_TRUE(sys.cOutBuff.ends_with(copy ? " x\n" : " ?\n")) << keyType << " " << sys.cOutBuff;
+      EXPECT_EQ(sys.nInv, copy ? 0 : 1) << keyType;
+    }
   }
 }
 

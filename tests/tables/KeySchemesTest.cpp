@@ -9,15 +9,16 @@
 namespace veltrana {
 namespace {
 
-TEST(KeySchemes, AsciiSchemesAndIsciiHaveTablesAndScriptsHaveTheirPosition) {
+TEST(KeySchemes, KeyTypesSevenOnReadTheScriptTablesFromBengali) {
   ASSERT_EQ(KeySchemes().size(), 21u);
   for (int n = 1; n <= static_cast<int>(KeySchemes().size()); ++n) {
     const KeyScheme& scheme = KeySchemeOf(n);
     EXPECT_EQ(&scheme, &KeySchemes()[static_cast<std::size_t>(n - 1)]);
     const bool ascii = scheme.group == KeySchemeGroup::kAscii;
-    EXPECT_EQ(scheme.Decodes(), ascii) << scheme.code;
-    EXPECT_EQ(scheme.Encodes(), ascii) << scheme.code;
-    EXPECT_EQ(scheme.scriptPosition, ascii ? std::nullopt : std::optional<int>(n - 5)) << scheme.code;
+    if (ascii) continue;
+    const ScriptTablesOf script{static_cast<Script>(n - 6)};
+    EXPECT_EQ(std::get<ScriptTablesOf>(scheme.decoding), script) << scheme.code;
+    EXPECT_EQ(std::get<ScriptTablesOf>(scheme.encoding), script) << scheme.code;
   }
 }
 

@@ -96,10 +96,5 @@ TEST(ScriptTables, ParallelAndCommonCells) {
   EXPECT_EQ(cell(0x0979, kMyanmar).type, CellType::kUntransformable);
 }
 
-TEST(ScriptTables, KeyTypesSevenToTwentyOneAreTheScriptsFromBengali) {
-  EXPECT_EQ(ScriptOfKeyType(7, 6), kBengali);
-  EXPECT_EQ(ScriptOfKeyType(21, 6), kBalinese);
-}
-
 }  // namespace
 }  // namespace veltrana
