@@ -273,7 +273,8 @@ ReverseTable UNIIASTCYRILLIC2OSTRIVAL() {
       "r",  "s", "t", "u", "ph*", "h", "ts", "c",         "f", "fc", "", std::nullopt, "", "e", "yu", "ya"};
   const std::map<CodePoint, FollowerMap> followers = {
       {0x430, Followers({{kAbove, To("A")}})},
-      {0x438, Followers({{kAbove, To("I")}})},
+      // и with a breve is the decomposed й.
+      {0x438, Followers({{kAbove, To("I")}, {{kBreve}, To("y")}})},
       {0x443, Followers({{kAbove, To("U")}})},
       {0x434, Followers({{kDotBelow, To("D")}, {{0x416, 0x436}, To("j")}})},
       {0x442, Followers({{kDotBelow, To("T")}})},
