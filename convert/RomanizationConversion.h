@@ -1,0 +1,70 @@
+// The conversion cores between Ostrival and the romanizations: Ostrival to
+// and from a Unicode romanization (types 5 and 6) and to and from an ASCII
+// romanization (types 9 and 10). Each takes its input, its table and the
+// copy flag, reports bad characters to a reporter and returns the output
+// text; the routines around them own the settings and the status texts.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "RomanizationTables.h"
+#include "Tessaron.h"
+
+namespace veltrana {
+
+// One bad character: the bytes that were looked up (their first byte is the
+// character; byte texts) or the code (code lists), the line number, the
+// 1-based position where that line starts, the 1-based position of the
+// character (bytes in a byte text, elements in a code list), and whether it
+// is invalid or untransformable.
+struct BadCharacter {
+  std::variant<std::string_view, CodePoint> character;
+  int64_t line = 1;
+  int64_t lineStart = 1;
+  int64_t position = 1;
+  bool invalid = true;
+};
+
+class BadCharacterReporter {
+ public:
+  virtual ~BadCharacterReporter() = default;
+  // Reports one bad character and returns the error mark that stands in the
+  // output where it stood ("?"; empty when no mark is to be written).
+  virtual std::string Report(const BadCharacter& bad) = 0;
+};
+
+// Ostrival bytes to a Unicode romanization, as UTF-16LE text without mark.
+// A key that the table cannot write is untransformable, a byte that starts
+// no key invalid; with `copy` on both are copied as code points of their
+// byte values instead of reported. The error mark enters as the code of its
+// first byte.
+std::string OstrivalToUnicodeRomanization(std::string_view ostrival, const RomanTable& table, bool copy,
+                                          BadCharacterReporter& reporter);
+
+// A Unicode romanization, as a code list (negative entries are units that
+// did not decode), to Ostrival ASCII text. A character with its following
+// marks is read as one token through its follower map; a code without a
+// token is untransformable, a negative one invalid. With `copy` on an
+// untransformable character is copied, as itself up to 127 and as the byte
+// 0x00 above; negative codes are reported all the same.
+std::string UnicodeRomanizationToOstrival(const tessaron::CodePointArray& codes, const ReverseTable& table, bool copy,
+                                          BadCharacterReporter& reporter);
+
+// Ostrival bytes to the ASCII romanization `scheme` (an AsciiScheme). A key
+// without a form in the scheme and a byte that starts no key are invalid;
+// with `copy` on their bytes are copied.
+std::string OstrivalToAsciiRomanization(std::string_view ostrival, const AsciiFormTable& table, int scheme, bool copy,
+                                        BadCharacterReporter& reporter);
+
+// ASCII romanization bytes to Ostrival, read through the scheme's map
+// (AsciiSchemeMapOf). The tokens are joined by the Ostrival separator rule,
+// so that two that meet never read back as a third. A form without a token
+// is untransformable, a byte that starts no form invalid; with `copy` on
+// their bytes are copied.
+std::string AsciiRomanizationToOstrival(std::string_view text, const AsciiSchemeMap& map, bool copy,
+                                        BadCharacterReporter& reporter);
+
+}  // namespace veltrana
