@@ -1,6 +1,7 @@
 #!/bin/bash
-# Times whole runs of VeltranaCmd for conversion types 1 (Ostrival to Unicode
-# Devanagari) and 2 (Unicode Devanagari to Ostrival) side by side with iconv
+# Times whole runs of VeltranaCmd for conversion types 1 (Ostrival and
+# Bengali to Unicode Devanagari) and 2 (Unicode Devanagari to Ostrival and
+# Bengali) side by side with iconv
 # re-encoding the same input from UTF-8 to UTF-16LE, and sets each run's peak
 # memory against the size of its input.
 #
@@ -8,7 +9,8 @@
 #
 # The inputs are the Sanskrit verses of examples/ostrival.txt, repeated to at
 # least the given size (default 20 MiB): as Ostrival text for type 1, and as
-# UTF-8 Devanagari (converted once by type 1) for type 2. Each command runs
+# UTF-8 Devanagari (converted once by type 1) for type 2, and as Bengali
+# (converted once by type 2) for the script path of type 1. Each command runs
 # three times; the best wall time and the highest peak memory count. Build
 # the program in Release for figures that mean something.
 set -euo pipefail
@@ -31,6 +33,9 @@ repeat_to_size() {
 iconv -f UTF-16 -t UTF-8 verses.txt > verses-utf8.txt
 repeat_to_size "$example" > ostrival.txt
 repeat_to_size verses-utf8.txt > devanagari.txt
+"$program" /T=UNIDEV2KEY /S=BENGALI /S2=NOCOPY /I=verses-utf8.txt /O=verses-bengali.txt /Q
+tail -c +4 verses-bengali.txt > verses-bengali-unmarked.txt
+repeat_to_size verses-bengali-unmarked.txt > bengali.txt
 
 # Runs a command three times and prints the best wall time in seconds and
 # the highest peak resident set size in kilobytes.
@@ -66,3 +71,5 @@ compare() {
 
 compare "type 1, Ostrival to Unicode Devanagari" ostrival.txt /T=KEY2UNIDEV /S=OSTRIVAL /S2=NOCOPY
 compare "type 2, Unicode Devanagari to Ostrival" devanagari.txt /T=UNIDEV2KEY /S=OSTRIVAL /S2=NOCOPY
+compare "type 2, Unicode Devanagari to Bengali" devanagari.txt /T=UNIDEV2KEY /S=BENGALI /S2=NOCOPY
+compare "type 1, Bengali to Unicode Devanagari" bengali.txt /T=KEY2UNIDEV /S=BENGALI /S2=NOCOPY
