@@ -61,7 +61,7 @@ class Scan {
  public:
   explicit Scan(Sys& s)
       : bad_(s, s.lKeyCType),
-        input_(std::string_view(s.cInBuff).substr(0, static_cast<size_t>(std::max(s.nInLen, 0)))),
+        input_(InputBytes(s)),
         output_(input_.size()) {}
 
   std::string_view input() const { return input_; }

@@ -1,5 +1,6 @@
 #include "RoutineKit.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -35,8 +36,12 @@ RoutineRun::ErrorMarkBinding::~ErrorMarkBinding() { sys_.bErrMark = NoMark; }
 
 void RoutineRun::Stop(std::string_view message) const { StopRun(sys_, message); }
 
-void BadCharacters::Report(ErrorChar character, int64_t position, bool invalid) {
-  ERRORCHAR(sys_, text_, std::nullopt, character, lines_.line(), lines_.start(), position, invalid, {}, &cursor_);
+void BadCharacters::ReportAt(ErrorChar character, int64_t line, int64_t lineStart, int64_t position, bool invalid) {
+  ERRORCHAR(sys_, text_, std::nullopt, character, line, lineStart, position, invalid, {}, &cursor_);
+}
+
+std::string_view InputBytes(const Sys& sys) {
+  return std::string_view(sys.cInBuff).substr(0, static_cast<size_t>(std::max(sys.nInLen, 0)));
 }
 
 void StopRun(const Sys& sys, std::string_view message) {

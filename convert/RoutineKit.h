@@ -59,6 +59,9 @@ class RoutineRun {
   CallFrame frame_;
 };
 
+// The bytes of cInBuff that the run converts: its first nInLen.
+std::string_view InputBytes(const Sys& sys);
+
 // The stop message `message` under the title cConvType, then the break
 // that ends the run in both programs.
 [[noreturn]] void StopRun(const Sys& sys, std::string_view message);
@@ -104,7 +107,11 @@ class BadCharacters {
   bool copies() const { return copy_; }
 
   // Out of line: the scans that call it stay small in their hot loops.
-  [[gnu::noinline]] void Report(ErrorChar character, int64_t position, bool invalid);
+  [[gnu::noinline]] void Report(ErrorChar character, int64_t position, bool invalid) {
+    ReportAt(character, lines_.line(), lines_.start(), position, invalid);
+  }
+  // The same, in a line that the caller keeps count of.
+  void ReportAt(ErrorChar character, int64_t line, int64_t lineStart, int64_t position, bool invalid);
 
   // True when the copy flag is set: the caller copies the character.
   // Otherwise reports it and returns false.

@@ -7,6 +7,8 @@
 #include "FrontEnd.h"
 #include "KeyToUnicode.h"
 #include "ReEncoding.h"
+#include "Remington.h"
+#include "Romanization.h"
 #include "RoutineKit.h"
 #include "SyllableCount.h"
 #include "UnicodeQuery.h"
@@ -29,7 +31,9 @@ struct RoutineBinding {
 constexpr RoutineBinding kRoutines[] = {
     {"KEY2UNIDEV", KEY2UNIDEV},   {"UNIDEV2KEY", UNIDEV2KEY},   {"SYLCOUNT", SYLCOUNT},
     {"UNIUTF8", UNIUTF8},         {"UNIANSICONV", UNIANSICONV}, {"UNICODEMARK", UNICODEMARK},
-    {"UNICODEQUERY", UNICODEQUERY},
+    {"UNICODEQUERY", UNICODEQUERY}, {"REM2UNIDEV", REM2UNIDEV},   {"UNIDEV2REM", UNIDEV2REM},
+    {"KEY2UNITRANS", KEY2UNITRANS}, {"UNITRANS2KEY", UNITRANS2KEY}, {"KEY2ASCII", KEY2ASCII},
+    {"ASCII2KEY", ASCII2KEY},
 };
 
 ConversionRoutine RoutineOf(const ConversionType& type) {

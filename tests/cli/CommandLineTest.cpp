@@ -54,9 +54,8 @@ RunResult RunOnTerminal(const fs::path& scratch, const std::vector<std::string>&
 constexpr const char* kLabel = "\nRoman/Indic/Asian script to Unicode Devanagari - Ostrival - No copy";
 // A type whose routine is not part of the engine: its runs stop at the
 // dispatcher.
-constexpr const char* kRefusedLabel = "\nOstrival to Unicode Roman/Cyrillic script - Hunterian romanization - No copy";
-constexpr const char* kRefusal =
-    "Conversion type KEY2UNITRANS (Ostrival to Unicode Roman/Cyrillic script) is not built yet.";
+constexpr const char* kRefusedLabel = "\nCustom conversion";
+constexpr const char* kRefusal = "Conversion type CUSTCONV (Custom conversion) is not built yet.";
 const std::string kInput = "nAmaste\r\n";
 
 const std::string kConverting = "\nConverting text to array\nConverting array to text";
@@ -103,7 +102,7 @@ std::vector<std::string> KeyCommand(const std::vector<std::string>& more) {
 }
 
 std::vector<std::string> RefusedCommand(const std::vector<std::string>& more) {
-  return WithSwitches({"/T=KEY2UNITRANS", "/S=HUNTER", "/S2=NOCOPY"}, more);
+  return WithSwitches({"/T=CUSTCONV", "/S=my.ctl"}, more);
 }
 
 const std::string kGeneralHelp = "\n\nConverts between several types of Devanagari, romanizations of \n";
@@ -138,12 +137,13 @@ const std::vector<RunCase> kCases = {
     {"/O twice", {"/O=a.txt", "/O=b.txt"}, 2, Stop("/O switch must be used only once.")},
     {"an empty value may be replaced", RefusedCommand({"/I=", "/I=in.txt"}), 2, Refused(kRefusedLabel, kRefusal),
      false, {{"in.txt", kInput}}},
-    {"codes are case-blind", {"/t:key2unitrans", "/s1=hunter", "/s2=nocopy", "/i:in.txt"}, 2,
+    {"codes are case-blind", {"/t:custconv", "/s1=my.ctl", "/i:in.txt"}, 2,
      Refused(kRefusedLabel, kRefusal), false, {{"in.txt", kInput}}},
     {"an eighth argument is ignored",
-     RefusedCommand({"/I=in.txt", "/E=err.txt", "/O=out.txt", "/W", "/BAD"}), 2, Refused(kRefusedLabel, kRefusal),
+     RefusedCommand({"/S2=unused", "/I=in.txt", "/E=err.txt", "/O=out.txt", "/W", "/BAD"}), 2,
+     Refused(kRefusedLabel, kRefusal),
      false, {{"in.txt", kInput}}},
-    {"blank arguments are skipped", {"/T=KEY2UNITRANS", " ", "/S=HUNTER", "\t\r\n", "/S2=NOCOPY", "/I=in.txt"}, 2,
+    {"blank arguments are skipped", {"/T=CUSTCONV", " ", "/S=my.ctl", "\t\r\n", "/I=in.txt"}, 2,
      Refused(kRefusedLabel, kRefusal), false, {{"in.txt", kInput}}},
 
     // Type and subcodes.
@@ -206,14 +206,18 @@ const std::vector<RunCase> kCases = {
          "\nUnicode Devanagari to Roman/Indic/Asian script: in progress"
          "\nUnicode Devanagari to Roman/Indic/Asian script completed\nOutput file out.txt written\n",
      false, {{"in.txt", kInput}}, {{"out.txt", "\xEF\xBB\xBF" + kInput.substr(0, 7) + "\r\n"}}},
-    {"subcodes choose the subtype: Remington font", {"/T=UNIDEV2REM", "/S=KRISHNA", "/I=in.txt"}, 2,
-     RefusedType("UNIDEV2REM", "Unicode Devanagari to Remington font text", "Remington Krishna", true), false,
-     {{"in.txt", kInput}}},
+    {"subcodes choose the subtype: Remington font", {"/T=UNIDEV2REM", "/S=KRISHNA", "/I=in.txt"}, 3,
+     "\nUnicode Devanagari to Remington font text - Remington Krishna\nInput file in.txt read" + kConverting +
+         "\nConverting text to array\nUnicode Devanagari to Remington font text: in progress"
+         "\nUnicode Devanagari to Remington font text completed"
+         "\nInput file in.txt:\nOut of 9 characters, 7 were untransformable.\n",
+     false, {{"in.txt", kInput}}},
     {"subcodes choose the subtype: glyph font", {"/T=KEY2ENCODE", "/S=PALLADIO", "/I=in.txt"}, 2,
      RefusedType("KEY2ENCODE", "Romanization to non-Unicode font text", "ITrans to Palladio IT"), false,
      {{"in.txt", kInput}}},
-    {"subcodes choose the subtype: romanization", {"/T=KEY2UNITRANS", "/S=HUNTER", "/S2=NOCOPY", "/I=in.txt"}, 2,
-     RefusedType("KEY2UNITRANS", "Ostrival to Unicode Roman/Cyrillic script", "Hunterian romanization - No copy"),
+    {"subcodes choose the subtype: romanization", {"/T=KEY2UNITRANS", "/S=HUNTER", "/S2=NOCOPY", "/I=in.txt"}, 0,
+     "\nOstrival to Unicode Roman/Cyrillic script - Hunterian romanization - No copy\nInput file in.txt read"
+     "\nOstrival to Unicode Roman/Cyrillic script: in progress\nOstrival to Unicode Roman/Cyrillic script completed\n",
      false, {{"in.txt", kInput}}},
     {"subcodes choose the subtype: columns are numbers", {"/T=SORTUNIASC", "/S1= 12abc", "/S2=-3", "/I=in.txt"}, 2,
      RefusedType("SORTUNIASC", "Sort Unicode Devanagari and Roman lines", "Begin column 12 - End column -3", true),

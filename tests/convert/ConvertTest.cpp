@@ -212,8 +212,10 @@ TEST(ConvertProc, HoldsTheRoutinesOfTheBuiltTypes) {
   for (int type = 1; type <= 18; ++type) {
     if (HasConversionRoutine(type)) built.push_back(sys.aConvCodes[type]);
   }
-  const std::vector<std::string> expected = {"KEY2UNIDEV",  "UNIDEV2KEY",  "SYLCOUNT",    "UNIUTF8",
-                                             "UNIANSICONV", "UNICODEMARK", "UNICODEQUERY"};
+  const std::vector<std::string> expected = {"KEY2UNIDEV", "UNIDEV2KEY", "REM2UNIDEV",  "UNIDEV2REM",
+                                             "KEY2UNITRANS", "UNITRANS2KEY", "KEY2ASCII", "ASCII2KEY",
+                                             "SYLCOUNT",   "UNIUTF8",    "UNIANSICONV", "UNICODEMARK",
+                                             "UNICODEQUERY"};
   EXPECT_EQ(built, expected);
 }
 

@@ -1,0 +1,57 @@
+#include "Remington.h"
+
+#include <string>
+
+#include "RemingtonConversion.h"
+#include "RoutineKit.h"
+#include "TextFiles.h"
+
+namespace veltrana {
+namespace {
+
+// Hands the bad characters that a Remington core finds to the run's report.
+class RunReporter final : public RemingtonReporter {
+ public:
+  explicit RunReporter(BadCharacters& bad) : bad_(bad) {}
+  void Report(const RemingtonBadChar& bad) override {
+    bad_.ReportAt(bad.character, bad.line, bad.lineStart, bad.position, bad.invalid);
+  }
+
+ private:
+  BadCharacters& bad_;
+};
+
+// Converts with a core whose AddMark places the error mark while the run
+// lasts. The fonts have no copy flag: every bad character is reported.
+template <class Core, class Input>
+std::string Convert(const RoutineRun& run, Core& core, const Input& input, BadCharacters& bad) {
+  const auto mark = run.BindErrorMark([&core](const std::string& text) { core.AddMark(text); });
+  RunReporter reporter(bad);
+  run.InProgress();
+  return core.Convert(input, reporter);
+}
+
+}  // namespace
+
+void REM2UNIDEV(Sys& oSys) {
+  const RoutineRun run(oSys);
+  oSys.cInFont = oSys.cRemFont;
+  run.SetOutput(FILE_UTF16LE, true, "UDev");
+  RemingtonReader reader(RemingtonReadingTable(oSys.nRemType));
+  BadCharacters bad(oSys, false);
+  oSys.cOutBuff = Convert(run, reader, InputBytes(oSys), bad);
+  run.Completed();
+}
+
+void UNIDEV2REM(Sys& oSys) {
+  const RoutineRun run(oSys);
+  oSys.cInFont = "UDev";
+  run.SetOutput(FILE_ANSI, false, oSys.cRemFont);
+  const tessaron::CodePointArray codes = UNICODE2ARRAY(oSys.cInBuff, oSys.nInType, true);
+  RemingtonWriter writer(RemingtonWritingTable(oSys.nRemType));
+  BadCharacters bad(oSys, codes, false);
+  oSys.cOutBuff = Convert(run, writer, codes, bad);
+  run.Completed();
+}
+
+}  // namespace veltrana

@@ -1,0 +1,124 @@
+#include "Romanization.h"
+
+#include <array>
+#include <string>
+#include <variant>
+
+#include "RoutineKit.h"
+#include "RomanizationConversion.h"
+#include "TextFiles.h"
+
+namespace veltrana {
+namespace {
+
+// A Unicode romanization: its table and the font key of its text.
+template <class Table>
+struct UnicodeRomanization {
+  Table (*table)();
+  const char* font;
+};
+
+// In the order of nUnitType.
+constexpr std::array<UnicodeRomanization<RomanTable>, 5> kToRomanizations = {{
+    {OSTRIVAL2UNIIASTROMAN, "UTra"},
+    {OSTRIVAL2UNIIASTCYRILLIC, "UCyr"},
+    {OSTRIVAL2UNIKOLKATA, "UTra"},
+    {OSTRIVAL2UNIHUNT, "Ansi"},
+    {OSTRIVAL2UNIIRPT, "UCyr"},
+}};
+
+// In the order of nTuniType.
+constexpr std::array<UnicodeRomanization<ReverseTable>, 3> kFromRomanizations = {{
+    {UNIIASTROMAN2OSTRIVAL, "UTra"},
+    {UNIIASTCYRILLIC2OSTRIVAL, "UCyr"},
+    {UNIKOLKATA2OSTRIVAL, "UTra"},
+}};
+
+// The row of a 1-based selector.
+template <class Row, std::size_t N>
+const Row& Selected(const std::array<Row, N>& rows, int selector) {
+  return rows.at(static_cast<std::size_t>(selector - 1));
+}
+
+// Hands the bad characters that a romanization core finds to the run's
+// report, and hands back the mark that the report gives for each.
+class RunReporter final : public BadCharacterReporter {
+ public:
+  RunReporter(const RoutineRun& run, BadCharacters& bad) : run_(run), bad_(bad) {}
+
+  std::string Report(const BadCharacter& bad) override {
+    std::string mark;
+    const auto binding = run_.BindErrorMark([&mark](const std::string& text) { mark += text; });
+    const ErrorChar character =
+        std::visit([](auto value) { return ErrorChar{value}; }, bad.character);
+    bad_.ReportAt(character, bad.line, bad.lineStart, bad.position, bad.invalid);
+    return mark;
+  }
+
+ private:
+  const RoutineRun& run_;
+  BadCharacters& bad_;
+};
+
+// A run over cInBuff's bytes, Ostrival or ASCII romanization: `convert`
+// takes the bytes and the reporter.
+template <class Convert>
+std::string ConvertBytes(const RoutineRun& run, Convert convert) {
+  Sys& s = run.sys();
+  BadCharacters bad(s, s.lKeyCType);
+  RunReporter reporter(run, bad);
+  run.InProgress();
+  return convert(InputBytes(s), reporter);
+}
+
+}  // namespace
+
+void KEY2UNITRANS(Sys& oSys) {
+  const RoutineRun run(oSys);
+  const auto& romanization = Selected(kToRomanizations, oSys.nUnitType);
+  oSys.cInFont = "Ansi";
+  run.SetOutput(FILE_UTF16LE, true, romanization.font);
+  const RomanTable table = romanization.table();
+  oSys.cOutBuff = ConvertBytes(run, [&](std::string_view bytes, BadCharacterReporter& reporter) {
+    return OstrivalToUnicodeRomanization(bytes, table, oSys.lKeyCType, reporter);
+  });
+  run.Completed();
+}
+
+void UNITRANS2KEY(Sys& oSys) {
+  const RoutineRun run(oSys);
+  const auto& romanization = Selected(kFromRomanizations, oSys.nTuniType);
+  oSys.cInFont = romanization.font;
+  run.SetOutput(FILE_ASCII, false, "Ansi");
+  const tessaron::CodePointArray codes = UNICODE2ARRAY(oSys.cInBuff, oSys.nInType, true);
+  const ReverseTable table = romanization.table();
+  BadCharacters bad(oSys, codes, oSys.lKeyCType);
+  RunReporter reporter(run, bad);
+  run.InProgress();
+  oSys.cOutBuff = UnicodeRomanizationToOstrival(codes, table, oSys.lKeyCType, reporter);
+  run.Completed();
+}
+
+void KEY2ASCII(Sys& oSys) {
+  const RoutineRun run(oSys);
+  oSys.cInFont = "Ansi";
+  run.SetOutput(FILE_ASCII, false, "Ansi");
+  const AsciiFormTable table = KEY2ASCIICHARS();
+  oSys.cOutBuff = ConvertBytes(run, [&](std::string_view bytes, BadCharacterReporter& reporter) {
+    return OstrivalToAsciiRomanization(bytes, table, oSys.nTranType - 1, oSys.lKeyCType, reporter);
+  });
+  run.Completed();
+}
+
+void ASCII2KEY(Sys& oSys) {
+  const RoutineRun run(oSys);
+  oSys.cInFont = "Ansi";
+  run.SetOutput(FILE_ASCII, false, "Ansi");
+  const AsciiSchemeMap map = AsciiSchemeMapOf(ASCII2KEYCHARS(), oSys.nScheType - 1);
+  oSys.cOutBuff = ConvertBytes(run, [&](std::string_view bytes, BadCharacterReporter& reporter) {
+    return AsciiRomanizationToOstrival(bytes, map, oSys.lKeyCType, reporter);
+  });
+  run.Completed();
+}
+
+}  // namespace veltrana
