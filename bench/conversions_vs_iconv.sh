@@ -1,18 +1,18 @@
 #!/bin/bash
-# Times whole runs of VeltranaCmd for conversion types 1 (Ostrival and
-# Bengali to Unicode Devanagari) and 2 (Unicode Devanagari to Ostrival and
-# Bengali) side by side with iconv
-# re-encoding the same input from UTF-8 to UTF-16LE, and sets each run's peak
-# memory against the size of its input.
+# Times whole runs of VeltranaCmd side by side with iconv re-encoding the
+# same input from UTF-8 to UTF-16LE, and sets each run's peak memory against
+# the size of its input: conversion types 1 and 2 (Ostrival and Bengali),
+# 3 and 4 (Kruti Dev 010), 5 (IAST) and 9 (ITRANS).
 #
-#   bench/keyscheme_vs_iconv.sh path/to/VeltranaCmd [megabytes]
+#   bench/conversions_vs_iconv.sh path/to/VeltranaCmd [megabytes]
 #
 # The inputs are the Sanskrit verses of examples/ostrival.txt, repeated to at
-# least the given size (default 20 MiB): as Ostrival text for type 1, and as
-# UTF-8 Devanagari (converted once by type 1) for type 2, and as Bengali
-# (converted once by type 2) for the script path of type 1. Each command runs
-# three times; the best wall time and the highest peak memory count. Build
-# the program in Release for figures that mean something.
+# least the given size (default 20 MiB): as Ostrival text for types 1, 5 and
+# 9, as UTF-8 Devanagari (converted once by type 1) for types 2 and 4, and as
+# Bengali and Kruti Dev text (converted once by types 2 and 4) for the way
+# back. Each command runs three times; the best wall time and the highest
+# peak memory count. Build the program in Release for figures that mean
+# something.
 set -euo pipefail
 
 program=$(realpath "$1")
@@ -36,6 +36,8 @@ repeat_to_size verses-utf8.txt > devanagari.txt
 "$program" /T=UNIDEV2KEY /S=BENGALI /S2=NOCOPY /I=verses-utf8.txt /O=verses-bengali.txt /Q
 tail -c +4 verses-bengali.txt > verses-bengali-unmarked.txt
 repeat_to_size verses-bengali-unmarked.txt > bengali.txt
+"$program" /T=UNIDEV2REM /S=KRUTIDEV010 /I=verses-utf8.txt /O=verses-krutidev.txt /Q || true
+repeat_to_size verses-krutidev.txt > krutidev.txt
 
 # Runs a command three times and prints the best wall time in seconds and
 # the highest peak resident set size in kilobytes.
@@ -44,7 +46,7 @@ measure() {
   for _ in 1 2 3; do
     local start end elapsed rss
     start=$(date +%s.%N)
-    /usr/bin/time -v -o time.txt "$@" > /dev/null
+    /usr/bin/time -v -o time.txt "$@" > /dev/null || [ $? -eq 3 ]  # 3: bad characters reported
     end=$(date +%s.%N)
     elapsed=$(echo "$end - $start" | bc)
     rss=$(awk -F': ' '/Maximum resident set size/ { print $2 }' time.txt)
@@ -54,13 +56,15 @@ measure() {
   echo "$best $peak"
 }
 
+# iconv reads the input as UTF-8, or as Latin-1 where it is 8-bit font text.
 compare() {
   local label=$1 input=$2
   shift 2
-  local size ours theirs
+  local size ours theirs from=utf-8
   size=$(wc -c < "$input")
+  iconv -f utf-8 -t utf-16le "$input" > /dev/null 2>&1 || from=latin1
   read -r -a ours <<< "$(measure "$program" "$@" /I="$input" /O=out.txt /Q)"
-  read -r -a theirs <<< "$(measure iconv -f utf-8 -t utf-16le -o iconv.txt "$input")"
+  read -r -a theirs <<< "$(measure iconv -f "$from" -t utf-16le -o iconv.txt "$input")"
   printf '%s, %d bytes in\n' "$label" "$size"
   printf '  wall    VeltranaCmd %7.3f s   iconv %7.3f s   ratio %5.2f (target <= 2)\n' \
     "${ours[0]}" "${theirs[0]}" "$(echo "${ours[0]} / ${theirs[0]}" | bc -l)"
@@ -73,3 +77,7 @@ compare "type 1, Ostrival to Unicode Devanagari" ostrival.txt /T=KEY2UNIDEV /S=O
 compare "type 2, Unicode Devanagari to Ostrival" devanagari.txt /T=UNIDEV2KEY /S=OSTRIVAL /S2=NOCOPY
 compare "type 2, Unicode Devanagari to Bengali" devanagari.txt /T=UNIDEV2KEY /S=BENGALI /S2=NOCOPY
 compare "type 1, Bengali to Unicode Devanagari" bengali.txt /T=KEY2UNIDEV /S=BENGALI /S2=NOCOPY
+compare "type 4, Unicode Devanagari to Kruti Dev 010" devanagari.txt /T=UNIDEV2REM /S=KRUTIDEV010
+compare "type 3, Kruti Dev 010 to Unicode Devanagari" krutidev.txt /T=REM2UNIDEV /S=KRUTIDEV010
+compare "type 5, Ostrival to IAST" ostrival.txt /T=KEY2UNITRANS /S=IAST /S2=NOCOPY
+compare "type 9, Ostrival to ITRANS" ostrival.txt /T=KEY2ASCII /S=ITRANS /S2=NOCOPY
