@@ -9,26 +9,10 @@
 namespace veltrana {
 namespace {
 
-// Hands the bad characters that a Remington core finds to the run's report.
-class RunReporter final : public RemingtonReporter {
- public:
-  explicit RunReporter(BadCharacters& bad) : bad_(bad) {}
-  void Report(const RemingtonBadChar& bad) override {
-    bad_.ReportAt(bad.character, bad.line, bad.lineStart, bad.position, bad.invalid);
-  }
-
- private:
-  BadCharacters& bad_;
-};
-
-// Converts with a core whose AddMark places the error mark while the run
-// lasts. The fonts have no copy flag: every bad character is reported.
+// The fonts have no copy flag: every bad character is reported.
 template <class Core, class Input>
 std::string Convert(const RoutineRun& run, Core& core, const Input& input, BadCharacters& bad) {
-  const auto mark = run.BindErrorMark([&core](const std::string& text) { core.AddMark(text); });
-  RunReporter reporter(bad);
-  run.InProgress();
-  return core.Convert(input, reporter);
+  return RunCore<RemingtonReporter, RemingtonBadChar>(run, core, input, bad);
 }
 
 }  // namespace

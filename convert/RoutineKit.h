@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <source_location>
+#include <string>
 #include <string_view>
 
 #include "ErrorReport.h"
@@ -131,5 +132,31 @@ class BadCharacters {
   LineTracker lines_;
   ErrorCursor cursor_;
 };
+
+// Hands the bad characters that a conversion core finds, each at the line
+// the core keeps count of, to the run's report. The core's reporter
+// interface `Reporter` takes a `BadChar` of character, line, lineStart,
+// position and invalid.
+template <class Reporter, class BadChar>
+class CoreReporter final : public Reporter {
+ public:
+  explicit CoreReporter(BadCharacters& bad) : bad_(bad) {}
+  void Report(const BadChar& bad) override {
+    bad_.ReportAt(bad.character, bad.line, bad.lineStart, bad.position, bad.invalid);
+  }
+
+ private:
+  BadCharacters& bad_;
+};
+
+// Runs a conversion core over `input`: its AddMark places the error marks
+// while it converts, and its bad characters go to `bad`.
+template <class Reporter, class BadChar, class Core, class Input>
+std::string RunCore(const RoutineRun& run, Core& core, const Input& input, BadCharacters& bad) {
+  const auto mark = run.BindErrorMark([&core](const std::string& text) { core.AddMark(text); });
+  CoreReporter<Reporter, BadChar> reporter(bad);
+  run.InProgress();
+  return core.Convert(input, reporter);
+}
 
 }  // namespace veltrana

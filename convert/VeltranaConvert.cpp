@@ -5,6 +5,7 @@
 
 #include "ConversionTypes.h"
 #include "FrontEnd.h"
+#include "GlyphFont.h"
 #include "KeyToUnicode.h"
 #include "ReEncoding.h"
 #include "Remington.h"
@@ -33,7 +34,7 @@ constexpr RoutineBinding kRoutines[] = {
     {"UNIUTF8", UNIUTF8},         {"UNIANSICONV", UNIANSICONV}, {"UNICODEMARK", UNICODEMARK},
     {"UNICODEQUERY", UNICODEQUERY}, {"REM2UNIDEV", REM2UNIDEV},   {"UNIDEV2REM", UNIDEV2REM},
     {"KEY2UNITRANS", KEY2UNITRANS}, {"UNITRANS2KEY", UNITRANS2KEY}, {"KEY2ASCII", KEY2ASCII},
-    {"ASCII2KEY", ASCII2KEY},
+    {"ASCII2KEY", ASCII2KEY},       {"KEY2ENCODE", KEY2ENCODE},     {"ENCODE2KEY", ENCODE2KEY},
 };
 
 ConversionRoutine RoutineOf(const ConversionType& type) {

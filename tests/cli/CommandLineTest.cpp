@@ -212,9 +212,10 @@ const std::vector<RunCase> kCases = {
          "\nUnicode Devanagari to Remington font text completed"
          "\nInput file in.txt:\nOut of 9 characters, 7 were untransformable.\n",
      false, {{"in.txt", kInput}}},
-    {"subcodes choose the subtype: glyph font", {"/T=KEY2ENCODE", "/S=PALLADIO", "/I=in.txt"}, 2,
-     RefusedType("KEY2ENCODE", "Romanization to non-Unicode font text", "ITrans to Palladio IT"), false,
-     {{"in.txt", kInput}}},
+    {"subcodes choose the subtype: glyph font", {"/T=KEY2ENCODE", "/S=PALLADIO", "/I=in.txt"}, 0,
+     "\nRomanization to non-Unicode font text - ITrans to Palladio IT\nInput file in.txt read"
+     "\nRomanization to non-Unicode font text: in progress\nRomanization to non-Unicode font text completed\n",
+     false, {{"in.txt", kInput}}},
     {"subcodes choose the subtype: romanization", {"/T=KEY2UNITRANS", "/S=HUNTER", "/S2=NOCOPY", "/I=in.txt"}, 0,
      "\nOstrival to Unicode Roman/Cyrillic script - Hunterian romanization - No copy\nInput file in.txt read"
      "\nOstrival to Unicode Roman/Cyrillic script: in progress\nOstrival to Unicode Roman/Cyrillic script completed\n",

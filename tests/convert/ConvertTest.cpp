@@ -213,7 +213,8 @@ TEST(ConvertProc, HoldsTheRoutinesOfTheBuiltTypes) {
     if (HasConversionRoutine(type)) built.push_back(sys.aConvCodes[type]);
   }
   const std::vector<std::string> expected = {"KEY2UNIDEV", "UNIDEV2KEY", "REM2UNIDEV",  "UNIDEV2REM",
-                                             "KEY2UNITRANS", "UNITRANS2KEY", "KEY2ASCII", "ASCII2KEY",
+                                             "KEY2UNITRANS", "UNITRANS2KEY", "KEY2ENCODE", "ENCODE2KEY",
+                                             "KEY2ASCII",  "ASCII2KEY",
                                              "SYLCOUNT",   "UNIUTF8",    "UNIANSICONV", "UNICODEMARK",
                                              "UNICODEQUERY"};
   EXPECT_EQ(built, expected);

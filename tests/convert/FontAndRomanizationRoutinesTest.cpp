@@ -1,4 +1,5 @@
-// The routines of the Remington fonts and the romanizations as the
+// The routines of the Remington fonts, the romanizations and the glyph
+// fonts as the
 // dispatcher runs them: the output form and fonts they set, their status
 // texts, and a bad character reported and marked "?" in the output (or
 // copied under the copy flag).
@@ -35,6 +36,7 @@ struct RoutineCase {
 void RunRoutine(Sys& sys, const RoutineCase& c) {
   c.choose(sys);
   sys.cRemFont = sys.aRemFonts[sys.nRemType];
+  sys.cCharFont = sys.aCharFonts[sys.nCharType];
   CONVTYPELABEL(sys);
   CONVERTFORMAT(sys);
   sys.cInBuff = c.input;
@@ -62,6 +64,12 @@ TEST(FontAndRomanizationRoutines, ConvertMarkAndSetTheirOutput) {
        "kA\x01", FILE_ANSI, "kaa\x01", FILE_ASCII, "Ansi", "Ansi", 0, 0},
       {"Velthuis to Ostrival", [](Sys& s) { s.nConvType = 10, s.nScheType = 3; }, "kaa\x01", FILE_ANSI, "kA?",
        FILE_ASCII, "Ansi", "Ansi", 1, 0},
+          // SarvelTrans97 writes "ka" as its letters and has no glyph for "=".
+      {"Ostrival to SarvelTrans97", [](Sys& s) { s.nConvType = 7, s.nCharType = 2; }, "ka=", FILE_ANSI, "ka?",
+       FILE_ANSI, "Ansi", "STra", 1, 0},
+      // Sarvel97's glyph 0x6B is "ka"; 0x69, a pre-base i, ends the text; "\\" keeps "a" and "i" apart.
+      {"Sarvel97 to Ostrival", [](Sys& s) { s.nConvType = 8, s.nCharType = 1; }, "\x6B\x69", FILE_ANSI, "ka\\i?",
+       FILE_ASCII, "SDev", "Ansi", 1, 0},
   };
   for (const RoutineCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,0 +1,114 @@
+// The two conversion cores of the six glyph fonts: romanized text (Ostrival
+// or ITRANS) to a font's glyph bytes, and back. Each takes the font number
+// (nCharType), builds the font's tables and reports the bad characters it
+// meets through a reporter; while it reports, the reporter may hand an
+// error mark back through AddMark.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "GlyphFontTables.h"
+#include "KeyAppend.h"
+#include "LongestMatch.h"
+
+namespace veltrana {
+
+// One bad token or byte: its bytes, the line it is in, the position where
+// that line starts and its own position, all 1-based byte counts.
+struct GlyphBadChar {
+  std::string_view character;
+  int64_t line = 1;
+  int64_t lineStart = 1;
+  int64_t position = 1;
+  bool invalid = true;  // false: untransformable
+};
+
+class GlyphReporter {
+ public:
+  virtual ~GlyphReporter() = default;
+  virtual void Report(const GlyphBadChar& bad) = 0;
+};
+
+// A ligature map looked up by views, for the passes over one syllable.
+class LigaturePass {
+ public:
+  explicit LigaturePass(LigatureMap map);
+  // Replaces the windows of the longest length first, each length from the
+  // right to the left; a window is read from the text as it stands, and one
+  // that no longer fits inside it does not match.
+  void Run(std::string& glyphs) const;
+
+ private:
+  LigatureMap map_;
+  std::unordered_map<std::string_view, std::string_view> lookup_;
+  std::size_t longest_ = 0;
+};
+
+// Romanized text to glyph bytes (ANSI text in, the font's bytes out).
+class GlyphEncoder {
+ public:
+  explicit GlyphEncoder(int nCharType);
+  GlyphEncoder(const GlyphEncoder&) = delete;
+  GlyphEncoder& operator=(const GlyphEncoder&) = delete;
+
+  std::string Convert(std::string_view input, GlyphReporter& reporter);
+
+  // The Devanagari fonts write their own error glyph and ignore `mark`; the
+  // romanization fonts write `mark`. It lands where the output stands.
+  void AddMark(std::string_view mark);
+
+ private:
+  struct Token;
+  struct Syllable;
+
+  void ConvertSimple(std::string_view input, GlyphReporter& reporter);
+  void ConvertSyllabic(std::string_view input, GlyphReporter& reporter);
+  bool Handle(const Token& token, Syllable& syllable, GlyphReporter& reporter);
+  std::string BuildSyllable(Syllable& syllable) const;
+  void AddAccents(std::string& glyphs, const Syllable& syllable, bool hasAfterPart) const;
+
+  bool syllabic_;
+  SimpleTable simple_;
+  SyllabicFont font_;
+  LongestMatch matcher_;
+  std::vector<LigaturePass> passes_;
+  std::array<int, 256> widths_{};
+  std::array<int, 256> depths_{};
+  std::string output_;
+};
+
+// Glyph bytes to romanized text (ANSI text in and out).
+class GlyphDecoder {
+ public:
+  explicit GlyphDecoder(int nCharType);
+  GlyphDecoder(const GlyphDecoder&) = delete;
+  GlyphDecoder& operator=(const GlyphDecoder&) = delete;
+
+  std::string Convert(std::string_view input, GlyphReporter& reporter);
+
+  // The Devanagari fonts write the mark inside the syllable being built,
+  // after its letters; the romanization fonts write it where the output
+  // stands.
+  void AddMark(std::string_view mark);
+
+ private:
+  void ConvertSimple(std::string_view input, GlyphReporter& reporter);
+  void ConvertSanskrit(std::string_view input, GlyphReporter& reporter);
+  void ConvertSarvel(std::string_view input, GlyphReporter& reporter);
+  void Flush();
+
+  int font_;
+  ByteTable<GlyphRow> rows_{};
+  std::array<TransPair, 256> pairs_{};
+  SeparatorRule separator_;
+  std::vector<GlyphRow> syllable_;
+  int pendingI_ = 0;
+  std::string output_;
+};
+
+}  // namespace veltrana

@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "GlyphFontConversion.h"
+#include "HexBytes.h"
+
+namespace veltrana {
+namespace {
+
+using tessaron::Hex;
+using tessaron::ToHex;
+
+struct Reported {
+  std::string character;
+  int64_t line;
+  int64_t lineStart;
+  int64_t position;
+  bool invalid;
+  bool operator==(const Reported&) const = default;
+};
+
+// Records each bad character and hands the error report's mark "?" back to
+// the core, as the error report does.
+template <class Core>
+class MarkingReporter : public GlyphReporter {
+ public:
+  explicit MarkingReporter(Core& core) : core_(core) {}
+  void Report(const GlyphBadChar& bad) override {
+    reported.push_back({std::string(bad.character), bad.line, bad.lineStart, bad.position, bad.invalid});
+    core_.AddMark("?");
+  }
+  std::vector<Reported> reported;
+
+ private:
+  Core& core_;
+};
+
+struct Result {
+  std::string text;
+  std::vector<Reported> reported;
+};
+
+template <class Core>
+Result Run(int font, std::string_view input) {
+  Core core(font);
+  MarkingReporter<Core> reporter(core);
+  std::string text = core.Convert(input, reporter);
+  return {std::move(text), reporter.reported};
+}
+
+Result Encode(int font, std::string_view romanized) { return Run<GlyphEncoder>(font, romanized); }
+Result Decode(int font, std::string_view glyphs) { return Run<GlyphDecoder>(font, glyphs); }
+
+struct EncodeCase {
+  int font;
+  std::string input;
+  std::string glyphs;  // hex pairs
+};
+
+TEST(GlyphEncoder, BuildsSyllablesWithLigaturesRephAndPreBaseI) {
+  const std::vector<EncodeCase> cases = {
+      {kSarvel97, "ka", "6B"},
+      {kSarvel97, "k", "6B AA"},         // the join mark after a full k takes its halant form
+      {kSarvel97, "kta", "FF 5F"},
+      {kSarvel97, "dra", "7B"},
+      {kSarvel97, "rka", "6B 9C"},       // the reph takes the form that suits k
+      {kSarvel97, "kri", "69 A3"},       // A3 is 3976 units wide: the second i band
+      {kSarvel97, "ra", "72"},
+      {kSarvel97, "rra", "72 52"},
+      {kSarvel97, "k+a", "6B AA 61"},    // "+" closes the syllable and writes nothing
+      {kSarvel97, "aa", "61 61"},        // two vowels, two syllables
+      {kSarvel97, "kaM", "6B F9"},
+      {kSarvel97, "ka_", "6B 99"},       // anudatta by the depth of k (3)
+      {kSarvel97, "ka|", "6B D8"},
+      {kSarvel97, "kaM|", "6B F9 CC"},   // udatta after a modifier
+      {kSarvel97, "k\\ha", "6B AA 68"},
+      {kSarvel97, "ka\r\nka", "6B 0D 0A 6B"},
+      {kSarvel97, "ka \t", "6B 20 09"},  // a closing blank or TAB is kept
+      {kSarvel97, "", ""},
+      {kSanskrit99, "kya", "4B 28"},
+      {kSanskrit99, "kL^i", "84"},       // the vocalic l sign joins the cluster
+      {kSanskrit99, "k.a1", "6B 9C 3D 31"},  // literals close the syllable
+      {kSanskrit99, "bha-", "C9 2D"},
+      {kSanskrit98, "bha-", "2D A3"},
+      {kSarvelTrans97, "O +O +ka", "6F B5 20 4F B5 20 4B 61"},
+      {kPalladioIT, "+.a.a Ch", "27 27 20 63 68"},
+      {kTranslit98, "Sh\n", "FF 0D 0A"},
+  };
+  for (const EncodeCase& c : cases) {
+    const Result result = Encode(c.font, c.input);
+    EXPECT_EQ(ToHex(result.text), c.glyphs) << c.font << " " << c.input;
+    EXPECT_TRUE(result.reported.empty()) << c.font << " " << c.input;
+  }
+}
+
+TEST(GlyphEncoder, ReportsBadTokensWithTheFontsMark) {
+  struct Case {
+    int font;
+    std::string input;
+    std::string glyphs;
+    std::vector<Reported> reported;
+  };
+  const std::vector<Case> cases = {
+      // A modifier with nothing before it.
+      {kSarvel97, "Ma", "2D 61", {{"M", 1, 1, 1, true}}},
+      // A bad byte inside a syllable: the mark goes before it, which is
+      // written only when it closes.
+      {kSarvel97, "k#a", "2D 6B", {{"#", 1, 1, 2, true}}},
+      // A bad byte on the next line counts from the byte after the break;
+      // it is met while the break is still the lookahead, so its mark
+      // goes before the break.
+      {kSarvel97, "ka\n#a", "6B 2D 0D 0A 61", {{"#", 2, 4, 4, true}}},
+      // Sanskrit 98 marks with its hyphen, not with its h-ra ligature FF.
+      {kSanskrit98, "k#a", "A3 6B", {{"#", 1, 1, 2, true}}},
+      {kSanskrit99, "k#a", "2D 6B", {{"#", 1, 1, 2, true}}},
+      // The romanization fonts write the report's mark.
+      {kSarvelTrans97, "ka=", "6B 61 3F", {{"=", 1, 1, 3, true}}},
+      {kPalladioIT, ".Da", "3F 61", {{".D", 1, 1, 1, true}}},
+      {kTranslit98, "\nK", "0D 0A 3F", {{"K", 2, 2, 2, true}}},
+  };
+  for (const Case& c : cases) {
+    const Result result = Encode(c.font, c.input);
+    EXPECT_EQ(ToHex(result.text), c.glyphs) << c.font << " " << c.input;
+    EXPECT_EQ(result.reported, c.reported) << c.font << " " << c.input;
+  }
+}
+
+TEST(GlyphEncoder, LigaturePassReadsOnlyWhatTheShortenedTextHolds) {
+  // d + d + y: the three-byte window at the right becomes one byte, and the
+  // wider windows to its left no longer fit.
+  LigaturePass pass(ITRANS2SANSKRIT99JOIN1());
+  std::string cluster = Hex("64 21 64 21 79");
+  pass.Run(cluster);
+  EXPECT_EQ(ToHex(cluster), "64 21 2A");
+  EXPECT_EQ(ToHex(Encode(kSanskrit99, "ddya").text), "64 9C 2A");
+  EXPECT_EQ(ToHex(Encode(kSanskrit98, "ddya").text), "CE 28");
+}
+
+TEST(GlyphEncoder, Sanskrit98KeepsBothConsonantsOfTTh) {
+  for (const auto& [input, glyphs, decoded] : std::vector<std::tuple<std::string, std::string, std::string>>{
+           {"TTha", "95", "TTha"}, {"TTh", "95 89", "TTh"}, {"TThya", "95 28", "TThya"}}) {
+    const Result encoded = Encode(kSanskrit98, input);
+    EXPECT_EQ(ToHex(encoded.text), glyphs) << input;
+    EXPECT_EQ(Decode(kSanskrit98, encoded.text).text, decoded) << input;
+  }
+}
+
+struct DecodeCase {
+  int font;
+  std::string glyphs;  // hex pairs
+  std::string text;
+};
+
+TEST(GlyphDecoder, ReadsSyllablesInPhoneticOrder) {
+  const std::vector<DecodeCase> cases = {
+      {kSarvel97, "6B", "ka"},
+      {kSarvel97, "4B 74", "kta"},
+      {kSarvel97, "69 6B", "ki"},
+      {kSarvel97, "6B 3B", "kA"},
+      {kSarvel97, "61 3B", "A"},
+      {kSarvel97, "4B 3B", "ka"},
+      {kSarvel97, "4B 68", "k\\ha"},
+      {kSarvel97, "6B 20 27", "kaM "},     // the blank moves behind the anusvara
+      {kSarvel97, "6B AA", "k"},
+      {kSarvel97, "6B 9C", "rka"},
+      {kSarvel97, "69 A3", "kri"},
+      {kSarvel97, "FF 5F", "kta"},
+      {kSarvel97, "6B 27 27", "kaM"},      // a repeated anusvara is written once
+      {kSarvel97, "6B 0D 0A 6B", "ka\r\nka"},
+      {kSanskrit99, "4B 68", "k_ha"},
+      {kSanskrit99, "B1", "ktra"},
+      {kSanskrit99, "4B 28", "kya"},
+      {kSanskrit99, "88 6B 88 6F", "qaKa"},
+      {kSanskrit98, "95", "TTha"},
+      {kSanskrit99, "0D 0A", "\r\n"},
+      {kSarvelTrans97, "20 4F B5 20", " O "},
+      {kSarvelTrans97, "6B 4F B5 61", "k+oMa"},
+      {kSarvelTrans97, "4B 57", "+k+v"},
+      {kPalladioIT, "63 43 63 68", "ch+chchh"},
+      {kTranslit98, "63 61", "cha"},
+  };
+  for (const DecodeCase& c : cases) {
+    const Result result = Decode(c.font, Hex(c.glyphs));
+    EXPECT_EQ(result.text, c.text) << c.font << " " << c.glyphs;
+    EXPECT_TRUE(result.reported.empty()) << c.font << " " << c.glyphs;
+  }
+}
+
+TEST(GlyphDecoder, ReportsBadBytesAndPlacesTheMark) {
+  struct Case {
+    int font;
+    std::string glyphs;
+    std::string text;
+    std::vector<Reported> reported;
+  };
+  const std::vector<Case> cases = {
+      // A pre-base i that ends the text: written as "i" and the mark.
+      {kSarvel97, "69", "i?", {{"\x69", 1, 1, 1, true}}},
+      {kSanskrit99, "69", "i?", {{"\x69", 1, 1, 1, true}}},
+      // A half consonant before punctuation: the punctuation goes out at
+      // once, the consonant and the mark with the next syllable.
+      {kSanskrit99, "4B 2C 6B", ".kka?", {{"\x4B", 1, 1, 1, true}}},
+      // A bad byte closes nothing: the half k waits for its t, and both
+      // marks go after the letters of the syllable.
+      {kSarvel97, "4B 00 74", "kta??", {{"\x4B", 1, 1, 1, true}, {std::string(1, '\0'), 1, 1, 2, true}}},
+      // The om rule at the last byte looks at nothing beyond it.
+      {kSarvelTrans97, "4F", "+o", {}},
+      {kSarvelTrans97, "21 0A 21", "?\r\n?", {{"!", 1, 1, 1, false}, {"!", 2, 3, 3, false}}},
+  };
+  for (const Case& c : cases) {
+    const Result result = Decode(c.font, Hex(c.glyphs));
+    EXPECT_EQ(result.text, c.text) << c.font << " " << c.glyphs;
+    EXPECT_EQ(result.reported, c.reported) << c.font << " " << c.glyphs;
+  }
+}
+
+// Type 7 then type 8 gives the text back, for words in the forms each font
+// writes back: Ostrival for Sarvel97 and SarvelTrans97, ITRANS in its
+// canonical spellings for the others.
+struct RoundTrip {
+  int font;
+  std::vector<std::string> words;
+};
+
+TEST(GlyphFonts, RoundTripOverWords) {
+  const std::vector<RoundTrip> trips = {
+      {kSarvel97, {"ka", "kA", "ki", "kI", "ku", "kU", "ke", "kai", "ko", "kau", "kaM", "kaH", "kta", "kSa", "dra",
+                   "rka", "kri", "sta", "paNDita", "Sabda", "a", "A", "i", "u", "e", "ai", "o", "au", "ka ga\r\nca"}},
+      {kSarvelTrans97, {"kA", "+kA", "Ta", "DaNa", "Sa", "+Sa", "x", "O", "ka.", "a-b"}},
+      {kSanskrit99, {"ka", "kA", "ki", "kI", "ku", "kU", "kR^i", "ke", "kai", "ko", "kau", "ka.n", "kaH", "kta",
+                     "kSha", "dra", "rka", "kri", "ktra", "kya", "sta", "paNDita", "shabda", "a", "A", "i", "u", "e",
+                     "ai", "o", "au", "OM", "ka ga\r\ncha", "k_ha"}},
+      {kSanskrit98, {"ka", "kA", "ki", "kta", "TTha", "bha", "dra", "rka", "kri", "sta", "k_ha"}},
+      {kPalladioIT, {"kA", "+kA", "Ta", "DaNa", "sha", "Sha", "cha", "+cha", "ka.n", "R^ishi"}},
+      {kTranslit98, {"kA", "Ta", "DaNa", "sha", "Sha", "cha", "ka.n", "R^ishi"}},
+  };
+  for (const RoundTrip& trip : trips) {
+    for (const std::string& word : trip.words) {
+      const Result encoded = Encode(trip.font, word);
+      ASSERT_TRUE(encoded.reported.empty()) << trip.font << " " << word;
+      const Result decoded = Decode(trip.font, encoded.text);
+      EXPECT_EQ(decoded.text, word) << trip.font << " " << word << " via " << ToHex(encoded.text);
+      EXPECT_TRUE(decoded.reported.empty()) << trip.font << " " << word;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace veltrana
