@@ -2,13 +2,13 @@
 # Times whole runs of VeltranaCmd side by side with iconv re-encoding the
 # same input from UTF-8 to UTF-16LE, and sets each run's peak memory against
 # the size of its input: conversion types 1 and 2 (Ostrival and Bengali),
-# 3 and 4 (Kruti Dev 010), 5 (IAST) and 9 (ITRANS).
+# 3 and 4 (Kruti Dev 010), 5 (IAST), 7 (Sarvel97) and 9 (ITRANS).
 #
 #   bench/conversions_vs_iconv.sh path/to/VeltranaCmd [megabytes]
 #
 # The inputs are the Sanskrit verses of examples/ostrival.txt, repeated to at
-# least the given size (default 20 MiB): as Ostrival text for types 1, 5 and
-# 9, as UTF-8 Devanagari (converted once by type 1) for types 2 and 4, and as
+# least the given size (default 20 MiB): as Ostrival text for types 1, 5, 7
+# and 9, as UTF-8 Devanagari (converted once by type 1) for types 2 and 4, and as
 # Bengali and Kruti Dev text (converted once by types 2 and 4) for the way
 # back. Each command runs three times; the best wall time and the highest
 # peak memory count. Build the program in Release for figures that mean
@@ -81,3 +81,4 @@ compare "type 4, Unicode Devanagari to Kruti Dev 010" devanagari.txt /T=UNIDEV2R
 compare "type 3, Kruti Dev 010 to Unicode Devanagari" krutidev.txt /T=REM2UNIDEV /S=KRUTIDEV010
 compare "type 5, Ostrival to IAST" ostrival.txt /T=KEY2UNITRANS /S=IAST /S2=NOCOPY
 compare "type 9, Ostrival to ITRANS" ostrival.txt /T=KEY2ASCII /S=ITRANS /S2=NOCOPY
+compare "type 7, Ostrival to Sarvel97" ostrival.txt /T=KEY2ENCODE /S=SARVEL97

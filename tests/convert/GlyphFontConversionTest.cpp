@@ -5,6 +5,7 @@
 
 #include "GlyphFontConversion.h"
 #include "HexBytes.h"
+#include "TextFiles.h"
 
 namespace veltrana {
 namespace {
@@ -245,6 +246,19 @@ TEST(GlyphFonts, RoundTripOverWords) {
       EXPECT_TRUE(decoded.reported.empty()) << trip.font << " " << word;
     }
   }
+}
+
+// Known behaviour: the front end takes an unmarked file for UTF-8 when its
+// bytes are valid UTF-8, so glyph text such as Sarvel97's C3 A9 is read as
+// the character U+00E9 and reaches the decoder as its ANSI byte E9, not as
+// the two glyphs. Glyph text with a byte that starts no UTF-8 sequence is
+// read as it is.
+TEST(GlyphFontFiles, GlyphTextThatIsValidUtf8IsTakenForUtf8) {
+  std::string utf8 = Hex("6B C3 A9");
+  std::string ansi = Hex("6B C3 61");
+  EXPECT_EQ(UNICODETYPE(utf8), FILE_UTF8);
+  EXPECT_NE(Decode(kSarvel97, utf8).text, Decode(kSarvel97, Hex("6B E9")).text);
+  EXPECT_EQ(UNICODETYPE(ansi), FILE_ANSI);
 }
 
 }  // namespace
