@@ -94,7 +94,14 @@ class CallFrame {
   // The bare function name of a compiler signature such as
   // "void veltrana::MAIN(const std::vector<std::string>&)".
   static std::string_view FunctionName(std::string_view signature) {
-    signature = signature.substr(0, signature.find('('));
+    // The parameter list opens at the first "(" that does not name an
+    // unnamed namespace, as Clang writes it.
+    constexpr std::string_view kUnnamed = "(anonymous namespace)";
+    size_t open = signature.find('(');
+    while (open != std::string_view::npos && signature.substr(open).starts_with(kUnnamed)) {
+      open = signature.find('(', open + kUnnamed.size());
+    }
+    signature = signature.substr(0, open);
     const size_t start = signature.find_last_of(": ");
     return start == std::string_view::npos ? signature : signature.substr(start + 1);
   }

@@ -262,7 +262,7 @@ std::string ConvertText(std::string_view text, int fromType, int toType, bool st
   if (!length) return Encode(toType, text.size(), [&](auto& sink) { Decode(text, fromType, sink); });
   CodeCount count;
   std::string converted = Encode(toType, text.size(), [&](auto& sink) {
-    CountingSink counting{sink, count};
+    CountingSink<std::remove_reference_t<decltype(sink)>> counting{sink, count};
     Decode(text, fromType, counting);
   });
   // A target that no sink writes gives the empty text, which is counted at no cost.

@@ -82,6 +82,7 @@ TEST(CallFrame, NamesTheFunctionWithoutItsSignature) {
   EXPECT_EQ(CallFrame::FunctionName("void veltrana::MAIN(const std::vector<std::string>&)"), "MAIN");
   EXPECT_EQ(CallFrame::FunctionName("int main(int, char**)"), "main");
   EXPECT_EQ(CallFrame::FunctionName("Run"), "Run");
+  EXPECT_EQ(CallFrame::FunctionName("virtual void a::(anonymous namespace)::T::TestBody()"), "TestBody");
 }
 
 using CommandErrorHandler = ConsoleTest;
