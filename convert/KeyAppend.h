@@ -57,6 +57,9 @@ inline SeparatorRule OstrivalSeparatorRule() {
 inline void AppendShort(std::string& target, std::string_view piece) {
   for (const char byte : piece) target.push_back(byte);
 }
+inline void AppendShort(tessaron::ChunkedText& target, std::string_view piece) {
+  for (const char byte : piece) target.Put(byte);
+}
 
 // Appends `piece` to `target`, with the rule's separator between them where
 // their junction forms one of the rule's pairs.
@@ -67,8 +70,8 @@ inline void KEYAPPEND(std::string& target, std::string_view piece, const Separat
 
 // The same into a whole output text written in chunks.
 inline void KEYAPPEND(tessaron::ChunkedText& target, std::string_view piece, const SeparatorRule& rule) {
-  target.Append(rule.Between(target.Last(), piece));
-  target.Append(piece);
+  AppendShort(target, rule.Between(target.Last(), piece));
+  AppendShort(target, piece);
 }
 
 // The same for a pending text, which is emptied once appended.

@@ -1,6 +1,8 @@
 #include "RomanizationConversion.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -8,6 +10,7 @@
 
 #include "KeyAppend.h"
 #include "LongestMatch.h"
+#include "TessaronMemory.h"
 #include "TessaronU16.h"
 
 namespace veltrana {
@@ -147,6 +150,140 @@ class UnicodeRomanizationWriter {
   bool wordStart_ = true;
 };
 
+// The same conversion with each row resolved once per run into the codes
+// it writes, straight into the output text. A key's own bytes (copy rows)
+// are fixed by the key, so every row but the word-start ones writes a fixed
+// run of codes.
+class RomanSteps {
+ public:
+  enum Kind : uint8_t { kWrite, kWriteAtWordStart, kUntransformable };
+  struct Step {
+    Kind kind = kUntransformable;
+    uint8_t count = 0;            // codes written (kWrite)
+    bool wordStartAfter = false;  // the word start after them (kWrite)
+    bool endsLine = false;
+    uint32_t first = 0;           // the first code in codes_; kWriteAtWordStart: c1, then c2
+  };
+
+  explicit RomanSteps(const RomanTable& table) {
+    steps_.reserve(table.size());
+    for (const auto& [key, row] : table) {
+      const std::string& text = std::get<std::string>(key);
+      steps_.push_back(StepOf(text, row));
+      Measure(text.size(), steps_.back().first);
+    }
+  }
+
+  const Step& At(std::size_t position) const { return steps_[position]; }
+  CodePoint Code(uint32_t index) const { return codes_[index]; }
+
+  // The most UTF-16 bytes a step writes for each byte of its key, at least
+  // the two of a copied or reported byte.
+  std::size_t MostBytesPerKeyByte() const { return mostBytesPerKeyByte_; }
+
+ private:
+  Step StepOf(std::string_view key, const RomanRow& row) {
+    Step step;
+    step.first = static_cast<uint32_t>(codes_.size());
+    switch (row.action) {
+      case kRomanCopy: return Written(step, key, key, false);
+      case kRomanCapitalCopy: return Written(step, key, key.substr(1), true);
+      case kRomanOneCode:
+      case kRomanTwoCodes:
+      case kRomanThreeCodes:
+      case kRomanLineBreak:
+        for (const std::optional<CodePoint>& code : {row.c1, row.c2, row.c3}) {
+          if (code) codes_.push_back(*code);
+        }
+        step.kind = kWrite;
+        step.count = static_cast<uint8_t>(codes_.size() - step.first);
+        step.endsLine = row.action == kRomanLineBreak;
+        step.wordStartAfter = step.endsLine || (*row.c1 <= 127 && !IsAsciiLetter(*row.c1));
+        return step;
+      case kRomanWordStart:
+        codes_.push_back(row.c1.value());
+        codes_.push_back(row.c2.value());
+        step.kind = kWriteAtWordStart;
+        return step;
+      default: return step;
+    }
+  }
+
+  // The bytes of a copy row as the code points of their values; a word
+  // starts after a key that ends with anything but a letter.
+  Step Written(Step step, std::string_view key, std::string_view bytes, bool upper) {
+    for (const char byte : bytes) codes_.push_back(ByteCode(upper ? AsciiUpper(byte) : byte));
+    step.kind = kWrite;
+    step.count = static_cast<uint8_t>(codes_.size() - step.first);
+    step.wordStartAfter = !IsAsciiLetter(ByteCode(key.back()));
+    return step;
+  }
+
+  // Counts the codes a step added against the bytes of its key.
+  void Measure(std::size_t keyBytes, uint32_t first) {
+    std::size_t bytes = 0;
+    for (std::size_t i = first; i < codes_.size(); ++i) bytes += codes_[i] > 0xFFFF ? 4 : 2;
+    mostBytesPerKeyByte_ = std::max(mostBytesPerKeyByte_, (bytes + keyBytes - 1) / keyBytes);
+  }
+
+  std::vector<Step> steps_;
+  std::vector<CodePoint> codes_;
+  std::size_t mostBytesPerKeyByte_ = 2;
+};
+
+class UnicodeRomanizationStepWriter {
+ public:
+  UnicodeRomanizationStepWriter(std::string_view ostrival, const RomanTable& table, bool copy,
+                                BadCharacterReporter& reporter)
+      : scan_(ostrival, table, reporter),
+        steps_(table),
+        copy_(copy),
+        output_(steps_.MostBytesPerKeyByte() * ostrival.size()) {}
+
+  std::string Convert() {
+    const std::string_view input = scan_.Input();
+    for (std::size_t offset = 0; offset < input.size();) {
+      const LongestMatch::Hit hit = scan_.Find(offset);
+      if (!hit) [[unlikely]] {
+        CopyOrReport(input.substr(offset, 1), offset, true);
+        ++offset;
+        continue;
+      }
+      const RomanSteps::Step& step = steps_.At(hit.position);
+      offset += hit.length;
+      if (step.kind == RomanSteps::kWrite) [[likely]] {
+        for (uint32_t i = step.first; i < step.first + step.count; ++i) output_.Put(steps_.Code(i));
+        wordStart_ = step.wordStartAfter;
+        if (step.endsLine) scan_.Place().NextLineAt(static_cast<int64_t>(offset) + 1);
+      } else if (step.kind == RomanSteps::kWriteAtWordStart) {
+        output_.Put(steps_.Code(wordStart_ ? step.first : step.first + 1));
+        wordStart_ = false;
+      } else {
+        CopyOrReport(input.substr(offset - hit.length, hit.length), offset - hit.length, false);
+      }
+    }
+    return output_.Take();
+  }
+
+ private:
+  // A key the table cannot write or a byte that starts no key; the word
+  // start stays as it was.
+  [[gnu::noinline]] void CopyOrReport(std::string_view key, std::size_t offset, bool invalid) {
+    if (copy_) {
+      for (const char byte : key) output_.Put(ByteCode(byte));
+      return;
+    }
+    const std::string mark = scan_.Report(key, offset, invalid);
+    if (!mark.empty()) output_.Put(ByteCode(mark.front()));
+  }
+
+  ByteScan scan_;
+  const RomanSteps steps_;
+  const bool copy_;
+  tessaron::Utf16LeWriter output_;
+  bool wordStart_ = true;
+};
+
 // ---- A Unicode romanization to Ostrival -------------------------------------------
 
 class UnicodeRomanizationReader {
@@ -247,40 +384,85 @@ class UnicodeRomanizationReader {
 
 // ---- Ostrival to and from an ASCII romanization ---------------------------------------
 
+// A keyed table's replacement texts by table position, resolved once per
+// run: absent where the row has none.
+struct Replacement {
+  std::string_view text;
+  bool present = false;
+  bool endsLine = false;
+};
+
+template <class Table, class ReplacementOf>
+std::vector<Replacement> ReplacementsOf(const Table& table, ReplacementOf replacementOf) {
+  std::vector<Replacement> replacements;
+  replacements.reserve(table.size());
+  for (const auto& entry : table) {
+    const std::optional<std::string>& text = replacementOf(entry.second);
+    replacements.push_back(text ? Replacement{*text, true, *text == "\r\n"} : Replacement{});
+  }
+  return replacements;
+}
+
+// The most bytes written for one byte of input: a replacement and the
+// separator that may come before it, against the bytes of its key.
+template <class Table>
+std::size_t MostBytesPerKeyByte(const Table& table, const std::vector<Replacement>& replacements,
+                                std::size_t separatorBytes) {
+  std::size_t most = 1;
+  std::size_t position = 0;
+  for (const auto& entry : table) {
+    const std::size_t keyBytes = std::get<std::string>(entry.first).size();
+    const std::size_t bytes = replacements[position++].text.size() + separatorBytes;
+    most = std::max(most, (bytes + keyBytes - 1) / keyBytes);
+  }
+  return most;
+}
+
 // Rewrites a byte text token by token through a keyed table whose rows give
-// each key its replacement text (nil: none). `Append` writes a replacement.
-template <class Table, class Replacement, class Append>
-std::string RewriteTokens(std::string_view input, const Table& table, Replacement replacement, bool copy,
-                          bool unknownInvalid, BadCharacterReporter& reporter, Append append) {
+// each key its replacement text (nil: none). `Append` writes a replacement
+// to the output text, with at most `separatorBytes` before it.
+template <class Table, class ReplacementOf, class Append>
+std::string RewriteTokens(std::string_view input, const Table& table, ReplacementOf replacementOf, bool copy,
+                          bool unknownInvalid, BadCharacterReporter& reporter, std::size_t separatorBytes,
+                          Append append) {
   ByteScan scan(input, table, reporter);
-  std::string output;
+  const std::vector<Replacement> replacements = ReplacementsOf(table, replacementOf);
+  tessaron::ChunkedText output(MostBytesPerKeyByte(table, replacements, separatorBytes) * input.size());
   const auto copyOrReport = [&](std::string_view bytes, std::size_t offset, bool invalid) {
-    output += copy ? std::string(bytes) : scan.Report(bytes, offset, invalid);
+    if (copy) {
+      output.Append(bytes);
+    } else {
+      output.Append(scan.Report(bytes, offset, invalid));
+    }
   };
   for (std::size_t offset = 0; offset < input.size();) {
     const LongestMatch::Hit hit = scan.Find(offset);
-    if (!hit) {
+    if (!hit) [[unlikely]] {
       copyOrReport(input.substr(offset, 1), offset, true);
       ++offset;
       continue;
     }
-    const std::string_view key = input.substr(offset, hit.length);
-    const std::optional<std::string>& text = replacement(table.valueAt(hit.position));
-    if (text) {
-      append(output, *text);
+    const Replacement& replacement = replacements[hit.position];
+    if (replacement.present) [[likely]] {
+      append(output, replacement.text);
     } else {
-      copyOrReport(key, offset, unknownInvalid);
+      copyOrReport(input.substr(offset, hit.length), offset, unknownInvalid);
     }
     offset += hit.length;
-    if (text == "\r\n") scan.Place().NextLineAt(static_cast<int64_t>(offset) + 1);
+    if (replacement.endsLine) scan.Place().NextLineAt(static_cast<int64_t>(offset) + 1);
   }
-  return output;
+  return output.Take();
 }
 
 }  // namespace
 
 std::string OstrivalToUnicodeRomanization(std::string_view ostrival, const RomanTable& table, bool copy,
                                           BadCharacterReporter& reporter) {
+  return UnicodeRomanizationStepWriter(ostrival, table, copy, reporter).Convert();
+}
+
+std::string OstrivalToUnicodeRomanizationByRules(std::string_view ostrival, const RomanTable& table, bool copy,
+                                                 BadCharacterReporter& reporter) {
   return UnicodeRomanizationWriter(ostrival, table, copy, reporter).Convert();
 }
 
@@ -294,8 +476,8 @@ std::string OstrivalToAsciiRomanization(std::string_view ostrival, const AsciiFo
   const auto form = [scheme](const AsciiForms& forms) -> const std::optional<std::string>& {
     return forms[static_cast<std::size_t>(scheme)];
   };
-  const auto append = [](std::string& output, const std::string& text) { output += text; };
-  return RewriteTokens(ostrival, table, form, copy, true, reporter, append);
+  const auto append = [](tessaron::ChunkedText& output, std::string_view text) { AppendShort(output, text); };
+  return RewriteTokens(ostrival, table, form, copy, true, reporter, 0, append);
 }
 
 std::string AsciiRomanizationToOstrival(std::string_view text, const AsciiSchemeMap& map, bool copy,
@@ -304,10 +486,10 @@ std::string AsciiRomanizationToOstrival(std::string_view text, const AsciiScheme
   const auto token = [](const std::optional<std::string>& value) -> const std::optional<std::string>& {
     return value;
   };
-  const auto append = [&separator](std::string& output, const std::string& piece) {
+  const auto append = [&separator](tessaron::ChunkedText& output, std::string_view piece) {
     KEYAPPEND(output, piece, separator);
   };
-  return RewriteTokens(text, map, token, copy, false, reporter, append);
+  return RewriteTokens(text, map, token, copy, false, reporter, 1, append);
 }
 
 }  // namespace veltrana

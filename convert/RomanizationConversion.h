@@ -43,6 +43,10 @@ class BadCharacterReporter {
 // first byte.
 std::string OstrivalToUnicodeRomanization(std::string_view ostrival, const RomanTable& table, bool copy,
                                           BadCharacterReporter& reporter);
+// The same by the rules alone, a line of code points at a time: the
+// reference that the conversion above must match.
+std::string OstrivalToUnicodeRomanizationByRules(std::string_view ostrival, const RomanTable& table, bool copy,
+                                                 BadCharacterReporter& reporter);
 
 // A Unicode romanization, as a code list (negative entries are units that
 // did not decode), to Ostrival ASCII text. A character with its following

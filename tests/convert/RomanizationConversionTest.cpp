@@ -5,6 +5,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -140,6 +141,42 @@ TEST(OstrivalToUnicodeRomanization, RupeeSignAndNamedSignsAreReadWhole) {
   ASSERT_EQ(reporter.entries.size(), 2u);
   EXPECT_EQ(reporter.entries[0].token, "Rs");
   EXPECT_EQ(reporter.entries[1].token, "[djo]");
+}
+
+// Every key of each table, each byte value and the line breaks in a fixed
+// pseudo-random order, so that each key also meets every kind of neighbour:
+// the conversion must write what the line-by-line rules write and report
+// the same characters at the same places.
+TEST(OstrivalToUnicodeRomanization, AgreesWithTheRules) {
+  std::vector<std::string> pieces;
+  for (int byte = 0; byte < 256; ++byte) pieces.emplace_back(1, static_cast<char>(byte));
+  pieces.insert(pieces.end(), {"\r\n", " ", " ", "\t"});
+  for (const RomanTable& table : {OSTRIVAL2UNIIASTROMAN(), OSTRIVAL2UNIIASTCYRILLIC(), OSTRIVAL2UNIKOLKATA(),
+                                  OSTRIVAL2UNIHUNT(), OSTRIVAL2UNIIRPT()}) {
+    std::vector<std::string> choices = pieces;
+    for (const auto& [key, row] : table) choices.push_back(std::get<std::string>(key));
+    std::string text;
+    uint32_t state = 12345;
+    for (int i = 0; i < 20000; ++i) {
+      state = state * 1103515245 + 12345;
+      text += choices[(state >> 8) % choices.size()];
+    }
+    for (const bool copy : {false, true}) {
+      RecordingReporter fast;
+      RecordingReporter rules;
+      EXPECT_EQ(OstrivalToUnicodeRomanization(text, table, copy, fast),
+                OstrivalToUnicodeRomanizationByRules(text, table, copy, rules));
+      ASSERT_EQ(fast.entries.size(), rules.entries.size());
+      EXPECT_EQ(fast.entries.empty(), copy);
+      for (std::size_t i = 0; i < fast.entries.size(); ++i) {
+        const auto& [token, code, line, lineStart, position, invalid] = fast.entries[i];
+        const RecordingReporter::Entry& expected = rules.entries[i];
+        EXPECT_EQ(std::tie(token, line, lineStart, position, invalid),
+                  std::tie(expected.token, expected.line, expected.lineStart, expected.position, expected.invalid))
+            << "entry " << i;
+      }
+    }
+  }
 }
 
 // ---- A Unicode romanization to Ostrival -------------------------------------------
