@@ -1,6 +1,7 @@
 #include "RemingtonConversion.h"
 
 #include <tuple>
+#include <variant>
 #include <utility>
 
 #include "DevanagariCodes.h"
@@ -40,7 +41,9 @@ void RemingtonReader::AddMark(std::string_view mark) {
 }
 
 std::string RemingtonReader::Convert(std::string_view input, RemingtonReporter& reporter) {
-  text_.clear();
+  // Most keys stand for one code point; ligature keys for up to five.
+  tessaron::Utf16LeWriter output(3 * input.size());
+  output_ = &output;
   RemingtonLine place;
   for (std::size_t offset = 0; offset < input.size();) {
     const LongestMatch::Hit hit = matcher_.Find(input, offset);
@@ -52,14 +55,11 @@ std::string RemingtonReader::Convert(std::string_view input, RemingtonReporter& 
       Apply(*row, key);
     }
     offset += key.size();
-    if (row != nullptr && row->action == kReadLineBreak) {
-      WriteOutput();
-      place.NextLineAt(static_cast<int64_t>(offset) + 1);
-    }
+    if (row != nullptr && row->action == kReadLineBreak) place.NextLineAt(static_cast<int64_t>(offset) + 1);
   }
   Flush();
-  WriteOutput();
-  return std::move(text_);
+  output_ = nullptr;
+  return output.Take();
 }
 
 // The short-i sign waits for its consonant, or the cluster ends in a
@@ -74,20 +74,17 @@ void RemingtonReader::ConditionalFlush() {
 
 void RemingtonReader::Flush() {
   for (std::vector<CodePoint>* bucket : {&reph_, &cluster_, &signs_, &marks_, &final_}) {
-    output_.insert(output_.end(), bucket->begin(), bucket->end());
+    for (const CodePoint code : *bucket) output_->Put(code);
     bucket->clear();
   }
 }
 
-void RemingtonReader::WriteOutput() {
-  tessaron::U16EncodeAppend(tessaron::ByteOrder::Little, output_, true, tessaron::kReplacementChar, text_);
-  output_.clear();
-}
+void RemingtonReader::Put(std::optional<CodePoint> code) { output_->Put(code.value_or(0)); }
 
 void RemingtonReader::Apply(const RemReadRow& row, std::string_view key) {
   const auto [a, b, c] = std::tie(row.a, row.b, row.c);
   switch (row.action) {
-    case kReadCopy: Flush(); output_.push_back(static_cast<uint8_t>(key[0])); break;
+    case kReadCopy: Flush(); Put(static_cast<uint8_t>(key[0])); break;
     case kReadCluster: Flush(); Append(cluster_, {a}); break;
     case kReadSign: Append(signs_, {a}); break;
     case kReadSignMark: Append(signs_, {a}); Append(marks_, {b}); break;
@@ -133,16 +130,29 @@ void RemingtonReader::Apply(const RemReadRow& row, std::string_view key) {
         Append(cluster_, {a});
       }
       break;
-    case kReadPunctuation: Flush(); Append(output_, {a}); break;
+    case kReadPunctuation: Flush(); Put(a); break;
     case kReadFinal: Append(final_, {a}); break;
-    case kReadLineBreak: Flush(); Append(output_, {a, b}); break;
+    case kReadLineBreak: Flush(); Put(a); Put(b); break;
     default: break;  // nothing
   }
 }
 
 // ---- Writing ----------------------------------------------------------------
 
-RemingtonWriter::RemingtonWriter(RemWriteTable table) : table_(std::move(table)), index_(table_) {}
+RemingtonWriter::RemingtonWriter(RemWriteTable table) : table_(std::move(table)), index_(table_) {
+  followers_.reserve(table_.size());
+  for (const auto& [key, row] : table_) {
+    FollowerList& list = followers_.emplace_back();
+    for (const auto& [code, follower] : row.followers) list.push_back({std::get<CodePoint>(code), &follower});
+  }
+}
+
+const RemFollowerRow* RemingtonWriter::FollowerOf(const FollowerList& followers, CodePoint code) {
+  for (const auto& [key, follower] : followers) {
+    if (key == code) return follower;
+  }
+  return nullptr;
+}
 
 void RemingtonWriter::AddMark(std::string_view mark) { cluster_ += mark; }
 
@@ -152,13 +162,15 @@ std::optional<CodePoint> RemingtonWriter::At(std::size_t index) const {
 
 std::string RemingtonWriter::Convert(const tessaron::CodePointArray& codes, RemingtonReporter& reporter) {
   codes_ = &codes;
-  output_.clear();
+  // Most codes take one byte or none; a few signs take two.
+  tessaron::ChunkedText output(2 * codes.size());
+  output_ = &output;
   RemingtonLine place;
   for (std::size_t i = 0; i < codes.size();) {
     const CodePoint code = codes[i];
     const std::optional<std::size_t> position = index_.Find(code);
-    const RemWriteRow* row = position ? &table_.valueAt(*position) : nullptr;
-    const Choice choice = row != nullptr ? Choose(i, code, *row) : Choice{nullptr, false};
+    const Choice choice = position ? Choose(i, code, table_.valueAt(*position), followers_[*position])
+                                   : Choice{nullptr, false};
     if (code < 0 || choice.step == nullptr || choice.step->action == kWriteUntransformable) {
       reporter.Report({int64_t{code}, place.line, place.start, static_cast<int64_t>(i) + 1, code < 0});
       ++i;
@@ -169,14 +181,16 @@ std::string RemingtonWriter::Convert(const tessaron::CodePointArray& codes, Remi
   }
   Flush();
   codes_ = nullptr;
-  return std::move(output_);
+  output_ = nullptr;
+  return output.Take();
 }
 
 // The step a code takes: its default, or the alternative that the codes
 // after it ask for (a half form or reph before the virama, a form fused with
 // the anusvara or a waiting reph), or the row of a follower (a ligature, a
 // subscript form, CR LF).
-RemingtonWriter::Choice RemingtonWriter::Choose(std::size_t i, CodePoint code, const RemWriteRow& row) const {
+RemingtonWriter::Choice RemingtonWriter::Choose(std::size_t i, CodePoint code, const RemWriteRow& row,
+                                                const FollowerList& followers) const {
   Choice choice{row.first ? &*row.first : nullptr, false};
   if (choice.step == nullptr) return choice;
   const CodePoint next = At(i + 1).value_or(0);
@@ -206,17 +220,17 @@ RemingtonWriter::Choice RemingtonWriter::Choose(std::size_t i, CodePoint code, c
   } else if (code == kAnusvara && rephWaits_ && row.second) {
     take(row.second);
   }
-  if (row.followers.empty()) return choice;
+  if (followers.empty()) return choice;
 
   const int action = choice.step->action;
-  if (const RemFollowerRow* follower = row.followers.find(next)) {
+  if (const RemFollowerRow* follower = FollowerOf(followers, next)) {
     if (follower->first && (follower->first->action == kWriteFused || follower->first->action == kWriteSubscript ||
                             follower->first->action == kWriteLineBreak)) {
       take(follower->first, true);
     }
   } else if (next == kVirama) {
     const std::optional<CodePoint> second = At(i + 2);
-    if (const RemFollowerRow* ligature = second ? row.followers.find(*second) : nullptr) {
+    if (const RemFollowerRow* ligature = second ? FollowerOf(followers, *second) : nullptr) {
       if (Is(ligature->first, kWriteLigature)) take(ligature->first, true);
       if (At(i + 3) == kVirama) {
         if (Is(ligature->second, kWriteHalfLigature)) take(ligature->second, true);
@@ -226,7 +240,7 @@ RemingtonWriter::Choice RemingtonWriter::Choose(std::size_t i, CodePoint code, c
   } else if (rephWaits_ && (action == kWriteSign || action == kWriteSignAnusvara ||
                             ((action == kWritePreBase || action == kWritePreBaseAnusvara) && clusterStart_))) {
     // A sign written while a reph waits takes the form fused with it.
-    if (const RemFollowerRow* fused = row.followers.find(kRa)) {
+    if (const RemFollowerRow* fused = FollowerOf(followers, kRa)) {
       const bool preBase = action == kWritePreBase || action == kWritePreBaseAnusvara;
       if (Is(fused->second, preBase ? kWritePreBaseReph : kWriteSignReph)) take(fused->second, true);
       if (next == kAnusvara && Is(fused->third, preBase ? kWritePreBaseRephAnusvara : kWriteSignRephAnusvara)) {
@@ -257,7 +271,7 @@ void RemingtonWriter::FlushUnlessHalf() {
 
 void RemingtonWriter::Flush() {
   for (std::string* slot : {&preBase_, &cluster_, &sign_, &reph_, &anusvara_, &final_}) {
-    output_ += *slot;
+    output_->Append(*slot);
     slot->clear();
   }
   half_ = false;
@@ -269,7 +283,7 @@ void RemingtonWriter::Flush() {
 std::size_t RemingtonWriter::Apply(const Choice& choice, std::size_t i, CodePoint code) {
   const std::string& g = GlyphOf(*choice.step);
   switch (choice.step->action) {
-    case kWriteCopy: Flush(); output_.push_back(static_cast<char>(code)); return 0;
+    case kWriteCopy: Flush(); output_->Put(code); return 0;
     case kWriteCluster: Flush(); cluster_ += g; return 0;
     case kWriteSign:
     case kWriteStem: sign_ += g; return 0;
@@ -307,9 +321,9 @@ std::size_t RemingtonWriter::Apply(const Choice& choice, std::size_t i, CodePoin
     case kWriteRephAnusvara: reph_.clear(); anusvara_ += g; rephWaits_ = false; return 0;
     case kWriteEyelash: FlushUnlessHalf(); cluster_ += g; half_ = true; return 1;
     case kWriteNukta: cluster_ += g; return 0;
-    case kWritePunctuation: Flush(); output_ += g; return 0;
+    case kWritePunctuation: Flush(); output_->Append(g); return 0;
     case kWriteFinal: final_ += g; return 0;
-    case kWriteLineBreak: Flush(); output_ += g; return choice.fromFollower ? 1 : 0;
+    case kWriteLineBreak: Flush(); output_->Append(g); return choice.fromFollower ? 1 : 0;
     default: return 0;  // nothing
   }
 }

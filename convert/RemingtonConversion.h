@@ -9,12 +9,15 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "ErrorReport.h"
 #include "LongestMatch.h"
 #include "RemingtonTables.h"
 #include "Tessaron.h"
+#include "TessaronMemory.h"
+#include "TessaronU16.h"
 
 namespace veltrana {
 
@@ -64,13 +67,12 @@ class RemingtonReader {
   bool HoldsSyllableOpen() const;
   void ConditionalFlush();
   void Flush();
-  void WriteOutput();
+  void Put(std::optional<CodePoint> code);
 
   RemReadTable table_;
   LongestMatch matcher_;
   std::vector<CodePoint> reph_, cluster_, signs_, marks_, final_;
-  tessaron::CodePointArray output_;  // code points of the current line
-  std::string text_;                 // UTF-16LE
+  tessaron::Utf16LeWriter* output_ = nullptr;  // while Convert runs
 };
 
 // Writes Unicode Devanagari code points as a font's glyph bytes, choosing
@@ -93,9 +95,12 @@ class RemingtonWriter {
     const RemStep* step;
     bool fromFollower;
   };
+  // A row's followers in a flat list: each row has a few, found by a scan.
+  using FollowerList = std::vector<std::pair<CodePoint, const RemFollowerRow*>>;
+  static const RemFollowerRow* FollowerOf(const FollowerList& followers, CodePoint code);
 
   std::optional<CodePoint> At(std::size_t index) const;
-  Choice Choose(std::size_t index, CodePoint code, const RemWriteRow& row) const;
+  Choice Choose(std::size_t index, CodePoint code, const RemWriteRow& row, const FollowerList& followers) const;
   std::size_t Apply(const Choice& choice, std::size_t index, CodePoint code);
   const std::string& GlyphOf(const RemStep& step) const;
   void FlushUnlessHalf();
@@ -103,12 +108,13 @@ class RemingtonWriter {
 
   RemWriteTable table_;
   CodePointIndex index_;
+  std::vector<FollowerList> followers_;  // by table position
   const tessaron::CodePointArray* codes_ = nullptr;
   std::string preBase_, cluster_, sign_, reph_, anusvara_, final_;
   bool half_ = false;
   bool rephWaits_ = false;
   bool clusterStart_ = false;
-  std::string output_;
+  tessaron::ChunkedText* output_ = nullptr;  // while Convert runs
 };
 
 }  // namespace veltrana
