@@ -14,8 +14,10 @@ constexpr CodePoint kShortI = 0x093F;
 constexpr CodePoint kAnusvara = 0x0902;
 constexpr CodePoint kRa = 0x0930;
 
-void Append(std::vector<CodePoint>& bucket, std::initializer_list<std::optional<CodePoint>> codes) {
-  for (const std::optional<CodePoint>& code : codes) bucket.push_back(code.value_or(0));
+// An absent code of a row counts as U+0000.
+template <class... Codes>
+void Append(std::vector<CodePoint>& bucket, Codes... codes) {
+  (bucket.push_back(std::optional<CodePoint>(codes).value_or(0)), ...);
 }
 
 bool EndsWith(const std::vector<CodePoint>& bucket, CodePoint code) { return !bucket.empty() && bucket.back() == code; }
@@ -26,6 +28,15 @@ std::optional<char> LastByte(const std::string& slot) {
 
 bool IsConsonant(std::optional<CodePoint> code) {
   return code && ((*code >= 0x0915 && *code <= 0x0939) || (*code >= 0x0958 && *code <= 0x095F));
+}
+
+// Most glyphs are one byte.
+void Add(std::string& slot, const std::string& glyph) {
+  if (glyph.size() == 1) {
+    slot.push_back(glyph[0]);
+  } else {
+    slot.append(glyph);
+  }
 }
 
 bool Is(const std::optional<RemStep>& step, int action) { return step && step->action == action; }
@@ -73,10 +84,17 @@ void RemingtonReader::ConditionalFlush() {
 }
 
 void RemingtonReader::Flush() {
-  for (std::vector<CodePoint>* bucket : {&reph_, &cluster_, &signs_, &marks_, &final_}) {
-    for (const CodePoint code : *bucket) output_->Put(code);
-    bucket->clear();
-  }
+  FlushBucket(reph_);
+  FlushBucket(cluster_);
+  FlushBucket(signs_);
+  FlushBucket(marks_);
+  FlushBucket(final_);
+}
+
+void RemingtonReader::FlushBucket(std::vector<CodePoint>& bucket) {
+  if (bucket.empty()) return;
+  for (const CodePoint code : bucket) output_->Put(code);
+  bucket.clear();
 }
 
 void RemingtonReader::Put(std::optional<CodePoint> code) { output_->Put(code.value_or(0)); }
@@ -85,19 +103,19 @@ void RemingtonReader::Apply(const RemReadRow& row, std::string_view key) {
   const auto [a, b, c] = std::tie(row.a, row.b, row.c);
   switch (row.action) {
     case kReadCopy: Flush(); Put(static_cast<uint8_t>(key[0])); break;
-    case kReadCluster: Flush(); Append(cluster_, {a}); break;
-    case kReadSign: Append(signs_, {a}); break;
-    case kReadSignMark: Append(signs_, {a}); Append(marks_, {b}); break;
-    case kReadSignReph: Append(signs_, {a}); Append(reph_, {b, kVirama}); break;
-    case kReadSignRephMark: Append(signs_, {a}); Append(reph_, {b, kVirama}); Append(marks_, {c}); break;
-    case kReadPreSign: Flush(); Append(signs_, {a}); break;
-    case kReadPreSignMark: Flush(); Append(signs_, {a}); Append(marks_, {b}); break;
-    case kReadPreSignReph: Flush(); Append(signs_, {a}); Append(reph_, {b, kVirama}); break;
+    case kReadCluster: Flush(); Append(cluster_, a); break;
+    case kReadSign: Append(signs_, a); break;
+    case kReadSignMark: Append(signs_, a); Append(marks_, b); break;
+    case kReadSignReph: Append(signs_, a); Append(reph_, b, kVirama); break;
+    case kReadSignRephMark: Append(signs_, a); Append(reph_, b, kVirama); Append(marks_, c); break;
+    case kReadPreSign: Flush(); Append(signs_, a); break;
+    case kReadPreSignMark: Flush(); Append(signs_, a); Append(marks_, b); break;
+    case kReadPreSignReph: Flush(); Append(signs_, a); Append(reph_, b, kVirama); break;
     case kReadPreSignRephMark:
       Flush();
-      Append(signs_, {a});
-      Append(reph_, {b, kVirama});
-      Append(marks_, {c});
+      Append(signs_, a);
+      Append(reph_, b, kVirama);
+      Append(marks_, c);
       break;
     case kReadStem:
     case kReadStemMark:
@@ -105,33 +123,33 @@ void RemingtonReader::Apply(const RemReadRow& row, std::string_view key) {
       if (EndsWith(cluster_, kVirama)) {
         cluster_.pop_back();
       } else {
-        Append(signs_, {a});
+        Append(signs_, a);
       }
-      if (row.action == kReadStemMark) Append(marks_, {b});
+      if (row.action == kReadStemMark) Append(marks_, b);
       break;
-    case kReadMark: Append(marks_, {a}); break;
-    case kReadConsonant: ConditionalFlush(); Append(cluster_, {a}); break;
-    case kReadHalf: ConditionalFlush(); Append(cluster_, {a, kVirama}); break;
-    case kReadHalfMark: ConditionalFlush(); Append(cluster_, {a, kVirama}); Append(marks_, {b}); break;
-    case kReadLigature: ConditionalFlush(); Append(cluster_, {a, kVirama, b}); break;
-    case kReadHalfLigature: ConditionalFlush(); Append(cluster_, {a, kVirama, b, kVirama}); break;
-    case kReadTripleLigature: ConditionalFlush(); Append(cluster_, {a, kVirama, b, kVirama, c}); break;
-    case kReadConsonantSign: ConditionalFlush(); Append(cluster_, {a}); Append(signs_, {b}); break;
-    case kReadSubscript: Append(cluster_, {kVirama, a}); break;
-    case kReadVirama: Append(cluster_, {kVirama}); break;
-    case kReadReph: Append(reph_, {a, kVirama}); break;
-    case kReadRephMark: Append(reph_, {a, kVirama}); Append(marks_, {b}); break;
-    case kReadEyelashReph: ConditionalFlush(); Append(reph_, {a, kVirama, b}); break;
+    case kReadMark: Append(marks_, a); break;
+    case kReadConsonant: ConditionalFlush(); Append(cluster_, a); break;
+    case kReadHalf: ConditionalFlush(); Append(cluster_, a, kVirama); break;
+    case kReadHalfMark: ConditionalFlush(); Append(cluster_, a, kVirama); Append(marks_, b); break;
+    case kReadLigature: ConditionalFlush(); Append(cluster_, a, kVirama, b); break;
+    case kReadHalfLigature: ConditionalFlush(); Append(cluster_, a, kVirama, b, kVirama); break;
+    case kReadTripleLigature: ConditionalFlush(); Append(cluster_, a, kVirama, b, kVirama, c); break;
+    case kReadConsonantSign: ConditionalFlush(); Append(cluster_, a); Append(signs_, b); break;
+    case kReadSubscript: Append(cluster_, kVirama, a); break;
+    case kReadVirama: Append(cluster_, kVirama); break;
+    case kReadReph: Append(reph_, a, kVirama); break;
+    case kReadRephMark: Append(reph_, a, kVirama); Append(marks_, b); break;
+    case kReadEyelashReph: ConditionalFlush(); Append(reph_, a, kVirama, b); break;
     case kReadNukta:
       // The nukta belongs to the consonant, before its virama.
       if (EndsWith(cluster_, kVirama)) {
         cluster_.insert(cluster_.end() - 1, a.value_or(0));
       } else {
-        Append(cluster_, {a});
+        Append(cluster_, a);
       }
       break;
     case kReadPunctuation: Flush(); Put(a); break;
-    case kReadFinal: Append(final_, {a}); break;
+    case kReadFinal: Append(final_, a); break;
     case kReadLineBreak: Flush(); Put(a); Put(b); break;
     default: break;  // nothing
   }
@@ -140,11 +158,22 @@ void RemingtonReader::Apply(const RemReadRow& row, std::string_view key) {
 // ---- Writing ----------------------------------------------------------------
 
 RemingtonWriter::RemingtonWriter(RemWriteTable table) : table_(std::move(table)), index_(table_) {
+  lowPositions_.fill(kNoPosition);
   followers_.reserve(table_.size());
   for (const auto& [key, row] : table_) {
+    const CodePoint code = std::get<CodePoint>(key);
+    if (code >= 0 && code < kLowCodes) lowPositions_[code] = static_cast<int32_t>(followers_.size());
     FollowerList& list = followers_.emplace_back();
-    for (const auto& [code, follower] : row.followers) list.push_back({std::get<CodePoint>(code), &follower});
+    for (const auto& [next, follower] : row.followers) list.push_back({std::get<CodePoint>(next), &follower});
   }
+}
+
+std::optional<std::size_t> RemingtonWriter::PositionOf(CodePoint code) const {
+  if (code >= 0 && code < kLowCodes) [[likely]] {
+    const int32_t position = lowPositions_[code];
+    return position == kNoPosition ? std::nullopt : std::optional<std::size_t>(position);
+  }
+  return index_.Find(code);
 }
 
 const RemFollowerRow* RemingtonWriter::FollowerOf(const FollowerList& followers, CodePoint code) {
@@ -168,7 +197,7 @@ std::string RemingtonWriter::Convert(const tessaron::CodePointArray& codes, Remi
   RemingtonLine place;
   for (std::size_t i = 0; i < codes.size();) {
     const CodePoint code = codes[i];
-    const std::optional<std::size_t> position = index_.Find(code);
+    const std::optional<std::size_t> position = PositionOf(code);
     const Choice choice = position ? Choose(i, code, table_.valueAt(*position), followers_[*position])
                                    : Choice{nullptr, false};
     if (code < 0 || choice.step == nullptr || choice.step->action == kWriteUntransformable) {
@@ -270,13 +299,21 @@ void RemingtonWriter::FlushUnlessHalf() {
 }
 
 void RemingtonWriter::Flush() {
-  for (std::string* slot : {&preBase_, &cluster_, &sign_, &reph_, &anusvara_, &final_}) {
-    output_->Append(*slot);
-    slot->clear();
-  }
+  FlushSlot(preBase_);
+  FlushSlot(cluster_);
+  FlushSlot(sign_);
+  FlushSlot(reph_);
+  FlushSlot(anusvara_);
+  FlushSlot(final_);
   half_ = false;
   rephWaits_ = false;
   clusterStart_ = false;
+}
+
+void RemingtonWriter::FlushSlot(std::string& slot) {
+  if (slot.empty()) return;
+  for (const char byte : slot) output_->Put(byte);
+  slot.clear();
 }
 
 // Applies the step; returns how many codes after the current one it took.
@@ -284,45 +321,45 @@ std::size_t RemingtonWriter::Apply(const Choice& choice, std::size_t i, CodePoin
   const std::string& g = GlyphOf(*choice.step);
   switch (choice.step->action) {
     case kWriteCopy: Flush(); output_->Put(code); return 0;
-    case kWriteCluster: Flush(); cluster_ += g; return 0;
+    case kWriteCluster: Flush(); Add(cluster_, g); return 0;
     case kWriteSign:
-    case kWriteStem: sign_ += g; return 0;
+    case kWriteStem: Add(sign_, g); return 0;
     case kWriteSignAnusvara:
-    case kWriteStemAnusvara: sign_ += g; return 1;
+    case kWriteStemAnusvara: Add(sign_, g); return 1;
     case kWriteSignReph: reph_ = g; rephWaits_ = false; return 0;
     case kWriteSignRephAnusvara: reph_ = g; rephWaits_ = false; return 1;
-    case kWritePreBase: preBase_ += g; return 0;
-    case kWritePreBaseAnusvara: preBase_ += g; return 1;
+    case kWritePreBase: Add(preBase_, g); return 0;
+    case kWritePreBaseAnusvara: Add(preBase_, g); return 1;
     case kWritePreBaseReph:
     case kWritePreBaseRephAnusvara:
-      preBase_ += g;
+      Add(preBase_, g);
       reph_.clear();
       rephWaits_ = false;
       return choice.step->action == kWritePreBaseRephAnusvara ? 1 : 0;
-    case kWriteAnusvara: anusvara_ += g; return 0;
+    case kWriteAnusvara: Add(anusvara_, g); return 0;
     case kWriteConsonant:
     case kWriteLigature:
     case kWriteTripleLigature:
       FlushUnlessHalf();
       clusterStart_ = cluster_.empty();
-      cluster_ += g;
+      Add(cluster_, g);
       half_ = false;
       return choice.step->action == kWriteConsonant ? 0 : choice.step->action == kWriteLigature ? 2 : 4;
     case kWriteHalf:
       FlushUnlessHalf();
-      cluster_ += g;
+      Add(cluster_, g);
       half_ = true;
       return At(i + 1) == kVirama ? 1 : 0;
-    case kWriteHalfLigature: FlushUnlessHalf(); cluster_ += g; half_ = true; return 3;
-    case kWriteFused: FlushUnlessHalf(); cluster_ += g; half_ = false; return 1;
-    case kWriteSubscript: cluster_ += g; clusterStart_ = false; return 1;
-    case kWriteVirama: cluster_ += g; half_ = true; return 0;
-    case kWriteReph: FlushUnlessHalf(); reph_ += g; half_ = true; rephWaits_ = true; return 1;
-    case kWriteRephAnusvara: reph_.clear(); anusvara_ += g; rephWaits_ = false; return 0;
-    case kWriteEyelash: FlushUnlessHalf(); cluster_ += g; half_ = true; return 1;
-    case kWriteNukta: cluster_ += g; return 0;
+    case kWriteHalfLigature: FlushUnlessHalf(); Add(cluster_, g); half_ = true; return 3;
+    case kWriteFused: FlushUnlessHalf(); Add(cluster_, g); half_ = false; return 1;
+    case kWriteSubscript: Add(cluster_, g); clusterStart_ = false; return 1;
+    case kWriteVirama: Add(cluster_, g); half_ = true; return 0;
+    case kWriteReph: FlushUnlessHalf(); Add(reph_, g); half_ = true; rephWaits_ = true; return 1;
+    case kWriteRephAnusvara: reph_.clear(); Add(anusvara_, g); rephWaits_ = false; return 0;
+    case kWriteEyelash: FlushUnlessHalf(); Add(cluster_, g); half_ = true; return 1;
+    case kWriteNukta: Add(cluster_, g); return 0;
     case kWritePunctuation: Flush(); output_->Append(g); return 0;
-    case kWriteFinal: final_ += g; return 0;
+    case kWriteFinal: Add(final_, g); return 0;
     case kWriteLineBreak: Flush(); output_->Append(g); return choice.fromFollower ? 1 : 0;
     default: return 0;  // nothing
   }

@@ -5,6 +5,7 @@
 // the syllable's consonants go.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -67,6 +68,7 @@ class RemingtonReader {
   bool HoldsSyllableOpen() const;
   void ConditionalFlush();
   void Flush();
+  void FlushBucket(std::vector<CodePoint>& bucket);
   void Put(std::optional<CodePoint> code);
 
   RemReadTable table_;
@@ -82,6 +84,9 @@ class RemingtonReader {
 class RemingtonWriter {
  public:
   explicit RemingtonWriter(RemWriteTable table);
+  // The follower lists point into the writer's own table.
+  RemingtonWriter(const RemingtonWriter&) = delete;
+  RemingtonWriter& operator=(const RemingtonWriter&) = delete;
 
   // The codes (a negative code marks an undecodable unit, reported invalid)
   // as glyph bytes. Codes the font cannot show are reported untransformable.
@@ -99,15 +104,22 @@ class RemingtonWriter {
   using FollowerList = std::vector<std::pair<CodePoint, const RemFollowerRow*>>;
   static const RemFollowerRow* FollowerOf(const FollowerList& followers, CodePoint code);
 
+  // Codes below the Bengali block (ASCII, Devanagari) are found by direct
+  // index, the rest through the table's index.
+  static constexpr CodePoint kLowCodes = 0x0980;
+  static constexpr int32_t kNoPosition = -1;
+  std::optional<std::size_t> PositionOf(CodePoint code) const;
   std::optional<CodePoint> At(std::size_t index) const;
   Choice Choose(std::size_t index, CodePoint code, const RemWriteRow& row, const FollowerList& followers) const;
   std::size_t Apply(const Choice& choice, std::size_t index, CodePoint code);
   const std::string& GlyphOf(const RemStep& step) const;
   void FlushUnlessHalf();
   void Flush();
+  void FlushSlot(std::string& slot);
 
   RemWriteTable table_;
   CodePointIndex index_;
+  std::array<int32_t, kLowCodes> lowPositions_;
   std::vector<FollowerList> followers_;  // by table position
   const tessaron::CodePointArray* codes_ = nullptr;
   std::string preBase_, cluster_, sign_, reph_, anusvara_, final_;
