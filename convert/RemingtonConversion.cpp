@@ -1,8 +1,8 @@
 #include "RemingtonConversion.h"
 
-#include <tuple>
-#include <variant>
+#include <algorithm>
 #include <utility>
+#include <variant>
 
 #include "DevanagariCodes.h"
 #include "TessaronU16.h"
@@ -13,14 +13,6 @@ namespace {
 constexpr CodePoint kShortI = 0x093F;
 constexpr CodePoint kAnusvara = 0x0902;
 constexpr CodePoint kRa = 0x0930;
-
-// An absent code of a row counts as U+0000.
-template <class... Codes>
-void Append(std::vector<CodePoint>& bucket, Codes... codes) {
-  (bucket.push_back(std::optional<CodePoint>(codes).value_or(0)), ...);
-}
-
-bool EndsWith(const std::vector<CodePoint>& bucket, CodePoint code) { return !bucket.empty() && bucket.back() == code; }
 
 std::optional<char> LastByte(const std::string& slot) {
   return slot.empty() ? std::nullopt : std::optional<char>(slot.back());
@@ -45,10 +37,36 @@ bool Is(const std::optional<RemStep>& step, int action) { return step && step->a
 
 // ---- Reading ----------------------------------------------------------------
 
-RemingtonReader::RemingtonReader(RemReadTable table) : table_(std::move(table)), matcher_(table_) {}
+RemingtonReader::RemingtonReader(RemReadTable table) : table_(std::move(table)), matcher_(table_) {
+  singleByteKeys_.fill(-1);
+  std::array<bool, 256> beginsLongerKey{};
+  steps_.reserve(table_.size());
+  for (const auto& [key, row] : table_) {
+    const std::string& bytes = std::get<std::string>(key);
+    if (bytes.size() == 1) singleByteKeys_[static_cast<uint8_t>(bytes[0])] = static_cast<int32_t>(steps_.size());
+    if (bytes.size() > 1) beginsLongerKey[static_cast<uint8_t>(bytes[0])] = true;
+    steps_.push_back({row.action, row.a.value_or(0), row.b.value_or(0), row.c.value_or(0)});
+  }
+  for (std::size_t byte = 0; byte < beginsLongerKey.size(); ++byte) {
+    if (beginsLongerKey[byte]) singleByteKeys_[byte] = -1;
+  }
+}
+
+void RemingtonReader::Bucket::InsertBeforeLast(CodePoint code) {
+  Add(codes_[size_ - 1]);
+  codes_[size_ - 2] = code;
+}
+
+void RemingtonReader::Bucket::MoveTo(tessaron::Utf16LeWriter& output) {
+  if (size_ == 0) return;
+  for (std::size_t i = 0; i < size_; ++i) output.Put(codes_[i]);
+  size_ = 0;
+}
+
+void RemingtonReader::Bucket::Grow() { codes_.resize(std::max<std::size_t>(16, 2 * codes_.size())); }
 
 void RemingtonReader::AddMark(std::string_view mark) {
-  if (!mark.empty()) cluster_.push_back(static_cast<uint8_t>(mark[0]));
+  if (!mark.empty()) cluster_.Add(static_cast<uint8_t>(mark[0]));
 }
 
 std::string RemingtonReader::Convert(std::string_view input, RemingtonReporter& reporter) {
@@ -57,16 +75,16 @@ std::string RemingtonReader::Convert(std::string_view input, RemingtonReporter& 
   output_ = &output;
   RemingtonLine place;
   for (std::size_t offset = 0; offset < input.size();) {
-    const LongestMatch::Hit hit = matcher_.Find(input, offset);
+    const LongestMatch::Hit hit = KeyAt(input, offset);
     const std::string_view key = input.substr(offset, hit ? hit.length : 1);
-    const RemReadRow* row = hit ? &table_.valueAt(hit.position) : nullptr;
-    if (row == nullptr || row->action == kReadInvalid) {
+    const int action = hit ? steps_[hit.position].action : kReadInvalid;
+    if (action == kReadInvalid) {
       reporter.Report({key, place.line, place.start, static_cast<int64_t>(offset) + 1, true});
     } else {
-      Apply(*row, key);
+      Apply(steps_[hit.position], key);
     }
     offset += key.size();
-    if (row != nullptr && row->action == kReadLineBreak) place.NextLineAt(static_cast<int64_t>(offset) + 1);
+    if (action == kReadLineBreak) place.NextLineAt(static_cast<int64_t>(offset) + 1);
   }
   Flush();
   output_ = nullptr;
@@ -76,7 +94,7 @@ std::string RemingtonReader::Convert(std::string_view input, RemingtonReporter& 
 // The short-i sign waits for its consonant, or the cluster ends in a
 // virama: the next consonant belongs to this syllable.
 bool RemingtonReader::HoldsSyllableOpen() const {
-  return (EndsWith(signs_, kShortI) && cluster_.empty()) || EndsWith(cluster_, kVirama);
+  return (signs_.EndsWith(kShortI) && cluster_.Empty()) || cluster_.EndsWith(kVirama);
 }
 
 void RemingtonReader::ConditionalFlush() {
@@ -84,73 +102,65 @@ void RemingtonReader::ConditionalFlush() {
 }
 
 void RemingtonReader::Flush() {
-  FlushBucket(reph_);
-  FlushBucket(cluster_);
-  FlushBucket(signs_);
-  FlushBucket(marks_);
-  FlushBucket(final_);
+  reph_.MoveTo(*output_);
+  cluster_.MoveTo(*output_);
+  signs_.MoveTo(*output_);
+  marks_.MoveTo(*output_);
+  final_.MoveTo(*output_);
 }
 
-void RemingtonReader::FlushBucket(std::vector<CodePoint>& bucket) {
-  if (bucket.empty()) return;
-  for (const CodePoint code : bucket) output_->Put(code);
-  bucket.clear();
-}
-
-void RemingtonReader::Put(std::optional<CodePoint> code) { output_->Put(code.value_or(0)); }
-
-void RemingtonReader::Apply(const RemReadRow& row, std::string_view key) {
-  const auto [a, b, c] = std::tie(row.a, row.b, row.c);
-  switch (row.action) {
-    case kReadCopy: Flush(); Put(static_cast<uint8_t>(key[0])); break;
-    case kReadCluster: Flush(); Append(cluster_, a); break;
-    case kReadSign: Append(signs_, a); break;
-    case kReadSignMark: Append(signs_, a); Append(marks_, b); break;
-    case kReadSignReph: Append(signs_, a); Append(reph_, b, kVirama); break;
-    case kReadSignRephMark: Append(signs_, a); Append(reph_, b, kVirama); Append(marks_, c); break;
-    case kReadPreSign: Flush(); Append(signs_, a); break;
-    case kReadPreSignMark: Flush(); Append(signs_, a); Append(marks_, b); break;
-    case kReadPreSignReph: Flush(); Append(signs_, a); Append(reph_, b, kVirama); break;
+void RemingtonReader::Apply(const Step& step, std::string_view key) {
+  const auto [action, a, b, c] = step;
+  switch (action) {
+    case kReadCopy: Flush(); output_->Put(static_cast<uint8_t>(key[0])); break;
+    case kReadCluster: Flush(); cluster_.Add(a); break;
+    case kReadSign: signs_.Add(a); break;
+    case kReadSignMark: signs_.Add(a); marks_.Add(b); break;
+    case kReadSignReph: signs_.Add(a); reph_.Add(b, kVirama); break;
+    case kReadSignRephMark: signs_.Add(a); reph_.Add(b, kVirama); marks_.Add(c); break;
+    case kReadPreSign: Flush(); signs_.Add(a); break;
+    case kReadPreSignMark: Flush(); signs_.Add(a); marks_.Add(b); break;
+    case kReadPreSignReph: Flush(); signs_.Add(a); reph_.Add(b, kVirama); break;
     case kReadPreSignRephMark:
       Flush();
-      Append(signs_, a);
-      Append(reph_, b, kVirama);
-      Append(marks_, c);
+      signs_.Add(a);
+      reph_.Add(b, kVirama);
+      marks_.Add(c);
       break;
     case kReadStem:
     case kReadStemMark:
       // The stem completes a half form, or stands for the aa sign.
-      if (EndsWith(cluster_, kVirama)) {
-        cluster_.pop_back();
+      if (cluster_.EndsWith(kVirama)) {
+        cluster_.DropLast();
       } else {
-        Append(signs_, a);
+        signs_.Add(a);
       }
-      if (row.action == kReadStemMark) Append(marks_, b);
+      if (action == kReadStemMark) marks_.Add(b);
       break;
-    case kReadMark: Append(marks_, a); break;
-    case kReadConsonant: ConditionalFlush(); Append(cluster_, a); break;
-    case kReadHalf: ConditionalFlush(); Append(cluster_, a, kVirama); break;
-    case kReadHalfMark: ConditionalFlush(); Append(cluster_, a, kVirama); Append(marks_, b); break;
-    case kReadLigature: ConditionalFlush(); Append(cluster_, a, kVirama, b); break;
-    case kReadHalfLigature: ConditionalFlush(); Append(cluster_, a, kVirama, b, kVirama); break;
-    case kReadTripleLigature: ConditionalFlush(); Append(cluster_, a, kVirama, b, kVirama, c); break;
-    case kReadConsonantSign: ConditionalFlush(); Append(cluster_, a); Append(signs_, b); break;
-    case kReadSubscript: Append(cluster_, kVirama, a); break;
-    case kReadVirama: Append(cluster_, kVirama); break;
-    case kReadReph: Append(reph_, a, kVirama); break;
-    case kReadRephMark: Append(reph_, a, kVirama); Append(marks_, b); break;
-    case kReadEyelashReph: ConditionalFlush(); Append(reph_, a, kVirama, b); break;
+    case kReadMark: marks_.Add(a); break;
+    case kReadConsonant: ConditionalFlush(); cluster_.Add(a); break;
+    case kReadHalf: ConditionalFlush(); cluster_.Add(a, kVirama); break;
+    case kReadHalfMark: ConditionalFlush(); cluster_.Add(a, kVirama); marks_.Add(b); break;
+    case kReadLigature: ConditionalFlush(); cluster_.Add(a, kVirama, b); break;
+    case kReadHalfLigature: ConditionalFlush(); cluster_.Add(a, kVirama, b, kVirama); break;
+    case kReadTripleLigature: ConditionalFlush(); cluster_.Add(a, kVirama, b, kVirama, c); break;
+    case kReadConsonantSign: ConditionalFlush(); cluster_.Add(a); signs_.Add(b); break;
+    case kReadSubscript: cluster_.Add(kVirama, a); break;
+    case kReadVirama: cluster_.Add(kVirama); break;
+    case kReadReph: reph_.Add(a, kVirama); break;
+    case kReadRephMark: reph_.Add(a, kVirama); marks_.Add(b); break;
+    case kReadEyelashReph: ConditionalFlush(); reph_.Add(a, kVirama, b); break;
     case kReadNukta:
       // The nukta belongs to the consonant, before its virama.
-      if (EndsWith(cluster_, kVirama)) {
-        cluster_.insert(cluster_.end() - 1, a.value_or(0));
+      if (cluster_.EndsWith(kVirama)) {
+        cluster_.InsertBeforeLast(a);
       } else {
-        Append(cluster_, a);
+        cluster_.Add(a);
       }
       break;
-    case kReadPunctuation: Flush(); Put(a); break;
-    case kReadFinal: Append(final_, a); break;
-    case kReadLineBreak: Flush(); Put(a); Put(b); break;
+    case kReadPunctuation: Flush(); output_->Put(a); break;
+    case kReadFinal: final_.Add(a); break;
+    case kReadLineBreak: Flush(); output_->Put(a); output_->Put(b); break;
     default: break;  // nothing
   }
 }

@@ -63,17 +63,52 @@ class RemingtonReader {
   // The error mark's first byte goes where the syllable's consonants go.
   void AddMark(std::string_view mark);
 
+  // The longest key at an offset: for a byte that is a whole key and
+  // begins no longer one, its row without walking the matcher.
+  LongestMatch::Hit KeyAt(std::string_view input, std::size_t offset) const {
+    const int32_t position = singleByteKeys_[static_cast<uint8_t>(input[offset])];
+    if (position >= 0) return {1, static_cast<std::size_t>(position)};
+    return matcher_.Find(input, offset);
+  }
+
  private:
-  void Apply(const RemReadRow& row, std::string_view key);
+  // A row with its absent codes read as U+0000.
+  struct Step {
+    int action;
+    CodePoint a, b, c;
+  };
+
+  // The code points of one bucket. Its room is kept from syllable to
+  // syllable, so adding a code is a store.
+  class Bucket {
+   public:
+    template <class... Codes>
+    void Add(Codes... codes) {
+      if (size_ + sizeof...(codes) > codes_.size()) [[unlikely]] Grow();
+      ((codes_[size_++] = codes), ...);
+    }
+    bool Empty() const { return size_ == 0; }
+    bool EndsWith(CodePoint code) const { return size_ > 0 && codes_[size_ - 1] == code; }
+    void DropLast() { --size_; }
+    void InsertBeforeLast(CodePoint code);
+    void MoveTo(tessaron::Utf16LeWriter& output);
+
+   private:
+    [[gnu::noinline]] void Grow();
+    std::vector<CodePoint> codes_;
+    std::size_t size_ = 0;
+  };
+
+  void Apply(const Step& step, std::string_view key);
   bool HoldsSyllableOpen() const;
   void ConditionalFlush();
   void Flush();
-  void FlushBucket(std::vector<CodePoint>& bucket);
-  void Put(std::optional<CodePoint> code);
 
   RemReadTable table_;
   LongestMatch matcher_;
-  std::vector<CodePoint> reph_, cluster_, signs_, marks_, final_;
+  std::array<int32_t, 256> singleByteKeys_;  // table position; -1: ask the matcher
+  std::vector<Step> steps_;                  // by table position
+  Bucket reph_, cluster_, signs_, marks_, final_;
   tessaron::Utf16LeWriter* output_ = nullptr;  // while Convert runs
 };
 
@@ -95,7 +130,19 @@ class RemingtonWriter {
   // The error mark goes where the syllable's consonants go.
   void AddMark(std::string_view mark);
 
+  // The table position of a code's row. Codes below the Bengali block
+  // (ASCII, Devanagari) are found by direct index, the rest through the
+  // table's index.
+  std::optional<std::size_t> PositionOf(CodePoint code) const;
+  // The follower row for `code` in the row at `position`; null if none.
+  const RemFollowerRow* FollowerAt(std::size_t position, CodePoint code) const {
+    return FollowerOf(followers_[position], code);
+  }
+
  private:
+  static constexpr CodePoint kLowCodes = 0x0980;
+  static constexpr int32_t kNoPosition = -1;
+
   struct Choice {
     const RemStep* step;
     bool fromFollower;
@@ -104,11 +151,6 @@ class RemingtonWriter {
   using FollowerList = std::vector<std::pair<CodePoint, const RemFollowerRow*>>;
   static const RemFollowerRow* FollowerOf(const FollowerList& followers, CodePoint code);
 
-  // Codes below the Bengali block (ASCII, Devanagari) are found by direct
-  // index, the rest through the table's index.
-  static constexpr CodePoint kLowCodes = 0x0980;
-  static constexpr int32_t kNoPosition = -1;
-  std::optional<std::size_t> PositionOf(CodePoint code) const;
   std::optional<CodePoint> At(std::size_t index) const;
   Choice Choose(std::size_t index, CodePoint code, const RemWriteRow& row, const FollowerList& followers) const;
   std::size_t Apply(const Choice& choice, std::size_t index, CodePoint code);
