@@ -14,21 +14,8 @@ constexpr CodePoint kShortI = 0x093F;
 constexpr CodePoint kAnusvara = 0x0902;
 constexpr CodePoint kRa = 0x0930;
 
-std::optional<char> LastByte(const std::string& slot) {
-  return slot.empty() ? std::nullopt : std::optional<char>(slot.back());
-}
-
 bool IsConsonant(std::optional<CodePoint> code) {
   return code && ((*code >= 0x0915 && *code <= 0x0939) || (*code >= 0x0958 && *code <= 0x095F));
-}
-
-// Most glyphs are one byte.
-void Add(std::string& slot, const std::string& glyph) {
-  if (glyph.size() == 1) {
-    slot.push_back(glyph[0]);
-  } else {
-    slot.append(glyph);
-  }
 }
 
 bool Is(const std::optional<RemStep>& step, int action) { return step && step->action == action; }
@@ -51,19 +38,6 @@ RemingtonReader::RemingtonReader(RemReadTable table) : table_(std::move(table)),
     if (beginsLongerKey[byte]) singleByteKeys_[byte] = -1;
   }
 }
-
-void RemingtonReader::Bucket::InsertBeforeLast(CodePoint code) {
-  Add(codes_[size_ - 1]);
-  codes_[size_ - 2] = code;
-}
-
-void RemingtonReader::Bucket::MoveTo(tessaron::Utf16LeWriter& output) {
-  if (size_ == 0) return;
-  for (std::size_t i = 0; i < size_; ++i) output.Put(codes_[i]);
-  size_ = 0;
-}
-
-void RemingtonReader::Bucket::Grow() { codes_.resize(std::max<std::size_t>(16, 2 * codes_.size())); }
 
 void RemingtonReader::AddMark(std::string_view mark) {
   if (!mark.empty()) cluster_.Add(static_cast<uint8_t>(mark[0]));
@@ -193,7 +167,7 @@ const RemFollowerRow* RemingtonWriter::FollowerOf(const FollowerList& followers,
   return nullptr;
 }
 
-void RemingtonWriter::AddMark(std::string_view mark) { cluster_ += mark; }
+void RemingtonWriter::AddMark(std::string_view mark) { cluster_.AddAll(mark); }
 
 std::optional<CodePoint> RemingtonWriter::At(std::size_t index) const {
   return index < codes_->size() ? std::optional<CodePoint>((*codes_)[index]) : std::nullopt;
@@ -243,7 +217,7 @@ RemingtonWriter::Choice RemingtonWriter::Choose(std::size_t i, CodePoint code, c
     } else if (Is(row.second, kWriteReph)) {
       if (At(i + 2) == kZwj && Is(row.third, kWriteEyelash)) {
         take(row.third);
-      } else if (IsConsonant(At(i + 2)) && (!half_ || reph_.empty())) {
+      } else if (IsConsonant(At(i + 2)) && (!half_ || reph_.Empty())) {
         // A reph needs the consonant it stands on, and a syllable holds one
         // reph; else ra stays whole, with the virama or a subscript ra.
         take(row.second);
@@ -295,10 +269,10 @@ const std::string& RemingtonWriter::GlyphOf(const RemStep& step) const {
   const RemGlyph& glyph = step.glyph;
   switch (step.action) {
     case kWriteSign:
-    case kWriteSubscript: return glyph.After(LastByte(cluster_));
+    case kWriteSubscript: return glyph.After(cluster_.Last());
     case kWriteFinal: {
-      const std::string& bySign = glyph.After(LastByte(sign_));
-      return &bySign != &glyph.glyph ? bySign : glyph.After(LastByte(reph_));
+      const std::string& bySign = glyph.After(sign_.Last());
+      return &bySign != &glyph.glyph ? bySign : glyph.After(reph_.Last());
     }
     default: return glyph.glyph;
   }
@@ -309,21 +283,15 @@ void RemingtonWriter::FlushUnlessHalf() {
 }
 
 void RemingtonWriter::Flush() {
-  FlushSlot(preBase_);
-  FlushSlot(cluster_);
-  FlushSlot(sign_);
-  FlushSlot(reph_);
-  FlushSlot(anusvara_);
-  FlushSlot(final_);
+  preBase_.MoveTo(*output_);
+  cluster_.MoveTo(*output_);
+  sign_.MoveTo(*output_);
+  reph_.MoveTo(*output_);
+  anusvara_.MoveTo(*output_);
+  final_.MoveTo(*output_);
   half_ = false;
   rephWaits_ = false;
   clusterStart_ = false;
-}
-
-void RemingtonWriter::FlushSlot(std::string& slot) {
-  if (slot.empty()) return;
-  for (const char byte : slot) output_->Put(byte);
-  slot.clear();
 }
 
 // Applies the step; returns how many codes after the current one it took.
@@ -331,45 +299,45 @@ std::size_t RemingtonWriter::Apply(const Choice& choice, std::size_t i, CodePoin
   const std::string& g = GlyphOf(*choice.step);
   switch (choice.step->action) {
     case kWriteCopy: Flush(); output_->Put(code); return 0;
-    case kWriteCluster: Flush(); Add(cluster_, g); return 0;
+    case kWriteCluster: Flush(); cluster_.AddAll(g); return 0;
     case kWriteSign:
-    case kWriteStem: Add(sign_, g); return 0;
+    case kWriteStem: sign_.AddAll(g); return 0;
     case kWriteSignAnusvara:
-    case kWriteStemAnusvara: Add(sign_, g); return 1;
-    case kWriteSignReph: reph_ = g; rephWaits_ = false; return 0;
-    case kWriteSignRephAnusvara: reph_ = g; rephWaits_ = false; return 1;
-    case kWritePreBase: Add(preBase_, g); return 0;
-    case kWritePreBaseAnusvara: Add(preBase_, g); return 1;
+    case kWriteStemAnusvara: sign_.AddAll(g); return 1;
+    case kWriteSignReph: reph_.Set(g); rephWaits_ = false; return 0;
+    case kWriteSignRephAnusvara: reph_.Set(g); rephWaits_ = false; return 1;
+    case kWritePreBase: preBase_.AddAll(g); return 0;
+    case kWritePreBaseAnusvara: preBase_.AddAll(g); return 1;
     case kWritePreBaseReph:
     case kWritePreBaseRephAnusvara:
-      Add(preBase_, g);
-      reph_.clear();
+      preBase_.AddAll(g);
+      reph_.Clear();
       rephWaits_ = false;
       return choice.step->action == kWritePreBaseRephAnusvara ? 1 : 0;
-    case kWriteAnusvara: Add(anusvara_, g); return 0;
+    case kWriteAnusvara: anusvara_.AddAll(g); return 0;
     case kWriteConsonant:
     case kWriteLigature:
     case kWriteTripleLigature:
       FlushUnlessHalf();
-      clusterStart_ = cluster_.empty();
-      Add(cluster_, g);
+      clusterStart_ = cluster_.Empty();
+      cluster_.AddAll(g);
       half_ = false;
       return choice.step->action == kWriteConsonant ? 0 : choice.step->action == kWriteLigature ? 2 : 4;
     case kWriteHalf:
       FlushUnlessHalf();
-      Add(cluster_, g);
+      cluster_.AddAll(g);
       half_ = true;
       return At(i + 1) == kVirama ? 1 : 0;
-    case kWriteHalfLigature: FlushUnlessHalf(); Add(cluster_, g); half_ = true; return 3;
-    case kWriteFused: FlushUnlessHalf(); Add(cluster_, g); half_ = false; return 1;
-    case kWriteSubscript: Add(cluster_, g); clusterStart_ = false; return 1;
-    case kWriteVirama: Add(cluster_, g); half_ = true; return 0;
-    case kWriteReph: FlushUnlessHalf(); Add(reph_, g); half_ = true; rephWaits_ = true; return 1;
-    case kWriteRephAnusvara: reph_.clear(); Add(anusvara_, g); rephWaits_ = false; return 0;
-    case kWriteEyelash: FlushUnlessHalf(); Add(cluster_, g); half_ = true; return 1;
-    case kWriteNukta: Add(cluster_, g); return 0;
+    case kWriteHalfLigature: FlushUnlessHalf(); cluster_.AddAll(g); half_ = true; return 3;
+    case kWriteFused: FlushUnlessHalf(); cluster_.AddAll(g); half_ = false; return 1;
+    case kWriteSubscript: cluster_.AddAll(g); clusterStart_ = false; return 1;
+    case kWriteVirama: cluster_.AddAll(g); half_ = true; return 0;
+    case kWriteReph: FlushUnlessHalf(); reph_.AddAll(g); half_ = true; rephWaits_ = true; return 1;
+    case kWriteRephAnusvara: reph_.Clear(); anusvara_.AddAll(g); rephWaits_ = false; return 0;
+    case kWriteEyelash: FlushUnlessHalf(); cluster_.AddAll(g); half_ = true; return 1;
+    case kWriteNukta: cluster_.AddAll(g); return 0;
     case kWritePunctuation: Flush(); output_->Append(g); return 0;
-    case kWriteFinal: Add(final_, g); return 0;
+    case kWriteFinal: final_.AddAll(g); return 0;
     case kWriteLineBreak: Flush(); output_->Append(g); return choice.fromFollower ? 1 : 0;
     default: return 0;  // nothing
   }

@@ -5,6 +5,7 @@
 // the syllable's consonants go.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -37,6 +38,56 @@ class RemingtonReporter {
  public:
   virtual ~RemingtonReporter() = default;
   virtual void Report(const RemingtonBadChar& bad) = 0;
+};
+
+// The items of one part of the syllable being built: a bucket of code
+// points, a slot of glyph bytes. Its room is kept from syllable to syllable,
+// so adding an item is a store.
+template <class T>
+class SyllablePart {
+ public:
+  template <class... Items>
+  void Add(Items... items) {
+    Reserve(sizeof...(items));
+    ((items_[size_++] = static_cast<T>(items)), ...);
+  }
+  void AddAll(std::basic_string_view<T> run) {
+    Reserve(run.size());
+    for (const T item : run) items_[size_++] = item;
+  }
+  void Set(std::basic_string_view<T> run) {
+    size_ = 0;
+    AddAll(run);
+  }
+  void Clear() { size_ = 0; }
+
+  bool Empty() const { return size_ == 0; }
+  std::optional<T> Last() const { return size_ == 0 ? std::nullopt : std::optional<T>(items_[size_ - 1]); }
+  bool EndsWith(T item) const { return size_ > 0 && items_[size_ - 1] == item; }
+  void DropLast() { --size_; }
+  void InsertBeforeLast(T item) {
+    Add(items_[size_ - 1]);
+    items_[size_ - 2] = item;
+  }
+
+  // Puts the items into the output one by one and empties the part.
+  template <class Output>
+  void MoveTo(Output& output) {
+    if (size_ == 0) return;
+    for (std::size_t i = 0; i < size_; ++i) output.Put(items_[i]);
+    size_ = 0;
+  }
+
+ private:
+  void Reserve(std::size_t count) {
+    if (size_ + count > items_.size()) [[unlikely]] Grow(count);
+  }
+  [[gnu::noinline]] void Grow(std::size_t count) {
+    items_.resize(std::max({std::size_t{16}, 2 * items_.size(), size_ + count}));
+  }
+
+  std::vector<T> items_;
+  std::size_t size_ = 0;
 };
 
 // The line that a scan is in, for the error report.
@@ -78,27 +129,6 @@ class RemingtonReader {
     CodePoint a, b, c;
   };
 
-  // The code points of one bucket. Its room is kept from syllable to
-  // syllable, so adding a code is a store.
-  class Bucket {
-   public:
-    template <class... Codes>
-    void Add(Codes... codes) {
-      if (size_ + sizeof...(codes) > codes_.size()) [[unlikely]] Grow();
-      ((codes_[size_++] = codes), ...);
-    }
-    bool Empty() const { return size_ == 0; }
-    bool EndsWith(CodePoint code) const { return size_ > 0 && codes_[size_ - 1] == code; }
-    void DropLast() { --size_; }
-    void InsertBeforeLast(CodePoint code);
-    void MoveTo(tessaron::Utf16LeWriter& output);
-
-   private:
-    [[gnu::noinline]] void Grow();
-    std::vector<CodePoint> codes_;
-    std::size_t size_ = 0;
-  };
-
   void Apply(const Step& step, std::string_view key);
   bool HoldsSyllableOpen() const;
   void ConditionalFlush();
@@ -108,7 +138,7 @@ class RemingtonReader {
   LongestMatch matcher_;
   std::array<int32_t, 256> singleByteKeys_;  // table position; -1: ask the matcher
   std::vector<Step> steps_;                  // by table position
-  Bucket reph_, cluster_, signs_, marks_, final_;
+  SyllablePart<CodePoint> reph_, cluster_, signs_, marks_, final_;
   tessaron::Utf16LeWriter* output_ = nullptr;  // while Convert runs
 };
 
@@ -157,14 +187,13 @@ class RemingtonWriter {
   const std::string& GlyphOf(const RemStep& step) const;
   void FlushUnlessHalf();
   void Flush();
-  void FlushSlot(std::string& slot);
 
   RemWriteTable table_;
   CodePointIndex index_;
   std::array<int32_t, kLowCodes> lowPositions_;
   std::vector<FollowerList> followers_;  // by table position
   const tessaron::CodePointArray* codes_ = nullptr;
-  std::string preBase_, cluster_, sign_, reph_, anusvara_, final_;
+  SyllablePart<char> preBase_, cluster_, sign_, reph_, anusvara_, final_;
   bool half_ = false;
   bool rephWaits_ = false;
   bool clusterStart_ = false;
