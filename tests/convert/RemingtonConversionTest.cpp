@@ -236,5 +236,34 @@ TEST(RemingtonWriter, FindsTheRowsAndFollowersTheTableHolds) {
   }
 }
 
+// A syllable holds any number of marks: its parts grow past their first
+// room and keep their order.
+TEST(RemingtonCores, KeepLongSyllablesWhole) {
+  constexpr int kMarks = 40;
+  const RemReadTable reading = RemingtonReadingTable(kDevLys010);
+  std::string mark;
+  for (const auto& [key, row] : reading) {
+    if (row.action == kReadMark && std::get<std::string>(key).size() == 1) mark = std::get<std::string>(key);
+  }
+  ASSERT_FALSE(mark.empty());
+  std::string glyphs = "d";
+  CodePointArray codes = {0x0915};
+  for (int i = 0; i < kMarks; ++i) {
+    glyphs += mark;
+    codes.push_back(*reading.at(mark).a);
+  }
+  EXPECT_EQ(ReadFont(kDevLys010, glyphs).codes, codes);
+
+  const RemWriteTable writing = RemingtonWritingTable(kDevLys010);
+  const std::string& nukta = writing.at(CodePoint{0x093C}).first->glyph.glyph;
+  CodePointArray withNuktas = {0x0915};
+  std::string expected = writing.at(CodePoint{0x0915}).first->glyph.glyph;
+  for (int i = 0; i < kMarks; ++i) {
+    withNuktas.push_back(0x093C);
+    expected += nukta;
+  }
+  EXPECT_EQ(WriteFont(kDevLys010, withNuktas).glyphs, expected);
+}
+
 }  // namespace
 }  // namespace veltrana
