@@ -5,16 +5,21 @@
 // the syllable's consonants go.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "ErrorReport.h"
 #include "LongestMatch.h"
 #include "RemingtonTables.h"
 #include "Tessaron.h"
+#include "TessaronMemory.h"
+#include "TessaronU16.h"
 
 namespace veltrana {
 
@@ -33,6 +38,56 @@ class RemingtonReporter {
  public:
   virtual ~RemingtonReporter() = default;
   virtual void Report(const RemingtonBadChar& bad) = 0;
+};
+
+// The items of one part of the syllable being built: a bucket of code
+// points, a slot of glyph bytes. Its room is kept from syllable to syllable,
+// so adding an item is a store.
+template <class T>
+class SyllablePart {
+ public:
+  template <class... Items>
+  void Add(Items... items) {
+    Reserve(sizeof...(items));
+    ((items_[size_++] = static_cast<T>(items)), ...);
+  }
+  void AddAll(std::basic_string_view<T> run) {
+    Reserve(run.size());
+    for (const T item : run) items_[size_++] = item;
+  }
+  void Set(std::basic_string_view<T> run) {
+    size_ = 0;
+    AddAll(run);
+  }
+  void Clear() { size_ = 0; }
+
+  bool Empty() const { return size_ == 0; }
+  std::optional<T> Last() const { return size_ == 0 ? std::nullopt : std::optional<T>(items_[size_ - 1]); }
+  bool EndsWith(T item) const { return size_ > 0 && items_[size_ - 1] == item; }
+  void DropLast() { --size_; }
+  void InsertBeforeLast(T item) {
+    Add(items_[size_ - 1]);
+    items_[size_ - 2] = item;
+  }
+
+  // Puts the items into the output one by one and empties the part.
+  template <class Output>
+  void MoveTo(Output& output) {
+    if (size_ == 0) return;
+    for (std::size_t i = 0; i < size_; ++i) output.Put(items_[i]);
+    size_ = 0;
+  }
+
+ private:
+  void Reserve(std::size_t count) {
+    if (size_ + count > items_.size()) [[unlikely]] Grow(count);
+  }
+  [[gnu::noinline]] void Grow(std::size_t count) {
+    items_.resize(std::max({std::size_t{16}, 2 * items_.size(), size_ + count}));
+  }
+
+  std::vector<T> items_;
+  std::size_t size_ = 0;
 };
 
 // The line that a scan is in, for the error report.
@@ -59,18 +114,32 @@ class RemingtonReader {
   // The error mark's first byte goes where the syllable's consonants go.
   void AddMark(std::string_view mark);
 
+  // The longest key at an offset: for a byte that is a whole key and
+  // begins no longer one, its row without walking the matcher.
+  LongestMatch::Hit KeyAt(std::string_view input, std::size_t offset) const {
+    const int32_t position = singleByteKeys_[static_cast<uint8_t>(input[offset])];
+    if (position >= 0) return {1, static_cast<std::size_t>(position)};
+    return matcher_.Find(input, offset);
+  }
+
  private:
-  void Apply(const RemReadRow& row, std::string_view key);
+  // A row with its absent codes read as U+0000.
+  struct Step {
+    int action;
+    CodePoint a, b, c;
+  };
+
+  void Apply(const Step& step, std::string_view key);
   bool HoldsSyllableOpen() const;
   void ConditionalFlush();
   void Flush();
-  void WriteOutput();
 
   RemReadTable table_;
   LongestMatch matcher_;
-  std::vector<CodePoint> reph_, cluster_, signs_, marks_, final_;
-  tessaron::CodePointArray output_;  // code points of the current line
-  std::string text_;                 // UTF-16LE
+  std::array<int32_t, 256> singleByteKeys_;  // table position; -1: ask the matcher
+  std::vector<Step> steps_;                  // by table position
+  SyllablePart<CodePoint> reph_, cluster_, signs_, marks_, final_;
+  tessaron::Utf16LeWriter* output_ = nullptr;  // while Convert runs
 };
 
 // Writes Unicode Devanagari code points as a font's glyph bytes, choosing
@@ -80,6 +149,9 @@ class RemingtonReader {
 class RemingtonWriter {
  public:
   explicit RemingtonWriter(RemWriteTable table);
+  // The follower lists point into the writer's own table.
+  RemingtonWriter(const RemingtonWriter&) = delete;
+  RemingtonWriter& operator=(const RemingtonWriter&) = delete;
 
   // The codes (a negative code marks an undecodable unit, reported invalid)
   // as glyph bytes. Codes the font cannot show are reported untransformable.
@@ -88,14 +160,29 @@ class RemingtonWriter {
   // The error mark goes where the syllable's consonants go.
   void AddMark(std::string_view mark);
 
+  // The table position of a code's row. Codes below the Bengali block
+  // (ASCII, Devanagari) are found by direct index, the rest through the
+  // table's index.
+  std::optional<std::size_t> PositionOf(CodePoint code) const;
+  // The follower row for `code` in the row at `position`; null if none.
+  const RemFollowerRow* FollowerAt(std::size_t position, CodePoint code) const {
+    return FollowerOf(followers_[position], code);
+  }
+
  private:
+  static constexpr CodePoint kLowCodes = 0x0980;
+  static constexpr int32_t kNoPosition = -1;
+
   struct Choice {
     const RemStep* step;
     bool fromFollower;
   };
+  // A row's followers in a flat list: each row has a few, found by a scan.
+  using FollowerList = std::vector<std::pair<CodePoint, const RemFollowerRow*>>;
+  static const RemFollowerRow* FollowerOf(const FollowerList& followers, CodePoint code);
 
   std::optional<CodePoint> At(std::size_t index) const;
-  Choice Choose(std::size_t index, CodePoint code, const RemWriteRow& row) const;
+  Choice Choose(std::size_t index, CodePoint code, const RemWriteRow& row, const FollowerList& followers) const;
   std::size_t Apply(const Choice& choice, std::size_t index, CodePoint code);
   const std::string& GlyphOf(const RemStep& step) const;
   void FlushUnlessHalf();
@@ -103,12 +190,14 @@ class RemingtonWriter {
 
   RemWriteTable table_;
   CodePointIndex index_;
+  std::array<int32_t, kLowCodes> lowPositions_;
+  std::vector<FollowerList> followers_;  // by table position
   const tessaron::CodePointArray* codes_ = nullptr;
-  std::string preBase_, cluster_, sign_, reph_, anusvara_, final_;
+  SyllablePart<char> preBase_, cluster_, sign_, reph_, anusvara_, final_;
   bool half_ = false;
   bool rephWaits_ = false;
   bool clusterStart_ = false;
-  std::string output_;
+  tessaron::ChunkedText* output_ = nullptr;  // while Convert runs
 };
 
 }  // namespace veltrana

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "RemingtonRun.h"
@@ -180,6 +181,88 @@ TEST(RemingtonFixture, GlyphTextThatIsValidUtf8IsTakenForUtf8) {
   EXPECT_EQ(UNICODETYPE(candrabindu), FILE_UTF8);
   std::string anusvara = "\xC3" "a";
   EXPECT_EQ(UNICODETYPE(anusvara), FILE_ANSI);
+}
+
+// The reader's quick look-up of one-byte keys finds what the greedy matcher
+// finds: on every key of every font (a longer key must win over its first
+// byte), on every byte and on every pair of bytes.
+TEST(RemingtonReader, FindsTheKeysTheGreedyMatcherFinds) {
+  for (int font = 1; font <= kRemFontCount; ++font) {
+    SCOPED_TRACE(font);
+    const RemReadTable table = RemingtonReadingTable(font);
+    const RemingtonReader reader(table);
+    const LongestMatch matcher(table);
+    std::vector<std::string> inputs;
+    for (const auto& [key, row] : table) inputs.push_back(std::get<std::string>(key));
+    for (int first = 0; first < 256; ++first) {
+      inputs.push_back(std::string(1, static_cast<char>(first)));
+      for (int second = 0; second < 256; ++second) inputs.push_back({static_cast<char>(first), static_cast<char>(second)});
+    }
+    for (const std::string& input : inputs) {
+      const LongestMatch::Hit quick = reader.KeyAt(input, 0);
+      const LongestMatch::Hit plain = matcher.Find(input, 0);
+      ASSERT_EQ(quick.length, plain.length) << input;
+      if (plain) {
+        ASSERT_EQ(quick.position, plain.position) << input;
+      }
+    }
+  }
+}
+
+// The writer's direct index and follower lists find the rows that the
+// table's own maps hold, in every font.
+TEST(RemingtonWriter, FindsTheRowsAndFollowersTheTableHolds) {
+  std::vector<CodePoint> codes = {-1, 0x1F600, 0x10FFFF, 0x110000};
+  for (CodePoint code = 0; code < 0x3000; ++code) codes.push_back(code);
+  for (int font = 1; font <= kRemFontCount; ++font) {
+    SCOPED_TRACE(font);
+    const RemWriteTable table = RemingtonWritingTable(font);
+    const RemingtonWriter writer(table);
+    const CodePointIndex index(table);
+    for (const CodePoint code : codes) ASSERT_EQ(writer.PositionOf(code), index.Find(code)) << code;
+    for (std::size_t position = 0; position < table.size(); ++position) {
+      const RemFollowers& followers = table.valueAt(position).followers;
+      std::vector<CodePoint> probes = {0, 0x094D, 0x0930, 0x0902, 0x200D};
+      for (const auto& [key, follower] : followers) probes.push_back(std::get<CodePoint>(key));
+      for (const CodePoint probe : probes) {
+        const RemFollowerRow* quick = writer.FollowerAt(position, probe);
+        const RemFollowerRow* plain = followers.find(probe);
+        ASSERT_EQ(quick == nullptr, plain == nullptr) << position << " " << probe;
+        if (plain != nullptr) {
+          ASSERT_EQ(*quick, *plain) << position << " " << probe;
+        }
+      }
+    }
+  }
+}
+
+// A syllable holds any number of marks: its parts grow past their first
+// room and keep their order.
+TEST(RemingtonCores, KeepLongSyllablesWhole) {
+  constexpr int kMarks = 40;
+  const RemReadTable reading = RemingtonReadingTable(kDevLys010);
+  std::string mark;
+  for (const auto& [key, row] : reading) {
+    if (row.action == kReadMark && std::get<std::string>(key).size() == 1) mark = std::get<std::string>(key);
+  }
+  ASSERT_FALSE(mark.empty());
+  std::string glyphs = "d";
+  CodePointArray codes = {0x0915};
+  for (int i = 0; i < kMarks; ++i) {
+    glyphs += mark;
+    codes.push_back(*reading.at(mark).a);
+  }
+  EXPECT_EQ(ReadFont(kDevLys010, glyphs).codes, codes);
+
+  const RemWriteTable writing = RemingtonWritingTable(kDevLys010);
+  const std::string& nukta = writing.at(CodePoint{0x093C}).first->glyph.glyph;
+  CodePointArray withNuktas = {0x0915};
+  std::string expected = writing.at(CodePoint{0x0915}).first->glyph.glyph;
+  for (int i = 0; i < kMarks; ++i) {
+    withNuktas.push_back(0x093C);
+    expected += nukta;
+  }
+  EXPECT_EQ(WriteFont(kDevLys010, withNuktas).glyphs, expected);
 }
 
 }  // namespace
