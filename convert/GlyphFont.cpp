@@ -14,7 +14,7 @@ template <class Core>
 std::string Convert(const RoutineRun& run) {
   Core core(run.sys().nCharType);
   BadCharacters bad(run.sys(), false);
-  return RunCore<GlyphReporter, GlyphBadChar>(run, core, InputBytes(run.sys()), bad);
+  return RunCore(run, core, InputBytes(run.sys()), bad);
 }
 
 }  // namespace

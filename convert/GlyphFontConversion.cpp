@@ -87,7 +87,7 @@ GlyphEncoder::GlyphEncoder(int nCharType)
 
 void GlyphEncoder::AddMark(std::string_view mark) { output_ += syllabic_ ? std::string_view(font_.errorMark) : mark; }
 
-std::string GlyphEncoder::Convert(std::string_view input, GlyphReporter& reporter) {
+std::string GlyphEncoder::Convert(std::string_view input, CoreReporter& reporter) {
   output_.clear();
   if (syllabic_) {
     ConvertSyllabic(input, reporter);
@@ -97,7 +97,7 @@ std::string GlyphEncoder::Convert(std::string_view input, GlyphReporter& reporte
   return std::move(output_);
 }
 
-void GlyphEncoder::ConvertSimple(std::string_view input, GlyphReporter& reporter) {
+void GlyphEncoder::ConvertSimple(std::string_view input, CoreReporter& reporter) {
   int64_t line = 1;
   int64_t lineStart = 1;
   for (std::size_t p = 0; p < input.size();) {
@@ -126,7 +126,7 @@ void GlyphEncoder::ConvertSimple(std::string_view input, GlyphReporter& reporter
   }
 }
 
-void GlyphEncoder::ConvertSyllabic(std::string_view input, GlyphReporter& reporter) {
+void GlyphEncoder::ConvertSyllabic(std::string_view input, CoreReporter& reporter) {
   if (input.empty()) return;
   const SyllableRow* const endRow = font_.tokens.find(" ");
   // The tokenizer's own line, for bad bytes and for the tokens it yields: a
@@ -188,7 +188,7 @@ void GlyphEncoder::ConvertSyllabic(std::string_view input, GlyphReporter& report
 }
 
 // Handles one token; false when it took no part in a syllable.
-bool GlyphEncoder::Handle(const Token& token, Syllable& syllable, GlyphReporter& reporter) {
+bool GlyphEncoder::Handle(const Token& token, Syllable& syllable, CoreReporter& reporter) {
   const SyllableRow& row = *token.row;
   auto report = [&](bool invalid) { reporter.Report({token.text, token.line, token.lineStart, token.position, invalid}); };
   switch (row.cls) {
@@ -359,7 +359,7 @@ void GlyphDecoder::AddMark(std::string_view mark) {
   }
 }
 
-std::string GlyphDecoder::Convert(std::string_view input, GlyphReporter& reporter) {
+std::string GlyphDecoder::Convert(std::string_view input, CoreReporter& reporter) {
   output_.clear();
   syllable_.clear();
   pendingI_ = 0;
@@ -396,7 +396,7 @@ void GlyphDecoder::Flush() {
   pendingI_ = 0;
 }
 
-void GlyphDecoder::ConvertSimple(std::string_view input, GlyphReporter& reporter) {
+void GlyphDecoder::ConvertSimple(std::string_view input, CoreReporter& reporter) {
   int64_t line = 1;
   int64_t lineStart = 1;
   int previous = kTransInvalid;
@@ -442,7 +442,7 @@ void GlyphDecoder::ConvertSimple(std::string_view input, GlyphReporter& reporter
   }
 }
 
-void GlyphDecoder::ConvertSanskrit(std::string_view input, GlyphReporter& reporter) {
+void GlyphDecoder::ConvertSanskrit(std::string_view input, CoreReporter& reporter) {
   int64_t line = 1;
   int64_t lineStart = 1;
   std::optional<GlyphRow> rewritten;  // the next glyph as a nukta has marked it
@@ -584,7 +584,7 @@ void GlyphDecoder::ConvertSanskrit(std::string_view input, GlyphReporter& report
   Flush();
 }
 
-void GlyphDecoder::ConvertSarvel(std::string_view input, GlyphReporter& reporter) {
+void GlyphDecoder::ConvertSarvel(std::string_view input, CoreReporter& reporter) {
   int64_t line = 1;
   int64_t lineStart = 1;
   const GlyphRow blank = rows_[' '];

@@ -15,24 +15,9 @@
 #include "GlyphFontTables.h"
 #include "KeyAppend.h"
 #include "LongestMatch.h"
+#include "RoutineKit.h"
 
 namespace veltrana {
-
-// One bad token or byte: its bytes, the line it is in, the position where
-// that line starts and its own position, all 1-based byte counts.
-struct GlyphBadChar {
-  std::string_view character;
-  int64_t line = 1;
-  int64_t lineStart = 1;
-  int64_t position = 1;
-  bool invalid = true;  // false: untransformable
-};
-
-class GlyphReporter {
- public:
-  virtual ~GlyphReporter() = default;
-  virtual void Report(const GlyphBadChar& bad) = 0;
-};
 
 // A ligature map looked up by views, for the passes over one syllable.
 class LigaturePass {
@@ -56,7 +41,7 @@ class GlyphEncoder {
   GlyphEncoder(const GlyphEncoder&) = delete;
   GlyphEncoder& operator=(const GlyphEncoder&) = delete;
 
-  std::string Convert(std::string_view input, GlyphReporter& reporter);
+  std::string Convert(std::string_view input, CoreReporter& reporter);
 
   // The Devanagari fonts write their own error glyph and ignore `mark`; the
   // romanization fonts write `mark`. It lands where the output stands.
@@ -66,9 +51,9 @@ class GlyphEncoder {
   struct Token;
   struct Syllable;
 
-  void ConvertSimple(std::string_view input, GlyphReporter& reporter);
-  void ConvertSyllabic(std::string_view input, GlyphReporter& reporter);
-  bool Handle(const Token& token, Syllable& syllable, GlyphReporter& reporter);
+  void ConvertSimple(std::string_view input, CoreReporter& reporter);
+  void ConvertSyllabic(std::string_view input, CoreReporter& reporter);
+  bool Handle(const Token& token, Syllable& syllable, CoreReporter& reporter);
   std::string BuildSyllable(Syllable& syllable) const;
   void AddAccents(std::string& glyphs, const Syllable& syllable, bool hasAfterPart) const;
 
@@ -89,7 +74,7 @@ class GlyphDecoder {
   GlyphDecoder(const GlyphDecoder&) = delete;
   GlyphDecoder& operator=(const GlyphDecoder&) = delete;
 
-  std::string Convert(std::string_view input, GlyphReporter& reporter);
+  std::string Convert(std::string_view input, CoreReporter& reporter);
 
   // The Devanagari fonts write the mark inside the syllable being built,
   // after its letters; the romanization fonts write it where the output
@@ -97,9 +82,9 @@ class GlyphDecoder {
   void AddMark(std::string_view mark);
 
  private:
-  void ConvertSimple(std::string_view input, GlyphReporter& reporter);
-  void ConvertSanskrit(std::string_view input, GlyphReporter& reporter);
-  void ConvertSarvel(std::string_view input, GlyphReporter& reporter);
+  void ConvertSimple(std::string_view input, CoreReporter& reporter);
+  void ConvertSanskrit(std::string_view input, CoreReporter& reporter);
+  void ConvertSarvel(std::string_view input, CoreReporter& reporter);
   void Flush();
 
   int font_;

@@ -12,7 +12,7 @@ namespace {
 // The fonts have no copy flag: every bad character is reported.
 template <class Core, class Input>
 std::string Convert(const RoutineRun& run, Core& core, const Input& input, BadCharacters& bad) {
-  return RunCore<RemingtonReporter, RemingtonBadChar>(run, core, input, bad);
+  return RunCore(run, core, input, bad);
 }
 
 }  // namespace

@@ -43,22 +43,22 @@ void RemingtonReader::AddMark(std::string_view mark) {
   if (!mark.empty()) cluster_.Add(static_cast<uint8_t>(mark[0]));
 }
 
-std::string RemingtonReader::Convert(std::string_view input, RemingtonReporter& reporter) {
+std::string RemingtonReader::Convert(std::string_view input, CoreReporter& reporter) {
   // Most keys stand for one code point; ligature keys for up to five.
   tessaron::Utf16LeWriter output(3 * input.size());
   output_ = &output;
-  RemingtonLine place;
+  LineTracker place;
   for (std::size_t offset = 0; offset < input.size();) {
     const LongestMatch::Hit hit = KeyAt(input, offset);
     const std::string_view key = input.substr(offset, hit ? hit.length : 1);
     const int action = hit ? steps_[hit.position].action : kReadInvalid;
     if (action == kReadInvalid) {
-      reporter.Report({key, place.line, place.start, static_cast<int64_t>(offset) + 1, true});
+      reporter.Report({key, place.line(), place.start(), static_cast<int64_t>(offset) + 1, true});
     } else {
       Apply(steps_[hit.position], key);
     }
     offset += key.size();
-    if (action == kReadLineBreak) place.NextLineAt(static_cast<int64_t>(offset) + 1);
+    if (action == kReadLineBreak) place.EndAt(static_cast<int64_t>(offset));
   }
   Flush();
   output_ = nullptr;
@@ -173,24 +173,24 @@ std::optional<CodePoint> RemingtonWriter::At(std::size_t index) const {
   return index < codes_->size() ? std::optional<CodePoint>((*codes_)[index]) : std::nullopt;
 }
 
-std::string RemingtonWriter::Convert(const tessaron::CodePointArray& codes, RemingtonReporter& reporter) {
+std::string RemingtonWriter::Convert(const tessaron::CodePointArray& codes, CoreReporter& reporter) {
   codes_ = &codes;
   // Most codes take one byte or none; a few signs take two.
   tessaron::ChunkedText output(2 * codes.size());
   output_ = &output;
-  RemingtonLine place;
+  LineTracker place;
   for (std::size_t i = 0; i < codes.size();) {
     const CodePoint code = codes[i];
     const std::optional<std::size_t> position = PositionOf(code);
     const Choice choice = position ? Choose(i, code, table_.valueAt(*position), followers_[*position])
                                    : Choice{nullptr, false};
     if (code < 0 || choice.step == nullptr || choice.step->action == kWriteUntransformable) {
-      reporter.Report({int64_t{code}, place.line, place.start, static_cast<int64_t>(i) + 1, code < 0});
+      reporter.Report({int64_t{code}, place.line(), place.start(), static_cast<int64_t>(i) + 1, code < 0});
       ++i;
       continue;
     }
     i += 1 + Apply(choice, i, code);
-    if (choice.step->action == kWriteLineBreak) place.NextLineAt(static_cast<int64_t>(i) + 1);
+    if (choice.step->action == kWriteLineBreak) place.EndAt(static_cast<int64_t>(i));
   }
   Flush();
   codes_ = nullptr;

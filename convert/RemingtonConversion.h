@@ -17,28 +17,12 @@
 #include "ErrorReport.h"
 #include "LongestMatch.h"
 #include "RemingtonTables.h"
+#include "RoutineKit.h"
 #include "Tessaron.h"
 #include "TessaronMemory.h"
 #include "TessaronU16.h"
 
 namespace veltrana {
-
-// One bad character: the glyph key's bytes (reading) or the code (writing),
-// the line it is in, the position where that line starts and its own
-// position, all counted from 1 (bytes when reading, codes when writing).
-struct RemingtonBadChar {
-  ErrorChar character;
-  int64_t line = 1;
-  int64_t lineStart = 1;
-  int64_t position = 1;
-  bool invalid = true;  // false: untransformable
-};
-
-class RemingtonReporter {
- public:
-  virtual ~RemingtonReporter() = default;
-  virtual void Report(const RemingtonBadChar& bad) = 0;
-};
 
 // The items of one part of the syllable being built: a bucket of code
 // points, a slot of glyph bytes. Its room is kept from syllable to syllable,
@@ -90,16 +74,6 @@ class SyllablePart {
   std::size_t size_ = 0;
 };
 
-// The line that a scan is in, for the error report.
-struct RemingtonLine {
-  int64_t line = 1;
-  int64_t start = 1;
-  void NextLineAt(int64_t position) {
-    ++line;
-    start = position;
-  }
-};
-
 // Reads a font's glyph bytes by greedy longest match over the keys of its
 // reading table and sorts the code points of each key into the buckets of
 // a syllable, which it writes out in Unicode order when the syllable closes.
@@ -109,7 +83,7 @@ class RemingtonReader {
 
   // The input's glyph bytes as UTF-16LE text. Bytes that are no key and
   // keys without meaning are reported invalid.
-  std::string Convert(std::string_view input, RemingtonReporter& reporter);
+  std::string Convert(std::string_view input, CoreReporter& reporter);
 
   // The error mark's first byte goes where the syllable's consonants go.
   void AddMark(std::string_view mark);
@@ -155,7 +129,7 @@ class RemingtonWriter {
 
   // The codes (a negative code marks an undecodable unit, reported invalid)
   // as glyph bytes. Codes the font cannot show are reported untransformable.
-  std::string Convert(const tessaron::CodePointArray& codes, RemingtonReporter& reporter);
+  std::string Convert(const tessaron::CodePointArray& codes, CoreReporter& reporter);
 
   // The error mark goes where the syllable's consonants go.
   void AddMark(std::string_view mark);

@@ -42,9 +42,9 @@ const Row& Selected(const std::array<Row, N>& rows, int selector) {
 
 // Hands the bad characters that a romanization core finds to the run's
 // report, and hands back the mark that the report gives for each.
-class RunReporter final : public BadCharacterReporter {
+class MarkingRunReporter final : public BadCharacterReporter {
  public:
-  RunReporter(const RoutineRun& run, BadCharacters& bad) : run_(run), bad_(bad) {}
+  MarkingRunReporter(const RoutineRun& run, BadCharacters& bad) : run_(run), bad_(bad) {}
 
   std::string Report(const BadCharacter& bad) override {
     std::string mark;
@@ -66,7 +66,7 @@ template <class Convert>
 std::string ConvertBytes(const RoutineRun& run, Convert convert) {
   Sys& s = run.sys();
   BadCharacters bad(s, s.lKeyCType);
-  RunReporter reporter(run, bad);
+  MarkingRunReporter reporter(run, bad);
   run.InProgress();
   return convert(InputBytes(s), reporter);
 }
@@ -93,7 +93,7 @@ void UNITRANS2KEY(Sys& oSys) {
   const tessaron::CodePointArray codes = UNICODE2ARRAY(oSys.cInBuff, oSys.nInType, true);
   const ReverseTable table = romanization.table();
   BadCharacters bad(oSys, codes, oSys.lKeyCType);
-  RunReporter reporter(run, bad);
+  MarkingRunReporter reporter(run, bad);
   run.InProgress();
   oSys.cOutBuff = UnicodeRomanizationToOstrival(codes, table, oSys.lKeyCType, reporter);
   run.Completed();

@@ -10,6 +10,7 @@
 
 #include "KeyAppend.h"
 #include "LongestMatch.h"
+#include "RoutineKit.h"
 #include "TessaronMemory.h"
 #include "TessaronU16.h"
 
@@ -23,18 +24,6 @@ char AsciiUpper(char byte) { return byte >= 'a' && byte <= 'z' ? static_cast<cha
 char AsciiLower(char byte) { return byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte - 'A' + 'a') : byte; }
 CodePoint ByteCode(char byte) { return static_cast<unsigned char>(byte); }
 
-// The line a byte scan is in, for the error report.
-struct LinePlace {
-  int64_t line = 1;
-  int64_t start = 1;
-
-  // The line ends with the byte before the 1-based position `next`.
-  void NextLineAt(int64_t next) {
-    ++line;
-    start = next;
-  }
-};
-
 // What the byte scans share: the input, its longest-match lookup, the line
 // and the report of a bad token.
 class ByteScan {
@@ -45,18 +34,18 @@ class ByteScan {
 
   std::string_view Input() const { return input_; }
   LongestMatch::Hit Find(std::size_t offset) const { return matcher_.Find(input_, offset); }
-  LinePlace& Place() { return place_; }
+  LineTracker& Place() { return place_; }
 
   // Reports the token at the 0-based offset; returns the error mark.
   std::string Report(std::string_view token, std::size_t offset, bool invalid) {
-    return reporter_.Report({token, place_.line, place_.start, static_cast<int64_t>(offset) + 1, invalid});
+    return reporter_.Report({token, place_.line(), place_.start(), static_cast<int64_t>(offset) + 1, invalid});
   }
 
  private:
   std::string_view input_;
   LongestMatch matcher_;
   BadCharacterReporter& reporter_;
-  LinePlace place_;
+  LineTracker place_;
 };
 
 // ---- Ostrival to a Unicode romanization -------------------------------------------
@@ -101,7 +90,7 @@ class UnicodeRomanizationWriter {
         Add(row.c2.value());
         EndPending();
         wordStart_ = true;
-        scan_.Place().NextLineAt(static_cast<int64_t>(offset + key.size()) + 1);
+        scan_.Place().EndAt(static_cast<int64_t>(offset + key.size()));
         break;
       default: CopyOrReport(key, offset, false); break;
     }
@@ -254,7 +243,7 @@ class UnicodeRomanizationStepWriter {
       if (step.kind == RomanSteps::kWrite) [[likely]] {
         for (uint32_t i = step.first; i < step.first + step.count; ++i) output_.Put(steps_.Code(i));
         wordStart_ = step.wordStartAfter;
-        if (step.endsLine) scan_.Place().NextLineAt(static_cast<int64_t>(offset) + 1);
+        if (step.endsLine) scan_.Place().EndAt(static_cast<int64_t>(offset));
       } else if (step.kind == RomanSteps::kWriteAtWordStart) {
         output_.Put(steps_.Code(wordStart_ ? step.first : step.first + 1));
         wordStart_ = false;
@@ -449,7 +438,7 @@ std::string RewriteTokens(std::string_view input, const Table& table, Replacemen
       copyOrReport(input.substr(offset, hit.length), offset, unknownInvalid);
     }
     offset += hit.length;
-    if (replacement.endsLine) scan.Place().NextLineAt(static_cast<int64_t>(offset) + 1);
+    if (replacement.endsLine) scan.Place().EndAt(static_cast<int64_t>(offset));
   }
   return output.Take();
 }

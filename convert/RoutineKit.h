@@ -133,15 +133,30 @@ class BadCharacters {
   ErrorCursor cursor_;
 };
 
-// Hands the bad characters that a conversion core finds, each at the line
-// the core keeps count of, to the run's report. The core's reporter
-// interface `Reporter` takes a `BadChar` of character, line, lineStart,
-// position and invalid.
-template <class Reporter, class BadChar>
-class CoreReporter final : public Reporter {
+// One bad character that a conversion core finds: its bytes or code, the
+// line it is in, the position where that line starts and its own position,
+// all counted from 1 in the unit of the core's input.
+struct CoreBadChar {
+  ErrorChar character;
+  int64_t line = 1;
+  int64_t lineStart = 1;
+  int64_t position = 1;
+  bool invalid = true;  // false: untransformable
+};
+
+// Where a conversion core sends its bad characters.
+class CoreReporter {
  public:
-  explicit CoreReporter(BadCharacters& bad) : bad_(bad) {}
-  void Report(const BadChar& bad) override {
+  virtual ~CoreReporter() = default;
+  virtual void Report(const CoreBadChar& bad) = 0;
+};
+
+// Hands a core's bad characters, each at the line the core keeps count of,
+// to the run's report.
+class RunReporter final : public CoreReporter {
+ public:
+  explicit RunReporter(BadCharacters& bad) : bad_(bad) {}
+  void Report(const CoreBadChar& bad) override {
     bad_.ReportAt(bad.character, bad.line, bad.lineStart, bad.position, bad.invalid);
   }
 
@@ -151,10 +166,10 @@ class CoreReporter final : public Reporter {
 
 // Runs a conversion core over `input`: its AddMark places the error marks
 // while it converts, and its bad characters go to `bad`.
-template <class Reporter, class BadChar, class Core, class Input>
+template <class Core, class Input>
 std::string RunCore(const RoutineRun& run, Core& core, const Input& input, BadCharacters& bad) {
   const auto mark = run.BindErrorMark([&core](const std::string& text) { core.AddMark(text); });
-  CoreReporter<Reporter, BadChar> reporter(bad);
+  RunReporter reporter(bad);
   run.InProgress();
   return core.Convert(input, reporter);
 }

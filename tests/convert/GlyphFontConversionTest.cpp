@@ -25,11 +25,11 @@ struct Reported {
 // Records each bad character and hands the error report's mark "?" back to
 // the core, as the error report does.
 template <class Core>
-class MarkingReporter : public GlyphReporter {
+class MarkingReporter : public CoreReporter {
  public:
   explicit MarkingReporter(Core& core) : core_(core) {}
-  void Report(const GlyphBadChar& bad) override {
-    reported.push_back({std::string(bad.character), bad.line, bad.lineStart, bad.position, bad.invalid});
+  void Report(const CoreBadChar& bad) override {
+    reported.push_back({std::string(std::get<std::string_view>(bad.character)), bad.line, bad.lineStart, bad.position, bad.invalid});
     core_.AddMark("?");
   }
   std::vector<Reported> reported;

@@ -22,10 +22,10 @@ struct ReportedChar {
 };
 
 template <class Core>
-class MarkingReporter : public RemingtonReporter {
+class MarkingReporter : public CoreReporter {
  public:
   explicit MarkingReporter(Core& core) : core_(core) {}
-  void Report(const RemingtonBadChar& bad) override {
+  void Report(const CoreBadChar& bad) override {
     std::variant<int64_t, std::string> character;
     if (const auto* code = std::get_if<int64_t>(&bad.character)) {
       character = *code;
