@@ -326,7 +326,8 @@ struct Decoding {
   std::string operator()(KeyTableProvider /*table*/) const { return Decode<KeySchemeDecoder>(run); }
   std::string operator()(IsciiDecodingProvider /*table*/) const { return Decode<IsciiDecoder>(run); }
   std::string operator()(const ScriptTablesOf& tables) const {
-    const std::string text = ScriptRunText(run, "UDev");
+    std::string converted;
+    const std::string_view text = ScriptRunText(run, "UDev", converted);
     run.InProgress();
     return ScriptToDevanagari(run.sys(), text, tables.script, run.sys().lKeyCType);
   }

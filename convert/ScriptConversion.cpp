@@ -1,5 +1,6 @@
 #include "ScriptConversion.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -8,7 +9,9 @@
 #include "HashTranslation.h"
 #include "TessaronArray.h"
 #include "TessaronU8.h"
+#include "TessaronMemory.h"
 #include "TextFiles.h"
+#include "VeltranaBack.h"
 
 namespace veltrana {
 
@@ -50,6 +53,25 @@ std::size_t ClusterLength(const PreposedVowels& rule, const std::vector<Characte
     end += 2;
   }
   return end - first;
+}
+
+constexpr std::string_view kBlankBytes = " \t\r\n";
+
+bool HasBlankByte(std::string_view text) {
+  return text.find_first_of(kBlankBytes) != std::string_view::npos;
+}
+
+// True when no text key holds a blank, TAB, CR or LF: no match then crosses
+// a line end, and a blank text is left as it stands. With `valuesToo`, also
+// when every value holds something and no blank: a line is then blank after
+// the rewriting exactly when it was before.
+bool LeavesBlanks(const RewriteMap& map, bool valuesToo) {
+  return std::ranges::none_of(map, [valuesToo](const auto& entry) {
+    const auto* key = std::get_if<std::string>(&entry.first);
+    const std::optional<std::string>& value = entry.second;
+    return (key && HasBlankByte(*key)) ||
+           (valuesToo && value && (value->empty() || HasBlankByte(*value)));
+  });
 }
 
 }  // namespace
@@ -119,30 +141,85 @@ std::string ReadPreposedVowels(std::string_view text, const PreposedVowels& rule
 }
 
 ScriptConverter::ScriptConverter(std::size_t script)
+    : ScriptConverter(script, UNINORMSCRIPT()) {}
+
+ScriptConverter::ScriptConverter(std::size_t script, PerScriptList<RewriteMap> norm)
     : forward_(ForwardScriptMap(script)),
       back_(BackScriptMap(script)),
-      preposed_(PreposedVowelsOf(script)) {
-  PerScriptList<RewriteMap> norm = UNINORMSCRIPT();
-  devanagariNorm_ = std::move(norm[kDevanagari]);
-  scriptNorm_ = std::move(norm[script]);
-  join_ = std::move(UNIJOINSCRIPT()[script]);
+      devanagariNorm_(std::move(norm[kDevanagari])),
+      scriptNorm_(std::move(norm[script])),
+      join_(std::move(UNIJOINSCRIPT()[script])),
+      preposed_(PreposedVowelsOf(script)),
+      toScriptByLines_(!preposed_ && !forward_.empty() && LeavesBlanks(devanagariNorm_.map, true) &&
+                       LeavesBlanks(join_.map, false)),
+      toDevanagariByLines_(!preposed_ && !back_.empty() && LeavesBlanks(scriptNorm_.map, true)) {}
+
+// Each line HASHTRANEXUNI would translate, normalised on its own, translated
+// and joined, then followed by LF. With maps that leave line ends and blanks
+// alone, the normalised text has the same lines, blank at the same places,
+// and no match of the join map crosses a line end.
+std::string ScriptConverter::TranslateByLines(Sys& oSys, std::string_view text, bool lCopy,
+                                              const Pass& norm, const RewriteMap& map,
+                                              const Pass* join) const {
+  if (IsBlankText(text)) return std::string(text);
+  tessaron::ChunkedText out(text.size() + text.size() / 8 + 16);
+  UnicodeLineTranslation translation(oSys, map, lCopy);
+  std::string normalised;
+  std::string translated;
+  std::string joined;
+  ForEachLineToTranslate(text, [&](std::string_view line) {
+    normalised.clear();
+    HashTranAppend(line, norm.map, norm.match, normalised);
+    translated.clear();
+    translation.Translate(normalised, translated);
+    if (join) {
+      joined.clear();
+      HashTranAppend(translated, join->map, join->match, joined);
+      out.Append(joined);
+    } else {
+      out.Append(translated);
+    }
+    out.Put('\n');
+  });
+  return out.Take();
 }
 
 std::string ScriptConverter::ToScript(Sys& oSys, std::string_view text, bool lCopy) const {
-  const std::string normalised = HASHTRAN(text, devanagariNorm_);
-  const std::string joined = HASHTRAN(HASHTRANEXUNI(oSys, normalised, forward_, lCopy), join_);
-  return preposed_ ? WritePreposedVowels(joined, *preposed_) : joined;
+  if (!toScriptByLines_) return ToScriptStepwise(oSys, text, lCopy);
+  return TranslateByLines(oSys, text, lCopy, devanagariNorm_, forward_, &join_);
 }
 
 std::string ScriptConverter::ToDevanagari(Sys& oSys, std::string_view text, bool lCopy) const {
-  std::string normalised = HASHTRAN(text, scriptNorm_);
+  if (!toDevanagariByLines_) return ToDevanagariStepwise(oSys, text, lCopy);
+  return TranslateByLines(oSys, text, lCopy, scriptNorm_, back_, nullptr);
+}
+
+std::string ScriptConverter::ToScriptStepwise(Sys& oSys, std::string_view text, bool lCopy) const {
+  const std::string normalised = HASHTRAN(text, devanagariNorm_.map);
+  const std::string joined =
+      HASHTRAN(HASHTRANEXUNI(oSys, normalised, forward_, lCopy), join_.map);
+  return preposed_ ? WritePreposedVowels(joined, *preposed_) : joined;
+}
+
+std::string ScriptConverter::ToDevanagariStepwise(Sys& oSys, std::string_view text,
+                                                  bool lCopy) const {
+  std::string normalised = HASHTRAN(text, scriptNorm_.map);
   if (preposed_) normalised = ReadPreposedVowels(normalised, *preposed_);
   return HASHTRANEXUNI(oSys, normalised, back_, lCopy);
 }
 
-std::string ScriptRunText(const RoutineRun& run, std::string_view cOutFont) {
+std::string_view ScriptRunText(const RoutineRun& run, std::string_view cOutFont,
+                               std::string& converted) {
   Sys& s = run.sys();
-  std::string text = tessaron::UNITOU8(s.cInBuff, UNICODETYPETOUNITYPE(s.nInType), true, nullptr, true);
+  const int type = UNICODETYPETOUNITYPE(s.nInType);
+  std::string_view text = s.cInBuff;
+  if (type == tessaron::UNI_UTF8 && text.starts_with(tessaron::U8BOM())) {
+    text.remove_prefix(tessaron::U8BOM().size());
+  }
+  if (type != tessaron::UNI_UTF8 || tessaron::StandardPrefixLength(text) != text.size()) {
+    converted = tessaron::UNITOU8(s.cInBuff, type, true, nullptr, true);
+    text = converted;
+  }
   s.nInType = FILE_UTF8;
   run.SetOutput(FILE_UTF8, true, cOutFont);
   return text;

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "LongestMatch.h"
 #include "RoutineKit.h"
 #include "ScriptTables.h"
 #include "Sys.h"
@@ -20,6 +21,11 @@
 namespace veltrana {
 
 // The maps of one script, built once for any number of texts.
+//
+// Where the maps leave line ends and blanks alone, which the script tables'
+// maps do, the passes run together one line at a time and only the result
+// is written out whole; the Stepwise forms run each pass over the whole
+// text, and give the same result for every map.
 class ScriptConverter {
  public:
   explicit ScriptConverter(std::size_t script);
@@ -32,13 +38,30 @@ class ScriptConverter {
   // vowels placed after their cluster, translated.
   std::string ToDevanagari(Sys& oSys, std::string_view text, bool lCopy) const;
 
+  std::string ToScriptStepwise(Sys& oSys, std::string_view text, bool lCopy) const;
+  std::string ToDevanagariStepwise(Sys& oSys, std::string_view text, bool lCopy) const;
+
  private:
+  // A map with the matcher for its keys.
+  struct Pass {
+    explicit Pass(RewriteMap rewriteMap) : map(std::move(rewriteMap)), match(map) {}
+    RewriteMap map;
+    LongestMatch match;
+  };
+
+  ScriptConverter(std::size_t script, PerScriptList<RewriteMap> norm);
+
+  std::string TranslateByLines(Sys& oSys, std::string_view text, bool lCopy, const Pass& norm,
+                               const RewriteMap& map, const Pass* join) const;
+
   RewriteMap forward_;
   RewriteMap back_;
-  RewriteMap devanagariNorm_;
-  RewriteMap scriptNorm_;
-  RewriteMap join_;
+  Pass devanagariNorm_;
+  Pass scriptNorm_;
+  Pass join_;
   std::optional<PreposedVowels> preposed_;
+  bool toScriptByLines_;
+  bool toDevanagariByLines_;
 };
 
 // One text converted with a converter made for it.
@@ -48,8 +71,11 @@ std::string ScriptToDevanagari(Sys& oSys, std::string_view text, std::size_t scr
 
 // The text of a run of a script scheme: cInBuff as UTF-8, its mark dropped
 // and invalid sequences replaced. From here on the input counts as UTF-8
-// text (nInType), and the output is UTF-8 text in the font cOutFont.
-std::string ScriptRunText(const RoutineRun& run, std::string_view cOutFont);
+// text (nInType), and the output is UTF-8 text in the font cOutFont. When
+// cInBuff is standard UTF-8 already, the text is a view into it; otherwise
+// it is converted into `converted`.
+std::string_view ScriptRunText(const RoutineRun& run, std::string_view cOutFont,
+                               std::string& converted);
 
 // The translation maps of one script, built from the base table and then the
 // script's multi-character rows (a later key replaces an earlier one in

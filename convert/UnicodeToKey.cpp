@@ -447,7 +447,8 @@ struct Encoding {
     return Encode<IsciiWriter>();
   }
   std::string operator()(const ScriptTablesOf& tables) const {
-    const std::string text = ScriptRunText(run, run.sys().cKeyFont);
+    std::string converted;
+    const std::string_view text = ScriptRunText(run, run.sys().cKeyFont, converted);
     run.InProgress();
     return DevanagariToScript(run.sys(), text, tables.script, run.sys().lKeyCType);
   }

@@ -17,9 +17,12 @@
 // the result (nothing is written there once the report is full).
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "LongestMatch.h"
 #include "Sys.h"
 #include "TableModel.h"
 
@@ -41,5 +44,62 @@ std::string HASHTRANEXUNI(Sys& oSys, std::string_view text, const RewriteMap& ma
 // invalid). A matched piece that is CR, LF or FF ends a line (CR LF ends
 // one); bytes that match no key do not count lines.
 std::string HASHTRANEXBYTE(Sys& oSys, std::string_view text, const RewriteMap& map, bool lCopy);
+
+// The pieces of the translations above for callers that run several maps
+// over a text line by line, without a whole-text copy between them.
+
+// HASHTRAN's rewriting of `text` appended to `out`, with a matcher built
+// once for the map; the text is rewritten even when it is blank.
+void HashTranAppend(std::string_view text, const RewriteMap& map, const LongestMatch& match,
+                    std::string& out);
+
+// Calls fn(line) for each line HASHTRANEXUNI translates: the text split at
+// LF, without the blank lines at its end.
+template <class LineFn>
+void ForEachLineToTranslate(std::string_view text, LineFn fn) {
+  const std::size_t lastSeen = text.find_last_not_of(" \t\r\n");
+  if (lastSeen == std::string_view::npos) return;
+  const std::string_view kept = text.substr(0, std::min(text.find('\n', lastSeen), text.size()));
+  for (std::size_t start = 0;;) {
+    const std::size_t lf = std::min(kept.find('\n', start), kept.size());
+    fn(kept.substr(start, lf - start));
+    if (lf == kept.size()) return;
+    start = lf + 1;
+  }
+}
+
+// Points bErrMark at the text `*target` names (which may change while the
+// binding lasts), and back at the caller's callback afterwards.
+class MarkInto {
+ public:
+  MarkInto(Sys& oSys, std::string* const& target);
+  ~MarkInto();
+  MarkInto(const MarkInto&) = delete;
+  MarkInto& operator=(const MarkInto&) = delete;
+
+ private:
+  Sys& sys_;
+  ErrMarkFn saved_;
+};
+
+// HASHTRANEXUNI's translation of one line at a time. While it lives, the
+// error marks of oSys go into the line being translated.
+class UnicodeLineTranslation {
+ public:
+  UnicodeLineTranslation(Sys& oSys, const RewriteMap& map, bool lCopy);
+
+  // Appends the translation of `line` (without its LF), the next line of the
+  // text, to `out`; bad pieces are reported against it.
+  void Translate(std::string_view line, std::string& out);
+
+ private:
+  Sys& sys_;
+  const RewriteMap& map_;
+  const LongestMatch match_;
+  const bool copy_;
+  std::string* out_ = nullptr;
+  const MarkInto marks_;
+  int64_t lineNumber_ = 0;
+};
 
 }  // namespace veltrana

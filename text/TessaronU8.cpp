@@ -367,11 +367,6 @@ int64_t U8CODE(std::string_view text, std::optional<int64_t> index, bool bytePos
   return code;
 }
 
-namespace {
-
-// The length of the longest beginning made of 7-bit bytes and standard
-// characters: nothing there is invalid, though a 0x00 byte is no modified
-// UTF-8.
 size_t StandardPrefixLength(std::string_view text) {
   const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
   size_t i = 0;
@@ -386,8 +381,6 @@ size_t StandardPrefixLength(std::string_view text) {
   }
   return i;
 }
-
-}  // namespace
 
 bool ISU8(std::string_view text, bool* isModified, bool* isStandard) {
   // Asked for validity alone, the standard beginning is passed over with a

@@ -61,6 +61,11 @@ int64_t U8CODE(std::string_view text, std::optional<int64_t> index = std::nullop
 // `isStandard` unless something standard UTF-8 forbids is met.
 bool ISU8(std::string_view text, bool* isModified = nullptr, bool* isStandard = nullptr);
 
+// The length of the longest beginning made of 7-bit bytes and standard
+// characters: nothing there is invalid, though a 0x00 byte is no modified
+// UTF-8. A text of that length is read and written back unchanged.
+size_t StandardPrefixLength(std::string_view text);
+
 std::string U8BOM();                          // EF BB BF
 std::string U8ADDBOM(std::string_view text);  // mark in front unless already there
 std::string U8DELBOM(std::string_view text);  // leading mark removed

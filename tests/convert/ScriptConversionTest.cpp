@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
@@ -243,6 +244,68 @@ TEST_F(ScriptConversion, LinesAndBlankTextPassThrough) {
   EXPECT_EQ(DevanagariToScript(sys, text, kGujarati, false),
             ScriptText({0x0A95, 0x000D, 0x000A, 0x0A96, 0x000A}));
   EXPECT_EQ(Reported(), 0);
+}
+
+// Random texts made of the keys a direction reads (translation and
+// normalisation keys), bad pieces (a character of no key, a known character
+// without counterpart, a stray continuation byte, a cut-off character) and
+// line ends, blanks and blank lines, the last ones often at the end.
+class TextMaker {
+ public:
+  TextMaker(const RewriteMap& map, const RewriteMap& norm) {
+    for (const RewriteMap* keys : {&map, &norm}) {
+      for (const auto& entry : *keys) pieces_.push_back(std::get<std::string>(entry.first));
+    }
+    for (const char* piece : {"A", "\x80", "\xE0\xA4", "\xF0\x9F\x98\x80", "\xE0\xA4\x84"}) {
+      pieces_.emplace_back(piece);
+    }
+  }
+
+  std::string Make(std::mt19937& random) const {
+    static const char* const kBreaks[] = {" ", "\t", "\n", "\r\n", "\n\n", " \r\n", "\n \t\n"};
+    std::string text;
+    const std::size_t count = random() % 40;
+    for (std::size_t i = 0; i < count; ++i) {
+      text += random() % 6 == 0 ? kBreaks[random() % std::size(kBreaks)]
+                                : pieces_[random() % pieces_.size()];
+    }
+    if (random() % 3 == 0) text += kBreaks[random() % std::size(kBreaks)];
+    return text;
+  }
+
+ private:
+  std::vector<std::string> pieces_;
+};
+
+// The line-by-line conversion gives what the passes over the whole text
+// give, reports included (also once the report is full).
+TEST(ScriptConversionByLines, AgreesWithThePassesOverTheWholeText) {
+  const auto norm = UNINORMSCRIPT();
+  std::mt19937 random(29);
+  for (std::size_t script = kBengali; script < kScriptCount; ++script) {
+    const ScriptConverter converter(script);
+    const TextMaker devanagari(ForwardScriptMap(script), norm[kDevanagari]);
+    const TextMaker scriptText(BackScriptMap(script), norm[script]);
+    for (const bool lCopy : {false, true}) {
+      Sys byLines(false);
+      Sys stepwise(false);
+      byLines.nErrType = stepwise.nErrType = 3;
+      for (int round = 0; round < 150; ++round) {
+        const std::string forward = devanagari.Make(random);
+        ASSERT_EQ(HexOf(converter.ToScript(byLines, forward, lCopy)),
+                  HexOf(converter.ToScriptStepwise(stepwise, forward, lCopy)))
+            << "script " << script << " from " << HexOf(forward);
+        const std::string back = scriptText.Make(random);
+        ASSERT_EQ(HexOf(converter.ToDevanagari(byLines, back, lCopy)),
+                  HexOf(converter.ToDevanagariStepwise(stepwise, back, lCopy)))
+            << "script " << script << " from " << HexOf(back);
+        ASSERT_EQ(byLines.cErrBuff, stepwise.cErrBuff) << "script " << script;
+      }
+      EXPECT_EQ(byLines.nInv, stepwise.nInv);
+      EXPECT_EQ(byLines.nUnt, stepwise.nUnt);
+      EXPECT_GT(byLines.nInv + byLines.nUnt, lCopy ? -1 : 0);
+    }
+  }
 }
 
 // Each normalisation entry rewrites a text into one that Unicode holds

@@ -8,6 +8,7 @@
 #include "HexBytes.h"
 #include "RecordingHandler.h"
 #include "TessaronAnsi.h"
+#include "TessaronArray.h"
 #include "TessaronU8.h"
 
 namespace tessaron {
@@ -502,6 +503,23 @@ TEST(U8Fast, IsU8AgreesWithValidatingSteps) {
     ASSERT_EQ(ISU8(text, &modified, &standard), !invalid) << round;
     ASSERT_EQ(modified, !anyNotMod) << round;
     ASSERT_EQ(standard, !anyNotStd) << round;
+  }
+}
+
+// A standard beginning is one that reading and writing it back as UTF-8,
+// with replacement, leaves byte for byte as it is; where it stops, the
+// rest starts with something the reading changes.
+TEST(U8Fast, StandardPrefixIsWrittenBackUnchanged) {
+  std::mt19937 random(19);
+  for (int round = 0; round < 3000; ++round) {
+    std::string text(1, 'a');
+    text += RandomUtf8ish(random);
+    const std::size_t standard = StandardPrefixLength(text);
+    const std::string_view prefix = std::string_view(text).substr(0, standard);
+    ASSERT_EQ(UNITOU8(prefix, UNI_UTF8, true, nullptr, true), prefix) << round;
+    if (standard < text.size()) {
+      ASSERT_NE(UNITOU8(text, UNI_UTF8, true, nullptr, true), text) << round;
+    }
   }
 }
 
