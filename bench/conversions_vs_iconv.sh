@@ -68,7 +68,7 @@ compare() {
   printf '%s, %d bytes in\n' "$label" "$size"
   printf '  wall    VeltranaCmd %7.3f s   iconv %7.3f s   ratio %5.2f (target <= 2)\n' \
     "${ours[0]}" "${theirs[0]}" "$(echo "${ours[0]} / ${theirs[0]}" | bc -l)"
-  printf '  memory  VeltranaCmd %7.1f MiB iconv %7.1f MiB input x %5.2f (target <= 8)\n' \
+  printf '  memory  VeltranaCmd %7.1f MiB iconv %7.1f MiB input x %5.2f (target <= 3)\n' \
     "$(echo "${ours[1]} / 1024" | bc -l)" "$(echo "${theirs[1]} / 1024" | bc -l)" \
     "$(echo "${ours[1]} * 1024 / $size" | bc -l)"
 }
