@@ -53,6 +53,12 @@ std::string Upper(std::string_view token) {
   return text;
 }
 
+// A row's glyphs, nil read as none.
+const std::string& GlyphsOf(const std::optional<std::string>& glyphs) {
+  static const std::string kNone;
+  return glyphs ? *glyphs : kNone;
+}
+
 }  // namespace
 
 // ---- Writing --------------------------------------------------------------------
@@ -238,8 +244,8 @@ std::string GlyphEncoder::BuildSyllable(Syllable& syllable) const {
   std::string after;
   if (syllable.consonants.empty()) {
     if (syllable.hasVowel) {
-      glyphs = syllable.vowel.row->g1.value_or("");
-      if (syllable.hasModifier) after = syllable.modifier.row->g1.value_or("");
+      glyphs = GlyphsOf(syllable.vowel.row->g1);
+      if (syllable.hasModifier) after = GlyphsOf(syllable.modifier.row->g1);
       glyphs += after;
     }
   } else {
@@ -255,23 +261,23 @@ std::string GlyphEncoder::BuildSyllable(Syllable& syllable) const {
     if (!syllable.hasVowel) {
       vowelPart = font_.joinMark;
     } else if (syllable.vowel.text == "i") {
-      preBase = vowel->g2.value_or("");
+      preBase = GlyphsOf(vowel->g2);
     } else if (vowel->cls == kSylClusterSign) {
-      cluster = vowel->g1.value_or("");
+      cluster = GlyphsOf(vowel->g1);
     } else if (vowel->cls == kSylDigit) {
-      vowelPart = font_.joinMark + vowel->g1.value_or("");
+      vowelPart = font_.joinMark + GlyphsOf(vowel->g1);
     } else {
-      vowelPart = vowel->g2.value_or("");
+      vowelPart = GlyphsOf(vowel->g2);
     }
-    if (syllable.hasModifier) after += syllable.modifier.row->g1.value_or("");
+    if (syllable.hasModifier) after += GlyphsOf(syllable.modifier.row->g1);
     for (auto it = consonants.rbegin(); it != consonants.rend(); ++it) {
       const SyllableRow& consonant = *it->row;
       if (cluster.empty()) {
-        cluster = consonant.g1.value_or("");
+        cluster = GlyphsOf(consonant.g1);
       } else if (consonant.g2 && !consonant.g2->empty()) {
         cluster.insert(0, *consonant.g2);
       } else {
-        cluster.insert(0, consonant.g1.value_or("") + font_.joinMark);
+        cluster.insert(0, GlyphsOf(consonant.g1) + font_.joinMark);
       }
     }
     passes_[0].Run(cluster);
@@ -286,7 +292,7 @@ std::string GlyphEncoder::BuildSyllable(Syllable& syllable) const {
         }
       }
     }
-    glyphs = preBase + cluster + vowelPart + after;
+    glyphs.append(preBase).append(cluster).append(vowelPart).append(after);
     passes_[2].Run(glyphs);
     passes_[3].Run(glyphs);
   }
