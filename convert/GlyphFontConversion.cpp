@@ -17,6 +17,7 @@ LigaturePass::LigaturePass(LigatureMap map) : map_(std::move(map)) {
   for (const auto& [key, replacement] : map_) {
     const std::string& glyphs = std::get<std::string>(key);
     lookup_.emplace(glyphs, replacement);
+    startsKey_[static_cast<unsigned char>(glyphs[0])] = true;
     longest_ = std::max(longest_, glyphs.size());
   }
 }
@@ -25,7 +26,7 @@ void LigaturePass::Run(std::string& glyphs) const {
   for (std::size_t length = longest_; length >= 2; --length) {
     if (glyphs.size() < length) continue;
     for (std::size_t position = glyphs.size() - length + 1; position-- > 0;) {
-      if (position + length > glyphs.size()) continue;
+      if (position + length > glyphs.size() || !startsKey_[static_cast<unsigned char>(glyphs[position])]) continue;
       const auto hit = lookup_.find(std::string_view(glyphs).substr(position, length));
       if (hit != lookup_.end()) glyphs.replace(position, length, hit->second);
     }
@@ -52,6 +53,12 @@ std::string Upper(std::string_view token) {
   return text;
 }
 
+// A row's glyphs, nil read as none.
+const std::string& GlyphsOf(const std::optional<std::string>& glyphs) {
+  static const std::string kNone;
+  return glyphs ? *glyphs : kNone;
+}
+
 }  // namespace
 
 // ---- Writing --------------------------------------------------------------------
@@ -64,15 +71,27 @@ struct GlyphEncoder::Token {
   int64_t lineStart = 1;
 };
 
+// A token of the syllable with its row in the font's token table.
+struct GlyphEncoder::Letter {
+  std::string_view text;
+  const SyllableRow* row = nullptr;
+};
+
 struct GlyphEncoder::Syllable {
-  std::vector<std::string_view> consonants;
-  std::string_view vowel;
+  std::vector<Letter> consonants;
+  Letter vowel;
   bool hasVowel = false;
-  std::string_view modifier;
+  Letter modifier;
   bool hasModifier = false;
   bool anudatta = false;
   bool udatta = false;
   bool Empty() const { return consonants.empty() && !hasVowel; }
+  // Starts the next syllable, keeping the room of the consonant list.
+  void Clear() {
+    consonants.clear();
+    vowel = modifier = Letter();
+    hasVowel = hasModifier = anudatta = udatta = false;
+  }
 };
 
 GlyphEncoder::GlyphEncoder(int nCharType)
@@ -197,7 +216,7 @@ bool GlyphEncoder::Handle(const Token& token, Syllable& syllable, CoreReporter& 
     case kSylVowel:
     case kSylClusterSign:
     case kSylDigit:
-      syllable.vowel = token.text;
+      syllable.vowel = {token.text, token.row};
       syllable.hasVowel = true;
       return true;
     case kSylModifier:
@@ -206,13 +225,13 @@ bool GlyphEncoder::Handle(const Token& token, Syllable& syllable, CoreReporter& 
       if (syllable.Empty()) {
         report(true);
       } else if (row.cls == kSylModifier) {
-        syllable.modifier = token.text;
+        syllable.modifier = {token.text, token.row};
         syllable.hasModifier = true;
       } else {
         (row.cls == kSylAnudatta ? syllable.anudatta : syllable.udatta) = true;
       }
       return true;
-    case kSylConsonant: syllable.consonants.push_back(token.text); return true;
+    case kSylConsonant: syllable.consonants.push_back({token.text, token.row}); return true;
     case kSylLiteral:
     case kSylLineBreak: output_ += row.g1.value_or(""); return false;
     default: return false;  // separators write nothing
@@ -221,45 +240,44 @@ bool GlyphEncoder::Handle(const Token& token, Syllable& syllable, CoreReporter& 
 }
 
 std::string GlyphEncoder::BuildSyllable(Syllable& syllable) const {
-  const SyllableTable& tokens = font_.tokens;
   std::string glyphs;
   std::string after;
   if (syllable.consonants.empty()) {
     if (syllable.hasVowel) {
-      glyphs = tokens.at(std::string(syllable.vowel)).g1.value_or("");
-      if (syllable.hasModifier) after = tokens.at(std::string(syllable.modifier)).g1.value_or("");
+      glyphs = GlyphsOf(syllable.vowel.row->g1);
+      if (syllable.hasModifier) after = GlyphsOf(syllable.modifier.row->g1);
       glyphs += after;
     }
   } else {
-    std::vector<std::string_view>& consonants = syllable.consonants;
-    if (consonants.size() >= 2 && consonants.front() == "r") {
+    std::vector<Letter>& consonants = syllable.consonants;
+    if (consonants.size() >= 2 && consonants.front().text == "r") {
       after += font_.reph;
       consonants.erase(consonants.begin());
     }
     std::string preBase;
     std::string cluster;
     std::string vowelPart;
-    const SyllableRow& vowel = tokens.at(std::string(syllable.hasVowel ? syllable.vowel : ""));
+    const SyllableRow* const vowel = syllable.vowel.row;
     if (!syllable.hasVowel) {
       vowelPart = font_.joinMark;
-    } else if (syllable.vowel == "i") {
-      preBase = vowel.g2.value_or("");
-    } else if (vowel.cls == kSylClusterSign) {
-      cluster = vowel.g1.value_or("");
-    } else if (vowel.cls == kSylDigit) {
-      vowelPart = font_.joinMark + vowel.g1.value_or("");
+    } else if (syllable.vowel.text == "i") {
+      preBase = GlyphsOf(vowel->g2);
+    } else if (vowel->cls == kSylClusterSign) {
+      cluster = GlyphsOf(vowel->g1);
+    } else if (vowel->cls == kSylDigit) {
+      vowelPart = font_.joinMark + GlyphsOf(vowel->g1);
     } else {
-      vowelPart = vowel.g2.value_or("");
+      vowelPart = GlyphsOf(vowel->g2);
     }
-    if (syllable.hasModifier) after += tokens.at(std::string(syllable.modifier)).g1.value_or("");
+    if (syllable.hasModifier) after += GlyphsOf(syllable.modifier.row->g1);
     for (auto it = consonants.rbegin(); it != consonants.rend(); ++it) {
-      const SyllableRow& consonant = tokens.at(std::string(*it));
+      const SyllableRow& consonant = *it->row;
       if (cluster.empty()) {
-        cluster = consonant.g1.value_or("");
+        cluster = GlyphsOf(consonant.g1);
       } else if (consonant.g2 && !consonant.g2->empty()) {
         cluster.insert(0, *consonant.g2);
       } else {
-        cluster.insert(0, consonant.g1.value_or("") + font_.joinMark);
+        cluster.insert(0, GlyphsOf(consonant.g1) + font_.joinMark);
       }
     }
     passes_[0].Run(cluster);
@@ -274,12 +292,12 @@ std::string GlyphEncoder::BuildSyllable(Syllable& syllable) const {
         }
       }
     }
-    glyphs = preBase + cluster + vowelPart + after;
+    glyphs.append(preBase).append(cluster).append(vowelPart).append(after);
     passes_[2].Run(glyphs);
     passes_[3].Run(glyphs);
   }
   AddAccents(glyphs, syllable, !after.empty());
-  syllable = Syllable();
+  syllable.Clear();
   return glyphs;
 }
 

@@ -31,6 +31,7 @@ class LigaturePass {
  private:
   LigatureMap map_;
   std::unordered_map<std::string_view, std::string_view> lookup_;
+  std::array<bool, 256> startsKey_{};  // bytes that begin some key
   std::size_t longest_ = 0;
 };
 
@@ -49,6 +50,7 @@ class GlyphEncoder {
 
  private:
   struct Token;
+  struct Letter;
   struct Syllable;
 
   void ConvertSimple(std::string_view input, CoreReporter& reporter);
