@@ -240,8 +240,8 @@ void WriteOutputFile(Sys& s, const RunState& state) {
   if (!written) StopRun("Cannot write output file" + kCrLf + s.cOutFile + ".", state);
 }
 
-// Steps 6 to 17 of a run: everything a failed check, a failed read or write
-// or a stop request breaks off.
+// The part of a run from the checks to the written output: everything a
+// failed check, a failed read or write or a stop request breaks off.
 void Convert(MainWindow& wMain, Sys& s, RunState& state) {
   CallFrame frame;
   NameTextPanes(s);
@@ -259,7 +259,8 @@ void Convert(MainWindow& wMain, Sys& s, RunState& state) {
   STATEND(state.title + " completed");
 }
 
-// Steps 1 to 17 and the recovery of a conversion, or a stop request.
+// A whole run of a conversion with its recovery, or a stop request when one
+// is running.
 void StartOrStop(MainWindow& wMain, Sys& oSys) {
   RunState state = TakeWindow(wMain, oSys);
   if (wMain.running) {

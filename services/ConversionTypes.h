@@ -53,14 +53,14 @@ struct ConversionType {
   SubtypeParts (*subtypeParts)(const Sys& s);
   // Sets lInUni and cInFont; a selector outside its values leaves them.
   void (*inputForm)(Sys& s);
-  bool lErrGen;
-  bool lOutFileR;
+  bool lErrGen = true;
+  bool lOutFileR = false;
   std::array<Subcode, 3> subcodes;  // the required ones first; unused ones have no header
   // The console help page: whether it lists the error and output file, and
   // whether its command form fits on one line.
-  bool helpErrFile;
-  bool helpOutFile;
-  bool helpOneLine;
+  bool helpErrFile = true;
+  bool helpOutFile = true;
+  bool helpOneLine = false;
   const char* subtypeLabel;  // the type window's label of the subtype text; nullptr: none
 
   int RequiredSubcodes() const;

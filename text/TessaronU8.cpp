@@ -279,7 +279,8 @@ U8Measurement U8ValidatingMeasure(std::string_view text, int64_t p) {
   if (p >= 1 && p <= TextLength(text)) {
     const auto* b = reinterpret_cast<const uint8_t*>(text.data()) + (p - 1);
     if (b[0] >= 0x01 && b[0] <= 0x7F) return {1, b[0], 0, 0};
-    // Standard sequences (rules 5, 8 to 10, 13, 15 to 17) need no rule table.
+    // Standard UTF-8 sequences (no over-long, surrogate or five- to seven-byte
+    // forms) need no rule table.
     const Utf8Unit standard = StandardCharacter(b, static_cast<size_t>(TextLength(text) - p + 1));
     if (standard.length > 0) return {standard.length, standard.code, 0, 0};
   }
