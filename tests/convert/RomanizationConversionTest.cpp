@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -9,7 +11,10 @@
 #include <utility>
 #include <vector>
 
+#include "RecordingFrontEnd.h"
 #include "RomanizationConversion.h"
+#include "TextFiles.h"
+#include "VeltranaConvert.h"
 
 namespace veltrana {
 namespace {
@@ -478,6 +483,102 @@ TEST(AsciiRomanization, WordsGoThereAndBack) {
       EXPECT_EQ(ToAscii(back, scheme), ToAscii(word, scheme)) << scheme << " " << word;
     }
   }
+}
+
+// ---- Agreement with an independent transliterator ------------------------------------
+
+// Devanagari words as sanscript.js writes them in six romanizations (see the
+// fixture folder's README): scheme, Devanagari, romanized text.
+std::vector<std::vector<std::string>> SanscriptWords() {
+  std::ifstream file(std::string(VELTRANA_CONVERT_FIXTURES) + "/sanscript-romanizations.tsv");
+  std::vector<std::vector<std::string>> rows;
+  std::string line;
+  while (std::getline(file, line)) {
+    std::vector<std::string> fields;
+    std::istringstream split(line);
+    for (std::string field; std::getline(split, field, '\t');) fields.push_back(field);
+    rows.push_back(fields);
+  }
+  return rows;
+}
+
+std::u32string Utf32Of(std::string_view utf8) {
+  const CodePointArray codes = UNICODE2ARRAY(utf8, FILE_UTF8, false);
+  return std::u32string(codes.begin(), codes.end());
+}
+
+// A Devanagari word in Ostrival, as conversion type 2 writes it.
+std::string OstrivalOf(const std::string& devanagari) {
+  Sys sys{false};
+  sys.nConvType = 2;
+  sys.nKeyType = 1;
+  sys.cKeyFont = sys.aKeyFonts[1];
+  CONVTYPELABEL(sys);
+  CONVERTFORMAT(sys);
+  sys.cInBuff = ARRAY2UNICODE(UNICODE2ARRAY(devanagari, FILE_UTF8, false), FILE_UTF16LE, false);
+  sys.nInType = FILE_UTF16LE;
+  sys.cInFile = "in.txt";
+  sys.nErrType = FILE_UTF8;
+  CONVERTPROC(sys);
+  return sys.cOutBuff;
+}
+
+// How one romanization of the fixture is written and read here, and the
+// Devanagari pieces where its convention differs from sanscript.js: a word
+// holding one is left out.
+struct AgreeingRomanization {
+  std::function<std::u32string(const std::string&)> write;  // Ostrival to the romanization
+  std::function<std::string(const std::string&)> read;      // the romanization to Ostrival
+  std::vector<std::string> differs;
+};
+
+std::map<std::string, AgreeingRomanization> AgreeingRomanizations() {
+  const auto ascii = [](int scheme, std::vector<std::string> differs) {
+    return AgreeingRomanization{[scheme](const std::string& ostrival) { return Utf32Of(ToAscii(ostrival, scheme)); },
+                                [scheme](const std::string& text) { return FromAscii(text, scheme); },
+                                std::move(differs)};
+  };
+  const auto unicode = [](RomanTable writing, ReverseTable reading) {
+    return AgreeingRomanization{[writing](const std::string& ostrival) { return ToUnicode(ostrival, writing); },
+                                [reading](const std::string& text) { return FromUnicode(Utf32Of(text), reading); },
+                                {}};
+  };
+  return {
+      // ITRANS here writes the anusvara ".n" and vocalic R "R^i", "R^I"
+      // (sanscript.js: "M", "RRi", "RRI"); both read either.
+      {"itrans", ascii(kItrans, {"ं", "ृ", "ॄ", "ऋ"})},
+      // Harvard-Kyoto "klR" is also k and vocalic L: sanscript.js writes
+      // क्लृ so, and it reads back as कॢ.
+      {"hk", ascii(kHarvardKyoto, {"लृ"})},
+      // Velthuis here writes retroflex NA "N", the visarga "H" and long
+      // vocalic R ".R" (sanscript.js: ".n", ".h", ".rr").
+      {"velthuis", ascii(kVelthuis, {"ण", "ः", "ॄ"})},
+      {"slp1", ascii(kSlp1, {})},
+      {"iast", unicode(OSTRIVAL2UNIIASTROMAN(), UNIIASTROMAN2OSTRIVAL())},
+      // Kolkata long e and o are written decomposed here, composed there.
+      {"kolkata", unicode(OSTRIVAL2UNIKOLKATA(), UNIKOLKATA2OSTRIVAL())},
+  };
+}
+
+TEST(Romanization, WordsAgreeWithAnIndependentTransliterator) {
+  const Compositions compositions;
+  const std::map<std::string, AgreeingRomanization> romanizations = AgreeingRomanizations();
+  std::map<std::string, int> compared;
+  for (const auto& fields : SanscriptWords()) {
+    ASSERT_EQ(fields.size(), 3u);
+    const auto& [scheme, word, romanized] = std::tie(fields[0], fields[1], fields[2]);
+    const AgreeingRomanization& romanization = romanizations.at(scheme);
+    if (std::any_of(romanization.differs.begin(), romanization.differs.end(),
+                    [&word](const std::string& piece) { return word.find(piece) != std::string::npos; })) {
+      continue;
+    }
+    ++compared[scheme];
+    const std::string ostrival = OstrivalOf(word);
+    EXPECT_EQ(compositions.Composed(romanization.write(ostrival)), compositions.Composed(Utf32Of(romanized)))
+        << scheme << " " << word;
+    EXPECT_EQ(romanization.read(romanized), ostrival) << scheme << " " << romanized;
+  }
+  for (const auto& [scheme, romanization] : romanizations) EXPECT_GE(compared[scheme], 35) << scheme;
 }
 
 }  // namespace
