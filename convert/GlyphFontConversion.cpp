@@ -107,9 +107,19 @@ GlyphEncoder::GlyphEncoder(int nCharType)
 void GlyphEncoder::AddMark(std::string_view mark) { output_ += syllabic_ ? std::string_view(font_.errorMark) : mark; }
 
 std::string GlyphEncoder::Convert(std::string_view input, CoreReporter& reporter) {
+  return ConvertText(input, reporter, true);
+}
+
+std::string GlyphEncoder::ConvertByRules(std::string_view input, CoreReporter& reporter) {
+  return ConvertText(input, reporter, false);
+}
+
+std::string GlyphEncoder::ConvertText(std::string_view input, CoreReporter& reporter, bool rememberSyllables) {
   output_.clear();
   if (syllabic_) {
-    ConvertSyllabic(input, reporter);
+    built_.clear();  // its keys looked into the last input
+    ConvertSyllabic(input, reporter, rememberSyllables);
+    built_.clear();
   } else {
     ConvertSimple(input, reporter);
   }
@@ -145,7 +155,7 @@ void GlyphEncoder::ConvertSimple(std::string_view input, CoreReporter& reporter)
   }
 }
 
-void GlyphEncoder::ConvertSyllabic(std::string_view input, CoreReporter& reporter) {
+void GlyphEncoder::ConvertSyllabic(std::string_view input, CoreReporter& reporter, bool rememberSyllables) {
   if (input.empty()) return;
   const SyllableRow* const endRow = font_.tokens.find(" ");
   // The tokenizer's own line, for bad bytes and for the tokens it yields: a
@@ -174,11 +184,13 @@ void GlyphEncoder::ConvertSyllabic(std::string_view input, CoreReporter& reporte
   };
   const auto end = static_cast<int64_t>(input.size());
   Syllable syllable;
+  int64_t syllableStart = 0;  // where the open syllable's first token stands; 0: none open
   // Past the end of the text the lookahead is a blank that is never handled.
   for (Token current = next(); current.position <= end;) {
     const Token lookahead = next();
     const int n = lookahead.row->cls;
     if (Handle(current, syllable, reporter)) {
+      if (syllableStart == 0) syllableStart = current.position;
       const int c = current.row->cls;
       bool close = false;
       switch (c) {
@@ -200,10 +212,34 @@ void GlyphEncoder::ConvertSyllabic(std::string_view input, CoreReporter& reporte
           break;
         default: break;
       }
-      if (close) output_ += BuildSyllable(syllable);
+      if (close) {
+        const auto length = static_cast<std::size_t>(current.position - syllableStart) + current.text.size();
+        WriteSyllable(input.substr(static_cast<std::size_t>(syllableStart - 1), length), syllable, rememberSyllables);
+        syllableStart = 0;
+      }
     }
     current = lookahead;
   }
+}
+
+// Writes the glyphs of the syllable read from `bytes`. The same bytes always
+// make the same syllable: its tokens are the longest matches within them,
+// and bytes that start no token add nothing to it.
+void GlyphEncoder::WriteSyllable(std::string_view bytes, Syllable& syllable, bool remember) {
+  constexpr std::size_t kLongestRemembered = 32;
+  constexpr std::size_t kMostRemembered = 1 << 16;
+  if (!remember || bytes.size() > kLongestRemembered) {
+    output_ += BuildSyllable(syllable);
+    return;
+  }
+  if (const auto known = built_.find(bytes); known != built_.end()) {
+    output_ += known->second;
+    syllable.Clear();
+    return;
+  }
+  std::string glyphs = BuildSyllable(syllable);
+  output_ += glyphs;
+  if (built_.size() < kMostRemembered) built_.emplace(bytes, std::move(glyphs));
 }
 
 // Handles one token; false when it took no part in a syllable.

@@ -42,7 +42,12 @@ class GlyphEncoder {
   GlyphEncoder(const GlyphEncoder&) = delete;
   GlyphEncoder& operator=(const GlyphEncoder&) = delete;
 
+  // A syllable read from the same bytes as one built before in this text
+  // takes the glyphs built then.
   std::string Convert(std::string_view input, CoreReporter& reporter);
+  // The same, building every syllable anew: the reference that Convert must
+  // match.
+  std::string ConvertByRules(std::string_view input, CoreReporter& reporter);
 
   // The Devanagari fonts write their own error glyph and ignore `mark`; the
   // romanization fonts write `mark`. It lands where the output stands.
@@ -53,9 +58,11 @@ class GlyphEncoder {
   struct Letter;
   struct Syllable;
 
+  std::string ConvertText(std::string_view input, CoreReporter& reporter, bool rememberSyllables);
   void ConvertSimple(std::string_view input, CoreReporter& reporter);
-  void ConvertSyllabic(std::string_view input, CoreReporter& reporter);
+  void ConvertSyllabic(std::string_view input, CoreReporter& reporter, bool rememberSyllables);
   bool Handle(const Token& token, Syllable& syllable, CoreReporter& reporter);
+  void WriteSyllable(std::string_view bytes, Syllable& syllable, bool remember);
   std::string BuildSyllable(Syllable& syllable) const;
   void AddAccents(std::string& glyphs, const Syllable& syllable, bool hasAfterPart) const;
 
@@ -67,6 +74,9 @@ class GlyphEncoder {
   std::array<int, 256> widths_{};
   std::array<int, 256> depths_{};
   std::string output_;
+  // The glyphs of the syllables built so far, by the input bytes each was
+  // read from (views into the text being converted).
+  std::unordered_map<std::string_view, std::string> built_;
 };
 
 // Glyph bytes to romanized text (ANSI text in and out).

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "GlyphFontConversion.h"
@@ -245,6 +247,43 @@ TEST(GlyphFonts, RoundTripOverWords) {
       EXPECT_EQ(decoded.text, word) << trip.font << " " << word << " via " << ToHex(encoded.text);
       EXPECT_TRUE(decoded.reported.empty()) << trip.font << " " << word;
     }
+  }
+}
+
+// A long text of the pieces given, in an order fixed by a simple generator,
+// so that syllables repeat in many neighbourhoods.
+std::string PiecesText(const std::vector<std::string>& pieces, int count) {
+  std::string text;
+  uint32_t state = 12345;
+  for (int i = 0; i < count; ++i) {
+    state = state * 1103515245u + 12345u;
+    text += pieces[(state >> 16) % pieces.size()];
+  }
+  return text;
+}
+
+TEST(GlyphEncoder, RememberedSyllablesAgreeWithTheRules) {
+  const std::vector<std::string> shared = {"k", "r", "t", "s", "n", "y", "v", "a", "A", "i", "I", "u", "e", "ai",
+                                           "o", "au", "M", " ", " ", "\r\n", "\n", "#", "-"};
+  const std::vector<std::pair<int, std::vector<std::string>>> fonts = {
+      {kSarvel97, {"S", "kS", "q", "_", "|", "H", "1", "\\"}},
+      {kSanskrit99, {"sh", "kSh", "R^i", "L^i", ".n", "OM", "H", "1", "_"}},
+      {kSanskrit98, {"sh", "TTh", "R^i", ".n", "H", "3", "{}"}},
+  };
+  for (const auto& [font, own] : fonts) {
+    std::vector<std::string> pieces = shared;
+    pieces.insert(pieces.end(), own.begin(), own.end());
+    const std::string text = PiecesText(pieces, 20000);
+    GlyphEncoder remembering(font);
+    MarkingReporter<GlyphEncoder> rememberingReporter(remembering);
+    GlyphEncoder building(font);
+    MarkingReporter<GlyphEncoder> buildingReporter(building);
+    const std::string remembered = remembering.Convert(text, rememberingReporter);
+    EXPECT_EQ(remembered, building.ConvertByRules(text, buildingReporter)) << font;
+    EXPECT_EQ(rememberingReporter.reported, buildingReporter.reported) << font;
+    EXPECT_GT(rememberingReporter.reported.size(), 100u) << font;
+    // A second text through the same encoder sees none of the first's syllables.
+    EXPECT_EQ(remembering.Convert("ka", rememberingReporter), building.ConvertByRules("ka", buildingReporter)) << font;
   }
 }
 
