@@ -106,6 +106,17 @@ GlyphEncoder::GlyphEncoder(int nCharType)
 
 void GlyphEncoder::AddMark(std::string_view mark) { output_ += syllabic_ ? std::string_view(font_.errorMark) : mark; }
 
+void GlyphMemo::Clear() { glyphs_.clear(); }
+
+const std::string* GlyphMemo::Find(std::string_view bytes) const {
+  const auto known = glyphs_.find(bytes);
+  return known == glyphs_.end() ? nullptr : &known->second;
+}
+
+void GlyphMemo::Keep(std::string_view bytes, std::string glyphs) {
+  if (bytes.size() <= kLongest && glyphs_.size() < kMost) glyphs_.emplace(bytes, std::move(glyphs));
+}
+
 std::string GlyphEncoder::Convert(std::string_view input, CoreReporter& reporter) {
   return ConvertText(input, reporter, true);
 }
@@ -114,12 +125,15 @@ std::string GlyphEncoder::ConvertByRules(std::string_view input, CoreReporter& r
   return ConvertText(input, reporter, false);
 }
 
-std::string GlyphEncoder::ConvertText(std::string_view input, CoreReporter& reporter, bool rememberSyllables) {
+std::string GlyphEncoder::ConvertText(std::string_view input, CoreReporter& reporter, bool remember) {
   output_.clear();
   if (syllabic_) {
-    built_.clear();  // its keys looked into the last input
-    ConvertSyllabic(input, reporter, rememberSyllables);
-    built_.clear();
+    // The memos' keys look into the input: they live for one text.
+    words_.Clear();
+    syllables_.Clear();
+    ConvertSyllabic(input, reporter, remember);
+    words_.Clear();
+    syllables_.Clear();
   } else {
     ConvertSimple(input, reporter);
   }
@@ -155,32 +169,90 @@ void GlyphEncoder::ConvertSimple(std::string_view input, CoreReporter& reporter)
   }
 }
 
-void GlyphEncoder::ConvertSyllabic(std::string_view input, CoreReporter& reporter, bool rememberSyllables) {
-  if (input.empty()) return;
+namespace {
+
+// Passes bad characters on and notes that there were some.
+class NotingReporter final : public CoreReporter {
+ public:
+  explicit NotingReporter(CoreReporter& reporter) : reporter_(reporter) {}
+  void Report(const CoreBadChar& bad) override {
+    reported = true;
+    reporter_.Report(bad);
+  }
+  bool reported = false;
+
+ private:
+  CoreReporter& reporter_;
+};
+
+bool IsPrintableAscii(std::string_view bytes) {
+  return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= 0x20 && c <= 0x7E; });
+}
+
+// Whether a blank or a line break token starts at input[i]: the LF of a
+// CR LF belongs to the token before it.
+bool StartsBlankOrBreak(std::string_view input, std::size_t i) {
+  const char c = input[i];
+  return c == ' ' || c == '\r' || c == '\f' || (c == '\n' && (i == 0 || input[i - 1] != '\r'));
+}
+
+// The length of the line break token that `piece` starts with; 0: none.
+std::size_t LeadingBreak(std::string_view piece) {
+  if (piece.starts_with("\r\n")) return 2;
+  return !piece.empty() && (piece[0] == '\r' || piece[0] == '\n' || piece[0] == '\f') ? 1 : 0;
+}
+
+}  // namespace
+
+// Blanks and line breaks close every syllable, and no other token holds
+// their bytes, so the text is read a piece at a time: each piece, from a
+// blank or line break to the next one, converts as it would in the whole
+// text (the blank or break after it is the lookahead it would see there).
+// A piece of plain words met before takes the glyphs written then.
+void GlyphEncoder::ConvertSyllabic(std::string_view input, CoreReporter& reporter, bool remember) {
+  ScanLine line;
+  for (std::size_t begin = 0; begin < input.size();) {
+    std::size_t end = begin + 1;
+    while (end < input.size() && !StartsBlankOrBreak(input, end)) ++end;
+    const std::string_view piece = input.substr(begin, end - begin);
+    const std::size_t lineBreak = LeadingBreak(piece);
+    // A piece with a byte that no key holds is reported; it is read each time.
+    const bool rememberable = remember && IsPrintableAscii(piece.substr(lineBreak));
+    if (const std::string* known = rememberable ? words_.Find(piece) : nullptr) {
+      output_ += *known;
+      if (lineBreak > 0) line = {line.number + 1, static_cast<int64_t>(begin + lineBreak + 1)};
+    } else {
+      const std::size_t written = output_.size();
+      NotingReporter noting(reporter);
+      ConvertSyllables(input.substr(0, end), begin, line, noting, remember);
+      if (rememberable && !noting.reported) words_.Keep(piece, output_.substr(written));
+    }
+    begin = end;
+  }
+}
+
+void GlyphEncoder::ConvertSyllables(std::string_view input, std::size_t begin, ScanLine& line, CoreReporter& reporter,
+                                    bool remember) {
   const SyllableRow* const endRow = font_.tokens.find(" ");
-  // The tokenizer's own line, for bad bytes and for the tokens it yields: a
-  // line break counts from the byte after it.
-  int64_t scanLine = 1;
-  int64_t scanLineStart = 1;
-  std::size_t p = 0;
+  std::size_t p = begin;
   auto next = [&]() -> Token {
     while (p < input.size()) {
       const LongestMatch::Hit hit = matcher_.Find(input, p);
       if (!hit) {
-        reporter.Report({input.substr(p, 1), scanLine, scanLineStart, static_cast<int64_t>(p + 1), true});
+        reporter.Report({input.substr(p, 1), line.number, line.start, static_cast<int64_t>(p + 1), true});
         ++p;
         continue;
       }
       Token token{input.substr(p, hit.length), &font_.tokens.valueAt(hit.position), static_cast<int64_t>(p + 1),
-                  scanLine, scanLineStart};
+                  line.number, line.start};
       p += hit.length;
       if (token.row->cls == kSylLineBreak) {
-        ++scanLine;
-        scanLineStart = static_cast<int64_t>(p + 1);
+        ++line.number;
+        line.start = static_cast<int64_t>(p + 1);
       }
       return token;
     }
-    return Token{" ", endRow, static_cast<int64_t>(input.size() + 1), scanLine, scanLineStart};
+    return Token{" ", endRow, static_cast<int64_t>(input.size() + 1), line.number, line.start};
   };
   const auto end = static_cast<int64_t>(input.size());
   Syllable syllable;
@@ -214,7 +286,7 @@ void GlyphEncoder::ConvertSyllabic(std::string_view input, CoreReporter& reporte
       }
       if (close) {
         const auto length = static_cast<std::size_t>(current.position - syllableStart) + current.text.size();
-        WriteSyllable(input.substr(static_cast<std::size_t>(syllableStart - 1), length), syllable, rememberSyllables);
+        WriteSyllable(input.substr(static_cast<std::size_t>(syllableStart - 1), length), syllable, remember);
         syllableStart = 0;
       }
     }
@@ -226,20 +298,14 @@ void GlyphEncoder::ConvertSyllabic(std::string_view input, CoreReporter& reporte
 // make the same syllable: its tokens are the longest matches within them,
 // and bytes that start no token add nothing to it.
 void GlyphEncoder::WriteSyllable(std::string_view bytes, Syllable& syllable, bool remember) {
-  constexpr std::size_t kLongestRemembered = 32;
-  constexpr std::size_t kMostRemembered = 1 << 16;
-  if (!remember || bytes.size() > kLongestRemembered) {
-    output_ += BuildSyllable(syllable);
-    return;
-  }
-  if (const auto known = built_.find(bytes); known != built_.end()) {
-    output_ += known->second;
+  if (const std::string* known = remember ? syllables_.Find(bytes) : nullptr) {
+    output_ += *known;
     syllable.Clear();
     return;
   }
   std::string glyphs = BuildSyllable(syllable);
   output_ += glyphs;
-  if (built_.size() < kMostRemembered) built_.emplace(bytes, std::move(glyphs));
+  if (remember) syllables_.Keep(bytes, std::move(glyphs));
 }
 
 // Handles one token; false when it took no part in a syllable.

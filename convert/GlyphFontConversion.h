@@ -35,6 +35,20 @@ class LigaturePass {
   std::size_t longest_ = 0;
 };
 
+// The glyphs written for pieces of one text, by the input bytes they were
+// read from (views into that text), up to a bounded number of short pieces.
+class GlyphMemo {
+ public:
+  void Clear();
+  const std::string* Find(std::string_view bytes) const;  // nil: not kept
+  void Keep(std::string_view bytes, std::string glyphs);
+
+ private:
+  static constexpr std::size_t kLongest = 64;
+  static constexpr std::size_t kMost = 1 << 16;
+  std::unordered_map<std::string_view, std::string> glyphs_;
+};
+
 // Romanized text to glyph bytes (ANSI text in, the font's bytes out).
 class GlyphEncoder {
  public:
@@ -42,8 +56,8 @@ class GlyphEncoder {
   GlyphEncoder(const GlyphEncoder&) = delete;
   GlyphEncoder& operator=(const GlyphEncoder&) = delete;
 
-  // A syllable read from the same bytes as one built before in this text
-  // takes the glyphs built then.
+  // A word or syllable read from the same bytes as one written before in
+  // this text takes the glyphs written then.
   std::string Convert(std::string_view input, CoreReporter& reporter);
   // The same, building every syllable anew: the reference that Convert must
   // match.
@@ -58,9 +72,19 @@ class GlyphEncoder {
   struct Letter;
   struct Syllable;
 
-  std::string ConvertText(std::string_view input, CoreReporter& reporter, bool rememberSyllables);
+  // The line the tokenizer is on, for bad bytes and the tokens it yields: a
+  // line break counts from the byte after it.
+  struct ScanLine {
+    int64_t number = 1;
+    int64_t start = 1;
+  };
+
+  std::string ConvertText(std::string_view input, CoreReporter& reporter, bool remember);
   void ConvertSimple(std::string_view input, CoreReporter& reporter);
-  void ConvertSyllabic(std::string_view input, CoreReporter& reporter, bool rememberSyllables);
+  void ConvertSyllabic(std::string_view input, CoreReporter& reporter, bool remember);
+  // Converts input[begin, end of input) as a text of its own, on `line`.
+  void ConvertSyllables(std::string_view input, std::size_t begin, ScanLine& line, CoreReporter& reporter,
+                        bool remember);
   bool Handle(const Token& token, Syllable& syllable, CoreReporter& reporter);
   void WriteSyllable(std::string_view bytes, Syllable& syllable, bool remember);
   std::string BuildSyllable(Syllable& syllable) const;
@@ -74,9 +98,8 @@ class GlyphEncoder {
   std::array<int, 256> widths_{};
   std::array<int, 256> depths_{};
   std::string output_;
-  // The glyphs of the syllables built so far, by the input bytes each was
-  // read from (views into the text being converted).
-  std::unordered_map<std::string_view, std::string> built_;
+  GlyphMemo words_;
+  GlyphMemo syllables_;
 };
 
 // Glyph bytes to romanized text (ANSI text in and out).

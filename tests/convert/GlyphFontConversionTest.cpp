@@ -251,7 +251,7 @@ TEST(GlyphFonts, RoundTripOverWords) {
 }
 
 // A long text of the pieces given, in an order fixed by a simple generator,
-// so that syllables repeat in many neighbourhoods.
+// so that words and syllables repeat in many neighbourhoods.
 std::string PiecesText(const std::vector<std::string>& pieces, int count) {
   std::string text;
   uint32_t state = 12345;
@@ -264,7 +264,9 @@ std::string PiecesText(const std::vector<std::string>& pieces, int count) {
 
 TEST(GlyphEncoder, RememberedSyllablesAgreeWithTheRules) {
   const std::vector<std::string> shared = {"k", "r", "t", "s", "n", "y", "v", "a", "A", "i", "I", "u", "e", "ai",
-                                           "o", "au", "M", " ", " ", "\r\n", "\n", "#", "-"};
+                                           "o", "au", "M", " ", " ", "\r\n", "\n", "\r", "\f", "#", "-",
+                                           // whole words, so that words repeat as well as syllables
+                                           " rAma ", " kta ", " a ", " nama ", " rAma#", "\r\nrAma", "\nkta "};
   const std::vector<std::pair<int, std::vector<std::string>>> fonts = {
       {kSarvel97, {"S", "kS", "q", "_", "|", "H", "1", "\\"}},
       {kSanskrit99, {"sh", "kSh", "R^i", "L^i", ".n", "OM", "H", "1", "_"}},

@@ -63,6 +63,20 @@ TEST(GlyphFontTables, LongestTokensAndLineBreaks) {
   }
 }
 
+// The encoder reads the text of these fonts a piece at a time, from one
+// blank or line break to the next: a blank is a token of its own that is
+// copied, and no other token holds a blank or a line break's byte.
+TEST(GlyphFontTables, OnlyBlanksAndLineBreaksHoldTheirBytes) {
+  const std::set<std::string> own = {" ", "\n", "\f", "\r", "\r\n"};
+  for (const SyllableTable& table : {OSTRIVAL2SARVEL(), ITRANS2SANSKRIT99(), ITRANS2SANSKRIT98()}) {
+    EXPECT_EQ(table.at(" ").cls, kSylCopy);
+    for (const auto& [key, row] : table) {
+      const std::string& token = std::get<std::string>(key);
+      EXPECT_TRUE(own.contains(token) || token.find_first_of(" \n\f\r") == std::string::npos) << token;
+    }
+  }
+}
+
 TEST(GlyphFontTables, Sanskrit98TokensAreSanskrit99WithFiveRowsChanged) {
   const SyllableTable s99 = ITRANS2SANSKRIT99();
   const SyllableTable s98 = ITRANS2SANSKRIT98();
