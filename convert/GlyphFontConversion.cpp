@@ -10,6 +10,7 @@
 #include <cctype>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 namespace veltrana {
 
@@ -106,15 +107,47 @@ GlyphEncoder::GlyphEncoder(int nCharType)
 
 void GlyphEncoder::AddMark(std::string_view mark) { output_ += syllabic_ ? std::string_view(font_.errorMark) : mark; }
 
-void GlyphMemo::Clear() { glyphs_.clear(); }
-
-const std::string* GlyphMemo::Find(std::string_view bytes) const {
-  const auto known = glyphs_.find(bytes);
-  return known == glyphs_.end() ? nullptr : &known->second;
+void GlyphMemo::Clear() {
+  slots_.clear();
+  kept_ = 0;
+  glyphs_.clear();
 }
 
-void GlyphMemo::Keep(std::string_view bytes, std::string glyphs) {
-  if (bytes.size() <= kLongest && glyphs_.size() < kMost) glyphs_.emplace(bytes, std::move(glyphs));
+std::size_t GlyphMemo::Hash(std::string_view bytes) {
+  uint64_t hash = 14695981039346656037u;  // FNV-1a
+  for (const char c : bytes) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211u;
+  return static_cast<std::size_t>(hash ^ (hash >> 29));
+}
+
+std::size_t GlyphMemo::SlotOf(std::string_view bytes) const {
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t slot = Hash(bytes) & mask;
+  while (!slots_[slot].bytes.empty() && slots_[slot].bytes != bytes) slot = (slot + 1) & mask;
+  return slot;
+}
+
+std::optional<std::string_view> GlyphMemo::Find(std::string_view bytes) const {
+  if (slots_.empty()) return std::nullopt;
+  const Slot& slot = slots_[SlotOf(bytes)];
+  if (slot.bytes.empty()) return std::nullopt;
+  return std::string_view(glyphs_).substr(slot.glyphsAt, slot.glyphsLength);
+}
+
+void GlyphMemo::Keep(std::string_view bytes, std::string_view glyphs) {
+  if (bytes.empty() || bytes.size() > kLongest || kept_ >= kMost) return;
+  if (2 * (kept_ + 1) > slots_.size()) Grow();
+  Slot& slot = slots_[SlotOf(bytes)];
+  if (!slot.bytes.empty()) return;
+  slot = {bytes, glyphs_.size(), glyphs.size()};
+  glyphs_ += glyphs;
+  ++kept_;
+}
+
+void GlyphMemo::Grow() {
+  std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(std::max<std::size_t>(1024, 2 * slots_.size())));
+  for (const Slot& slot : old) {
+    if (!slot.bytes.empty()) slots_[SlotOf(slot.bytes)] = slot;
+  }
 }
 
 std::string GlyphEncoder::Convert(std::string_view input, CoreReporter& reporter) {
@@ -128,6 +161,7 @@ std::string GlyphEncoder::ConvertByRules(std::string_view input, CoreReporter& r
 std::string GlyphEncoder::ConvertText(std::string_view input, CoreReporter& reporter, bool remember) {
   output_.clear();
   if (syllabic_) {
+    output_.reserve(input.size());  // the glyphs take about as many bytes as the letters
     // The memos' keys look into the input: they live for one text.
     words_.Clear();
     syllables_.Clear();
@@ -185,9 +219,7 @@ class NotingReporter final : public CoreReporter {
   CoreReporter& reporter_;
 };
 
-bool IsPrintableAscii(std::string_view bytes) {
-  return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= 0x20 && c <= 0x7E; });
-}
+bool IsPrintableAscii(char c) { return c >= 0x20 && c <= 0x7E; }
 
 // Whether a blank or a line break token starts at input[i]: the LF of a
 // CR LF belongs to the token before it.
@@ -212,20 +244,23 @@ std::size_t LeadingBreak(std::string_view piece) {
 void GlyphEncoder::ConvertSyllabic(std::string_view input, CoreReporter& reporter, bool remember) {
   ScanLine line;
   for (std::size_t begin = 0; begin < input.size();) {
-    std::size_t end = begin + 1;
-    while (end < input.size() && !StartsBlankOrBreak(input, end)) ++end;
+    const std::size_t lineBreak = LeadingBreak(input.substr(begin));
+    // Pieces of plain words are remembered; one with another byte is read
+    // each time (a key that holds such a byte is rare; a byte no key holds
+    // is reported).
+    bool plain = lineBreak > 0 || IsPrintableAscii(input[begin]);
+    std::size_t end = begin + std::max<std::size_t>(lineBreak, 1);
+    for (; end < input.size() && !StartsBlankOrBreak(input, end); ++end) plain &= IsPrintableAscii(input[end]);
     const std::string_view piece = input.substr(begin, end - begin);
-    const std::size_t lineBreak = LeadingBreak(piece);
-    // A piece with a byte that no key holds is reported; it is read each time.
-    const bool rememberable = remember && IsPrintableAscii(piece.substr(lineBreak));
-    if (const std::string* known = rememberable ? words_.Find(piece) : nullptr) {
+    const bool rememberable = remember && plain;
+    if (const auto known = rememberable ? words_.Find(piece) : std::nullopt) {
       output_ += *known;
       if (lineBreak > 0) line = {line.number + 1, static_cast<int64_t>(begin + lineBreak + 1)};
     } else {
       const std::size_t written = output_.size();
       NotingReporter noting(reporter);
       ConvertSyllables(input.substr(0, end), begin, line, noting, remember);
-      if (rememberable && !noting.reported) words_.Keep(piece, output_.substr(written));
+      if (rememberable && !noting.reported) words_.Keep(piece, std::string_view(output_).substr(written));
     }
     begin = end;
   }
@@ -298,14 +333,14 @@ void GlyphEncoder::ConvertSyllables(std::string_view input, std::size_t begin, S
 // make the same syllable: its tokens are the longest matches within them,
 // and bytes that start no token add nothing to it.
 void GlyphEncoder::WriteSyllable(std::string_view bytes, Syllable& syllable, bool remember) {
-  if (const std::string* known = remember ? syllables_.Find(bytes) : nullptr) {
+  if (const auto known = remember ? syllables_.Find(bytes) : std::nullopt) {
     output_ += *known;
     syllable.Clear();
     return;
   }
-  std::string glyphs = BuildSyllable(syllable);
+  const std::string glyphs = BuildSyllable(syllable);
   output_ += glyphs;
-  if (remember) syllables_.Keep(bytes, std::move(glyphs));
+  if (remember) syllables_.Keep(bytes, glyphs);
 }
 
 // Handles one token; false when it took no part in a syllable.

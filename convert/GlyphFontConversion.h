@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -37,16 +38,29 @@ class LigaturePass {
 
 // The glyphs written for pieces of one text, by the input bytes they were
 // read from (views into that text), up to a bounded number of short pieces.
+// Open addressing over a power-of-two table: the encoder probes it once for
+// every word and syllable.
 class GlyphMemo {
  public:
   void Clear();
-  const std::string* Find(std::string_view bytes) const;  // nil: not kept
-  void Keep(std::string_view bytes, std::string glyphs);
+  // The glyphs kept for `bytes`; nullopt when none are.
+  std::optional<std::string_view> Find(std::string_view bytes) const;
+  void Keep(std::string_view bytes, std::string_view glyphs);
 
  private:
+  struct Slot {
+    std::string_view bytes;  // empty: a free slot
+    std::size_t glyphsAt = 0;
+    std::size_t glyphsLength = 0;
+  };
   static constexpr std::size_t kLongest = 64;
   static constexpr std::size_t kMost = 1 << 16;
-  std::unordered_map<std::string_view, std::string> glyphs_;
+  static std::size_t Hash(std::string_view bytes);
+  std::size_t SlotOf(std::string_view bytes) const;  // its slot, or the free slot where it would go
+  void Grow();
+  std::vector<Slot> slots_;
+  std::size_t kept_ = 0;
+  std::string glyphs_;  // the kept glyphs, one after the other
 };
 
 // Romanized text to glyph bytes (ANSI text in, the font's bytes out).
