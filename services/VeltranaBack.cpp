@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -95,9 +96,12 @@ bool StartsWithUtf16Mark(std::string_view data) {
   return data.starts_with("\xFF\xFE") || data.starts_with("\xFE\xFF");
 }
 
+// Writes in pieces of at most 1 MiB: one write of a whole large text into a
+// new file costs the kernel many times more.
 bool WriteAll(int fd, std::string_view text) {
+  constexpr size_t kPiece = 1 << 20;
   while (!text.empty()) {
-    const ssize_t written = ::write(fd, text.data(), text.size());
+    const ssize_t written = ::write(fd, text.data(), std::min(text.size(), kPiece));
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) return false;
     text.remove_prefix(static_cast<size_t>(written));
