@@ -160,9 +160,9 @@ TEST_F(EntityCoding, FromEntitiesReadsReferences) {
       {"the end of the text inside a reference", {"x&amp"}, {"x&"}},
       {"a final ampersand stays", {"x&"}, {"x&"}},
       {"a final number", {"&#x41"}, {"A"}},
-      {"zero and numbers above Unicode become U+FFFD",
-       {"&#0;&#x0;&#x110000;&#1114112;&#x100000041;&#99999999999999999999;&#x10FFFD;"},
-       {0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0x10FFFD}},
+      {"zero, surrogates and numbers above Unicode become U+FFFD",
+       {"&#0;&#x0;&#xD800;&#x110000;&#1114112;&#x100000041;&#99999999999999999999;&#x10FFFD;"},
+       {0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0x10FFFD}},
       {"characters beside references stay Unicode", {0x0915, "&amp;", 0x1F600, "&#x0915;"}, {0x0915, '&', 0x1F600, 0x0915}},
   };
   for (const Case& c : cases) {
