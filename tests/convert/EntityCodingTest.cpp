@@ -111,7 +111,9 @@ TEST_F(EntityCoding, ToEntitiesWritesAnOddLastByteAsTheReplacementCharacter) {
 // non-characters stay what they are.
 std::string Utf16LeUnits(const CodePointArray& codes) {
   std::string bytes;
-  const auto unit = [&bytes](int32_t value) { bytes += {static_cast<char>(value & 0xFF), static_cast<char>(value >> 8)}; };
+  const auto unit = [&bytes](int32_t value) {
+    bytes += {static_cast<char>(value & 0xFF), static_cast<char>(value >> 8)};
+  };
   for (const int32_t code : codes) {
     if (code < 0x10000) {
       unit(code);
@@ -163,7 +165,8 @@ TEST_F(EntityCoding, FromEntitiesReadsReferences) {
       {"zero, surrogates and numbers above Unicode become U+FFFD",
        {"&#0;&#x0;&#xD800;&#x110000;&#1114112;&#x100000041;&#99999999999999999999;&#x10FFFD;"},
        {0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0x10FFFD}},
-      {"characters beside references stay Unicode", {0x0915, "&amp;", 0x1F600, "&#x0915;"}, {0x0915, '&', 0x1F600, 0x0915}},
+      {"characters beside references stay Unicode", {0x0915, "&amp;", 0x1F600, "&#x0915;"},
+       {0x0915, '&', 0x1F600, 0x0915}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FromEntities(Codes(c.input)), Codes(c.output)) << c.name;
