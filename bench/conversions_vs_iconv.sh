@@ -2,13 +2,14 @@
 # Times whole runs of VeltranaCmd side by side with iconv re-encoding the
 # same input from UTF-8 to UTF-16LE, and sets each run's peak memory against
 # the size of its input: conversion types 1 and 2 (Ostrival and Bengali),
-# 3 and 4 (Kruti Dev 010), 5 (IAST), 7 (Sarvel97) and 9 (ITRANS).
+# 3 and 4 (Kruti Dev 010), 5 (IAST), 7 (Sarvel97), 9 (ITRANS) and 14 (to
+# HTML entity codes, hexadecimal with names).
 #
 #   bench/conversions_vs_iconv.sh path/to/VeltranaCmd [megabytes]
 #
 # The inputs are the Sanskrit verses of examples/ostrival.txt, repeated to at
 # least the given size (default 20 MiB): as Ostrival text for types 1, 5, 7
-# and 9, as UTF-8 Devanagari (converted once by type 1) for types 2 and 4, and as
+# and 9, as UTF-8 Devanagari (converted once by type 1) for types 2, 4 and 14, and as
 # Bengali and Kruti Dev text (converted once by types 2 and 4) for the way
 # back. Each command runs three times; the best wall time and the highest
 # peak memory count. Build the program in Release for figures that mean
@@ -57,6 +58,7 @@ measure() {
 }
 
 # iconv reads the input as UTF-8, or as Latin-1 where it is 8-bit font text.
+# The peak memory is set against memory_target times the input (default 3).
 compare() {
   local label=$1 input=$2
   shift 2
@@ -68,9 +70,9 @@ compare() {
   printf '%s, %d bytes in\n' "$label" "$size"
   printf '  wall    VeltranaCmd %7.3f s   iconv %7.3f s   ratio %5.2f (target <= 2)\n' \
     "${ours[0]}" "${theirs[0]}" "$(echo "${ours[0]} / ${theirs[0]}" | bc -l)"
-  printf '  memory  VeltranaCmd %7.1f MiB iconv %7.1f MiB input x %5.2f (target <= 3)\n' \
+  printf '  memory  VeltranaCmd %7.1f MiB iconv %7.1f MiB input x %5.2f (target <= %s)\n' \
     "$(echo "${ours[1]} / 1024" | bc -l)" "$(echo "${theirs[1]} / 1024" | bc -l)" \
-    "$(echo "${ours[1]} * 1024 / $size" | bc -l)"
+    "$(echo "${ours[1]} * 1024 / $size" | bc -l)" "${memory_target:-3}"
 }
 
 compare "type 1, Ostrival to Unicode Devanagari" ostrival.txt /T=KEY2UNIDEV /S=OSTRIVAL /S2=NOCOPY
@@ -82,3 +84,7 @@ compare "type 3, Kruti Dev 010 to Unicode Devanagari" krutidev.txt /T=REM2UNIDEV
 compare "type 5, Ostrival to IAST" ostrival.txt /T=KEY2UNITRANS /S=IAST /S2=NOCOPY
 compare "type 9, Ostrival to ITRANS" ostrival.txt /T=KEY2ASCII /S=ITRANS /S2=NOCOPY
 compare "type 7, Ostrival to Sarvel97" ostrival.txt /T=KEY2ENCODE /S=SARVEL97
+# Every Devanagari letter becomes an eight-byte reference ("&#x0915;"): the
+# output alone is some 2.5 times the input.
+memory_target=4 compare "type 14, Unicode Devanagari to HTML entity codes" devanagari.txt \
+  /T=ENTITYCODE /S1=TOENTITY /S2=HEXADECIMAL /S3=CHAR

@@ -82,6 +82,13 @@ void InputByDirection(Sys& s) {
   if (s.*direction == 2) SetInput(s, false, "Ansi");
 }
 
+// Both directions of the entity coder read Unicode text (entity codes may
+// stand beside any character); the font shows the side the input is on.
+void EntityInput(Sys& s) {
+  if (s.nEntDType == 1) SetInput(s, true, "UDev");
+  if (s.nEntDType == 2) SetInput(s, true, "Ansi");
+}
+
 // ---- Subcodes ---------------------------------------------------------------
 
 template <int Sys::*selector>
@@ -277,7 +284,7 @@ constexpr ConversionType kConversionTypes[] = {
      .inChart = Topic(kCharts),
      .outChart = Topic(kCharts),
      .subtypeParts = EntityParts,
-     .inputForm = InputByDirection<&Sys::nEntDType>,
+     .inputForm = EntityInput,
      .lErrGen = false,
      .subcodes = {Choice("subcode1", &SysCatalogues::aEntDCodes, &SysCatalogues::aEntDTypesL,
                          SetSelector<&Sys::nEntDType>),

@@ -110,14 +110,8 @@ std::string Lowered(std::string_view text) {
   return out;
 }
 
-// Numeric references saturate here; anything above Unicode becomes U+FFFD.
+// Numeric references saturate here.
 constexpr int64_t kMaxReference = INT32_MAX;
-
-int64_t ReferenceValue(std::string_view digits, int base) {
-  int64_t value = 0;
-  for (const char c : digits) value = std::min(value * base + HexDigitValue(c), kMaxReference);
-  return value > kMaxCodePoint ? kReplacementChar : value;
-}
 
 enum class TagAction {
   LineBreak,
@@ -465,7 +459,7 @@ class HtmlMachine {
 
   void Resolve() {
     if (!body_.empty() && prefix_ != Prefix::Amp) {
-      return Emit(ReferenceValue(body_, prefix_ == Prefix::HashX ? 16 : 10));
+      return Emit(HtmlReferenceValue(body_, prefix_ == Prefix::HashX ? 16 : 10));
     }
     if (!body_.empty()) {
       if (const int64_t* code = HTMLENTNAMES<true>().Find("&" + body_ + ";")) return Emit(*code);
@@ -608,6 +602,12 @@ CodePointArray DecodeSource(std::string_view text, const CodePageMap* hCP, bool 
 }
 
 }  // namespace
+
+int64_t HtmlReferenceValue(std::string_view digits, int base) {
+  int64_t value = 0;
+  for (const char c : digits) value = std::min(value * base + HexDigitValue(c), kMaxReference);
+  return value > kMaxCodePoint ? kReplacementChar : value;
+}
 
 template <>
 const HtmlNameToCode& HTMLENTNAMES<true>() {

@@ -72,6 +72,11 @@ const HtmlCodeToName& HTMLENTNAMES<false>();
 std::string HTMLCHAR(int64_t code, bool lRepl = false, std::optional<int64_t> nRepl = std::nullopt,
                      const HtmlCodeToName* names = nullptr);
 
+// The value of the digits of a numeric character reference in base 10 or
+// 16. The number saturates on the way, so no run of digits overflows, and
+// anything above U+10FFFF is U+FFFD.
+int64_t HtmlReferenceValue(std::string_view digits, int base);
+
 // The text of an HTML document in the target format type (a text, or a list
 // for UNI_ARRAY): tags dropped, a few of them turned into line breaks, tabs,
 // list marks and rules, whitespace collapsed outside <pre>, scripts and

@@ -225,9 +225,11 @@ const std::vector<RunCase> kCases = {
      false,
      {{"in.txt", kInput}}},
     {"subcodes choose the subtype: entities",
-     {"/T=ENTITYCODE", "/S1=TOENTITY", "/S2=DECIMAL", "/S3=NOCHAR", "/I=in.txt"}, 2,
-     RefusedType("ENTITYCODE", "Convert between Unicode and HTML entity codes", "To entity codes - Dec - No char",
-                 true),
+     {"/T=ENTITYCODE", "/S1=TOENTITY", "/S2=DECIMAL", "/S3=NOCHAR", "/I=in.txt"}, 0,
+     "\nConvert between Unicode and HTML entity codes - To entity codes - Dec - No char\nInput file in.txt read" +
+         kConverting +
+         "\nConvert between Unicode and HTML entity codes: in progress"
+         "\nConvert between Unicode and HTML entity codes completed\n",
      false, {{"in.txt", kInput}}},
     {"without /O the output is dropped", {"/T=UNICODEMARK", "/S1=ADD", "/S2=UTF16BE", "/I=in.txt"}, 0,
      "\nAdd or remove Unicode file mark - Add - UTF-16BE\nInput file in.txt read"

@@ -157,7 +157,7 @@ TEST(ConvertFormat, SelectorsDecideTheirMembers) {
       {6, [](Sys& s) { s.nTuniType = 2; }, true, "UCyr"},
       {6, [](Sys& s) { s.nTuniType = 3; }, true, "UTra"},
       {6, [](Sys& s) { s.nTuniType = 4; }, true, "kept"},
-      {14, [](Sys& s) { s.nEntDType = 2; }, false, "Ansi"},
+      {14, [](Sys& s) { s.nEntDType = 2; }, true, "Ansi"},  // references may stand beside any character
       {14, [](Sys& s) { s.nEntDType = 3; }, std::nullopt, "kept"},
       {15, [](Sys& s) { s.nUtf8Type = 2; }, false, "Ansi"},
       {15, [](Sys& s) { s.nUtf8Type = 3; }, std::nullopt, "kept"},
@@ -215,7 +215,7 @@ TEST(ConvertProc, HoldsTheRoutinesOfTheBuiltTypes) {
   const std::vector<std::string> expected = {"KEY2UNIDEV", "UNIDEV2KEY", "REM2UNIDEV",  "UNIDEV2REM",
                                              "KEY2UNITRANS", "UNITRANS2KEY", "KEY2ENCODE", "ENCODE2KEY",
                                              "KEY2ASCII",  "ASCII2KEY",
-                                             "SYLCOUNT",   "UNIUTF8",    "UNIANSICONV", "UNICODEMARK",
+                                             "SYLCOUNT",   "ENTITYCODE", "UNIUTF8",    "UNIANSICONV", "UNICODEMARK",
                                              "UNICODEQUERY"};
   EXPECT_EQ(built, expected);
 }

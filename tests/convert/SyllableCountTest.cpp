@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <variant>
 #include <vector>
 
+#include "CodePieces.h"
 #include "DevanagariCodes.h"
 #include "RecordingFrontEnd.h"
 #include "RecordingHandler.h"
@@ -25,20 +25,6 @@ constexpr CodePoint kLetterA = 0x0905;
 constexpr CodePoint kSignI = 0x093F;
 constexpr CodePoint kDigitOne = 0x0967;
 constexpr CodePoint kDigitTwo = 0x0968;
-
-// A text as code points: single code points and ASCII texts, in order.
-using Piece = std::variant<int32_t, std::string>;
-CodePointArray Codes(const std::vector<Piece>& pieces) {
-  CodePointArray codes;
-  for (const Piece& piece : pieces) {
-    if (const int32_t* code = std::get_if<int32_t>(&piece)) {
-      codes.push_back(*code);
-    } else {
-      for (char c : std::get<std::string>(piece)) codes.push_back(c);
-    }
-  }
-  return codes;
-}
 
 // A run as the front end prepares it: UTF-16LE input, a UTF-8 error report.
 class SyllableCount : public testing::Test {

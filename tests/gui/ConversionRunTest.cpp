@@ -173,6 +173,30 @@ TEST_F(ConversionRun, WritesAnRtfOutputFileFromTheOutputBox) {
   EXPECT_EQ(BoxText(&reread), "caf\u00E9 \u0915");
 }
 
+TEST_F(ConversionRun, CodesEntitiesBothWaysBesideDevanagari) {
+  // The way back takes the box's text as Unicode: the Devanagari beside the
+  // references stays, and is not made "?" on the way.
+  struct Case {
+    int direction;
+    std::string input;
+    std::string output;
+  };
+  const Case cases[] = {
+      {1, "\u0915&fj", "&#x0915;&amp;&fjlig;"},
+      {2, "\u0915&amp;&#x100000041;", "\u0915&\uFFFD"},
+  };
+  const std::string title = UseType(14);
+  for (const Case& c : cases) {
+    sys_.nEntDType = c.direction;
+    CONVTYPELABEL(sys_);
+    SetPanes(Text(c.input), Text(), Text());
+    Run();
+    EXPECT_EQ(BoxText(window_.ebOutputText), c.output) << c.direction;
+    EXPECT_EQ(Status(), title + " completed");
+  }
+  EXPECT_EQ(prompts_.Texts(), std::vector<std::string>{});
+}
+
 TEST_F(ConversionRun, ShowsUnmarkedUnicodeOutputAsUnicode) {
   // Removing the mark gives unmarked UTF-8 or UTF-16 output; the box shows
   // its characters (as ANSI bytes they would be garbled) and the text file
