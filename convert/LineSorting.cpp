@@ -13,6 +13,7 @@ namespace veltrana {
 namespace {
 
 constexpr std::string_view kCrLf16("\r\0\n\0", 4);
+constexpr int32_t kFormFeed = 0x000C;
 // What an undecodable unit (the odd byte at the end of a UTF-16 text)
 // becomes in the output: U+FFFD.
 constexpr std::string_view kReplacement16("\xFD\xFF", 2);
@@ -62,7 +63,18 @@ class LineSorter {
     return i + 1 < text_.size() ? bytes[i] | bytes[i + 1] << 8 : tessaron::kUndecodableUnit;
   }
 
+  // At most as many lines as line breaks and one; a CR LF is one break.
+  size_t MostLines() const {
+    size_t breaks = 0;
+    for (size_t i = 0; i + 1 < text_.size(); i += 2) {
+      const int32_t unit = UnitAt(i);
+      breaks += unit == kLf || unit == kFormFeed || (unit == kCr && UnitAt(i + 2) != kLf);
+    }
+    return breaks + 1;
+  }
+
   void Scan() {
+    lines_.reserve(MostLines());
     int64_t position = 0;  // of the code, in code points from 1
     int64_t column = 0;
     for (size_t i = 0; i < text_.size();) {
