@@ -73,17 +73,22 @@ class LineSorter {
     return breaks + 1;
   }
 
+  // The code point at byte i and its width in bytes: a surrogate pair is one
+  // code point, the odd byte at the end of the text the undecodable unit.
+  std::pair<int32_t, size_t> CodeAt(size_t i) const {
+    const int32_t unit = UnitAt(i);
+    if (tessaron::IsHighSurrogate(unit) && tessaron::IsLowSurrogate(UnitAt(i + 2))) {
+      return {static_cast<int32_t>(tessaron::SURRTOUPCODE(unit, UnitAt(i + 2))), 4};
+    }
+    return {unit, i + 1 < text_.size() ? 2 : 1};
+  }
+
   void Scan() {
     lines_.reserve(MostLines());
     int64_t position = 0;  // of the code, in code points from 1
     int64_t column = 0;
     for (size_t i = 0; i < text_.size();) {
-      int32_t code = UnitAt(i);
-      size_t width = i + 1 < text_.size() ? 2 : 1;
-      if (tessaron::IsHighSurrogate(code) && tessaron::IsLowSurrogate(UnitAt(i + 2))) {
-        code = static_cast<int32_t>(tessaron::SURRTOUPCODE(code, UnitAt(i + 2)));
-        width = 4;
-      }
+      auto [code, width] = CodeAt(i);
       ++position;
       ++column;
       if (column == 1 && code == '/' && UnitAt(i + 2) == '/') passThrough_ = true;
