@@ -8,6 +8,7 @@
 #include "FrontEnd.h"
 #include "GlyphFont.h"
 #include "KeyToUnicode.h"
+#include "LineSorting.h"
 #include "ReEncoding.h"
 #include "Remington.h"
 #include "Romanization.h"
@@ -36,6 +37,7 @@ constexpr RoutineBinding kRoutines[] = {
     {"UNICODEQUERY", UNICODEQUERY}, {"REM2UNIDEV", REM2UNIDEV},   {"UNIDEV2REM", UNIDEV2REM},
     {"KEY2UNITRANS", KEY2UNITRANS}, {"UNITRANS2KEY", UNITRANS2KEY}, {"KEY2ASCII", KEY2ASCII},
     {"ASCII2KEY", ASCII2KEY},       {"KEY2ENCODE", KEY2ENCODE},     {"ENCODE2KEY", ENCODE2KEY},
+    {"SORTUNIASC", SORTUNIASC},
     {"ENTITYCODE", ENTITYCODE},
 };
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ConversionTypes.h"
+#include "LineSorting.h"
 #include "VeltranaConvert.h"
 #include "WindowKit.h"
 
@@ -52,7 +53,8 @@ struct ButtonRow {
 
 // A fixed-size modal window with OK (btExit, Enter), Cancel (btQuit, Esc,
 // the close box) and a disabled Help (btHelp) that comes with the help
-// viewer. OK runs `accepted` and then closes the window.
+// viewer. OK runs `accepted` and then closes the window, unless `accepted`
+// refuses (returns false).
 class ModalWindow {
  public:
   ModalWindow(QWidget* owner, const char* name, const Sys& look, std::string_view title,
@@ -63,14 +65,13 @@ class ModalWindow {
     DressWindow(&window, look, title);
   }
 
-  void AddButtons(ButtonRow place, int width, std::function<void()> accepted) {
+  void AddButtons(ButtonRow place, int width, std::function<bool()> accepted) {
     QPushButton* ok = MakeButton(&window, "btExit", "&OK", {place.cols[0], place.row, width, 25});
     QPushButton* cancel =
         MakeButton(&window, "btQuit", "&Cancel", {place.cols[1], place.row, width, 25});
     MakeButton(&window, "btHelp", "&Help", {place.cols[2], place.row, width, 25})->setEnabled(false);
     QObject::connect(ok, &QPushButton::clicked, &window, [this, accepted = std::move(accepted)] {
-      accepted();
-      window.accept();
+      if (accepted()) window.accept();
     });
     QObject::connect(cancel, &QPushButton::clicked, &window, &QDialog::reject);
     keys.Bind(Qt::Key_Return, [ok] { ok->click(); });
@@ -83,8 +84,9 @@ class ModalWindow {
 
 // ---- Subtype pages ----------------------------------------------------------
 
-// OK of a subtype window: takes the window's choices into the working copy.
-using Apply = std::function<void(Sys&)>;
+// OK of a subtype window: takes the window's choices into the working copy,
+// or refuses them (false) and leaves it as it was.
+using Apply = std::function<bool(Sys&)>;
 using Catalogue = List<std::string> SysCatalogues::*;
 
 // A frame with one radio group of a catalogue, showing a selector.
@@ -152,6 +154,7 @@ PageBuilder ChoicePage(std::vector<Choice> choices, std::optional<Option> option
     return [=](Sys& target) {
       for (size_t i = 0; i < choices.size(); ++i) target.*choices[i].selector = groups[i]->Value();
       if (box) target.*option->value = box->isChecked();
+      return true;
     };
   };
 }
@@ -203,6 +206,7 @@ PageBuilder SplitPage(const char* frame, const char* caption, Place framePlace, 
       while (chosen + 1 < groups.size() && groups[chosen]->Value() == 0) ++chosen;
       target.*selector = offsets[chosen] + groups[chosen]->Value();
       if (box) target.*option->value = box->isChecked();
+      return true;
     };
   };
 }
@@ -226,9 +230,18 @@ Apply SortColumnsPage(QDialog& window, const Sys& working) {
   MakeLabel(&window, "laEndCol", "Ending column of sort key", {20, 60, 150, 22});
   QLineEdit* end = AddColumnBox(window, "tbEndCol", working.nEndCol, {180, 60, 30, 22});
   MakeLabel(&window, "laEndTag", "0 = end of line", {220, 60, 100, 22});
+  // Columns that cannot be used are refused with the reason, the window
+  // staying open.
   return [begin, end](Sys& target) {
-    target.nBegCol = begin->text().toInt();
-    target.nEndCol = end->text().toInt();
+    const int beginColumn = begin->text().toInt();
+    const int endColumn = end->text().toInt();
+    if (const auto problem = SortColumnsProblem(beginColumn, endColumn)) {
+      CurrentPrompts().Message(*problem, target.cConvType, Prompts::Icon::kExclamation, Prompts::Buttons::kOk, 1);
+      return false;
+    }
+    target.nBegCol = beginColumn;
+    target.nEndCol = endColumn;
+    return true;
   };
 }
 
@@ -321,7 +334,7 @@ const std::map<std::string_view, SubtypePage>& SubtypePages() {
 void RunSubtypeWindow(QWidget* owner, Sys& working, const SubtypePage& page) {
   ModalWindow subtype(owner, "wSubType", working, working.cConvType, page.size);
   const Apply apply = page.build(subtype.window, working);
-  subtype.AddButtons(page.buttons, 65, [&] { apply(working); });
+  subtype.AddButtons(page.buttons, 65, [&] { return apply(working); });
   RunAtStoredCentre(subtype.window, working, kSubtypeWindow);
 }
 
@@ -382,7 +395,10 @@ void SELECTTYPE(QWidget* owner, std::string_view title, Sys& oSys) {
     const int n = ConversionTypeNumber(row);
     if (row.subtypeLabel) MakeLabel(window, row.subtypeLabel, "", {325, 35 + 25 * (n - 1), 240, 0});
   }
-  type.AddButtons({500, {135, 230, 420}}, 70, [&] { oSys = working; });
+  type.AddButtons({500, {135, 230, 420}}, 70, [&] {
+    oSys = working;
+    return true;
+  });
   QPushButton* subtype = MakeButton(window, "btSubtype", "&Subtype F2", {325, 500, 70, 25});
   subtype->setEnabled(SubtypeWindowBuilt(types->Value()));
   QObject::connect(subtype, &QPushButton::clicked, window,

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "FakePrompts.h"
 #include "ModalDriver.h"
 #include "TypeDialogs.h"
 #include "VeltranaConvert.h"
@@ -361,6 +362,27 @@ TEST_F(TypeDialogsTest, ColumnBoxesTakeDigitsOnly) {
   });
   EXPECT_EQ(settings.nBegCol, 0);
   EXPECT_EQ(settings.nEndCol, 0);
+}
+
+TEST_F(TypeDialogsTest, ColumnsOfNoUseAreRefusedAndTheWindowStaysOpen) {
+  settings.nBegCol = 2;
+  settings.nEndCol = 0;
+  FakePrompts prompts;
+  RunSubtypeWindow(12, [&](QDialog& window) {
+    Find<QLineEdit>(window, "tbBegCol")->setText("5");
+    Find<QLineEdit>(window, "tbEndCol")->setText("3");
+    Click(window, "btExit");
+    EXPECT_TRUE(window.isVisible());
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.shown()[0].text,
+              "Ending column of sort key must be 0 (end of line) or not below the starting column.");
+    EXPECT_EQ(prompts.shown()[0].title, "Sort Unicode Devanagari and Roman lines");
+    Find<QLineEdit>(window, "tbEndCol")->setText("5");
+    Click(window, "btExit");
+  });
+  EXPECT_EQ(prompts.shown().size(), 1u);
+  EXPECT_EQ(settings.nBegCol, 5);
+  EXPECT_EQ(settings.nEndCol, 5);
 }
 
 TEST_F(TypeDialogsTest, ASecondSubtypeRequestWhileOneIsOpenOnlySetsTheType) {
