@@ -68,14 +68,6 @@ std::string Refused(const std::string& label, const std::string& refusal, bool c
   return label + "\nInput file in.txt read" + (converted ? kConverting : "") + Stop(refusal);
 }
 
-// The output of a run of a type without routine on in.txt: its label, then the
-// dispatcher's refusal.
-std::string RefusedType(const std::string& code, const std::string& caption, const std::string& sub,
-                        bool converted = false) {
-  return Refused("\n" + caption + " - " + sub, "Conversion type " + code + " (" + caption + ") is not built yet.",
-                 converted);
-}
-
 // An ASCII text as UTF-16LE.
 std::string Utf16(const std::string& ascii) {
   std::string wide;
