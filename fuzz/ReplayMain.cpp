@@ -15,7 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 namespace {
 
+// The files of a folder, or the file named; nothing when there is none.
 std::vector<std::filesystem::path> InputsOf(const std::filesystem::path& path) {
+  if (!std::filesystem::exists(path)) return {};
   if (!std::filesystem::is_directory(path)) return {path};
   std::vector<std::filesystem::path> files;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(path)) {
