@@ -32,8 +32,8 @@ void BringInputIntoForm(Sys& oSys) {
   } else {
     characters = UNICODELEN(oSys.cInBuff, oSys.nInType);
   }
-  oSys.nInLen = static_cast<int>(oSys.cInBuff.size());
-  oSys.nInLenC = static_cast<int>(characters);
+  oSys.nInLen = static_cast<int64_t>(oSys.cInBuff.size());
+  oSys.nInLenC = characters;
 }
 
 bool WriteOutputText(Sys& oSys, bool rtf) {

@@ -41,7 +41,7 @@ void BadCharacters::ReportAt(ErrorChar character, int64_t line, int64_t lineStar
 }
 
 std::string_view InputBytes(const Sys& sys) {
-  return std::string_view(sys.cInBuff).substr(0, static_cast<size_t>(std::max(sys.nInLen, 0)));
+  return std::string_view(sys.cInBuff).substr(0, static_cast<size_t>(std::max<int64_t>(sys.nInLen, 0)));
 }
 
 void StopRun(const Sys& sys, std::string_view message) {

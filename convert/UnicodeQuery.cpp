@@ -133,7 +133,7 @@ QueryCounts CountInput(const Sys& s, const std::vector<UnicodeBlock>& blocks) {
       CountRtf(counts, blocks, text);
       break;
     default: {
-      const size_t length = std::min(text.size(), static_cast<size_t>(std::max(s.nInLen, 0)));
+      const size_t length = std::min(text.size(), static_cast<size_t>(std::max<int64_t>(s.nInLen, 0)));
       for (unsigned char byte : text.substr(0, length)) CountAnsiByte(counts, byte);
       break;
     }

@@ -169,8 +169,8 @@ void TakeInput(Sys& s, RunState& state) {
 }
 
 void SetLengthsAndReportType(Sys& s, const RunState& state) {
-  s.nInLen = static_cast<int>(s.cInBuff.size());
-  s.nInLenC = static_cast<int>(UNICODELEN(s.cInBuff, s.nInType));
+  s.nInLen = static_cast<int64_t>(s.cInBuff.size());
+  s.nInLenC = UNICODELEN(s.cInBuff, s.nInType);
   if (state.errorRtf || !s.lErrFile) {
     s.nErrType = FILE_RTF;
   } else {

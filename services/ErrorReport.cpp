@@ -204,7 +204,7 @@ std::string RtfEntry(const Sys& oSys, const ReportWriter& writer, const Entry& e
          writer.LineBreak();
 }
 
-std::string WasOrWere(int count) { return count == 1 ? " was " : " were "; }
+std::string WasOrWere(int64_t count) { return count == 1 ? " was " : " were "; }
 
 std::string SummarySentence(const Sys& oSys) {
   if (oSys.lCustRead) {

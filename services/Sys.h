@@ -4,6 +4,7 @@
 
 #include "Containers.h"
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -205,8 +206,10 @@ class Sys : public SysCatalogues {
   int nInType = 1;
   std::optional<int> nInTypeF = 1;  // nil for text typed into the window
   std::string cInFont = "Ansi";
-  int nInLen = 0;
-  int nInLenC = 0;
+  // Lengths and counts of a text are 64-bit: an input may hold more than
+  // 2^31 bytes or characters.
+  int64_t nInLen = 0;
+  int64_t nInLenC = 0;
   std::string cErrBuff;
   bool lErrFile = false;
   bool lErrGen = true;
@@ -219,9 +222,9 @@ class Sys : public SysCatalogues {
   bool lOutUni = false;
   int nOutType = 1;
   std::string cOutFont = "Ansi";
-  int nInv = 0;
-  int nUnt = 0;
-  int nOth = 0;
+  int64_t nInv = 0;
+  int64_t nUnt = 0;
+  int64_t nOth = 0;
 
 };
 

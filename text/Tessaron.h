@@ -78,6 +78,20 @@ using ErrorHandler = std::function<void(const LibraryError&)>;
 // the default, which throws LibraryException.
 ErrorHandler SetErrorHandler(ErrorHandler handler);
 
+// A handler installed for as long as the object lives; the previous one
+// comes back when it goes, so that a caller with its own way of taking the
+// library's errors (a test, a fuzz target) leaves nothing installed behind.
+class ScopedErrorHandler {
+ public:
+  explicit ScopedErrorHandler(ErrorHandler handler) : previous_(SetErrorHandler(std::move(handler))) {}
+  ~ScopedErrorHandler() { SetErrorHandler(std::move(previous_)); }
+  ScopedErrorHandler(const ScopedErrorHandler&) = delete;
+  ScopedErrorHandler& operator=(const ScopedErrorHandler&) = delete;
+
+ private:
+  ErrorHandler previous_;
+};
+
 // Thrown by the default handler only.
 struct LibraryException : std::exception {
   explicit LibraryException(LibraryError e) : error(std::move(e)) {}

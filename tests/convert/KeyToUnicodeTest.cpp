@@ -71,7 +71,7 @@ class KeyToUnicode : public testing::Test {
     CONVTYPELABEL(sys);
     CONVERTFORMAT(sys);
     sys.cInBuff = input;
-    sys.nInLen = static_cast<int>(input.size());
+    sys.nInLen = static_cast<int64_t>(input.size());
     sys.nInType = FILE_ANSI;
     sys.cInFile = "in.txt";
     sys.nErrType = 1;

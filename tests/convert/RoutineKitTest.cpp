@@ -79,6 +79,26 @@ TEST(LineTracker, CountsCrLfAsOneBreakAndLoneCrLfFfAsOne) {
   EXPECT_EQ(seen, expected);
 }
 
+// Inputs of 2 GiB and more: the run converts the whole buffer, and lines
+// and positions count on past 2^31 (a 32-bit length would wrap to a
+// negative one and the run would convert nothing).
+TEST(InputSize, LengthsAndPositionsPastTwoGiB) {
+  constexpr int64_t kPast2GiB = (int64_t{1} << 31) + 5;
+  Sys sys(false);
+  sys.cInBuff = "abc";
+  sys.nInLen = kPast2GiB;  // more than the buffer holds: all of it
+  EXPECT_EQ(InputBytes(sys), "abc");
+  sys.nInLen = 2;
+  EXPECT_EQ(InputBytes(sys), "ab");
+
+  LineTracker lines;
+  lines.Break('\r', '\n', kPast2GiB);  // the LF after it ends the line
+  lines.Break('\n', 'x', kPast2GiB + 1);
+  lines.EndAt(int64_t{1} << 32);
+  EXPECT_EQ(lines.line(), 3);
+  EXPECT_EQ(lines.start(), (int64_t{1} << 32) + 1);
+}
+
 class BadCharactersTest : public ::testing::Test {
  protected:
   BadCharactersTest() : sys(false) {

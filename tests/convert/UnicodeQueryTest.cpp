@@ -45,8 +45,8 @@ class UnicodeQueryTest : public ::testing::Test {
     int found = 0;
     sys.nInType = UNICODETYPE(sys.cInBuff, &found);
     sys.nInTypeF = found;
-    sys.nInLen = static_cast<int>(sys.cInBuff.size());
-    sys.nInLenC = static_cast<int>(UNICODELEN(sys.cInBuff, sys.nInType));
+    sys.nInLen = static_cast<int64_t>(sys.cInBuff.size());
+    sys.nInLenC = UNICODELEN(sys.cInBuff, sys.nInType);
     UNICODEQUERY(sys);
   }
 

@@ -307,7 +307,7 @@ TEST_F(UnicodeToKey, SchemeTextReadsBackAsTheSameCodePoints) {
       CONVTYPELABEL(sys);
       CONVERTFORMAT(sys);
       sys.cInBuff = keyText;
-      sys.nInLen = static_cast<int>(keyText.size());
+      sys.nInLen = static_cast<int64_t>(keyText.size());
       sys.nInType = FILE_ANSI;
       CONVERTPROC(sys);
       EXPECT_EQ(UNICODE2ARRAY(sys.cOutBuff, FILE_UTF16LE, false), text)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -181,6 +182,25 @@ TEST_F(ErrorReportTest, SummarySentenceNamesTheCountsThatAreNotZero) {
     sys.nUnt = c.unt;
     EXPECT_EQ(ERRORFINISH(sys), "Input file in.txt:\r\n" + c.sentence);
   }
+}
+
+// Inputs past 2 GiB: characters and bad characters are counted past 2^31
+// and 2^32, and the summary and the "other errors" line write those counts.
+TEST_F(ErrorReportTest, CountsPastTwoToTheThirtyOneReachTheSummary) {
+  sys.cInBuff = "ab";
+  sys.nInType = 1;
+  sys.nInv = INT32_MAX;
+  ERRORCHAR(sys, std::nullopt, std::nullopt, std::string_view("b"), 1, 1, 2, true);
+  EXPECT_EQ(sys.nInv, int64_t{1} << 31);
+
+  sys.nInLenC = 5'000'000'000;
+  sys.nInv = 3'000'000'000;
+  sys.nUnt = 4'294'967'297;
+  sys.nOth = 2'147'483'648;
+  sys.cErrBuff = "entries";
+  EXPECT_EQ(ERRORFINISH(sys), "Input file in.txt:\r\nOut of 5,000,000,000 characters, 3,000,000,000 were invalid, "
+                              "and 4,294,967,297 were untransformable.");
+  EXPECT_NE(sys.cErrBuff.find("entries2,147,483,648 other errors"), std::string::npos);
 }
 
 TEST_F(ErrorReportTest, ControlFileSummaryCountsLines) {

@@ -33,5 +33,22 @@ TEST(LibraryError, DefaultHandlerThrows) {
   EXPECT_THROW(UNIRAISEERROR("UNIBOM", UNIERR_FORMATTYPE), LibraryException);
 }
 
+TEST(LibraryError, ScopedHandlersNestAndLeaveTheDefaultBehind) {
+  std::vector<int> outer;
+  std::vector<int> inner;
+  {
+    const ScopedErrorHandler outerHandler([&](const LibraryError& e) { outer.push_back(e.subCode); });
+    UNIRAISEERROR("A", UNIERR_CODEPOINT);
+    {
+      const ScopedErrorHandler innerHandler([&](const LibraryError& e) { inner.push_back(e.subCode); });
+      UNIRAISEERROR("B", UNIERR_ESCAPE);
+    }
+    UNIRAISEERROR("C", UNIERR_RTF);
+  }
+  EXPECT_EQ(outer, (std::vector<int>{UNIERR_CODEPOINT, UNIERR_RTF}));
+  EXPECT_EQ(inner, (std::vector<int>{UNIERR_ESCAPE}));
+  EXPECT_THROW(UNIRAISEERROR("D", UNIERR_RTF), LibraryException);
+}
+
 }  // namespace
 }  // namespace tessaron

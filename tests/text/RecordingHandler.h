@@ -3,7 +3,6 @@
 // back when the recorder goes out of scope.
 #pragma once
 
-#include <utility>
 #include <vector>
 
 #include "Tessaron.h"
@@ -12,9 +11,7 @@ namespace tessaron {
 
 class RecordingHandler {
  public:
-  RecordingHandler()
-      : previous_(SetErrorHandler([this](const LibraryError& error) { errors.push_back(error); })) {}
-  ~RecordingHandler() { SetErrorHandler(std::move(previous_)); }
+  RecordingHandler() : installed_([this](const LibraryError& error) { errors.push_back(error); }) {}
   RecordingHandler(const RecordingHandler&) = delete;
   RecordingHandler& operator=(const RecordingHandler&) = delete;
 
@@ -28,7 +25,7 @@ class RecordingHandler {
   std::vector<LibraryError> errors;
 
  private:
-  ErrorHandler previous_;
+  ScopedErrorHandler installed_;
 };
 
 }  // namespace tessaron

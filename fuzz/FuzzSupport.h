@@ -1,0 +1,75 @@
+// What the fuzz targets share: the check that ends a run with a finding, the
+// reader that takes a run's choices from the front of its input, and the
+// sink that takes the text library's errors for the length of one run.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+#include <vector>
+
+#include "Tessaron.h"
+
+// Ends the run with a report when `condition` is false: libFuzzer keeps the
+// input as a finding, and a corpus replay fails.
+#define FUZZ_CHECK(condition) ::veltrana::fuzz::Check((condition), #condition, __FILE__, __LINE__)
+
+namespace veltrana::fuzz {
+
+inline void Check(bool holds, const char* condition, const char* file, int line) {
+  if (holds) return;
+  std::fprintf(stderr, "%s:%d: property does not hold: %s\n", file, line, condition);
+  std::abort();
+}
+
+// One run's input: choices are taken byte by byte from its front (0 once it
+// is used up), and what is left is the text the run works on.
+class FuzzInput {
+ public:
+  FuzzInput(const uint8_t* data, size_t size) : rest_(reinterpret_cast<const char*>(data), size) {}
+
+  uint8_t Byte() {
+    if (rest_.empty()) return 0;
+    const auto byte = static_cast<uint8_t>(rest_.front());
+    rest_.remove_prefix(1);
+    return byte;
+  }
+
+  // One of `count` choices.
+  size_t Choice(size_t count) { return Byte() % count; }
+
+  std::string_view Rest() const { return rest_; }
+
+ private:
+  std::string_view rest_;
+};
+
+// Takes the library's errors while it lives: it records their subcodes and
+// returns, so that the raising operation goes on with its fallback, as the
+// library promises. Nothing stays installed after it.
+class ErrorSink {
+ public:
+  ErrorSink() : installed_([this](const tessaron::LibraryError& error) { subCodes.push_back(error.subCode); }) {}
+
+  std::vector<int> subCodes;
+
+ private:
+  tessaron::ScopedErrorHandler installed_;
+};
+
+// The characters that an RTF document written from `codes` reads back as: a
+// CR is not written, an LF becomes a paragraph (read back as CR LF), and
+// what is no character is written as U+FFFD.
+inline tessaron::CodePointArray AsWrittenInRtf(const tessaron::CodePointArray& codes) {
+  tessaron::CodePointArray written;
+  for (const int32_t code : codes) {
+    if (code == '\r') continue;
+    if (code == '\n') written.push_back('\r');
+    written.push_back(tessaron::ISUNICHAR(code) ? code : tessaron::kReplacementChar);
+  }
+  return written;
+}
+
+}  // namespace veltrana::fuzz

@@ -1,0 +1,84 @@
+// The UTF-8 codec: the fast measurement and bulk decoder against their
+// plain references, the lenient walk against its unit-by-unit reading, the
+// validity test against what decoding meets, and the round trip of standard
+// UTF-8 through a code point list.
+#include "FuzzSupport.h"
+#include "TessaronArray.h"
+#include "TessaronU8.h"
+
+using namespace tessaron;
+using veltrana::fuzz::ErrorSink;
+using veltrana::fuzz::FuzzInput;
+
+namespace {
+
+void MeasurementsAgree(std::string_view text) {
+  for (int64_t p = 1; p <= static_cast<int64_t>(text.size()); ++p) {
+    const detail::U8Measurement fast = detail::U8ValidatingMeasure(text, p);
+    const detail::U8Measurement plain = detail::U8ValidatingMeasureByRules(text, p);
+    FUZZ_CHECK(fast.length == plain.length && fast.code == plain.code && fast.flags == plain.flags &&
+               fast.error == plain.error);
+  }
+}
+
+// The bulk decoder gives what the validating stepper gives step by step,
+// with the same errors in the same order.
+void DecodersAgree(std::string_view text, bool lRepl) {
+  CodePointArray bulk;
+  bool invalid = false;
+  std::vector<int> bulkErrors;
+  {
+    ErrorSink sink;
+    U8DecodeAppend(text, 1, lRepl, kReplacementChar, bulk, &invalid);
+    bulkErrors = sink.subCodes;
+  }
+  CodePointArray stepped;
+  ErrorSink sink;
+  for (int64_t p = 1, code = 0; p <= static_cast<int64_t>(text.size());) {
+    p = U8INC(text, p, 1, true, lRepl, kReplacementChar, &code);
+    stepped.push_back(detail::ClampToElement(code));
+  }
+  FUZZ_CHECK(bulk == stepped);
+  FUZZ_CHECK(bulkErrors == sink.subCodes);
+  FUZZ_CHECK(ISU8(text) == !invalid);
+}
+
+void LenientWalkAgrees(std::string_view text) {
+  CodePointArray walked;
+  U8WalkLenient(
+      text, [&](std::string_view run) { walked.insert(walked.end(), run.begin(), run.end()); },
+      [&](int32_t code) { walked.push_back(code); });
+  CodePointArray units;
+  for (int64_t p = 1; p <= static_cast<int64_t>(text.size());) {
+    const Utf8Unit unit = U8LenientUnit(text, p);
+    FUZZ_CHECK(unit.length >= 1);
+    units.push_back(unit.code);
+    p += unit.length;
+  }
+  FUZZ_CHECK(walked == units);
+}
+
+// The standard beginning of any text (7-bit bytes and standard sequences;
+// a six-byte surrogate pair, which the validity flags let pass, is not one)
+// reads and writes back unchanged.
+void StandardTextRoundTrips(std::string_view text) {
+  const std::string_view standard = text.substr(0, StandardPrefixLength(text));
+  ErrorSink sink;
+  const CodePointArray codes = UNITOARRAY(standard, UNI_UTF8);
+  FUZZ_CHECK(sink.subCodes.empty());
+  FUZZ_CHECK(UNITOU8(codes, UNI_ARRAY) == standard);
+  FUZZ_CHECK(static_cast<int64_t>(codes.size()) == U8LEN(standard));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FuzzInput input(data, size);
+  const bool lRepl = input.Byte() & 1;
+  const std::string_view text = input.Rest();
+  MeasurementsAgree(text);
+  DecodersAgree(text, lRepl);
+  LenientWalkAgrees(text);
+  StandardTextRoundTrips(text);
+  return 0;
+}
