@@ -107,8 +107,11 @@ run_one() {
   local code=0
   "$build" "$@" /I="$work/in/$input" /E="err.$kind" /O="out.$kind" > console.txt 2>&1 || code=$?
   echo "$code" > exit.txt
-  # The report's start line holds the date and time of the run.
-  if [ -f "err.$kind" ]; then sed -i -E 's/(Conversion|Scan) started .*/\1 started (date)/' "err.$kind"; fi
+  # The start lines of the report and of the Unicode query hold the date
+  # and time of the run.
+  for file in "err.$kind" "out.$kind"; do
+    if [ -f "$file" ]; then sed -i -E 's/(Conversion|Scan|Query) started .*/\1 started (date)/' "$file"; fi
+  done
 }
 
 # Both builds with one set of switches over every input, the RTF forms of
