@@ -34,7 +34,8 @@ cd "$work"
 repeat_to_size() {
   local copy=$1 copies
   copies=$(( megabytes * 1048576 / $(wc -c < "$copy") + 1 ))
-  yes "$(cat "$copy")" | head -n $(( copies * $(wc -l < "$copy") )) || true
+  local n
+  for (( n = 0; n < copies; n++ )); do cat "$copy"; done
 }
 
 # A word list in Ostrival keys: 40000 words of one to four syllables, each a
