@@ -1,26 +1,30 @@
 #!/bin/bash
-# Times whole runs of VeltranaCmd side by side with iconv re-encoding the
-# same input from UTF-8 to UTF-16LE, and sets each run's peak memory against
-# the size of its input: conversion types 1 and 2 (Ostrival and Bengali),
-# 3 and 4 (Kruti Dev 010), 5 (IAST), 7 (Sarvel97), 9 (ITRANS), 12 (line
-# sorting) and 14 (to HTML entity codes, hexadecimal with names).
+# Times whole runs of VeltranaCmd for every built conversion type side by
+# side with iconv re-encoding the same input from UTF-8 to UTF-16LE, and sets
+# each run's peak memory against the size of its input. Prints one table.
 #
-#   bench/conversions_vs_iconv.sh path/to/VeltranaCmd [megabytes]
+#   bench/conversions_vs_iconv.sh path/to/VeltranaCmd [megabytes] [runs]
 #
-# The inputs are the Sanskrit verses of examples/ostrival.txt, repeated to at
-# least the given size (default 20 MiB): as Ostrival text for types 1, 5, 7
-# and 9, as UTF-8 Devanagari (converted once by type 1) for types 2, 4 and 14, and as
-# Bengali and Kruti Dev text (converted once by types 2 and 4) for the way
-# back, and for type 12 as the Devanagari verses followed by their IAST
-# romanization (type 5), all lines sorted. Each command runs three times;
-# the best wall time and the highest peak memory count. The targets are 2
-# times iconv's wall time and 3 times the input's size in memory, 4 and 4
-# for type 12, which sorts. Build the program in Release for figures that
-# mean something.
+# Two kinds of text, each repeated to at least the given size (default 20 MiB):
+#   verse  the Sanskrit verses of examples/ostrival.txt;
+#   words  a word list, one short word a line, made of the consonants (nukta
+#          letters among them), vowels and modifiers of our Ostrival key table.
+# Each text is used in the form a type reads: Ostrival keys, UTF-8
+# Devanagari (made by type 1), and Bengali, Kruti Dev 010, IAST, ITRANS and
+# Sarvel97 text made from it by the types that write those.
+#
+# Each command runs `runs` times (default 3), taking turns with iconv so that
+# a busy machine slows both alike; the best wall times are compared and the
+# highest peak memory counts. iconv reads the input as UTF-8, or as Latin-1
+# where it is 8-bit font text. Build the program in Release for figures that
+# mean something. Targets: types 1 and 2 at most 1.5 times iconv's wall time,
+# 12 at most 4 times, every other type at most 2 times; peak memory at most 3
+# times the input.
 set -euo pipefail
 
 program=$(realpath "$1")
 megabytes=${2:-20}
+runs=${3:-3}
 example=$(realpath "$(dirname "$0")/../examples/ostrival.txt")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -30,68 +34,127 @@ cd "$work"
 repeat_to_size() {
   local copy=$1 copies
   copies=$(( megabytes * 1048576 / $(wc -c < "$copy") + 1 ))
-  yes "$(cat "$copy")" | head -n $(( copies * $(wc -l < "$copy") )) || true
+  local n
+  for (( n = 0; n < copies; n++ )); do cat "$copy"; done
 }
 
-"$program" /T=KEY2UNIDEV /S=OSTRIVAL /S2=NOCOPY /I="$example" /O=verses.txt /Q
-iconv -f UTF-16 -t UTF-8 verses.txt > verses-utf8.txt
-repeat_to_size "$example" > ostrival.txt
-repeat_to_size verses-utf8.txt > devanagari.txt
-"$program" /T=UNIDEV2KEY /S=BENGALI /S2=NOCOPY /I=verses-utf8.txt /O=verses-bengali.txt /Q
-tail -c +4 verses-bengali.txt > verses-bengali-unmarked.txt
-repeat_to_size verses-bengali-unmarked.txt > bengali.txt
-"$program" /T=UNIDEV2REM /S=KRUTIDEV010 /I=verses-utf8.txt /O=verses-krutidev.txt /Q || true
-repeat_to_size verses-krutidev.txt > krutidev.txt
-"$program" /T=KEY2UNITRANS /S=IAST /S2=NOCOPY /I="$example" /O=verses-iast.txt /Q
-{ cat verses-utf8.txt; iconv -f UTF-16 -t UTF-8 verses-iast.txt; } > verses-lines.txt
-repeat_to_size verses-lines.txt > lines.txt
+# A word list in Ostrival keys: 40000 words of one to four syllables, each a
+# consonant (one in four a nukta letter) with a vowel, a few with a
+# modifier, one word a line, CR LF, in a fixed order.
+word_list() {
+  awk 'BEGIN {
+    split("k kh g gh c ch j jh T Th D Dh N t th d dh n p ph b bh m y r l v f S s h", plain, " ")
+    split("k* kh* g* j* D* Dh* ph* y*", nukta, " ")
+    split("a a a A i I u U e ai o au R", vowel, " ")
+    split("M H", modifier, " ")
+    srand(19)
+    for (w = 0; w < 40000; w++) {
+      word = ""
+      syllables = 1 + int(rand() * 4)
+      for (n = 0; n < syllables; n++) {
+        word = word (rand() < 0.25 ? nukta[1 + int(rand() * 8)] : plain[1 + int(rand() * 33)])
+        word = word vowel[1 + int(rand() * 13)]
+      }
+      if (rand() < 0.1) word = word modifier[1 + int(rand() * 2)]
+      printf "%s\r\n", word
+    }
+  }'
+}
 
-# Runs a command three times and prints the best wall time in seconds and
-# the highest peak resident set size in kilobytes.
-measure() {
-  local best="" peak=0
-  for _ in 1 2 3; do
-    local start end elapsed rss
-    start=$(date +%s.%N)
-    /usr/bin/time -v -o time.txt "$@" > /dev/null || [ $? -eq 3 ]  # 3: bad characters reported
-    end=$(date +%s.%N)
-    elapsed=$(echo "$end - $start" | bc)
-    rss=$(awk -F': ' '/Maximum resident set size/ { print $2 }' time.txt)
-    if [ -z "$best" ] || [ "$(echo "$elapsed < $best" | bc)" = 1 ]; then best=$elapsed; fi
-    if [ "$rss" -gt "$peak" ]; then peak=$rss; fi
+# The runs that make the inputs end with 3 where the text holds characters
+# the target cannot show; those are reported, and the rest is written.
+
+# Makes the inputs of one kind of text from its Ostrival copy (kind.txt):
+# kind-ostrival.txt, kind-devanagari.txt, kind-bengali.txt, ... each at least
+# the size.
+make_inputs() {
+  local kind=$1 copy=$1.txt
+  "$program" /T=KEY2UNIDEV /S=OSTRIVAL /S2=NOCOPY /I="$copy" /O="$kind-u16.txt" /Q || true
+  iconv -f UTF-16 -t UTF-8 "$kind-u16.txt" > "$kind-u8.txt"
+  make_form "$kind" bengali /T=UNIDEV2KEY /S=BENGALI /S2=NOCOPY
+  make_form "$kind" krutidev /T=UNIDEV2REM /S=KRUTIDEV010
+  "$program" /T=KEY2UNITRANS /S=IAST /S2=NOCOPY /I="$copy" /O="$kind-iast-one.txt" /Q || true
+  "$program" /T=KEY2ASCII /S=ITRANS /S2=NOCOPY /I="$copy" /O="$kind-itrans-one.txt" /Q || true
+  "$program" /T=KEY2ENCODE /S=SARVEL97 /I="$copy" /O="$kind-sarvel97-one.txt" /Q || true
+  repeat_to_size "$copy" > "$kind-ostrival.txt"
+  repeat_to_size "$kind-u8.txt" > "$kind-devanagari.txt"
+  local form
+  for form in bengali krutidev iast itrans sarvel97; do
+    unmarked "$kind-$form-one.txt" > "$kind-$form-unmarked.txt"
+    repeat_to_size "$kind-$form-unmarked.txt" > "$kind-$form.txt"
   done
-  echo "$best $peak"
 }
 
-# iconv reads the input as UTF-8, or as Latin-1 where it is 8-bit font text.
-# wall_target and memory_target, set for one call, replace the usual targets.
+# One converted copy of the Devanagari text of a kind.
+make_form() {
+  local kind=$1 form=$2
+  shift 2
+  "$program" "$@" /I="$kind-u8.txt" /O="$kind-$form-one.txt" /Q || true
+}
+
+# The text of a file without its byte order mark: UTF-16 as UTF-8, so that
+# the shell can repeat it.
+unmarked() {
+  case "$(head -c 3 "$1" | od -An -tx1 | tr -d ' \n')" in
+    efbbbf) tail -c +4 "$1" ;;
+    fffe* | feff*) iconv -f UTF-16 -t UTF-8 "$1" ;;
+    *) cat "$1" ;;
+  esac
+}
+
+# One run: its wall time in seconds and its peak resident set size in
+# kilobytes.
+run_once() {
+  local start end rss
+  start=$(date +%s.%N)
+  /usr/bin/time -v -o time.txt "$@" > /dev/null || [ $? -eq 3 ]  # 3: bad characters reported
+  end=$(date +%s.%N)
+  rss=$(awk -F': ' '/Maximum resident set size/ { print $2 }' time.txt)
+  echo "$(echo "$end - $start" | bc) $rss"
+}
+
+printf '%-44s %-18s %8s %8s %8s\n' "type" "input" "MB/s" "x iconv" "x input"
+
+# One row of the table: the type's label, the input file, and the switches
+# of the run. The two programs take turns; the best wall times count.
 compare() {
   local label=$1 input=$2
   shift 2
-  local size ours theirs from=utf-8
+  local size from=utf-8 best="" theirs="" peak=0 n
   size=$(wc -c < "$input")
   iconv -f utf-8 -t utf-16le "$input" > /dev/null 2>&1 || from=latin1
-  read -r -a ours <<< "$(measure "$program" "$@" /I="$input" /O=out.txt /Q)"
-  read -r -a theirs <<< "$(measure iconv -f "$from" -t utf-16le -o iconv.txt "$input")"
-  printf '%s, %d bytes in\n' "$label" "$size"
-  printf '  wall    VeltranaCmd %7.3f s   iconv %7.3f s   ratio %5.2f (target <= %s)\n' \
-    "${ours[0]}" "${theirs[0]}" "$(echo "${ours[0]} / ${theirs[0]}" | bc -l)" "${wall_target:-2}"
-  printf '  memory  VeltranaCmd %7.1f MiB iconv %7.1f MiB input x %5.2f (target <= %s)\n' \
-    "$(echo "${ours[1]} / 1024" | bc -l)" "$(echo "${theirs[1]} / 1024" | bc -l)" \
-    "$(echo "${ours[1]} * 1024 / $size" | bc -l)" "${memory_target:-3}"
+  for (( n = 0; n < runs; n++ )); do
+    local ours iconv_run
+    read -r -a ours <<< "$(run_once "$program" "$@" /I="$input" /O=out.txt /Q)"
+    read -r -a iconv_run <<< "$(run_once iconv -f "$from" -t utf-16le -o iconv.txt "$input")"
+    if [ -z "$best" ] || [ "$(echo "${ours[0]} < $best" | bc)" = 1 ]; then best=${ours[0]}; fi
+    if [ -z "$theirs" ] || [ "$(echo "${iconv_run[0]} < $theirs" | bc)" = 1 ]; then theirs=${iconv_run[0]}; fi
+    if [ "${ours[1]}" -gt "$peak" ]; then peak=${ours[1]}; fi
+  done
+  printf '%-44s %-18s %8.1f %8.2f %8.2f\n' "$label" "${input%.txt}" \
+    "$(echo "$size / 1000000 / $best" | bc -l)" "$(echo "$best / $theirs" | bc -l)" \
+    "$(echo "$peak * 1024 / $size" | bc -l)"
 }
 
-compare "type 1, Ostrival to Unicode Devanagari" ostrival.txt /T=KEY2UNIDEV /S=OSTRIVAL /S2=NOCOPY
-compare "type 2, Unicode Devanagari to Ostrival" devanagari.txt /T=UNIDEV2KEY /S=OSTRIVAL /S2=NOCOPY
-compare "type 2, Unicode Devanagari to Bengali" devanagari.txt /T=UNIDEV2KEY /S=BENGALI /S2=NOCOPY
-compare "type 1, Bengali to Unicode Devanagari" bengali.txt /T=KEY2UNIDEV /S=BENGALI /S2=NOCOPY
-compare "type 4, Unicode Devanagari to Kruti Dev 010" devanagari.txt /T=UNIDEV2REM /S=KRUTIDEV010
-compare "type 3, Kruti Dev 010 to Unicode Devanagari" krutidev.txt /T=REM2UNIDEV /S=KRUTIDEV010
-compare "type 5, Ostrival to IAST" ostrival.txt /T=KEY2UNITRANS /S=IAST /S2=NOCOPY
-compare "type 9, Ostrival to ITRANS" ostrival.txt /T=KEY2ASCII /S=ITRANS /S2=NOCOPY
-compare "type 7, Ostrival to Sarvel97" ostrival.txt /T=KEY2ENCODE /S=SARVEL97
-wall_target=4 memory_target=4 compare "type 12, Devanagari and IAST lines sorted" lines.txt /T=SORTUNIASC /S1=1 /S2=0
-# Every Devanagari letter becomes an eight-byte reference ("&#x0915;"): the
-# output alone is some 2.5 times the input.
-memory_target=4 compare "type 14, Unicode Devanagari to HTML entity codes" devanagari.txt \
-  /T=ENTITYCODE /S1=TOENTITY /S2=HEXADECIMAL /S3=CHAR
+cp "$example" verse.txt
+word_list > words.txt
+for kind in verse words; do
+  make_inputs "$kind"
+  compare "1, Ostrival to Unicode Devanagari" $kind-ostrival.txt /T=KEY2UNIDEV /S=OSTRIVAL /S2=NOCOPY
+  compare "1, Bengali to Unicode Devanagari" $kind-bengali.txt /T=KEY2UNIDEV /S=BENGALI /S2=NOCOPY
+  compare "2, Unicode Devanagari to Ostrival" $kind-devanagari.txt /T=UNIDEV2KEY /S=OSTRIVAL /S2=NOCOPY
+  compare "2, Unicode Devanagari to Bengali" $kind-devanagari.txt /T=UNIDEV2KEY /S=BENGALI /S2=NOCOPY
+  compare "3, Kruti Dev 010 to Unicode Devanagari" $kind-krutidev.txt /T=REM2UNIDEV /S=KRUTIDEV010
+  compare "4, Unicode Devanagari to Kruti Dev 010" $kind-devanagari.txt /T=UNIDEV2REM /S=KRUTIDEV010
+  compare "5, Ostrival to IAST" $kind-ostrival.txt /T=KEY2UNITRANS /S=IAST /S2=NOCOPY
+  compare "6, IAST to Ostrival" $kind-iast.txt /T=UNITRANS2KEY /S=IAST /S2=NOCOPY
+  compare "7, Ostrival to Sarvel97" $kind-ostrival.txt /T=KEY2ENCODE /S=SARVEL97
+  compare "8, Sarvel97 to Ostrival" $kind-sarvel97.txt /T=ENCODE2KEY /S=SARVEL97
+  compare "9, Ostrival to ITRANS" $kind-ostrival.txt /T=KEY2ASCII /S=ITRANS /S2=NOCOPY
+  compare "10, ITRANS to Ostrival" $kind-itrans.txt /T=ASCII2KEY /S=ITRANS /S2=NOCOPY
+  compare "12, lines sorted" $kind-devanagari.txt /T=SORTUNIASC /S1=1 /S2=0
+  compare "13, syllable count" $kind-devanagari.txt /T=SYLCOUNT /S=DANDAS /S2=NOCOPY
+  compare "14, to HTML entity codes" $kind-devanagari.txt /T=ENTITYCODE /S1=TOENTITY /S2=HEXADECIMAL /S3=CHAR
+  compare "15, Unicode to unmarked UTF-8" $kind-devanagari.txt /T=UNIUTF8 /S=FROMUNICODE
+  compare "16, to 16-bit Unicode" $kind-devanagari.txt /T=UNIANSICONV /S=16BIT
+done

@@ -1,7 +1,10 @@
 #include "TextForms.h"
 
 #include <cstdint>
+#include <string_view>
 
+#include "FrontEnd.h"
+#include "TessaronU8.h"
 #include "TextFiles.h"
 #include "VeltranaBack.h"
 
@@ -11,20 +14,39 @@ namespace {
 // The buffer type that the form lInUni asks for.
 int WantedType(bool unicode) { return unicode ? FILE_UTF16LE : FILE_ANSI; }
 
+// The byte order mark that goes ahead of the output in a text file.
+std::string OutputMark(const Sys& oSys) { return IsMarkedType(oSys.nOutType) ? UNICODEBOF(oSys.nOutType) : ""; }
+
 std::string RtfOutput(const Sys& oSys) {
   const Font& font = oSys.hFonts.at(oSys.cOutFont);
   return ARRAY2UNICODE(UNICODE2ARRAY(oSys.cOutBuff, oSys.nOutType, false), FILE_RTF, false, oSys.lOutUni, font.Name,
                        font.Size, &oSys);
 }
 
+// The characters of a standard UTF-8 text: its bytes that begin one.
+int64_t CharacterCount(std::string_view utf8) {
+  int64_t count = 0;
+  for (const char byte : utf8) count += (static_cast<uint8_t>(byte) & 0xC0) != 0x80;
+  return count;
+}
+
 }  // namespace
 
 void BringInputIntoForm(Sys& oSys) {
   int typeFound = FILE_ANSI;
-  oSys.nInType = UNICODETYPE(oSys.cInBuff, &typeFound);
+  bool standardUtf8 = false;
+  oSys.nInType = UNICODETYPE(oSys.cInBuff, &typeFound, &standardUtf8);
   oSys.nInTypeF = typeFound;
   int64_t characters = 0;
-  if (oSys.lInUni && oSys.nInType != WantedType(*oSys.lInUni)) {
+  if (oSys.lInUni == true && oSys.nInType == FILE_UTF8 &&
+      (standardUtf8 || tessaron::StandardPrefixLength(oSys.cInBuff) == oSys.cInBuff.size())) {
+    // Standard UTF-8 holds the same characters as the UTF-16LE it would
+    // become, and every routine reads its input through nInType: it stays as
+    // it is, with the status texts of the conversion it is spared.
+    STAT("Converting text to array");
+    STAT("Converting array to text");
+    characters = CharacterCount(oSys.cInBuff);
+  } else if (oSys.lInUni && oSys.nInType != WantedType(*oSys.lInUni)) {
     // The conversion counts the characters as it goes.
     const int wanted = WantedType(*oSys.lInUni);
     oSys.cInBuff = ConvertText(oSys.cInBuff, oSys.nInType, wanted, true, &characters);
@@ -39,8 +61,29 @@ void BringInputIntoForm(Sys& oSys) {
 bool WriteOutputText(Sys& oSys, bool rtf) {
   if (rtf) return FILEWRITE(oSys.cOutFile, RtfOutput(oSys), oSys);
   // The mark is written ahead of the buffer, so the buffer is never moved.
-  const std::string mark = IsMarkedType(oSys.nOutType) ? UNICODEBOF(oSys.nOutType) : "";
-  return FILEWRITE(oSys.cOutFile, mark, oSys.cOutBuff, oSys);
+  return FILEWRITE(oSys.cOutFile, OutputMark(oSys), oSys.cOutBuff, oSys);
+}
+
+OutputStream::OutputStream(Sys& oSys) : sys_(oSys) {
+  if (!oSys.lOutFile || !HasExtension(oSys.cOutFile, ".rtf")) {
+    oSys.bOutDrain = [this](std::string_view piece) { Take(piece); };
+  }
+}
+
+OutputStream::~OutputStream() { sys_.bOutDrain = nullptr; }
+
+void OutputStream::Take(std::string_view piece) {
+  if (!sys_.lOutFile) return;
+  if (!file_) {
+    file_.emplace(sys_.cOutFile, sys_);
+    file_->Append(OutputMark(sys_));
+  }
+  file_->Append(piece);
+}
+
+bool OutputStream::Write(bool rtf) {
+  if (!file_) return WriteOutputText(sys_, rtf);
+  return file_->Append(sys_.cOutBuff) && file_->Commit();
 }
 
 }  // namespace veltrana

@@ -174,10 +174,11 @@ void Convert(Sys& s) {
   ReadInput(s);
   BringInputIntoForm(s);
   s.nErrType = ErrorReportType(s);
+  OutputStream output(s);
   CONVERTPROC(s);
   ReportBadCharacters(s);
   if (s.lErrGen && s.lErrFile) WriteErrorFile(s);
-  if (s.lOutFile) WriteOutputFile(s);
+  if (s.lOutFile) WriteOutputFile(s, &output);
   if (!IsQuiet()) ConsoleWrite("\n");
 }
 
@@ -216,8 +217,9 @@ void WriteErrorFile(Sys& s) {
   STAT("Error  file " + s.cErrFile + " written");
 }
 
-void WriteOutputFile(Sys& s) {
-  if (!WriteOutputText(s, HasExtension(s.cOutFile, ".rtf"))) {
+void WriteOutputFile(Sys& s, OutputStream* output) {
+  const bool rtf = HasExtension(s.cOutFile, ".rtf");
+  if (!(output ? output->Write(rtf) : WriteOutputText(s, rtf))) {
     MSGSTOP("Cannot write output file " + s.cOutFile + ".");
   }
   STAT("Output file " + s.cOutFile + " written");

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Sys.h"
+#include "TextForms.h"
 
 namespace veltrana {
 
@@ -20,7 +21,8 @@ void MAIN(const std::vector<std::string>& args);
 void WriteErrorFile(Sys& oSys);
 
 // Writes the output buffer to cOutFile in the form its name and type ask
-// for; a failure is a stop message.
-void WriteOutputFile(Sys& oSys);
+// for, after what `output` has written of it already; a failure is a stop
+// message.
+void WriteOutputFile(Sys& oSys, OutputStream* output = nullptr);
 
 }  // namespace veltrana

@@ -35,7 +35,7 @@ CodePoint MarkCode(const std::string& mark) { return mark.empty() ? kAbsent : st
 // comes. An absent code point adds nothing.
 class Utf16Output {
  public:
-  explicit Utf16Output(size_t inputBytes) : text_(2 * inputBytes) {}
+  Utf16Output(size_t inputBytes, const OutDrainFn* drain) : text_(2 * inputBytes) { text_.DrainTo(drain); }
 
   void Add(CodePoint code) {
     if (code != kAbsent) text_.Put(code);
@@ -62,7 +62,7 @@ class Scan {
   explicit Scan(Sys& s)
       : bad_(s, s.lKeyCType),
         input_(InputBytes(s)),
-        output_(input_.size()) {}
+        output_(input_.size(), OutputDrain(s)) {}
 
   std::string_view input() const { return input_; }
   Utf16Output& output() { return output_; }

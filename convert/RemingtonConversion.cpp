@@ -46,6 +46,7 @@ void RemingtonReader::AddMark(std::string_view mark) {
 std::string RemingtonReader::Convert(std::string_view input, CoreReporter& reporter) {
   // Most keys stand for one code point; ligature keys for up to five.
   tessaron::Utf16LeWriter output(3 * input.size());
+  output.DrainTo(drain_);
   output_ = &output;
   LineTracker place;
   for (std::size_t offset = 0; offset < input.size();) {
@@ -170,16 +171,17 @@ const RemFollowerRow* RemingtonWriter::FollowerOf(const FollowerList& followers,
 void RemingtonWriter::AddMark(std::string_view mark) { cluster_.AddAll(mark); }
 
 std::optional<CodePoint> RemingtonWriter::At(std::size_t index) const {
-  return index < codes_->size() ? std::optional<CodePoint>((*codes_)[index]) : std::nullopt;
+  return codes_->Has(index) ? std::optional<CodePoint>((*codes_)[index]) : std::nullopt;
 }
 
-std::string RemingtonWriter::Convert(const tessaron::CodePointArray& codes, CoreReporter& reporter) {
+std::string RemingtonWriter::Convert(const CodeStream& codes, CoreReporter& reporter) {
   codes_ = &codes;
   // Most codes take one byte or none; a few signs take two.
-  tessaron::ChunkedText output(2 * codes.size());
+  tessaron::ChunkedText output(2 * codes.MostCodes());
+  output.DrainTo(drain_);
   output_ = &output;
   LineTracker place;
-  for (std::size_t i = 0; i < codes.size();) {
+  for (std::size_t i = 0; codes.Has(i);) {
     const CodePoint code = codes[i];
     const std::optional<std::size_t> position = PositionOf(code);
     const Choice choice = position ? Choose(i, code, table_.valueAt(*position), followers_[*position])

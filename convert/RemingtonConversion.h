@@ -88,6 +88,9 @@ class RemingtonReader {
   // The error mark's first byte goes where the syllable's consonants go.
   void AddMark(std::string_view mark);
 
+  // Convert hands its text to `drain` as it grows (null: it returns it whole).
+  void DrainOutputTo(const tessaron::TextDrain* drain) { drain_ = drain; }
+
   // The longest key at an offset: for a byte that is a whole key and
   // begins no longer one, its row without walking the matcher.
   LongestMatch::Hit KeyAt(std::string_view input, std::size_t offset) const {
@@ -114,6 +117,7 @@ class RemingtonReader {
   std::vector<Step> steps_;                  // by table position
   SyllablePart<CodePoint> reph_, cluster_, signs_, marks_, final_;
   tessaron::Utf16LeWriter* output_ = nullptr;  // while Convert runs
+  const tessaron::TextDrain* drain_ = nullptr;
 };
 
 // Writes Unicode Devanagari code points as a font's glyph bytes, choosing
@@ -129,10 +133,16 @@ class RemingtonWriter {
 
   // The codes (a negative code marks an undecodable unit, reported invalid)
   // as glyph bytes. Codes the font cannot show are reported untransformable.
-  std::string Convert(const tessaron::CodePointArray& codes, CoreReporter& reporter);
+  std::string Convert(const CodeStream& codes, CoreReporter& reporter);
+  std::string Convert(const tessaron::CodePointArray& codes, CoreReporter& reporter) {
+    return Convert(CodeStream(codes), reporter);
+  }
 
   // The error mark goes where the syllable's consonants go.
   void AddMark(std::string_view mark);
+
+  // Convert hands its text to `drain` as it grows (null: it returns it whole).
+  void DrainOutputTo(const tessaron::TextDrain* drain) { drain_ = drain; }
 
   // The table position of a code's row. Codes below the Bengali block
   // (ASCII, Devanagari) are found by direct index, the rest through the
@@ -166,7 +176,8 @@ class RemingtonWriter {
   CodePointIndex index_;
   std::array<int32_t, kLowCodes> lowPositions_;
   std::vector<FollowerList> followers_;  // by table position
-  const tessaron::CodePointArray* codes_ = nullptr;
+  const CodeStream* codes_ = nullptr;
+  const tessaron::TextDrain* drain_ = nullptr;
   SyllablePart<char> preBase_, cluster_, sign_, reph_, anusvara_, final_;
   bool half_ = false;
   bool rephWaits_ = false;

@@ -80,7 +80,7 @@ void KEY2UNITRANS(Sys& oSys) {
   run.SetOutput(FILE_UTF16LE, true, romanization.font);
   const RomanTable table = romanization.table();
   oSys.cOutBuff = ConvertBytes(run, [&](std::string_view bytes, BadCharacterReporter& reporter) {
-    return OstrivalToUnicodeRomanization(bytes, table, oSys.lKeyCType, reporter);
+    return OstrivalToUnicodeRomanization(bytes, table, oSys.lKeyCType, reporter, OutputDrain(oSys));
   });
   run.Completed();
 }
@@ -90,7 +90,7 @@ void UNITRANS2KEY(Sys& oSys) {
   const auto& romanization = Selected(kFromRomanizations, oSys.nTuniType);
   oSys.cInFont = romanization.font;
   run.SetOutput(FILE_ASCII, false, "Ansi");
-  const tessaron::CodePointArray codes = UNICODE2ARRAY(oSys.cInBuff, oSys.nInType, true);
+  const CodeStream codes(oSys.cInBuff, oSys.nInType, true);
   const ReverseTable table = romanization.table();
   BadCharacters bad(oSys, codes, oSys.lKeyCType);
   MarkingRunReporter reporter(run, bad);

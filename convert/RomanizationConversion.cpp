@@ -223,11 +223,13 @@ class RomanSteps {
 class UnicodeRomanizationStepWriter {
  public:
   UnicodeRomanizationStepWriter(std::string_view ostrival, const RomanTable& table, bool copy,
-                                BadCharacterReporter& reporter)
+                                BadCharacterReporter& reporter, const tessaron::TextDrain* drain)
       : scan_(ostrival, table, reporter),
         steps_(table),
         copy_(copy),
-        output_(steps_.MostBytesPerKeyByte() * ostrival.size()) {}
+        output_(steps_.MostBytesPerKeyByte() * ostrival.size()) {
+    output_.DrainTo(drain);
+  }
 
   std::string Convert() {
     const std::string_view input = scan_.Input();
@@ -277,12 +279,12 @@ class UnicodeRomanizationStepWriter {
 
 class UnicodeRomanizationReader {
  public:
-  UnicodeRomanizationReader(const CodePointArray& codes, const ReverseTable& table, bool copy,
+  UnicodeRomanizationReader(const CodeStream& codes, const ReverseTable& table, bool copy,
                             BadCharacterReporter& reporter)
       : codes_(codes), table_(table), index_(table), copy_(copy), reporter_(reporter) {}
 
   std::string Convert() {
-    for (std::size_t i = 0; i < codes_.size(); ++i) i = Read(i);
+    for (std::size_t i = 0; codes_.Has(i); ++i) i = Read(i);
     return std::move(output_);
   }
 
@@ -335,7 +337,7 @@ class UnicodeRomanizationReader {
   std::optional<std::string> Resolve(std::optional<std::string> base, const KeyedMap<ReverseRow>& followers,
                                      std::size_t& last) const {
     const KeyedMap<ReverseRow>* next = &followers;
-    while (!next->empty() && last + 1 < codes_.size()) {
+    while (!next->empty() && codes_.Has(last + 1)) {
       const ReverseRow* row = next->find(codes_[last + 1]);
       if (row == nullptr) break;
       ++last;
@@ -361,7 +363,7 @@ class UnicodeRomanizationReader {
     output_ += reporter_.Report({code, line_, lineStart_, static_cast<int64_t>(i) + 1, invalid});
   }
 
-  const CodePointArray& codes_;
+  const CodeStream& codes_;
   const ReverseTable& table_;
   const CodePointIndex index_;
   const bool copy_;
@@ -446,8 +448,8 @@ std::string RewriteTokens(std::string_view input, const Table& table, Replacemen
 }  // namespace
 
 std::string OstrivalToUnicodeRomanization(std::string_view ostrival, const RomanTable& table, bool copy,
-                                          BadCharacterReporter& reporter) {
-  return UnicodeRomanizationStepWriter(ostrival, table, copy, reporter).Convert();
+                                          BadCharacterReporter& reporter, const tessaron::TextDrain* drain) {
+  return UnicodeRomanizationStepWriter(ostrival, table, copy, reporter, drain).Convert();
 }
 
 std::string OstrivalToUnicodeRomanizationByRules(std::string_view ostrival, const RomanTable& table, bool copy,
@@ -455,7 +457,7 @@ std::string OstrivalToUnicodeRomanizationByRules(std::string_view ostrival, cons
   return UnicodeRomanizationWriter(ostrival, table, copy, reporter).Convert();
 }
 
-std::string UnicodeRomanizationToOstrival(const CodePointArray& codes, const ReverseTable& table, bool copy,
+std::string UnicodeRomanizationToOstrival(const CodeStream& codes, const ReverseTable& table, bool copy,
                                           BadCharacterReporter& reporter) {
   return UnicodeRomanizationReader(codes, table, copy, reporter).Convert();
 }

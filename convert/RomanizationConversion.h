@@ -10,6 +10,7 @@
 #include <string_view>
 #include <variant>
 
+#include "CodeStream.h"
 #include "RomanizationTables.h"
 #include "Tessaron.h"
 
@@ -40,21 +41,22 @@ class BadCharacterReporter {
 // A key that the table cannot write is untransformable, a byte that starts
 // no key invalid; with `copy` on both are copied as code points of their
 // byte values instead of reported. The error mark enters as the code of its
-// first byte.
+// first byte. With `drain`, the text goes there as it grows and only its
+// rest is returned.
 std::string OstrivalToUnicodeRomanization(std::string_view ostrival, const RomanTable& table, bool copy,
-                                          BadCharacterReporter& reporter);
+                                          BadCharacterReporter& reporter, const tessaron::TextDrain* drain = nullptr);
 // The same by the rules alone, a line of code points at a time: the
 // reference that the conversion above must match.
 std::string OstrivalToUnicodeRomanizationByRules(std::string_view ostrival, const RomanTable& table, bool copy,
                                                  BadCharacterReporter& reporter);
 
-// A Unicode romanization, as a code list (negative entries are units that
+// A Unicode romanization, as codes (negative entries are units that
 // did not decode), to Ostrival ASCII text. A character with its following
 // marks is read as one token through its follower map; a code without a
 // token is untransformable, a negative one invalid. With `copy` on an
 // untransformable character is copied, as itself up to 127 and as the byte
 // 0x00 above; negative codes are reported all the same.
-std::string UnicodeRomanizationToOstrival(const tessaron::CodePointArray& codes, const ReverseTable& table, bool copy,
+std::string UnicodeRomanizationToOstrival(const CodeStream& codes, const ReverseTable& table, bool copy,
                                           BadCharacterReporter& reporter);
 
 // Ostrival bytes to the ASCII romanization `scheme` (an AsciiScheme). A key

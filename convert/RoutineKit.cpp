@@ -37,7 +37,7 @@ RoutineRun::ErrorMarkBinding::~ErrorMarkBinding() { sys_.bErrMark = NoMark; }
 void RoutineRun::Stop(std::string_view message) const { StopRun(sys_, message); }
 
 void BadCharacters::ReportAt(ErrorChar character, int64_t line, int64_t lineStart, int64_t position, bool invalid) {
-  ERRORCHAR(sys_, text_, std::nullopt, character, line, lineStart, position, invalid, {}, &cursor_);
+  ERRORCHAR(sys_, text_, type_, character, line, lineStart, position, invalid, {}, &cursor_);
 }
 
 std::string_view InputBytes(const Sys& sys) {

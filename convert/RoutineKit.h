@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "CodeStream.h"
 #include "ErrorReport.h"
 #include "FrontEnd.h"
 #include "Sys.h"
@@ -63,6 +64,12 @@ class RoutineRun {
 // The bytes of cInBuff that the run converts: its first nInLen.
 std::string_view InputBytes(const Sys& sys);
 
+// Where a routine's output writer hands its text as it grows (bOutDrain), or
+// null when the whole output stays in cOutBuff. The routine sets its output
+// type first: the drain may put that type's byte order mark ahead of the
+// first piece.
+inline const OutDrainFn* OutputDrain(const Sys& sys) { return sys.bOutDrain ? &sys.bOutDrain : nullptr; }
+
 // The stop message `message` under the title cConvType, then the break
 // that ends the run in both programs.
 [[noreturn]] void StopRun(const Sys& sys, std::string_view message);
@@ -99,10 +106,14 @@ class LineTracker {
 class BadCharacters {
  public:
   // The bad characters of cInBuff, in its type nInType.
-  BadCharacters(Sys& sys, bool copyFlag) : BadCharacters(sys, std::nullopt, copyFlag) {}
+  BadCharacters(Sys& sys, bool copyFlag) : BadCharacters(sys, std::nullopt, std::nullopt, copyFlag) {}
   // The bad characters of a code point list, which must outlive the run.
   BadCharacters(Sys& sys, const tessaron::CodePointArray& codes, bool copyFlag)
-      : BadCharacters(sys, ErrorText{std::cref(codes)}, copyFlag) {}
+      : BadCharacters(sys, ErrorText{std::cref(codes)}, std::nullopt, copyFlag) {}
+  // The bad characters of the text a code stream reads, which must outlive
+  // the run.
+  BadCharacters(Sys& sys, const CodeStream& codes, bool copyFlag)
+      : BadCharacters(sys, codes.ReportText(), codes.ReportType(), copyFlag) {}
 
   LineTracker& lines() { return lines_; }
   bool copies() const { return copy_; }
@@ -123,11 +134,12 @@ class BadCharacters {
   }
 
  private:
-  BadCharacters(Sys& sys, std::optional<ErrorText> text, bool copyFlag)
-      : sys_(sys), text_(text), copy_(copyFlag) {}
+  BadCharacters(Sys& sys, std::optional<ErrorText> text, std::optional<int> type, bool copyFlag)
+      : sys_(sys), text_(text), type_(type), copy_(copyFlag) {}
 
   Sys& sys_;
   const std::optional<ErrorText> text_;  // absent: cInBuff
+  const std::optional<int> type_;        // absent: nInType
   const bool copy_;
   LineTracker lines_;
   ErrorCursor cursor_;
@@ -169,6 +181,7 @@ class RunReporter final : public CoreReporter {
 template <class Core, class Input>
 std::string RunCore(const RoutineRun& run, Core& core, const Input& input, BadCharacters& bad) {
   const auto mark = run.BindErrorMark([&core](const std::string& text) { core.AddMark(text); });
+  if constexpr (requires { core.DrainOutputTo(OutputDrain(run.sys())); }) core.DrainOutputTo(OutputDrain(run.sys()));
   RunReporter reporter(bad);
   run.InProgress();
   return core.Convert(input, reporter);

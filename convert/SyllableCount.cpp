@@ -45,25 +45,28 @@ std::string CountText(std::string_view word, int64_t count) {
   return " (" + std::string(word) + std::to_string(count) + " syllables)";
 }
 
-// One run of the count over the code list.
+// One run of the count over the codes.
 class SyllableCounter {
  public:
   // With the copy flag lSylCType the input lines are copied to the output.
-  SyllableCounter(Sys& sys, const CodePointArray& codes)
+  SyllableCounter(Sys& sys, const CodeStream& codes)
       : sys_(sys), codes_(codes), bad_(sys, codes, sys.lSylCType) {}
 
-  CodePointArray Run() {
+  // The output, in the output type.
+  std::string Run() {
     int previousClass = kSchemeUntransformable;
-    for (std::size_t k = 0; k < codes_.size(); ++k) {
+    for (std::size_t k = 0; codes_.Has(k); ++k) {
       const CodePoint code = codes_[k];
       const bool secondHalfOfBreak = code == kLf && k > 0 && codes_[k - 1] == kCr;
       const int kind = secondHalfOfBreak ? kSchemeLineCountOnly : classes_.Of(code);
       Count(code, kind, previousClass, k);
       if (bad_.copies() || kind == kSchemeLineBreak || kind == kSchemeLineCountOnly) output_.push_back(code);
       previousClass = kind;
+      if (output_.size() >= kEncodedFrom && sys_.nOutType != FILE_RTF) Encode();
     }
     Finish();
-    return std::move(output_);
+    Encode();
+    return std::move(text_);
   }
 
  private:
@@ -81,7 +84,7 @@ class SyllableCounter {
         break;
       case kSchemeLineBreak:
         AtLineBreak();
-        bad_.lines().Break(code, k + 1 < codes_.size() ? codes_[k + 1] : 0, position);
+        bad_.lines().Break(code, codes_.At(k + 1), position);
         break;
       case kSchemeLineCountOnly:
         // The LF of a CR LF: the count was written at the CR, the line ends
@@ -140,10 +143,20 @@ class SyllableCounter {
   // The count texts are ASCII: each byte is its own code point.
   void Write(std::string_view text) { output_.insert(output_.end(), text.begin(), text.end()); }
 
+  // The output codes so far go into the output text. Code by code each type
+  // but an RTF document encodes alike however the codes are split, so they
+  // are encoded a part at a time, and only the text is held whole.
+  void Encode() {
+    text_ += ARRAY2UNICODE(output_, sys_.nOutType, false);
+    output_.clear();
+  }
+  static constexpr std::size_t kEncodedFrom = std::size_t{1} << 16;
+
   Sys& sys_;
-  const CodePointArray& codes_;
+  const CodeStream& codes_;
   const CharacterClasses classes_;
   CodePointArray output_;
+  std::string text_;
   int64_t segment_ = 0;        // syllables since the last count written
   int64_t verse_ = 0;          // syllables of the half-verses closed since the last double danda
   int64_t previousVerse_ = 0;  // the verse count at the last line break
@@ -156,11 +169,15 @@ class SyllableCounter {
 void SYLCOUNT(Sys& oSys) {
   const RoutineRun run(oSys);  // the marks go nowhere: the output is the counts
   oSys.cInFont = "UDev";
-  run.SetOutput(oSys.nInType, oSys.lSylCType, oSys.lSylCType ? "UDev" : "Ansi");
-  const CodePointArray codes = UNICODE2ARRAY(oSys.cInBuff, oSys.nInType, true);
+  // The output takes the type of the input's form: UTF-16LE for the Unicode
+  // form, for which standard UTF-8 input stands without being converted.
+  const int outType = oSys.lInUni == true ? FILE_UTF16LE : oSys.nInType;
+  run.SetOutput(outType, oSys.lSylCType, oSys.lSylCType ? "UDev" : "Ansi");
+  const CodeStream codes(oSys.cInBuff, oSys.nInType, true);
   run.InProgress();
-  const CodePointArray output = SyllableCounter(oSys, codes).Run();
-  oSys.cOutBuff = ARRAY2UNICODE(output, oSys.nOutType, true);
+  SyllableCounter counter(oSys, codes);
+  STAT("Converting array to text");
+  oSys.cOutBuff = counter.Run();
   run.Completed();
 }
 

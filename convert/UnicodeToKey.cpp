@@ -32,15 +32,15 @@ bool IsOneOf(int action, std::initializer_list<int> actions) {
   return std::find(actions.begin(), actions.end(), action) != actions.end();
 }
 
-// What both paths share: the run, the code list and the bad codes of the
-// list with the copy flag. Positions count elements of the list from 1.
+// What both paths share: the run, the codes and their bad codes with the
+// copy flag. Positions count codes from 1.
 class CodeWriter {
  protected:
-  CodeWriter(const RoutineRun& run, const CodePointArray& codes)
+  CodeWriter(const RoutineRun& run, const CodeStream& codes)
       : run_(run), codes_(codes), bad_(run.sys(), codes, run.sys().lKeyCType) {}
 
   // The code after index k (0-based), or 0 past the end.
-  CodePoint CodeAfter(std::size_t k) const { return k + 1 < codes_.size() ? codes_[k + 1] : 0; }
+  CodePoint CodeAfter(std::size_t k) const { return codes_.At(k + 1); }
 
   void Report(CodePoint code, int64_t position, bool invalid) { bad_.Report(int64_t{code}, position, invalid); }
   bool CopyOrReport(CodePoint code, int64_t position, bool invalid) {
@@ -54,7 +54,7 @@ class CodeWriter {
   }
 
   const RoutineRun& run_;
-  const CodePointArray& codes_;
+  const CodeStream& codes_;
 
  private:
   BadCharacters bad_;
@@ -141,14 +141,14 @@ struct SchemeCode {
 // collect in the pending text, which goes to the output at a flush.
 class KeySchemeWriter : CodeWriter {
  public:
-  KeySchemeWriter(const RoutineRun& run, const CodePointArray& codes)
+  KeySchemeWriter(const RoutineRun& run, const CodeStream& codes)
       : KeySchemeWriter(run, codes, KeySchemeOf(run.sys().nKeyType)) {}
 
   std::string Run() {
     const auto marks = MarkInto(pending_);
     pending_.reserve(64);
     SchemeCode next = At(0);
-    for (std::size_t k = 0; k < codes_.size(); ++k) {
+    for (std::size_t k = 0; codes_.Has(k); ++k) {
       SchemeCode current = next;
       const int64_t position = static_cast<int64_t>(k) + 1;
       next = At(k + 1);
@@ -169,16 +169,18 @@ class KeySchemeWriter : CodeWriter {
   }
 
  private:
-  KeySchemeWriter(const RoutineRun& run, const CodePointArray& codes, const KeyScheme& scheme)
+  KeySchemeWriter(const RoutineRun& run, const CodeStream& codes, const KeyScheme& scheme)
       : CodeWriter(run, codes),
         columnNumber_(std::get<SchemeColumnNumber>(scheme.encoding)),
         column_(UNIDEV2SCHEME(), columnNumber_),
         rule_(scheme.separator == KeySeparator::kOstrival ? OstrivalSeparatorRule() : SeparatorRule()),
         hindi_(scheme.hindi),
-        out_(2 * codes.size() + 16) {}
+        out_(2 * codes.MostCodes() + 16) {
+    out_.DrainTo(OutputDrain(run.sys()));
+  }
 
   SchemeCode At(std::size_t index) const {
-    const CodePoint code = index < codes_.size() ? codes_[index] : 0;
+    const CodePoint code = codes_.At(index);
     const SchemeColumn::Entry& entry = column_.Find(code);
     return {code, &entry, entry.pair->action, TokenOf(*entry.pair)};
   }
@@ -344,13 +346,13 @@ class IsciiTables {
 // Writes ISCII bytes code by code.
 class IsciiWriter : CodeWriter {
  public:
-  IsciiWriter(const RoutineRun& run, const CodePointArray& codes)
+  IsciiWriter(const RoutineRun& run, const CodeStream& codes)
       : CodeWriter(run, codes), tables_(KeySchemeOf(run.sys().nKeyType)) {}
 
   std::string Run() {
     const auto marks = MarkInto(out_);
-    ReserveLarge(out_, codes_.size() + codes_.size() / 2 + 16);
-    for (std::size_t k = 0; k < codes_.size(); ++k) {
+    ReserveLarge(out_, codes_.MostCodes() + codes_.MostCodes() / 2 + 16);
+    for (std::size_t k = 0; codes_.Has(k); ++k) {
       const CodePoint code = codes_[k];
       const int64_t position = static_cast<int64_t>(k) + 1;
       const IsciiOutRow* row = tables_.Find(code);
@@ -400,7 +402,7 @@ class IsciiWriter : CodeWriter {
   // when there is a value that reads back as exactly the two of them; else it
   // is written alone: the visarga as its byte, a Vedic sign as EXT e1.
   std::size_t ExtSign(CodePoint code, const IsciiOutRow& row, std::size_t k) {
-    const bool hasNext = k + 1 < codes_.size();
+    const bool hasNext = codes_.Has(k + 1);
     const IsciiOutRow* nextRow = hasNext ? tables_.Find(codes_[k + 1]) : nullptr;
     const std::optional<uint8_t> pairedExt = nextRow ? nextRow->e2 : std::nullopt;
     if (pairedExt && tables_.ExtReadsAs(*pairedExt, code, codes_[k + 1])) {
@@ -455,7 +457,7 @@ struct Encoding {
 
   template <class Writer>
   std::string Encode() const {
-    const CodePointArray codes = UNICODE2ARRAY(run.sys().cInBuff, run.sys().nInType, true);
+    const CodeStream codes(run.sys().cInBuff, run.sys().nInType, true);
     run.InProgress();
     return Writer(run, codes).Run();
   }

@@ -180,7 +180,8 @@ std::string RtfDocument(const CodePointArray& list, std::optional<bool> lUni,
 
 }  // namespace
 
-int UNICODETYPE(std::string& text, int* fileType) {
+int UNICODETYPE(std::string& text, int* fileType, bool* standardUtf8) {
+  if (standardUtf8) *standardUtf8 = false;
   int found = FILE_ANSI;
   int type = FILE_ANSI;
   if (text.starts_with(kUtf8Mark)) {
@@ -197,8 +198,11 @@ int UNICODETYPE(std::string& text, int* fileType) {
     found = type = FILE_RTF;
   } else if (tessaron::ISASC(text) && !IsBlankText(text)) {
     // Plain 7-bit ASCII is ANSI.
-  } else if (tessaron::ISU8(text)) {
+  } else if (const size_t standard = tessaron::StandardPrefixLength(text);
+             standard == text.size() || tessaron::ISU8(std::string_view(text).substr(standard))) {
+    // ISU8 itself passes over the standard beginning first.
     type = FILE_UTF8;  // also a text that is empty or nothing but blanks and line breaks
+    if (standardUtf8) *standardUtf8 = standard == text.size();
   }
   if (fileType) *fileType = found;
   return type;

@@ -52,8 +52,10 @@ constexpr int32_t kUndecodable = tessaron::kUndecodableUnit;
 // Detects the buffer type (1, 3, 5 or 9) of a file's bytes, strips its byte
 // order mark (swapping a UTF-16BE text to UTF-16LE), and sets `fileType` to
 // the type of the file as found: 3, 5 or 7 for a marked file, 9 for RTF, 1
-// for a file without any mark.
-int UNICODETYPE(std::string& text, int* fileType = nullptr);
+// for a file without any mark. Sets `standardUtf8` when the text was found
+// to be UTF-8 without a mark, made of standard sequences of characters
+// only (tessaron::StandardPrefixLength is the whole text).
+int UNICODETYPE(std::string& text, int* fileType = nullptr, bool* standardUtf8 = nullptr);
 
 // The bytes to put in front of a file of the type: the byte order mark of 3,
 // 5 and 7, "{\rtf1 " for 9, nothing for the others.

@@ -127,31 +127,6 @@ fs::path RealTarget(const std::string& path) {
   return ec ? fs::path(path) : real;
 }
 
-// Writes the prefix and then the body to a temporary file beside the target
-// and renames it over the target, so that a failed write never leaves a
-// truncated file.
-bool ReplaceFile(const std::string& path, std::string_view prefix, std::string_view body) {
-  const fs::path target = RealTarget(path);
-  std::error_code ec;
-  const fs::file_status status = fs::status(target, ec);
-  if (fs::exists(status) && !fs::is_regular_file(status)) return false;
-
-  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  // A hidden name beside the target: "." + file name + a unique suffix.
-  const std::string hiddenName =
-      std::string(".").append(target.filename().string()).append(".XXXXXX");
-  std::string temp = (folder / hiddenName).string();
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) return false;
-
-  bool ok = WriteAll(fd, prefix) && WriteAll(fd, body) && ::fchmod(fd, TargetMode(status)) == 0 &&
-            ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  ok = ok && std::rename(temp.c_str(), target.c_str()) == 0;
-  if (!ok) ::unlink(temp.c_str());
-  return ok;
-}
-
 // ---- Paths ----------------------------------------------------------------
 
 std::string JoinFolder(const List<std::string>& items, int from, int to) {
@@ -249,8 +224,49 @@ bool FILEWRITE(std::string_view name, std::string_view text, Sys& oSys, bool lSe
 
 bool FILEWRITE(std::string_view name, std::string_view prefix, std::string_view body, Sys& oSys,
                bool lSetDef) {
+  FileReplacement file(name, oSys, lSetDef);
+  return file.Append(prefix) && file.Append(body) && file.Commit();
+}
+
+FileReplacement::FileReplacement(std::string_view name, Sys& oSys, bool lSetDef) {
   const auto path = ResolveName(name, oSys, lSetDef);
-  return path && ReplaceFile(*path, prefix, body);
+  if (!path) return;
+  target_ = RealTarget(*path);
+  std::error_code ec;
+  const fs::file_status status = fs::status(target_, ec);
+  if (fs::exists(status) && !fs::is_regular_file(status)) return;
+  mode_ = TargetMode(status);
+  const fs::path folder = target_.has_parent_path() ? target_.parent_path() : fs::path(".");
+  // A hidden name beside the target: "." + file name + a unique suffix.
+  const std::string hiddenName = std::string(".").append(target_.filename().string()).append(".XXXXXX");
+  temp_ = (folder / hiddenName).string();
+  fd_ = ::mkstemp(temp_.data());
+}
+
+FileReplacement::~FileReplacement() {
+  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0 || failed_) ::unlink(temp_.c_str());
+}
+
+bool FileReplacement::Append(std::string_view bytes) {
+  if (fd_ < 0) return false;
+  if (!WriteAll(fd_, bytes)) Fail();
+  return fd_ >= 0;
+}
+
+bool FileReplacement::Commit() {
+  if (fd_ < 0) return false;
+  const bool written = ::fchmod(fd_, mode_) == 0 && ::fsync(fd_) == 0;
+  const bool closed = ::close(fd_) == 0;
+  fd_ = -1;
+  failed_ = !(written && closed && std::rename(temp_.c_str(), target_.c_str()) == 0);
+  return !failed_;
+}
+
+void FileReplacement::Fail() {
+  ::close(fd_);
+  fd_ = -1;
+  failed_ = true;
 }
 
 bool FILEDELETE(std::string_view name, Sys& oSys, bool lSetDef) {

@@ -6,11 +6,14 @@
 // is resolved in the default folder Sys::cDefFolder.
 #pragma once
 
+#include <sys/types.h>
+
 #include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <concepts>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <stdexcept>
@@ -56,6 +59,36 @@ bool FILEWRITE(std::string_view name, std::string_view text, Sys& oSys, bool lSe
 // short head (a byte order mark) needs no copy of a long body.
 bool FILEWRITE(std::string_view name, std::string_view prefix, std::string_view body, Sys& oSys,
                bool lSetDef = false);
+// A file written piece by piece that replaces the named file (resolved as
+// FILEWRITE resolves it) only when committed: the pieces go to a hidden
+// temporary file beside it, which Commit renames over the target, so that a
+// failed or abandoned write never leaves a truncated file. FILEWRITE writes
+// through one.
+class FileReplacement {
+ public:
+  FileReplacement(std::string_view name, Sys& oSys, bool lSetDef = false);
+  // Removes the temporary file unless it was committed.
+  ~FileReplacement();
+  FileReplacement(const FileReplacement&) = delete;
+  FileReplacement& operator=(const FileReplacement&) = delete;
+
+  // False once any step has failed.
+  bool Append(std::string_view bytes);
+  // Gives the file the permissions of the one it replaces (or those of a new
+  // file), flushes it to disk and renames it over the target; true only when
+  // every step since the start succeeded.
+  bool Commit();
+
+ private:
+  void Fail();
+
+  std::filesystem::path target_;
+  std::string temp_;
+  mode_t mode_ = 0;
+  int fd_ = -1;  // open while every step succeeded and it is not committed
+  bool failed_ = false;
+};
+
 // Deletes the file (never a folder); true on success.
 bool FILEDELETE(std::string_view name, Sys& oSys, bool lSetDef = false);
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -26,6 +27,9 @@ void ReserveLarge(Buffer& buffer, std::size_t count) {
   AdviseHugePages(buffer.data(), buffer.capacity() * sizeof(*buffer.data()));
 }
 
+// Where a text goes while it is written, piece by piece from its start.
+using TextDrain = std::function<void(std::string_view piece)>;
+
 // A whole text written a few bytes at a time. The bytes gather in a small
 // chunk that is appended to the text, reserved up front, each time it fills:
 // writing a byte is a store and a compare, and the text's memory is touched
@@ -33,6 +37,13 @@ void ReserveLarge(Buffer& buffer, std::size_t count) {
 class ChunkedText {
  public:
   explicit ChunkedText(std::size_t expectedBytes) { ReserveLarge(text_, expectedBytes); }
+
+  // From now on the text is handed to `drain` as it grows, all but its last
+  // kKeptBytes (which stay for EndsWith, Last and DropBack), so that it is
+  // never held whole; Take then gives the rest. The drain must outlive the
+  // writing.
+  void DrainTo(const TextDrain* drain) { drain_ = drain; }
+  static constexpr std::size_t kKeptBytes = 256;
 
   // Puts the bytes of one character, with one check for room.
   template <class... Bytes>
@@ -49,6 +60,7 @@ class ChunkedText {
     if (piece.size() > kDirectFrom) {
       Spill();
       text_.append(piece);
+      DrainIfFull();
       return;
     }
     if (piece.empty()) return;  // its data may be null, which memcpy must not get
@@ -57,7 +69,8 @@ class ChunkedText {
     used_ += piece.size();
   }
 
-  std::size_t Size() const { return text_.size() + used_; }
+  // The bytes written, those handed to the drain included.
+  std::size_t Size() const { return drained_ + text_.size() + used_; }
 
   // The last byte as a text of its own; empty while nothing is written.
   std::string_view Last() const {
@@ -70,7 +83,7 @@ class ChunkedText {
     if (bytes.size() <= used_) [[likely]] {
       return std::string_view(chunk_.data() + used_ - bytes.size(), bytes.size()) == bytes;
     }
-    if (bytes.size() > Size()) return false;
+    if (bytes.size() > text_.size() + used_) return false;
     return EndsWith(bytes.substr(bytes.size() - used_)) &&
            std::string_view(text_).ends_with(bytes.substr(0, bytes.size() - used_));
   }
@@ -93,16 +106,28 @@ class ChunkedText {
  private:
   static constexpr std::size_t kChunkBytes = std::size_t{1} << 14;
   static constexpr std::size_t kDirectFrom = kChunkBytes / 4;
+  static constexpr std::size_t kDrainFrom = std::size_t{1} << 20;
 
   // Kept out of line, so that Put stays small enough to inline.
   [[gnu::noinline]] void Spill() {
     text_.append(chunk_.data(), used_);
     used_ = 0;
+    DrainIfFull();
+  }
+
+  void DrainIfFull() {
+    if (drain_ == nullptr || text_.size() < kDrainFrom) return;
+    const std::size_t gone = text_.size() - kKeptBytes;
+    (*drain_)(std::string_view(text_).substr(0, gone));
+    text_.erase(0, gone);
+    drained_ += gone;
   }
 
   std::array<char, kChunkBytes> chunk_;
   std::size_t used_ = 0;
   std::string text_;
+  const TextDrain* drain_ = nullptr;
+  std::size_t drained_ = 0;
 };
 
 }  // namespace tessaron

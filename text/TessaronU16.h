@@ -155,6 +155,7 @@ class Utf16Writer {
   void DropLastUnit() { out_.DropBack(kUnitBytes); }
 
   std::size_t Size() const { return out_.Size(); }
+  void DrainTo(const TextDrain* drain) { out_.DrainTo(drain); }
   std::string Take() { return out_.Take(); }
 
  private:

@@ -244,6 +244,7 @@ class Utf8Writer {
   }
 
   std::size_t Size() const { return out_.Size(); }
+  void DrainTo(const TextDrain* drain) { out_.DrainTo(drain); }
   std::string Take() { return out_.Take(); }
 
  private:

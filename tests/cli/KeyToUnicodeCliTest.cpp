@@ -87,5 +87,41 @@ TEST(KeyToUnicodeScript, BengaliBecomesDevanagari) {
   EXPECT_EQ(run.files["out.txt"], Hex("EF BB BF E0 A4 95 E0 A4 AE 0D 0A"));
 }
 
+// An output of megabytes goes to its file while it is made: the file holds
+// the whole text behind its mark, the marks of bad characters included,
+// whether it is written in pieces or an RTF document is written whole; an
+// output file that cannot be written stops the run after the error file,
+// and leaves nothing behind.
+TEST(KeyToUnicodeLargeOutput, ReachesItsFileWhole) {
+  std::string input;
+  std::string expected = kUtf16Mark;
+  for (int n = 0; n < 300000; ++n) {
+    input += n == 299990 ? "ka% \r\n" : "ka \r\n";
+    expected += Hex(n == 299990 ? "15 09 3F 00 20 00 0D 00 0A 00" : "15 09 20 00 0D 00 0A 00");
+  }
+  const std::vector<std::string> args = {"/T=KEY2UNIDEV", "/S=OSTRIVAL", "/S2=NOCOPY", "/I=in.txt", "/E=err.txt"};
+  ScratchRun run = RunInScratch("key2unidev-large", {args[0], args[1], args[2], args[3], args[4], "/O=out.txt"},
+                                {{"in.txt", input}});
+  EXPECT_EQ(run.result.exitCode, 3) << run.result.out;
+  EXPECT_EQ(run.files["out.txt"].size(), expected.size());
+  EXPECT_TRUE(run.files["out.txt"] == expected);
+  EXPECT_NE(run.files["err.txt"].find("Line 299991: ka% "), std::string::npos);
+
+  run = RunInScratch("key2unidev-large-rtf", {args[0], args[1], args[2], args[3], "/O=out.rtf"}, {{"in.txt", input}});
+  EXPECT_EQ(run.result.exitCode, 3) << run.result.out;
+  EXPECT_TRUE(run.files["out.rtf"].starts_with("{\\rtf1"));
+  EXPECT_NE(run.files["out.rtf"].rfind("\\u2325?"), std::string::npos);
+  EXPECT_GT(run.files["out.rtf"].size(), input.size());
+
+  run = RunInScratch("key2unidev-large-nowhere", {args[0], args[1], args[2], args[3], args[4], "/O=no/out.txt"},
+                     {{"in.txt", input}});
+  EXPECT_EQ(run.result.exitCode, 2);
+  EXPECT_NE(run.result.out.find("Cannot write output file no/out.txt."), std::string::npos) << run.result.out;
+  EXPECT_EQ(run.files.count("err.txt"), 1u);
+  run.files.erase("err.txt");
+  run.files.erase("in.txt");
+  EXPECT_TRUE(run.files.empty());
+}
+
 }  // namespace
 }  // namespace veltrana::testing_cli

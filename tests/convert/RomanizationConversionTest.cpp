@@ -67,7 +67,7 @@ std::u32string ToUnicode(std::string_view ostrival, const RomanTable& table, boo
 std::string FromUnicode(std::u32string_view text, const ReverseTable& table, bool copy = false,
                         RecordingReporter* reporter = nullptr) {
   RecordingReporter local;
-  return UnicodeRomanizationToOstrival(CodesOf(text), table, copy, reporter ? *reporter : local);
+  return UnicodeRomanizationToOstrival(CodeStream(CodesOf(text)), table, copy, reporter ? *reporter : local);
 }
 
 std::string ToAscii(std::string_view ostrival, int scheme, bool copy = false, RecordingReporter* reporter = nullptr) {
@@ -249,7 +249,7 @@ TEST(UnicodeRomanizationToOstrival, ReportsOrCopiesWhatItCannotRead) {
 
   // Units that did not decode are reported even when copying.
   RecordingReporter undecoded;
-  EXPECT_EQ(UnicodeRomanizationToOstrival({'a', -1, 'b'}, iast, true, undecoded), "a?b");
+  EXPECT_EQ(UnicodeRomanizationToOstrival(CodeStream(CodePointArray{'a', -1, 'b'}), iast, true, undecoded), "a?b");
   ASSERT_EQ(undecoded.entries.size(), 1u);
   EXPECT_TRUE(undecoded.entries[0].invalid);
 }

@@ -132,6 +132,27 @@ TEST_F(FileServices, WriteInTwoPiecesJoinsThem) {
   EXPECT_FALSE(FILEWRITE("missing/out.txt", "\xFF\xFE", "x", sys_));
 }
 
+// A replacement written in pieces shows nothing of itself until it is
+// committed, and an abandoned one leaves the old file as it was.
+TEST_F(FileServices, ReplacementTakesThePlaceOfTheFileOnlyWhenCommitted) {
+  Put("out.txt", "old");
+  {
+    FileReplacement file("out.txt", sys_);
+    EXPECT_TRUE(file.Append("ne"));
+    EXPECT_TRUE(file.Append("w"));
+    EXPECT_EQ(Get("out.txt"), "old");
+  }
+  EXPECT_EQ(Listing(), std::vector<std::string>{"out.txt"});
+  EXPECT_EQ(Get("out.txt"), "old");
+  FileReplacement file("out.txt", sys_);
+  EXPECT_TRUE(file.Append("ne") && file.Append("w") && file.Commit());
+  EXPECT_EQ(Get("out.txt"), "new");
+  EXPECT_EQ(Listing(), std::vector<std::string>{"out.txt"});
+  FileReplacement nowhere("missing/out.txt", sys_);
+  EXPECT_FALSE(nowhere.Append("x"));
+  EXPECT_FALSE(nowhere.Commit());
+}
+
 TEST_F(FileServices, WriteKeepsPermissionsAndSymbolicLinks) {
   Put("target.txt", "old");
   fs::permissions(folder_ / "target.txt", fs::perms::owner_read | fs::perms::owner_write |

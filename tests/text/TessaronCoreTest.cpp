@@ -337,6 +337,36 @@ TEST(ChunkedText, ReadsAndTakesBackAcrossTheChunkEdge) {
   EXPECT_EQ(text.Take(), expected);
 }
 
+// A text drained as it grows: the pieces and the rest make the whole text,
+// and its end can still be looked at and taken back.
+TEST(ChunkedText, DrainedTextArrivesWholeInPieces) {
+  std::string drained;
+  int pieces = 0;
+  const TextDrain drain = [&](std::string_view piece) {
+    drained += piece;
+    ++pieces;
+  };
+  ChunkedText text(16);
+  text.DrainTo(&drain);
+  std::string expected;
+  for (int n = 0; expected.size() < 3'000'000; ++n) {
+    const char letter = static_cast<char>('a' + n % 26);
+    text.Put(letter, '-');
+    if (n % 1000 == 0) text.Append(std::string(5000, letter));  // long pieces go past the chunk
+    expected += std::string{letter, '-'};
+    if (n % 1000 == 0) expected += std::string(5000, letter);
+    if (n % 333 == 0) {
+      ASSERT_TRUE(text.EndsWith(expected.substr(expected.size() - 3))) << n;
+      text.DropBack(1);
+      expected.pop_back();
+    }
+  }
+  EXPECT_EQ(text.Size(), expected.size());
+  EXPECT_GT(pieces, 1);
+  EXPECT_LT(drained.size(), expected.size());
+  EXPECT_EQ(drained + text.Take(), expected);
+}
+
 TEST(ChunkedText, EmptyTextHasNoLastByte) {
   ChunkedText text(0);
   EXPECT_EQ(text.Last(), "");

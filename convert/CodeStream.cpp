@@ -1,0 +1,96 @@
+#include "CodeStream.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+#include "FrontEnd.h"
+#include "TessaronU16.h"
+#include "TessaronU8.h"
+#include "TextFiles.h"
+
+namespace veltrana {
+namespace {
+
+// The bytes decoded at a time: a block's codes fit in the caches.
+constexpr std::size_t kBlockBytes = 64 * 1024;
+
+bool IsContinuationByte(char byte) { return (static_cast<uint8_t>(byte) & 0xC0) == 0x80; }
+
+bool IsHighSurrogateAt(std::string_view text, std::size_t i) {
+  const int32_t unit = static_cast<uint8_t>(text[i]) | static_cast<uint8_t>(text[i + 1]) << 8;
+  return tessaron::IsHighSurrogate(unit);
+}
+
+// Where a block that starts at `start` ends: after about kBlockBytes, at
+// the start of a character (UTF-8) or of a unit that is no low half of a
+// surrogate pair (UTF-16LE).
+std::size_t BlockEnd(std::string_view text, bool utf8, std::size_t start) {
+  std::size_t end = std::min(text.size(), start + kBlockBytes);
+  if (end == text.size()) return end;
+  if (utf8) {
+    while (end > start && IsContinuationByte(text[end])) --end;
+  } else if (IsHighSurrogateAt(text, end - 2)) {
+    end += 2;
+  }
+  return end;
+}
+
+bool Streams(std::string_view text, int fileType) {
+  if (fileType == FILE_UTF8) return IsStandardUtf8(text);
+  return fileType == FILE_UTF16LE && text.size() % 2 == 0;
+}
+
+}  // namespace
+
+bool IsStandardUtf8(std::string_view text) { return tessaron::StandardPrefixLength(text) == text.size(); }
+
+CodeStream::CodeStream(std::string_view text, int fileType, bool status)
+    : text_(text), fileType_(fileType), streamed_(Streams(text, fileType)), window_(&block_) {
+  if (status) STAT("Converting text to array");
+  if (streamed_) {
+    block_.reserve(kBlockBytes + kLookBack);
+  } else {
+    whole_ = UNICODE2ARRAY(text, fileType, false);
+    list_ = window_ = &whole_;
+  }
+}
+
+CodeStream::CodeStream(const tessaron::CodePointArray& codes)
+    : fileType_(0), streamed_(false), list_(&codes), window_(&codes) {}
+
+ErrorText CodeStream::ReportText() const {
+  if (list_) return ErrorText{std::cref(*list_)};
+  return ErrorText{text_};
+}
+
+std::optional<int> CodeStream::ReportType() const {
+  if (list_) return std::nullopt;
+  return fileType_;
+}
+
+bool CodeStream::Refill(std::size_t k) const {
+  if (k < base_) throw std::logic_error("CodeStream: code " + std::to_string(k) + " was passed over");
+  if (!streamed_ || next_ >= text_.size()) return false;
+  const std::size_t kept = std::min(kLookBack, block_.size());
+  base_ += block_.size() - kept;
+  block_.erase(block_.begin(), block_.end() - static_cast<std::ptrdiff_t>(kept));
+  DecodeBlock();
+  return true;
+}
+
+void CodeStream::DecodeBlock() const {
+  const bool utf8 = fileType_ == FILE_UTF8;
+  const std::size_t end = BlockEnd(text_, utf8, next_);
+  const std::string_view block = text_.substr(next_, end - next_);
+  next_ = end;
+  const auto put = [this](int32_t code) { block_.push_back(code); };
+  if (utf8) {
+    tessaron::U8WalkLenient(
+        block, [this](std::string_view run) { block_.insert(block_.end(), run.begin(), run.end()); }, put);
+  } else {
+    tessaron::U16WalkPlain<tessaron::ByteOrder::Little>(block, put);
+  }
+}
+
+}  // namespace veltrana

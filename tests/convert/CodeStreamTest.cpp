@@ -1,0 +1,80 @@
+#include "CodeStream.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "TessaronU16.h"
+#include "TextFiles.h"
+
+namespace veltrana {
+namespace {
+
+using tessaron::CodePointArray;
+
+// Every code of the stream, read in order with a look back of one and
+// ahead of two codes, as the scans read them.
+CodePointArray ReadAll(const CodeStream& codes) {
+  CodePointArray read;
+  for (std::size_t k = 0; codes.Has(k); ++k) {
+    if (k > 0) {
+      EXPECT_EQ(codes[k - 1], read.back()) << k;
+    }
+    codes.At(k + 2);
+    read.push_back(codes[k]);
+  }
+  return read;
+}
+
+// A text long enough for many blocks, with characters of one to four UTF-8
+// bytes (a surrogate pair in UTF-16) and line breaks at every offset.
+std::string MixedUtf8(std::size_t characters) {
+  const std::vector<std::string> pieces = {"a", "\xC3\xA9", "\xE0\xA4\x95", "\xF0\x9F\x98\x80", "\r\n", "\xE0\xA5\x8D"};
+  std::string text;
+  for (std::size_t n = 0; n < characters; ++n) text += pieces[(n * 7 + n / 5) % pieces.size()];
+  return text;
+}
+
+TEST(CodeStream, ReadsStandardUtf8AndUtf16LeAsUnicode2ArrayListsThem) {
+  const std::string utf8 = MixedUtf8(200000);
+  const std::string utf16 = ConvertText(utf8, FILE_UTF8, FILE_UTF16LE, false);
+  for (const auto& [text, type] : {std::pair{std::string_view(utf8), FILE_UTF8},
+                                   std::pair{std::string_view(utf16), FILE_UTF16LE}}) {
+    const CodeStream codes(text, type, false);
+    EXPECT_EQ(ReadAll(codes), UNICODE2ARRAY(text, type, false)) << type;
+    // Streamed: the report reads the text itself, by character index.
+    EXPECT_TRUE(std::holds_alternative<std::string_view>(codes.ReportText())) << type;
+    EXPECT_EQ(codes.ReportType(), type);
+  }
+}
+
+TEST(CodeStream, DecodesAnyOtherTextWholeAndReportsAgainstTheList) {
+  const std::vector<std::pair<std::string, int>> cases = {
+      {"ab\xC3(\xE0\xA4\x95", FILE_UTF8},          // malformed
+      {"a\xEF\xBF\xBF" "b", FILE_UTF8},            // a noncharacter
+      {std::string("\x15\x09\x41", 3), FILE_UTF16LE},  // an odd last byte
+      {"a\xE9\x93", FILE_ANSI},
+  };
+  for (const auto& [text, type] : cases) {
+    const CodeStream codes(text, type, false);
+    EXPECT_EQ(ReadAll(codes), UNICODE2ARRAY(text, type, false)) << text;
+    EXPECT_FALSE(std::holds_alternative<std::string_view>(codes.ReportText())) << text;
+    EXPECT_FALSE(codes.ReportType().has_value()) << text;
+  }
+}
+
+TEST(CodeStream, RefusesACodeFurtherBackThanItKeeps) {
+  const std::string text(300000, 'k');
+  const CodeStream codes(text, FILE_UTF8, false);
+  ASSERT_TRUE(codes.Has(200000));
+  EXPECT_EQ(codes[200000 - CodeStream::kLookBack], 'k');
+  EXPECT_THROW(codes.Has(10), std::logic_error);
+  EXPECT_FALSE(codes.Has(300000));
+  EXPECT_EQ(codes.At(300000), 0);
+}
+
+}  // namespace
+}  // namespace veltrana
