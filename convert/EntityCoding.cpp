@@ -176,7 +176,9 @@ class EntityWriter {
 };
 
 // The input's code points handed to `put` one by one: a UTF-16LE text is
-// walked where it lies, any other type is read into a list first.
+// walked where it lies; standard UTF-8, which the front end passes on as it
+// was read (with the status texts of its conversion already shown), is read
+// into a list first.
 template <class Put>
 void WalkInput(const Sys& sys, Put&& put) {
   const std::string_view text = InputBytes(sys);
@@ -184,7 +186,7 @@ void WalkInput(const Sys& sys, Put&& put) {
     tessaron::U16WalkPlain<tessaron::ByteOrder::Little>(text, put);
     return;
   }
-  for (const int32_t code : UNICODE2ARRAY(text, sys.nInType, true)) put(code);
+  for (const int32_t code : UNICODE2ARRAY(text, sys.nInType, false)) put(code);
 }
 
 void ToEntities(const RoutineRun& run) {

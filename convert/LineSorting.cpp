@@ -205,16 +205,15 @@ void SORTUNIASC(Sys& oSys) {
   const RoutineRun run(oSys);  // the bad characters stay in their lines: no mark
   if (const auto problem = SortColumnsProblem(oSys.nBegCol, oSys.nEndCol)) run.Stop(*problem);
   oSys.cInFont = "UDev";
-  run.SetOutput(oSys.nInType, true, "UDev");
-  // The front ends give UTF-16LE text; any other Unicode text is sorted in
-  // that form and given back in its own.
+  run.SetOutput(FILE_UTF16LE, true, "UDev");
+  // The lines are sorted as UTF-16LE text: the front ends give that, or
+  // standard UTF-8 as it was read.
   const bool utf16 = oSys.nInType == FILE_UTF16LE;
   const std::string converted = utf16 ? std::string() : ConvertText(InputBytes(oSys), oSys.nInType, FILE_UTF16LE, false);
   run.InProgress();
   BadCharacters bad(oSys, false);
-  std::string sorted =
+  oSys.cOutBuff =
       LineSorter(utf16 ? InputBytes(oSys) : std::string_view(converted), {oSys.nBegCol, oSys.nEndCol}, bad).Run();
-  oSys.cOutBuff = utf16 ? std::move(sorted) : ConvertText(sorted, FILE_UTF16LE, oSys.nOutType, false);
   run.Completed();
 }
 

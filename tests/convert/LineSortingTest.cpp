@@ -114,16 +114,18 @@ TEST_F(LineSorting, EndsAnOddByteAsAWholeCharacter) {
   EXPECT_EQ(sys.nInv, 1);
 }
 
-TEST_F(LineSorting, GivesOtherUnicodeInputBackInItsOwnForm) {
+// The console passes standard UTF-8 on as it was read; the output is
+// UTF-16LE all the same.
+TEST_F(LineSorting, SortsUtf8InputIntoUtf16) {
   Prepare(1, 0);
   sys.cInBuff = "b\nक\n";
   sys.nInType = FILE_UTF8;
   sys.nInLen = static_cast<int>(sys.cInBuff.size());
   CONVERTPROC(sys);
-  EXPECT_EQ(sys.nOutType, FILE_UTF8);
+  EXPECT_EQ(sys.nOutType, FILE_UTF16LE);
   EXPECT_TRUE(sys.lOutUni);
   EXPECT_EQ(sys.cOutFont, "UDev");
-  EXPECT_EQ(sys.cOutBuff, "क\r\nb\r\n");
+  EXPECT_EQ(sys.cOutBuff, std::string("\x15\t\r\0\n\0b\0\r\0\n\0", 12));
 }
 
 TEST_F(LineSorting, StopsOnColumnsItCannotUse) {
