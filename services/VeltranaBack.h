@@ -50,17 +50,23 @@ bool ISFILE(std::string_view name, Sys& oSys, bool lSetDef = false);
 // regular file.
 std::string FILEREAD(std::string_view name, Sys& oSys, bool lSetDef = false);
 // Replaces the whole file with the text, through a temporary file in the
-// same folder renamed over the target; true only when every step succeeded.
+// same folder renamed over the target (a symbolic link is followed and
+// kept); true only when every step succeeded, else false with errno telling
+// why. A read-only file, a folder or a device is never replaced (EACCES,
+// EISDIR, EINVAL). The replacing file keeps the replaced one's permissions,
+// and its owner where permitted.
 bool FILEWRITE(std::string_view name, std::string_view text, Sys& oSys, bool lSetDef = false);
 // The same with the file made of the prefix followed by the body, so that a
 // short head (a byte order mark) needs no copy of a long body.
 bool FILEWRITE(std::string_view name, std::string_view prefix, std::string_view body, Sys& oSys,
                bool lSetDef = false);
-// Deletes the file (never a folder); true on success.
+// Deletes the file (never a folder, nor a read-only file); true on success,
+// else false with errno telling why.
 bool FILEDELETE(std::string_view name, Sys& oSys, bool lSetDef = false);
 
 // True when the two names refer to one file: equal upper-cased, or resolved
-// (in the default folder when bare) to the same existing file.
+// (in the default folder when bare, symbolic links followed even to a file
+// that does not exist yet) to the same file.
 bool ISSAMEFILE(std::string_view name1, std::string_view name2, const Sys& oSys);
 
 // ---- Paths ----------------------------------------------------------------
