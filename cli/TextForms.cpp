@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "FrontEnd.h"
+#include "TessaronRtf.h"
 #include "TextFiles.h"
 #include "VeltranaBack.h"
 
@@ -23,6 +25,10 @@ void BringInputIntoForm(Sys& oSys) {
   int typeFound = FILE_ANSI;
   oSys.nInType = UNICODETYPE(oSys.cInBuff, &typeFound);
   oSys.nInTypeF = typeFound;
+  // Reading a document whose groups do not match would lose text unseen.
+  if (oSys.nInType == FILE_RTF && !tessaron::ISRTF(oSys.cInBuff)) {
+    MSGSTOP("Input file " + oSys.cInFile + " is not a well-formed RTF document: its groups are not balanced.");
+  }
   int64_t characters = 0;
   if (oSys.lInUni && oSys.nInType != WantedType(*oSys.lInUni)) {
     // The conversion counts the characters as it goes.
