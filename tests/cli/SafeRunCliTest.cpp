@@ -253,47 +253,65 @@ TEST(ClosedStandardOutput, StillWritesTheOutput) {
   EXPECT_EQ(ReadFile(scratch.work() / "out.txt"), kKaOutput);
 }
 
-// SIGINT or SIGTERM at any moment of a long run: the folder afterwards holds
-// the input alone, or the input and the whole output; never a partial or
-// temporary file.
+// Runs the program on in.txt to out.txt, quiet, and sends it the signal
+// after the delay (none: no signal); returns its wait status.
+int RunAndSignal(const Scratch& scratch, int signal, std::chrono::microseconds delay) {
+  const int devNull = open("/dev/null", O_WRONLY);
+  const pid_t child = StartProgram(scratch.root(), KeyCommand({"/I=in.txt", "/O=out.txt", "/Q"}), devNull);
+  close(devNull);
+  if (signal != 0) {
+    std::this_thread::sleep_for(delay);
+    kill(child, signal);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return status;
+}
+
+std::vector<std::string> Names(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// SIGINT or SIGTERM at any moment of a long run, also late in it while the
+// output is written: the folder afterwards holds the input alone, or the
+// input and the whole output; never a partial or temporary file.
 TEST(Interruptions, LeaveNothingBehind) {
-  constexpr size_t kWords = 6'000'000;  // "ka " 6 million times: 18 MB
+  constexpr size_t kWords = 2'000'000;  // "ka " 2 million times: 6 MB
   std::string input;
   input.reserve(3 * kWords);
   for (size_t n = 0; n < kWords; ++n) input += "ka ";
   const size_t outputSize = 2 + 4 * kWords;
 
+  // How long a whole run takes here, to signal runs at points along it.
+  const Scratch timing("signal-timing");
+  timing.Put({{"in.txt", input}});
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(RunAndSignal(timing, 0, {}), 0);
+  const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+  ASSERT_EQ(fs::file_size(timing.work() / "out.txt"), outputSize);
+
   int interrupted = 0;
-  int completed = 0;
   for (const int signal : {SIGTERM, SIGINT}) {
-    for (const int delay : {10, 40, 100, 200, 350, 600, 1000}) {
-      SCOPED_TRACE("signal " + std::to_string(signal) + " after " + std::to_string(delay) + " ms");
+    for (const double share : {0.1, 0.4, 0.7, 0.85, 0.92, 0.96, 0.99, 1.02}) {
+      const auto delay = std::chrono::microseconds(static_cast<int64_t>(share * static_cast<double>(whole.count())));
+      SCOPED_TRACE("signal " + std::to_string(signal) + " after " + std::to_string(delay.count()) + " us");
       const Scratch scratch("signal");
       scratch.Put({{"in.txt", input}});
-      const int devNull = open("/dev/null", O_WRONLY);
-      const pid_t child = StartProgram(scratch.root(), KeyCommand({"/I=in.txt", "/O=out.txt", "/Q"}), devNull);
-      close(devNull);
-      std::this_thread::sleep_for(std::chrono::milliseconds(delay));
-      kill(child, signal);
-      int status = 0;
-      waitpid(child, &status, 0);
-
-      std::vector<std::string> names;
-      for (const auto& entry : fs::directory_iterator(scratch.work())) names.push_back(entry.path().filename());
-      std::sort(names.begin(), names.end());
+      const int status = RunAndSignal(scratch, signal, delay);
       if (WIFSIGNALED(status)) {
         EXPECT_EQ(WTERMSIG(status), signal);
-        EXPECT_EQ(names, std::vector<std::string>{"in.txt"});
+        EXPECT_EQ(Names(scratch.work()), std::vector<std::string>{"in.txt"});
         ++interrupted;
       } else {
-        EXPECT_EQ(names, (std::vector<std::string>{"in.txt", "out.txt"}));
+        EXPECT_EQ(Names(scratch.work()), (std::vector<std::string>{"in.txt", "out.txt"}));
         EXPECT_EQ(fs::file_size(scratch.work() / "out.txt"), outputSize);
-        ++completed;
       }
     }
   }
   EXPECT_GT(interrupted, 0) << "no run was interrupted";
-  RecordProperty("completed", completed);
 }
 
 }  // namespace
