@@ -238,7 +238,9 @@ std::string WriteErrorFile(Sys& s) {
 }
 
 void WriteOutputFile(Sys& s) {
-  if (!WriteOutputText(s, HasExtension(s.cOutFile, ".rtf"))) MSGSTOP(FileFailure("Cannot write output file", s.cOutFile));
+  if (!WriteOutputText(s, HasExtension(s.cOutFile, ".rtf"))) {
+    MSGSTOP(FileFailure("Cannot write output file", s.cOutFile));
+  }
   STAT("Output file " + s.cOutFile + " written");
 }
 

@@ -139,8 +139,8 @@ const std::vector<RunCase> kCases = {
     {"/S3 twice", {"/S3=A", "/S3=B"}, 2, Stop("/S3 switch must be used only once.")},
     {"/E twice", {"/E=a.txt", "/E=b.txt"}, 2, Stop("/E switch must be used only once.")},
     {"/O twice", {"/O=a.txt", "/O=b.txt"}, 2, Stop("/O switch must be used only once.")},
-    {"an empty value may be replaced", RefusedCommand({"/I=", "/I=in.txt", "/O=out.txt"}), 2, Refused(kRefusedLabel, kRefusal),
-     false, {{"in.txt", kInput}}},
+    {"an empty value may be replaced", RefusedCommand({"/I=", "/I=in.txt", "/O=out.txt"}), 2,
+     Refused(kRefusedLabel, kRefusal), false, {{"in.txt", kInput}}},
     {"codes are case-blind", {"/t:custconv", "/s1=my.ctl", "/i:in.txt", "/o:out.txt"}, 2,
      Refused(kRefusedLabel, kRefusal), false, {{"in.txt", kInput}}},
     {"an eighth argument is a switch like the others",
@@ -220,12 +220,14 @@ const std::vector<RunCase> kCases = {
      "\nRomanization to non-Unicode font text: in progress\nRomanization to non-Unicode font text completed"
      "\nOutput file out.txt written\n",
      false, {{"in.txt", kInput}}, {{"out.txt", "n\xE4maste\r\n"}}},
-    {"subcodes choose the subtype: romanization", {"/T=KEY2UNITRANS", "/S=HUNTER", "/S2=NOCOPY", "/I=in.txt", "/O=out.txt"}, 0,
+    {"subcodes choose the subtype: romanization",
+     {"/T=KEY2UNITRANS", "/S=HUNTER", "/S2=NOCOPY", "/I=in.txt", "/O=out.txt"}, 0,
      "\nOstrival to Unicode Roman/Cyrillic script - Hunterian romanization - No copy\nInput file in.txt read"
      "\nOstrival to Unicode Roman/Cyrillic script: in progress\nOstrival to Unicode Roman/Cyrillic script completed"
      "\nOutput file out.txt written\n",
      false, {{"in.txt", kInput}}, {{"out.txt", "\xFF\xFE" + Utf16("namaste\r\n")}}},
-    {"subcodes choose the subtype: columns are numbers", {"/T=SORTUNIASC", "/S1= 12abc", "/S2=-3", "/I=in.txt", "/O=out.txt"}, 2,
+    {"subcodes choose the subtype: columns are numbers",
+     {"/T=SORTUNIASC", "/S1= 12abc", "/S2=-3", "/I=in.txt", "/O=out.txt"}, 2,
      RefusedType("SORTUNIASC", "Sort Unicode Devanagari and Roman lines", "Begin column 12 - End column -3", true),
      false,
      {{"in.txt", kInput}}},
