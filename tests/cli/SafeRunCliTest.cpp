@@ -301,12 +301,18 @@ TEST(Interruptions, LeaveNothingBehind) {
       const Scratch scratch("signal");
       scratch.Put({{"in.txt", input}});
       const int status = RunAndSignal(scratch, signal, delay);
+      // A signal may also come after the output is in place, as the
+      // process ends.
+      const std::vector<std::string> names = Names(scratch.work());
       if (WIFSIGNALED(status)) {
         EXPECT_EQ(WTERMSIG(status), signal);
-        EXPECT_EQ(Names(scratch.work()), std::vector<std::string>{"in.txt"});
         ++interrupted;
       } else {
-        EXPECT_EQ(Names(scratch.work()), (std::vector<std::string>{"in.txt", "out.txt"}));
+        EXPECT_EQ(names.size(), 2u);
+      }
+      EXPECT_TRUE(names == std::vector<std::string>{"in.txt"} ||
+                  names == (std::vector<std::string>{"in.txt", "out.txt"}));
+      if (names.size() == 2) {
         EXPECT_EQ(fs::file_size(scratch.work() / "out.txt"), outputSize);
       }
     }
