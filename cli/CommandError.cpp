@@ -8,7 +8,7 @@ namespace veltrana {
 namespace {
 
 void ReportAndSetExitCode(const RuntimeError& error) {
-  ConsoleWrite(ErrorReport(error));
+  ConsoleWriteError(ErrorReport(error));
   SetExitCode(kExitRuntimeError);
 }
 

@@ -21,12 +21,16 @@ enum ExitCode : int {
 void SetExitCode(ExitCode code);
 ExitCode CurrentExitCode();
 
-// Writes text to standard output at once, quiet or not, with LF line breaks.
+// Writes text at once, quiet or not, with LF line breaks: status texts to
+// standard output, stop messages and runtime errors to standard error. When
+// a stream fails (a reader that went away) printing simply stops.
 void ConsoleWrite(std::string_view text);
+void ConsoleWriteError(std::string_view text);
 
 // "Press any key to continue..." on a new line, then one key press, echoed
-// when it is a character. Only when standard input is a terminal: a pipe or
-// file never blocks the program.
+// when it is a character. Only when both standard input and standard output
+// are terminals: a pipe, a file or a redirected output never blocks the
+// program.
 void WAITKEY();
 
 }  // namespace veltrana

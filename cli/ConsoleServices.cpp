@@ -1,5 +1,5 @@
 // The console versions of the front-end services: they print on standard
-// output instead of showing windows, obey quiet mode and turn a stop message
+// output (stop messages on standard error) instead of showing windows, obey quiet mode and turn a stop message
 // into the end of the run.
 #include <termios.h>
 #include <unistd.h>
@@ -22,6 +22,14 @@ ExitCode exitCode = kExitSuccess;
 std::string OnNewLine(std::string_view text) {
   std::string line = "\n";
   return line.append(text);
+}
+
+// Texts shared with the files (such as the error summary) break their
+// lines with CR LF; the console breaks them with LF alone.
+void WriteLines(std::ostream& stream, std::string_view text) {
+  std::string lines(text);
+  for (size_t at = lines.find("\r\n"); at != std::string::npos; at = lines.find("\r\n", at)) lines.erase(at, 1);
+  stream << lines << std::flush;
 }
 
 void PrintMessage(std::string_view text) {
@@ -73,16 +81,12 @@ bool IsQuiet() { return quietMode; }
 void SetExitCode(ExitCode code) { exitCode = code; }
 ExitCode CurrentExitCode() { return exitCode; }
 
-void ConsoleWrite(std::string_view text) {
-  // Texts shared with the files (such as the error summary) break their
-  // lines with CR LF; the console breaks them with LF alone.
-  std::string lines(text);
-  for (size_t at = lines.find("\r\n"); at != std::string::npos; at = lines.find("\r\n", at)) lines.erase(at, 1);
-  std::cout << lines << std::flush;
-}
+void ConsoleWrite(std::string_view text) { WriteLines(std::cout, text); }
+
+void ConsoleWriteError(std::string_view text) { WriteLines(std::cerr, text); }
 
 void WAITKEY() {
-  if (!::isatty(STDIN_FILENO)) return;
+  if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) return;
   RawKeyboard keyboard;
   ConsoleWrite("\nPress any key to continue...");
   const char key = keyboard.ReadKey();
@@ -100,7 +104,7 @@ void CURSORRESTORE() {}
 void MSGINFO(std::string_view text, std::string_view /*title*/) { PrintMessage(text); }
 
 void MSGSTOP(std::string_view text, std::string_view /*title*/) {
-  if (!IsQuiet()) ConsoleWrite(OnNewLine(text) + "\n");
+  if (!IsQuiet()) ConsoleWriteError(OnNewLine(text) + "\n");
   SetExitCode(kExitStopped);
   RUNBREAK();
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstring>
 
 #include "CommandError.h"
 #include "CommandHelp.h"
@@ -17,7 +19,8 @@
 namespace veltrana {
 namespace {
 
-constexpr size_t kMaxArguments = 7;
+// Every switch once: /T, /S, /S2, /S3, /I, /E, /O, /Q and /W.
+constexpr size_t kMaxArguments = 9;
 
 // The switches that store a value, each with its names and the message for a
 // second use.
@@ -103,6 +106,10 @@ void ParseArguments(const std::vector<std::string>& args, CommandLine& line) {
   for (size_t n = 0; n < std::min(args.size(), kMaxArguments); ++n) {
     if (!IsBlankText(args[n])) ParseArgument(args[n], line);
   }
+  // A switch past the limit would be lost, and with it perhaps the result.
+  if (args.size() > kMaxArguments && !std::all_of(args.begin() + kMaxArguments, args.end(), IsBlankText)) {
+    MSGSTOP("Too many switches: at most " + std::to_string(kMaxArguments) + " can be given.");
+  }
 }
 
 // ---- Type, subcodes and checks -------------------------------------------------
@@ -148,9 +155,17 @@ void CheckFiles(Sys& s) {
   if (s.lOutFile && !IsTextOrRtfName(s.cOutFile)) {
     MSGSTOP("Output file type must be either Text (*.txt) or Rich Text (*.rtf).");
   }
+  // Without an output file the run's whole result would be thrown away.
+  if (!s.lOutFile) MSGSTOP("Output file must be specified.");
 }
 
 // ---- The run ----------------------------------------------------------------
+
+// "Cannot write output file out.txt: Permission denied.": the failed step,
+// the name and the reason that the file function left in errno.
+std::string FileFailure(std::string_view failed, const std::string& name) {
+  return std::string(failed) + " " + name + ": " + std::strerror(errno) + ".";
+}
 
 void ReadInput(Sys& s) {
   s.cInBuff = FILEREAD(s.cInFile, s);
@@ -177,8 +192,10 @@ void Convert(Sys& s) {
   OutputStream output(s);
   CONVERTPROC(s);
   ReportBadCharacters(s);
-  if (s.lErrGen && s.lErrFile) WriteErrorFile(s);
+  // A report that cannot be written still lets the output be written.
+  const std::string reportFailure = s.lErrGen && s.lErrFile ? WriteErrorFile(s) : "";
   if (s.lOutFile) WriteOutputFile(s, &output);
+  if (!reportFailure.empty()) MSGSTOP(reportFailure);
   if (!IsQuiet()) ConsoleWrite("\n");
 }
 
@@ -210,17 +227,21 @@ void Run(Sys& s, const std::vector<std::string>& args, CommandLine& line) {
 
 }  // namespace
 
-void WriteErrorFile(Sys& s) {
-  const bool written = s.cErrBuff.empty() ? !ISFILE(s.cErrFile, s) || FILEDELETE(s.cErrFile, s)
-                                          : FILEWRITE(s.cErrFile, s.cErrBuff, s);
-  if (!written) MSGSTOP("Cannot write error file " + s.cErrFile + ".");
+std::string WriteErrorFile(Sys& s) {
+  if (s.cErrBuff.empty()) {
+    // No report: an older one of that name must not stand for this run.
+    if (ISFILE(s.cErrFile, s) && !FILEDELETE(s.cErrFile, s)) return FileFailure("Cannot delete error file", s.cErrFile);
+    return "";
+  }
+  if (!FILEWRITE(s.cErrFile, s.cErrBuff, s)) return FileFailure("Cannot write error file", s.cErrFile);
   STAT("Error  file " + s.cErrFile + " written");
+  return "";
 }
 
 void WriteOutputFile(Sys& s, OutputStream* output) {
   const bool rtf = HasExtension(s.cOutFile, ".rtf");
   if (!(output ? output->Write(rtf) : WriteOutputText(s, rtf))) {
-    MSGSTOP("Cannot write output file " + s.cOutFile + ".");
+    MSGSTOP(FileFailure("Cannot write output file", s.cOutFile));
   }
   STAT("Output file " + s.cOutFile + " written");
 }

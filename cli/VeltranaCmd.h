@@ -12,13 +12,15 @@
 
 namespace veltrana {
 
-// The program entry: parses up to seven arguments (later ones are ignored)
-// and runs; CurrentExitCode() carries the result.
+// The program entry: parses up to nine arguments (a further one that is
+// not blank is a stop) and runs; CurrentExitCode() carries the result.
 void MAIN(const std::vector<std::string>& args);
 
-// Writes the error report to cErrFile, or deletes an existing file of that
-// name when the report is empty; a failure is a stop message.
-void WriteErrorFile(Sys& oSys);
+// Writes the error report to cErrFile ("written" only then), or deletes an
+// existing file of that name when the report is empty. Returns the stop
+// message of a failure, which the driver gives once the output is written;
+// the empty text on success.
+std::string WriteErrorFile(Sys& oSys);
 
 // Writes the output buffer to cOutFile in the form its name and type ask
 // for, after what `output` has written of it already; a failure is a stop

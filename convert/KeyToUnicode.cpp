@@ -164,16 +164,21 @@ class KeySchemeDecoder {
     Flush();
   }
 
-  // Two marks that leave the syllable open: a mark after the virama, a mark
-  // before it (the nukta goes between the consonant and its virama), or
-  // both in their order.
+  // Two marks that leave the syllable open. A virama and a joiner (the
+  // explicit and soft halant forms): the joiner after the consonant's
+  // virama, which a scheme whose consonants carry no virama of their own
+  // (WX, Inscript) writes here. A nukta and a virama: the nukta goes between
+  // the consonant and its virama; without a pending virama the nukta alone.
+  // Otherwise both in their order.
   void AddTwoMarks(const KeyRow& rule) {
     if (rule.cp1 == kVirama) {
+      if (!EndsWithVirama()) Add(kVirama);
       Add(rule.cp2);
-    } else if (rule.cp2 == kVirama && EndsWithVirama()) {
+    } else if (rule.cp2 == kVirama) {
+      const bool virama = EndsWithVirama();
       DropVirama();
       Add(rule.cp1);
-      Add(kVirama);
+      if (virama) Add(kVirama);
     } else {
       Add(rule.cp1);
       Add(rule.cp2);

@@ -33,32 +33,71 @@ void SetOutput(const RoutineRun& run, const OutputSettings& output) {
 
 std::string InputFont(const Sys& s) { return s.nInType == FILE_ANSI ? "Ansi" : "UDev"; }
 
-// Writes the code points as ANSI bytes into cOutBuff, counting lines as it
-// goes: CR and LF end a line (CR LF ends one), a code point the ANSI map or
-// identity cannot write is reported with its line and position, and
+// Walks the code points for the report: CR and LF end a line (CR LF ends
+// one) after `visit` has seen them; `visit` gets every code point with its
+// position, counted from 1, and the run's reporter.
+template <typename Visit>
+void WalkLines(Sys& s, const CodePointArray& list, Visit visit) {
+  BadCharacters bad(s, list, false);
+  for (size_t k = 0; k < list.size(); ++k) {
+    const int32_t code = list[k];
+    const int64_t position = static_cast<int64_t>(k) + 1;
+    visit(code, position, bad);
+    if (code == '\r' || code == '\n') bad.lines().Break(code, k + 1 < list.size() ? list[k + 1] : 0, position);
+  }
+}
+
+// Writes the code points as ANSI bytes into cOutBuff: a code point the ANSI
+// map or identity cannot write is reported with its line and position, and
 // ERRORCHAR's mark takes its place. A unit that did not decode is invalid,
 // any other code point without a byte untransformable.
 void WriteAnsiChecked(Sys& s, const CodePointArray& list) {
   const tessaron::CodePageMap writing = AnsiWritingCodePage();
-  BadCharacters bad(s, list, false);
   s.cOutBuff.reserve(list.size());
-  for (size_t k = 0; k < list.size(); ++k) {
-    const int32_t code = list[k];
-    const int64_t position = static_cast<int64_t>(k) + 1;
+  WalkLines(s, list, [&](int32_t code, int64_t position, BadCharacters& bad) {
+    const int32_t held = writing.Find(code);
     if (code == '\r' || code == '\n') {
       s.cOutBuff.push_back(static_cast<char>(code));
-      bad.lines().Break(code, k + 1 < list.size() ? list[k + 1] : 0, position);
-      continue;
-    }
-    const int32_t held = writing.Find(code);
-    if (held != tessaron::CodePageMap::kNotHeld) {
+    } else if (held != tessaron::CodePageMap::kNotHeld) {
       s.cOutBuff.push_back(static_cast<char>(held));
     } else if (code >= 0 && code <= 255) {
       s.cOutBuff.push_back(static_cast<char>(code));
     } else {
       bad.Report(int64_t{code}, position, code == kUndecodable);
     }
+  });
+}
+
+// True when a UTF-8 or UTF-16 text holds U+FFFD: what a conversion writes
+// for a unit that did not decode.
+bool HoldsReplacement(std::string_view text, int type) {
+  std::string_view replacement;
+  size_t unit = 2;
+  switch (type) {
+    case FILE_UTF8:
+      replacement = "\xEF\xBF\xBD";
+      unit = 1;
+      break;
+    case FILE_UTF16LE: replacement = "\xFD\xFF"; break;
+    case FILE_UTF16BE: replacement = "\xFF\xFD"; break;
+    default: return false;
   }
+  for (size_t at = text.find(replacement); at != std::string_view::npos; at = text.find(replacement, at + 1)) {
+    if (at % unit == 0) return true;
+  }
+  return false;
+}
+
+// ConvertText into a Unicode type, with each unit of the input that did not
+// decode reported invalid with its line and position; the U+FFFD written in
+// its place is its mark. Only a result that holds U+FFFD is looked into.
+std::string ConvertReportingUndecodable(Sys& s, std::string_view text, int fromType, int toType, bool status) {
+  std::string converted = ConvertText(text, fromType, toType, status);
+  if (!HoldsReplacement(converted, toType)) return converted;
+  WalkLines(s, UNICODE2ARRAY(text, fromType, false), [](int32_t code, int64_t position, BadCharacters& bad) {
+    if (code == kUndecodable) bad.Report(int64_t{code}, position, true);
+  });
+  return converted;
 }
 
 }  // namespace
@@ -69,12 +108,13 @@ void UNIUTF8(Sys& oSys) {
   if (oSys.nUtf8Type == 1) {
     oSys.cInFont = "UDev";
     SetOutput(run, {FILE_ANSI, false, "Ansi"});
-    oSys.cOutBuff = ConvertText(oSys.cInBuff, oSys.nInType, FILE_UTF8, true);
+    // The UTF-8 bytes are handed on as ANSI text, written without a mark.
+    oSys.cOutBuff = ConvertReportingUndecodable(oSys, oSys.cInBuff, oSys.nInType, FILE_UTF8, true);
   } else {
     oSys.cInFont = "Ansi";
     SetOutput(run, {FILE_UTF16LE, true, "UDev"});
     const std::string bytes = ConvertText(oSys.cInBuff, oSys.nInType, FILE_ANSI, false);
-    oSys.cOutBuff = ConvertText(bytes, FILE_UTF8, FILE_UTF16LE, false);
+    oSys.cOutBuff = ConvertReportingUndecodable(oSys, bytes, FILE_UTF8, FILE_UTF16LE, false);
   }
   run.Completed();
 }
@@ -90,7 +130,9 @@ void UNIANSICONV(Sys& oSys) {
     run.InProgress();
     WriteAnsiChecked(oSys, list);
   } else {
-    oSys.cOutBuff = ConvertText(oSys.cInBuff, oSys.nInType, oSys.nOutType, true);
+    // The mark that a report hands over is dropped: U+FFFD stands in its
+    // place.
+    oSys.cOutBuff = ConvertReportingUndecodable(oSys, oSys.cInBuff, oSys.nInType, oSys.nOutType, true);
   }
   run.Completed();
 }

@@ -262,7 +262,9 @@ void ERRORCHAR(Sys& oSys, std::optional<ErrorText> xText, std::optional<int> nTe
   const ErrorText text = xText.value_or(ErrorText(std::string_view(oSys.cInBuff)));
   const Addressing kind = AddressingOf(text, nTextType.value_or(oSys.nInType));
   if (oSys.cErrBuff.size() > kErrorReportCap) {
+    // The report is full, but the output still marks the character.
     ++oSys.nOth;
+    oSys.bErrMark("?");
     return;
   }
   const Entry entry = MakeEntry(text, kind, xChar, nLine, nLineStart, nPos, lInvalidChar, cReason, cursor);

@@ -61,8 +61,8 @@ class ErrorCursor {
 // (absent: cInBuff) of file type nTextType (absent: nInType). nLineStart and
 // nPos are element indexes for an array, character indexes for types 3 and
 // 5, byte positions otherwise, all counted from 1. Counts the character in
-// nInv (lInvalidChar) or nUnt; past the size cap it only counts it in nOth
-// as well; else it appends the entry and calls bErrMark with "?". A UTF-8
+// nInv (lInvalidChar) or nUnt; past the size cap it counts it in nOth as
+// well, else it appends the entry; then it calls bErrMark with "?". A UTF-8
 // or UTF-16LE text is stepped through `cursor` when one is given, else from
 // its beginning.
 void ERRORCHAR(Sys& oSys, std::optional<ErrorText> xText, std::optional<int> nTextType,

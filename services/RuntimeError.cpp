@@ -1,5 +1,6 @@
 #include "RuntimeError.h"
 
+#include <new>
 #include <ranges>
 
 #include "FrontEnd.h"
@@ -21,6 +22,8 @@ RuntimeError FromException(const std::exception_ptr& caught) {
   RuntimeError error;
   try {
     std::rethrow_exception(caught);
+  } catch (const std::bad_alloc&) {
+    error.description = "Out of memory";
   } catch (const std::exception& e) {
     error.description = e.what();
   } catch (...) {

@@ -24,8 +24,8 @@ struct RuntimeError {
 };
 
 RuntimeError FromLibraryError(const tessaron::LibraryError& libraryError);
-// The error of a caught exception: its what() text, or "Unknown exception"
-// for one that is no std::exception.
+// The error of a caught exception: its what() text, words for running out
+// of memory, or "Unknown exception" for one that is no std::exception.
 RuntimeError FromException(const std::exception_ptr& caught);
 
 // The report: a line break, the error line, one "Called from" line per

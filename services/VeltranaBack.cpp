@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -54,7 +55,9 @@ class Descriptor {
  public:
   explicit Descriptor(int fd) : fd_(fd) {}
   ~Descriptor() {
+    const int kept = errno;
     if (fd_ >= 0) ::close(fd_);
+    errno = kept;
   }
   Descriptor(const Descriptor&) = delete;
   Descriptor& operator=(const Descriptor&) = delete;
@@ -109,22 +112,158 @@ bool WriteAll(int fd, std::string_view text) {
   return true;
 }
 
-// Permissions of the written file: those of the file it replaces, else the
-// usual ones of a new file.
-mode_t TargetMode(const fs::file_status& status) {
-  if (fs::exists(status)) return static_cast<mode_t>(status.permissions() & fs::perms::all);
+// Permissions of a new file: the usual ones, less the process's mask.
+mode_t NewFileMode() {
   const mode_t mask = ::umask(0);
   ::umask(mask);
   return 0666 & ~mask;
 }
 
-// The target with symbolic links resolved, so that writing through a link
-// replaces the file it points to and keeps the link.
-fs::path RealTarget(const std::string& path) {
+// The file a name stands for: symbolic links followed one by one, also a
+// link to a file that does not exist yet, then the name made absolute with
+// "." and ".." taken out. A loop of links ends where it was found.
+fs::path FollowLinks(const fs::path& path) {
+  constexpr int kMaxLinks = 40;
+  fs::path current = path;
   std::error_code ec;
-  if (!fs::is_symlink(fs::symlink_status(path, ec))) return path;
-  const fs::path real = fs::weakly_canonical(path, ec);
-  return ec ? fs::path(path) : real;
+  for (int n = 0; n < kMaxLinks && fs::is_symlink(fs::symlink_status(current, ec)); ++n) {
+    const fs::path target = fs::read_symlink(current, ec);
+    if (ec) break;
+    current = target.is_absolute() ? target : current.parent_path() / target;
+  }
+  const fs::path resolved = fs::weakly_canonical(current, ec);
+  return ec ? current : resolved;
+}
+
+// A file the user has marked read-only (no write permission at all), or
+// one this process may not write, is never replaced or deleted.
+bool IsReadOnly(const std::string& path, const struct stat& info) {
+  return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.c_str(), W_OK) != 0;
+}
+
+// The existing file that a write or delete may take the place of; false
+// with errno set when it must be left alone (a folder, a device, or a
+// read-only file). A missing file is no obstacle.
+bool MayReplace(const std::string& path, std::optional<struct stat>* existing) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return errno == ENOENT;
+  if (!S_ISREG(info.st_mode)) {
+    errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+    return false;
+  }
+  if (IsReadOnly(path, info)) {
+    errno = EACCES;
+    return false;
+  }
+  *existing = info;
+  return true;
+}
+
+// The name of the fallback's temporary file while it is written, removed by
+// the handler when SIGINT or SIGTERM ends the process meanwhile.
+char pendingName[PATH_MAX];
+volatile sig_atomic_t namePending = 0;
+
+extern "C" void RemovePendingAndDie(int signal) {
+  if (namePending) ::unlink(pendingName);
+  ::signal(signal, SIG_DFL);
+  ::raise(signal);
+}
+
+// A named temporary file: registered for removal on SIGINT and SIGTERM for
+// as long as it lives, and removed at its end unless it was renamed.
+class NamedTemporary {
+ public:
+  explicit NamedTemporary(const std::string& name) {
+    const size_t length = name.copy(pendingName, sizeof pendingName - 1);
+    pendingName[length] = '\0';
+    namePending = 1;
+    struct sigaction action {};
+    action.sa_handler = RemovePendingAndDie;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGINT, &action, &savedInt_);
+    ::sigaction(SIGTERM, &action, &savedTerm_);
+  }
+  ~NamedTemporary() {
+    const int kept = errno;
+    if (!renamed_) ::unlink(pendingName);
+    namePending = 0;
+    ::sigaction(SIGINT, &savedInt_, nullptr);
+    ::sigaction(SIGTERM, &savedTerm_, nullptr);
+    errno = kept;
+  }
+  NamedTemporary(const NamedTemporary&) = delete;
+  NamedTemporary& operator=(const NamedTemporary&) = delete;
+
+  bool RenameTo(const fs::path& target) {
+    renamed_ = std::rename(pendingName, target.c_str()) == 0;
+    return renamed_;
+  }
+
+ private:
+  struct sigaction savedInt_ {};
+  struct sigaction savedTerm_ {};
+  bool renamed_ = false;
+};
+
+// SIGINT and SIGTERM held back for as long as it lives: the few steps it
+// guards end as a whole before such a signal ends the process.
+class SignalsHeld {
+ public:
+  SignalsHeld() {
+    sigset_t held;
+    sigemptyset(&held);
+    sigaddset(&held, SIGINT);
+    sigaddset(&held, SIGTERM);
+    ::sigprocmask(SIG_BLOCK, &held, &saved_);
+  }
+  ~SignalsHeld() {
+    const int kept = errno;
+    ::sigprocmask(SIG_SETMASK, &saved_, nullptr);
+    errno = kept;
+  }
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+ private:
+  sigset_t saved_{};
+};
+
+// Short hidden names beside the target, so that any target name that can
+// be created leaves room for them.
+constexpr std::string_view kTemporaryPrefix = ".vt";
+
+// Gives the finished unnamed file a hidden name in the folder and renames
+// that over the target; false (errno tells why) when either step fails.
+bool LinkOver(int fd, const fs::path& folder, const fs::path& target) {
+  const SignalsHeld held;
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  for (unsigned serial = 0; serial < 1000; ++serial) {
+    char name[32];
+    std::snprintf(name, sizeof name, "%.3s%x.%u", kTemporaryPrefix.data(), static_cast<unsigned>(::getpid()), serial);
+    const std::string temporary = (folder / name).string();
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+      if (errno == EEXIST) continue;
+      return false;
+    }
+    if (std::rename(temporary.c_str(), target.c_str()) == 0) return true;
+    const int failure = errno;
+    ::unlink(temporary.c_str());
+    errno = failure;
+    return false;
+  }
+  return false;
+}
+
+// Where this process may not give a file away, its writer stays the owner.
+bool GiveOwner(int fd, const struct stat& info) { return ::fchown(fd, info.st_uid, info.st_gid) == 0; }
+
+// Finishes a written file: the replaced file's owner (where permitted) and
+// permissions, or those of a new file, and a flush to disk.
+bool FinishContents(int fd, const std::optional<struct stat>& existing) {
+  if (existing) GiveOwner(fd, *existing);
+  const mode_t mode = existing ? existing->st_mode & 07777 : NewFileMode();
+  return ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
 }
 
 // ---- Paths ----------------------------------------------------------------
@@ -228,24 +367,26 @@ bool FILEWRITE(std::string_view name, std::string_view prefix, std::string_view 
   return file.Append(prefix) && file.Append(body) && file.Commit();
 }
 
+struct FileReplacement::NamedFile {
+  explicit NamedFile(const std::string& name) : temporary(name) {}
+  NamedTemporary temporary;
+};
+
 FileReplacement::FileReplacement(std::string_view name, Sys& oSys, bool lSetDef) {
   const auto path = ResolveName(name, oSys, lSetDef);
   if (!path) return;
-  target_ = RealTarget(*path);
-  std::error_code ec;
-  const fs::file_status status = fs::status(target_, ec);
-  if (fs::exists(status) && !fs::is_regular_file(status)) return;
-  mode_ = TargetMode(status);
-  const fs::path folder = target_.has_parent_path() ? target_.parent_path() : fs::path(".");
-  // A hidden name beside the target: "." + file name + a unique suffix.
-  const std::string hiddenName = std::string(".").append(target_.filename().string()).append(".XXXXXX");
-  temp_ = (folder / hiddenName).string();
-  fd_ = ::mkstemp(temp_.data());
+  target_ = FollowLinks(*path);
+  if (!MayReplace(target_.string(), &existing_)) return;
+  folder_ = target_.has_parent_path() ? target_.parent_path() : fs::path(".");
+  fd_ = ::open(folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (fd_ >= 0) return;
+  std::string named = (folder_ / (std::string(kTemporaryPrefix) + "XXXXXX")).string();
+  fd_ = ::mkstemp(named.data());
+  if (fd_ >= 0) named_ = std::make_unique<NamedFile>(named);
 }
 
 FileReplacement::~FileReplacement() {
   if (fd_ >= 0) ::close(fd_);
-  if (fd_ >= 0 || failed_) ::unlink(temp_.c_str());
 }
 
 bool FileReplacement::Append(std::string_view bytes) {
@@ -256,22 +397,19 @@ bool FileReplacement::Append(std::string_view bytes) {
 
 bool FileReplacement::Commit() {
   if (fd_ < 0) return false;
-  const bool written = ::fchmod(fd_, mode_) == 0 && ::fsync(fd_) == 0;
-  const bool closed = ::close(fd_) == 0;
-  fd_ = -1;
-  failed_ = !(written && closed && std::rename(temp_.c_str(), target_.c_str()) == 0);
-  return !failed_;
+  const Descriptor file(std::exchange(fd_, -1));
+  return FinishContents(file.get(), existing_) &&
+         (named_ ? named_->temporary.RenameTo(target_) : LinkOver(file.get(), folder_, target_));
 }
 
-void FileReplacement::Fail() {
-  ::close(fd_);
-  fd_ = -1;
-  failed_ = true;
-}
+void FileReplacement::Fail() { const Descriptor closed(std::exchange(fd_, -1)); }
 
 bool FILEDELETE(std::string_view name, Sys& oSys, bool lSetDef) {
   const auto path = ResolveName(name, oSys, lSetDef);
-  return path && ::unlink(path->c_str()) == 0;
+  if (!path) return false;
+  std::optional<struct stat> existing;
+  if (!MayReplace(*path, &existing)) return false;
+  return ::unlink(path->c_str()) == 0;
 }
 
 bool ISSAMEFILE(std::string_view name1, std::string_view name2, const Sys& oSys) {
@@ -280,13 +418,10 @@ bool ISSAMEFILE(std::string_view name1, std::string_view name2, const Sys& oSys)
   const fs::path path2 = ResolvedPath(name2, oSys);
   std::error_code ec;
   if (fs::equivalent(path1, path2, ec)) return true;
-  // Files that do not exist yet are the same when their names resolve to
-  // the same place ("o.txt", "./o.txt", "sub/../o.txt").
-  std::error_code ec1;
-  std::error_code ec2;
-  const fs::path canonical1 = fs::weakly_canonical(path1, ec1);
-  const fs::path canonical2 = fs::weakly_canonical(path2, ec2);
-  return !ec1 && !ec2 && canonical1 == canonical2;
+  // Files that do not exist yet are the same when their names, links
+  // followed, lead to the same place ("o.txt", "./o.txt", "sub/../o.txt",
+  // or a link to a name that the run is about to write).
+  return FollowLinks(path1) == FollowLinks(path2);
 }
 
 // ---- Paths ----------------------------------------------------------------

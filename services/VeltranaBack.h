@@ -6,6 +6,7 @@
 // is resolved in the default folder Sys::cDefFolder.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <concepts>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <stdexcept>
@@ -53,17 +55,23 @@ bool ISFILE(std::string_view name, Sys& oSys, bool lSetDef = false);
 // regular file.
 std::string FILEREAD(std::string_view name, Sys& oSys, bool lSetDef = false);
 // Replaces the whole file with the text, through a temporary file in the
-// same folder renamed over the target; true only when every step succeeded.
+// same folder renamed over the target (a symbolic link is followed and
+// kept); true only when every step succeeded, else false with errno telling
+// why. A read-only file, a folder or a device is never replaced (EACCES,
+// EISDIR, EINVAL). The replacing file keeps the replaced one's permissions,
+// and its owner where permitted.
 bool FILEWRITE(std::string_view name, std::string_view text, Sys& oSys, bool lSetDef = false);
 // The same with the file made of the prefix followed by the body, so that a
 // short head (a byte order mark) needs no copy of a long body.
 bool FILEWRITE(std::string_view name, std::string_view prefix, std::string_view body, Sys& oSys,
                bool lSetDef = false);
 // A file written piece by piece that replaces the named file (resolved as
-// FILEWRITE resolves it) only when committed: the pieces go to a hidden
-// temporary file beside it, which Commit renames over the target, so that a
-// failed or abandoned write never leaves a truncated file. FILEWRITE writes
-// through one.
+// FILEWRITE resolves it, symbolic links followed) only when committed: the
+// pieces go to a temporary file beside it that has no name until Commit
+// renames it over the target (where the file system has no unnamed files, a
+// hidden one that SIGINT and SIGTERM remove), so that a failed, abandoned or
+// interrupted write never leaves a truncated file. A read-only target is
+// refused. FILEWRITE writes through one.
 class FileReplacement {
  public:
   FileReplacement(std::string_view name, Sys& oSys, bool lSetDef = false);
@@ -74,26 +82,30 @@ class FileReplacement {
 
   // False once any step has failed.
   bool Append(std::string_view bytes);
-  // Gives the file the permissions of the one it replaces (or those of a new
-  // file), flushes it to disk and renames it over the target; true only when
-  // every step since the start succeeded.
+  // Gives the file the owner (where permitted) and permissions of the one it
+  // replaces (or those of a new file), flushes it to disk and renames it over
+  // the target; true only when every step since the start succeeded, else
+  // false with errno telling why.
   bool Commit();
 
  private:
+  struct NamedFile;  // the hidden temporary's name while it has one
   void Fail();
 
   std::filesystem::path target_;
-  std::string temp_;
-  mode_t mode_ = 0;
+  std::filesystem::path folder_;
+  std::optional<struct stat> existing_;
+  std::unique_ptr<NamedFile> named_;
   int fd_ = -1;  // open while every step succeeded and it is not committed
-  bool failed_ = false;
 };
 
-// Deletes the file (never a folder); true on success.
+// Deletes the file (never a folder, nor a read-only file); true on success,
+// else false with errno telling why.
 bool FILEDELETE(std::string_view name, Sys& oSys, bool lSetDef = false);
 
 // True when the two names refer to one file: equal upper-cased, or resolved
-// (in the default folder when bare) to the same existing file.
+// (in the default folder when bare, symbolic links followed even to a file
+// that does not exist yet) to the same file.
 bool ISSAMEFILE(std::string_view name1, std::string_view name2, const Sys& oSys);
 
 // ---- Paths ----------------------------------------------------------------

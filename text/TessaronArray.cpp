@@ -382,20 +382,23 @@ std::string UniToText(std::string_view operation, int format, const UniSource& v
     return std::string();
   }
   const Writing plain{format, nullptr, false, std::nullopt, options.lEscPair, options.lU8Mod};
+  // The encoders check the caller's elements, and the code points that an
+  // RTF or HTML document spells (such as a lone surrogate).
+  const Writing checked{format, nullptr, lRepl, repl, options.lEscPair, options.lU8Mod};
   const auto write = [](const CodePointArray& list, const Writing& writing) {
     std::string out;
     EncodeAppend(list, writing, out);
     return out;
   };
   switch (type) {
-    case UNI_ARRAY:  // the encoders check the caller's elements
-      return write(*value.List(), {format, nullptr, lRepl, repl, options.lEscPair, options.lU8Mod});
+    case UNI_ARRAY:
+      return write(*value.List(), checked);
     case UNI_RTF:
-      if (format == UNI_ESC) return write(Decode(value, type, false, nullptr, lRepl, repl, false), plain);
+      if (format == UNI_ESC) return write(Decode(value, type, false, nullptr, lRepl, repl, false), checked);
       return std::get<std::string>(
           RTFTOUNI(value.Text(), format, false, nullptr, lRepl, repl, options.lEscPair, options.lU8Mod));
     case UNI_HTML:
-      if (format == UNI_ESC) return write(Decode(value, type, false, nullptr, lRepl, repl, false), plain);
+      if (format == UNI_ESC) return write(Decode(value, type, false, nullptr, lRepl, repl, false), checked);
       return std::get<std::string>(HTMLTOUNI(value.Text(), format, false, nullptr, lRepl, repl, options.lTitle,
                                              options.lEscPair, options.lU8Mod));
     default:

@@ -100,10 +100,11 @@ TEST_F(CommandErrorHandler, TakesTheTextLibrarysErrorsEvenWhenQuiet) {
   tessaron::SetErrorHandler({});
   EXPECT_TRUE(outcome.broke);
   EXPECT_EQ(CurrentExitCode(), kExitRuntimeError);
-  EXPECT_TRUE(outcome.out.starts_with(
+  EXPECT_EQ(outcome.out, "");
+  EXPECT_TRUE(outcome.err.starts_with(
       "\nError TESSARON/3   U8INC: Invalid byte in UTF-8 string: Byte position 255 (0xFF)\nCalled from "
       "RaiseLibraryError ("))
-      << outcome.out;
+      << outcome.err;
 }
 
 TEST_F(CommandErrorHandler, RecoveryPointReportsForeignExceptions) {
@@ -112,11 +113,11 @@ TEST_F(CommandErrorHandler, RecoveryPointReportsForeignExceptions) {
   outcome = Capture([&] { ranToEnd = RunRecovering([] { throw std::bad_alloc(); }); });
   EXPECT_FALSE(ranToEnd);
   EXPECT_FALSE(outcome.broke);
-  EXPECT_EQ(outcome.out, "\nError " + kUnknown + "/" + kUnknown + "   std::bad_alloc\n");
+  EXPECT_EQ(outcome.err, "\nError " + kUnknown + "/" + kUnknown + "   Out of memory\n");
   EXPECT_EQ(CurrentExitCode(), kExitRuntimeError);
 
   outcome = Capture([&] { ranToEnd = RunRecovering([] { throw 42; }); });
-  EXPECT_EQ(outcome.out, "\nError " + kUnknown + "/" + kUnknown + "   Unknown exception\n");
+  EXPECT_EQ(outcome.err, "\nError " + kUnknown + "/" + kUnknown + "   Unknown exception\n");
 }
 
 TEST_F(CommandErrorHandler, RecoveryPointEndsABreakSilently) {
@@ -124,7 +125,7 @@ TEST_F(CommandErrorHandler, RecoveryPointEndsABreakSilently) {
   const Outcome outcome = Capture([&] { ranToEnd = RunRecovering([] { MSGSTOP("Stop."); }); });
   EXPECT_FALSE(ranToEnd);
   EXPECT_FALSE(outcome.broke);
-  EXPECT_EQ(outcome.out, "\nStop.\n");
+  EXPECT_EQ(outcome.err, "\nStop.\n");
   EXPECT_EQ(CurrentExitCode(), kExitStopped);
 
   EXPECT_TRUE(RunRecovering([] {}));

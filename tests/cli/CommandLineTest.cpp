@@ -3,6 +3,7 @@
 // configuration and home folders, and checks the exit code, the standard
 // output, the files the folder holds afterwards, byte for byte, and that no
 // settings file appeared.
+#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -21,13 +22,18 @@
 namespace veltrana::testing_cli {
 namespace {
 
-// Runs the program on a terminal. Once it asks for a key, `key` is typed
-// (an empty key: nothing is typed). A program still running after some
-// seconds is killed and reported with exit code -1.
-RunResult RunOnTerminal(const fs::path& scratch, const std::vector<std::string>& args, const std::string& key) {
+// Runs the program on a terminal, with its standard output redirected to
+// /dev/null when asked. Once it asks for a key, `key` is typed (an empty
+// key: nothing is typed). A program still running after some seconds is
+// killed and reported with exit code -1.
+RunResult RunOnTerminal(const fs::path& scratch, const std::vector<std::string>& args, const std::string& key,
+                        bool outputRedirected = false) {
   int terminal = -1;
   const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
-  if (child == 0) ExecProgram(scratch, args);
+  if (child == 0) {
+    if (outputRedirected) dup2(open("/dev/null", O_WRONLY), STDOUT_FILENO);
+    ExecProgram(scratch, args);
+  }
   RunResult result;
   bool keyTyped = key.empty();
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -60,11 +66,9 @@ const std::string kInput = "nAmaste\r\n";
 
 const std::string kConverting = "\nConverting text to array\nConverting array to text";
 
-std::string Stop(const std::string& text) { return "\n" + text + "\n"; }
-
 // The output of a run that reaches the dispatcher with in.txt, which a type
 // that wants Unicode input converts first.
-std::string Refused(const std::string& label, const std::string& refusal, bool converted = false) {
+Printed Refused(const std::string& label, const std::string& refusal, bool converted = false) {
   return label + "\nInput file in.txt read" + (converted ? kConverting : "") + Stop(refusal);
 }
 
@@ -127,15 +131,14 @@ const std::vector<RunCase> kCases = {
     {"/S3 twice", {"/S3=A", "/S3=B"}, 2, Stop("/S3 switch must be used only once.")},
     {"/E twice", {"/E=a.txt", "/E=b.txt"}, 2, Stop("/E switch must be used only once.")},
     {"/O twice", {"/O=a.txt", "/O=b.txt"}, 2, Stop("/O switch must be used only once.")},
-    {"an empty value may be replaced", RefusedCommand({"/I=", "/I=in.txt"}), 2, Refused(kRefusedLabel, kRefusal),
-     false, {{"in.txt", kInput}}},
-    {"codes are case-blind", {"/t:custconv", "/s1=my.ctl", "/i:in.txt"}, 2,
+    {"an empty value may be replaced", RefusedCommand({"/I=", "/I=in.txt", "/O=out.txt"}), 2,
      Refused(kRefusedLabel, kRefusal), false, {{"in.txt", kInput}}},
-    {"an eighth argument is ignored",
+    {"codes are case-blind", {"/t:custconv", "/s1=my.ctl", "/i:in.txt", "/o:out.txt"}, 2,
+     Refused(kRefusedLabel, kRefusal), false, {{"in.txt", kInput}}},
+    {"an eighth argument is a switch like the others",
      RefusedCommand({"/S2=unused", "/I=in.txt", "/E=err.txt", "/O=out.txt", "/W", "/BAD"}), 2,
-     Refused(kRefusedLabel, kRefusal),
-     false, {{"in.txt", kInput}}},
-    {"blank arguments are skipped", {"/T=CUSTCONV", " ", "/S=my.ctl", "\t\r\n", "/I=in.txt"}, 2,
+     Stop("Syntax error: /BAD"), false, {{"in.txt", kInput}}},
+    {"blank arguments are skipped", {"/T=CUSTCONV", " ", "/S=my.ctl", "\t\r\n", "/I=in.txt", "/O=out.txt"}, 2,
      Refused(kRefusedLabel, kRefusal), false, {{"in.txt", kInput}}},
 
     // Type and subcodes.
@@ -185,7 +188,7 @@ const std::vector<RunCase> kCases = {
      {{"out.txt", "\xFF\xFE" + kInput}}},
 
     // The run.
-    {"an input of blanks and line breaks", KeyCommand({"/I=blank.txt"}), 2,
+    {"an input of blanks and line breaks", KeyCommand({"/I=blank.txt", "/O=out.txt"}), 2,
      kLabel + Stop("Cannot read input file blank.txt."), false, {{"blank.txt", "  \r\n\t\r\n"}}},
     {"a valid command reaches the dispatcher and writes nothing",
      RefusedCommand({"/I=in.txt", "/E=err.txt", "/O=out.txt"}), 2, Refused(kRefusedLabel, kRefusal), false,
@@ -198,39 +201,44 @@ const std::vector<RunCase> kCases = {
          "\nUnicode Devanagari to Roman/Indic/Asian script: in progress"
          "\nUnicode Devanagari to Roman/Indic/Asian script completed\nOutput file out.txt written\n",
      false, {{"in.txt", kInput}}, {{"out.txt", "\xEF\xBB\xBF" + kInput.substr(0, 7) + "\r\n"}}},
-    {"subcodes choose the subtype: Remington font", {"/T=UNIDEV2REM", "/S=KRISHNA", "/I=in.txt"}, 3,
+    {"subcodes choose the subtype: Remington font", {"/T=UNIDEV2REM", "/S=KRISHNA", "/I=in.txt", "/O=out.txt"}, 3,
      "\nUnicode Devanagari to Remington font text - Remington Krishna\nInput file in.txt read" + kConverting +
          "\nConverting text to array\nUnicode Devanagari to Remington font text: in progress"
          "\nUnicode Devanagari to Remington font text completed"
-         "\nInput file in.txt:\nOut of 9 characters, 7 were untransformable.\n",
-     false, {{"in.txt", kInput}}},
-    {"subcodes choose the subtype: glyph font", {"/T=KEY2ENCODE", "/S=PALLADIO", "/I=in.txt"}, 0,
+         "\nInput file in.txt:\nOut of 9 characters, 7 were untransformable.\nOutput file out.txt written\n",
+     false, {{"in.txt", kInput}}, {{"out.txt", "???????\r\n"}}},
+    {"subcodes choose the subtype: glyph font", {"/T=KEY2ENCODE", "/S=PALLADIO", "/I=in.txt", "/O=out.txt"}, 0,
      "\nRomanization to non-Unicode font text - ITrans to Palladio IT\nInput file in.txt read"
-     "\nRomanization to non-Unicode font text: in progress\nRomanization to non-Unicode font text completed\n",
-     false, {{"in.txt", kInput}}},
-    {"subcodes choose the subtype: romanization", {"/T=KEY2UNITRANS", "/S=HUNTER", "/S2=NOCOPY", "/I=in.txt"}, 0,
+     "\nRomanization to non-Unicode font text: in progress\nRomanization to non-Unicode font text completed"
+     "\nOutput file out.txt written\n",
+     false, {{"in.txt", kInput}}, {{"out.txt", "n\xE4maste\r\n"}}},
+    {"subcodes choose the subtype: romanization",
+     {"/T=KEY2UNITRANS", "/S=HUNTER", "/S2=NOCOPY", "/I=in.txt", "/O=out.txt"}, 0,
      "\nOstrival to Unicode Roman/Cyrillic script - Hunterian romanization - No copy\nInput file in.txt read"
-     "\nOstrival to Unicode Roman/Cyrillic script: in progress\nOstrival to Unicode Roman/Cyrillic script completed\n",
-     false, {{"in.txt", kInput}}},
-    {"subcodes choose the subtype: columns are numbers", {"/T=SORTUNIASC", "/S1= 12abc", "/S2=-3", "/I=in.txt"}, 2,
+     "\nOstrival to Unicode Roman/Cyrillic script: in progress\nOstrival to Unicode Roman/Cyrillic script completed"
+     "\nOutput file out.txt written\n",
+     false, {{"in.txt", kInput}}, {{"out.txt", "\xFF\xFE" + Utf16("namaste\r\n")}}},
+    {"subcodes choose the subtype: columns are numbers",
+     {"/T=SORTUNIASC", "/S1= 12abc", "/S2=-3", "/I=in.txt", "/O=out.txt"}, 2,
      Refused("\nSort Unicode Devanagari and Roman lines - Begin column 12 - End column -3",
              "Columns of the sort key cannot be negative.", true),
      false,
      {{"in.txt", kInput}}},
     {"subcodes choose the subtype: entities",
-     {"/T=ENTITYCODE", "/S1=TOENTITY", "/S2=DECIMAL", "/S3=NOCHAR", "/I=in.txt"}, 0,
+     {"/T=ENTITYCODE", "/S1=TOENTITY", "/S2=DECIMAL", "/S3=NOCHAR", "/I=in.txt", "/O=out.txt"}, 0,
      "\nConvert between Unicode and HTML entity codes - To entity codes - Dec - No char\nInput file in.txt read" +
          kConverting +
          "\nConvert between Unicode and HTML entity codes: in progress"
-         "\nConvert between Unicode and HTML entity codes completed\n",
-     false, {{"in.txt", kInput}}},
-    {"without /O the output is dropped", {"/T=UNICODEMARK", "/S1=ADD", "/S2=UTF16BE", "/I=in.txt"}, 0,
-     "\nAdd or remove Unicode file mark - Add - UTF-16BE\nInput file in.txt read"
-     "\nAdd or remove Unicode file mark completed\n",
-     false, {{"in.txt", kInput}}},
-    {"a type without subcodes", {"/T=UNICODEQUERY", "/I=in.txt"}, 0,
-     "\nUnicode query\nInput file in.txt read\nUnicode query completed\n", false, {{"in.txt", kInput}}},
-    {"a control file name is taken as it is", {"/T=CUSTCONV", "/S=my.ctl", "/I=in.txt"}, 2,
+         "\nConvert between Unicode and HTML entity codes completed\nOutput file out.txt written\n",
+     false, {{"in.txt", kInput}}, {{"out.txt", kInput}}},
+    {"without /O the run stops before its result is thrown away",
+     {"/T=UNICODEMARK", "/S1=ADD", "/S2=UTF16BE", "/I=in.txt"}, 2,
+     "\nAdd or remove Unicode file mark - Add - UTF-16BE" + Stop("Output file must be specified."), false,
+     {{"in.txt", kInput}}},
+    {"a type without subcodes", {"/T=UNICODEQUERY", "/I=in.txt", "/O=out.txt"}, 0,
+     "\nUnicode query\nInput file in.txt read\nUnicode query completed\nOutput file out.txt written\n", false,
+     {{"in.txt", kInput}}, {}, {}, {}, {{"out.txt", "Veltrana -- Unicode query\r\nQuery started "}}},
+    {"a control file name is taken as it is", {"/T=CUSTCONV", "/S=my.ctl", "/I=in.txt", "/O=out.txt"}, 2,
      Refused("\nCustom conversion", "Conversion type CUSTCONV (Custom conversion) is not built yet."), false,
      {{"in.txt", kInput}}},
     {"the file-mark editor's refusal is a stop", {"/T=UNICODEMARK", "/S1=REMOVE", "/S2=UTF8", "/I=in.RTF", "/O=o.txt"}, 2,
@@ -242,7 +250,8 @@ const std::vector<RunCase> kCases = {
      kMarkAdded + "\nOutput file out.txt written\n", false, {{"in.txt", kInput}},
      {{"out.txt", "\xFF\xFE" + kInput}}},
     {"an unwritable output file", {"/T=UNICODEMARK", "/S1=ADD", "/S2=UTF16LE", "/I=in.txt", "/O=no/out.txt"}, 2,
-     kMarkAdded + Stop("Cannot write output file no/out.txt."), false, {{"in.txt", kInput}}},
+     kMarkAdded + Stop("Cannot write output file no/out.txt: No such file or directory."), false,
+     {{"in.txt", kInput}}},
     {"an RTF output file", {"/T=UNIANSICONV", "/S=ANSI", "/I=in.txt", "/O=out.rtf"}, 0,
      "\nConvert file between Unicode and ANSI formats - ANSI\nInput file in.txt read" + kConverting +
          "\nConvert file between Unicode and ANSI formats completed\nOutput file out.rtf written\n",
@@ -255,17 +264,20 @@ const std::vector<RunCase> kCases = {
      {{"uni.txt", kUnicodeInput}}, {{"out.txt", "namaste ?\r\n"}}, {}, {},
      {{"err.TXT", "Veltrana \xE2\x80\x94 Convert file between Unicode and ANSI formats - ANSI\r\n"
                   "Errors in input file uni.txt\r\nConversion started "}}},
-    {"bad characters give an RTF report", {"/T=UNIANSICONV", "/S=ANSI", "/I=uni.txt", "/E=err.rtf"}, 3,
-     kToAnsi + kUntransformable + "\nError  file err.rtf written\n", false, {{"uni.txt", kUnicodeInput}}, {}, {}, {},
-     {{"err.rtf", "{\\rtf1{\\fonttbl"}}},
-    {"without /E the summary is still printed", {"/T=UNIANSICONV", "/S=ANSI", "/I=uni.txt"}, 3,
-     kToAnsi + kUntransformable + "\n", false, {{"uni.txt", kUnicodeInput}}},
-    {"a stop after bad characters ends with 2", {"/T=UNIANSICONV", "/S=ANSI", "/I=uni.txt", "/E=no/err.txt"}, 2,
-     kToAnsi + kUntransformable + Stop("Cannot write error file no/err.txt."), false, {{"uni.txt", kUnicodeInput}}},
+    {"bad characters give an RTF report", {"/T=UNIANSICONV", "/S=ANSI", "/I=uni.txt", "/E=err.rtf", "/O=out.txt"}, 3,
+     kToAnsi + kUntransformable + "\nError  file err.rtf written\nOutput file out.txt written\n", false,
+     {{"uni.txt", kUnicodeInput}}, {{"out.txt", "namaste ?\r\n"}}, {}, {}, {{"err.rtf", "{\\rtf1{\\fonttbl"}}},
+    {"without /E the summary is still printed", {"/T=UNIANSICONV", "/S=ANSI", "/I=uni.txt", "/O=out.txt"}, 3,
+     kToAnsi + kUntransformable + "\nOutput file out.txt written\n", false, {{"uni.txt", kUnicodeInput}},
+     {{"out.txt", "namaste ?\r\n"}}},
+    {"a report that cannot be written still lets the output be written",
+     {"/T=UNIANSICONV", "/S=ANSI", "/I=uni.txt", "/E=no/err.txt", "/O=out.txt"}, 2,
+     kToAnsi + kUntransformable + "\nOutput file out.txt written" +
+         Stop("Cannot write error file no/err.txt: No such file or directory."),
+     false, {{"uni.txt", kUnicodeInput}}, {{"out.txt", "namaste ?\r\n"}}},
     {"a clean run deletes an old error file", {"/T=UNIANSICONV", "/S=16BIT", "/I=in.txt", "/E=err.txt", "/O=out.txt"}, 0,
      "\nConvert file between Unicode and ANSI formats - 16-bit Unicode\nInput file in.txt read" + kConverting +
-         "\nConvert file between Unicode and ANSI formats completed\nError  file err.txt written"
-         "\nOutput file out.txt written\n",
+         "\nConvert file between Unicode and ANSI formats completed\nOutput file out.txt written\n",
      false, {{"in.txt", kInput}, {"err.txt", "old report"}}, {{"out.txt", "\xFF\xFE" + Utf16(kInput)}}, {},
      {"err.txt"}},
 };
@@ -277,25 +289,28 @@ TEST_P(CommandLine, RunsAsSpecified) { ExpectRun(GetParam()); }
 INSTANTIATE_TEST_SUITE_P(Cases, CommandLine, testing::ValuesIn(kCases), CaseName);
 
 // On a terminal the program waits for a key after a stop unless quiet, with
-// "/W" also when quiet, and after help.
+// "/W" also when quiet, and after help; never when its standard output is
+// redirected, where nobody would see the prompt.
 TEST(OnATerminal, WaitsForAKeyWhenAsked) {
   struct TerminalCase {
     std::vector<std::string> args;
     std::string key;  // empty: the program must end without one
     int exitCode;
     std::string out;
+    bool outputRedirected = false;
   };
   const std::string prompt = "\nPress any key to continue...";
   const std::vector<TerminalCase> cases = {
-      {{"/X"}, "k", 2, Stop("Syntax error: /X") + prompt + "k"},
+      {{"/X"}, "k", 2, "\nSyntax error: /X\n" + prompt + "k"},
       {{"/Q", "/X"}, "", 2, ""},
       {{"/Q", "/W", "/X"}, "\x1b", 2, prompt},
       {{"/T=UNICODEQUERY", "/?", "/W"}, "y", 0, "\nSee VELTRANA.CHM for more information.\nVeltrana version 6.4\n" + prompt + "y"},
+      {{"/W", "/X"}, "", 2, "\nSyntax error: /X\n", true},
   };
   for (const TerminalCase& c : cases) {
     SCOPED_TRACE(c.args.back());
     const Scratch scratch("terminal");
-    const RunResult result = RunOnTerminal(scratch.root(), c.args, c.key);
+    const RunResult result = RunOnTerminal(scratch.root(), c.args, c.key, c.outputRedirected);
     EXPECT_EQ(result.exitCode, c.exitCode);
     EXPECT_TRUE(result.out.ends_with(c.out)) << result.out;
     EXPECT_EQ(result.out.find(prompt), result.out.rfind(prompt)) << "waited twice";

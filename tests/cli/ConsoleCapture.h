@@ -15,18 +15,21 @@
 namespace veltrana {
 
 struct Outcome {
-  std::string out;
+  std::string out;  // standard output
+  std::string err;  // standard error
   bool broke = false;
 };
 
 inline Outcome Capture(const std::function<void()>& action) {
   Outcome outcome;
   testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
   try {
     action();
   } catch (const RunBreak&) {
     outcome.broke = true;
   }
+  outcome.err = testing::internal::GetCapturedStderr();
   outcome.out = testing::internal::GetCapturedStdout();
   return outcome;
 }

@@ -27,7 +27,8 @@ TEST_F(ConsoleServices, StopMessageEndsTheRunWithCodeTwo) {
     MSGSTOP("Cannot go on.", "title");
     STAT("never reached");
   });
-  EXPECT_EQ(outcome.out, "\nCannot go on.\n");
+  EXPECT_EQ(outcome.out, "");
+  EXPECT_EQ(outcome.err, "\nCannot go on.\n");
   EXPECT_TRUE(outcome.broke);
   EXPECT_EQ(CurrentExitCode(), kExitStopped);
 }
@@ -42,6 +43,7 @@ TEST_F(ConsoleServices, QuietModePrintsNothingButStillStops) {
     MSGSTOP("d");
   });
   EXPECT_EQ(outcome.out, "");
+  EXPECT_EQ(outcome.err, "");
   EXPECT_TRUE(outcome.broke);
   EXPECT_EQ(CurrentExitCode(), kExitStopped);
 }

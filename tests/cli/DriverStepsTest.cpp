@@ -50,34 +50,43 @@ class DriverSteps : public ConsoleTest {
   Sys sys{false};
 };
 
-TEST_F(DriverSteps, EmptyReportDeletesAnOldErrorFile) {
+TEST_F(DriverSteps, EmptyReportDeletesAnOldErrorFileWithoutCallingItWritten) {
   std::ofstream(folder / "err.txt") << "old report";
   sys.cErrFile = "err.txt";
-  const Outcome outcome = Capture([&] { WriteErrorFile(sys); });
-  EXPECT_EQ(outcome.out, "\nError  file err.txt written");
+  std::string failure = "not run";
+  const Outcome outcome = Capture([&] { failure = WriteErrorFile(sys); });
+  EXPECT_EQ(failure, "");
+  EXPECT_EQ(outcome.out, "");
   EXPECT_FALSE(fs::exists(folder / "err.txt"));
-  EXPECT_EQ(Capture([&] { WriteErrorFile(sys); }).out, "\nError  file err.txt written");
+  EXPECT_EQ(Capture([&] { failure = WriteErrorFile(sys); }).out, "");
+  EXPECT_EQ(failure, "");
 }
 
 TEST_F(DriverSteps, ReportIsWrittenUnchanged) {
   sys.cErrFile = "err.txt";
   sys.cErrBuff = "Line 1: x\r\n";
-  EXPECT_FALSE(Capture([&] { WriteErrorFile(sys); }).broke);
+  const Outcome outcome = Capture([&] { EXPECT_EQ(WriteErrorFile(sys), ""); });
+  EXPECT_FALSE(outcome.broke);
+  EXPECT_EQ(outcome.out, "\nError  file err.txt written");
   EXPECT_EQ(Read("err.txt"), "Line 1: x\r\n");
 }
 
-TEST_F(DriverSteps, UnwritableFilesAreStopMessages) {
+// The report's failure is handed back for the driver to give after the
+// output; the output's failure is a stop at once. Both say why.
+TEST_F(DriverSteps, UnwritableFilesSayWhy) {
   sys.cErrFile = (folder / "missing" / "err.txt").string();
   sys.cErrBuff = "report";
-  Outcome outcome = Capture([&] { WriteErrorFile(sys); });
-  EXPECT_TRUE(outcome.broke);
-  EXPECT_EQ(outcome.out, "\nCannot write error file " + sys.cErrFile + ".\n");
-  EXPECT_EQ(CurrentExitCode(), kExitStopped);
+  std::string failure;
+  Outcome outcome = Capture([&] { failure = WriteErrorFile(sys); });
+  EXPECT_FALSE(outcome.broke);
+  EXPECT_EQ(outcome.out + outcome.err, "");
+  EXPECT_EQ(failure, "Cannot write error file " + sys.cErrFile + ": No such file or directory.");
 
   sys.cOutFile = (folder / "missing" / "out.txt").string();
   outcome = Capture([&] { WriteOutputFile(sys); });
   EXPECT_TRUE(outcome.broke);
-  EXPECT_EQ(outcome.out, "\nCannot write output file " + sys.cOutFile + ".\n");
+  EXPECT_EQ(outcome.err, "\nCannot write output file " + sys.cOutFile + ": No such file or directory.\n");
+  EXPECT_EQ(CurrentExitCode(), kExitStopped);
 }
 
 TEST_F(DriverSteps, UnmarkedOutputIsWrittenAsItStands) {

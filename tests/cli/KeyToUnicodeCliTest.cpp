@@ -116,7 +116,8 @@ TEST(KeyToUnicodeLargeOutput, ReachesItsFileWhole) {
   run = RunInScratch("key2unidev-large-nowhere", {args[0], args[1], args[2], args[3], args[4], "/O=no/out.txt"},
                      {{"in.txt", input}});
   EXPECT_EQ(run.result.exitCode, 2);
-  EXPECT_NE(run.result.out.find("Cannot write output file no/out.txt."), std::string::npos) << run.result.out;
+  EXPECT_NE(run.result.err.find("Cannot write output file no/out.txt: No such file or directory."), std::string::npos)
+      << run.result.err;
   EXPECT_EQ(run.files.count("err.txt"), 1u);
   run.files.erase("err.txt");
   run.files.erase("in.txt");

@@ -74,8 +74,8 @@ std::vector<RunCase> Cases() {
       {.name = "refuses an end column below the begin column",
        .args = {"/T=SORTUNIASC", "/S1=5", "/S2=3", "/I=in.txt", "/O=out.txt"},
        .exitCode = 2,
-       .out = ConsoleLines(Started("Begin column 5 - End column 3")) +
-              "Ending column of sort key must be 0 (end of line) or not below the starting column.\n",
+       .out = StopAfter(Started("Begin column 5 - End column 3"),
+                        "Ending column of sort key must be 0 (end of line) or not below the starting column."),
        .fixtures = {{"in.txt", "b\na\n"}, {"out.txt", "old output"}}},
       {.name = "refuses a negative column",
        .args = {"/T=SORTUNIASC", "/S1=-2", "/S2=0", "/I=in.txt", "/O=out.txt", "/Q"},

@@ -180,14 +180,39 @@ struct TimedFile {
   std::vector<std::string> parts = {};
 };
 
-// One whole run: the arguments, the exit code, the standard output, and the
+// What a run prints: status texts on standard output, a stop message or a
+// runtime error on standard error.
+struct Printed {
+  Printed(std::string outText = {}, std::string errText = {}) : out(std::move(outText)), err(std::move(errText)) {}
+  Printed(const char* outText) : out(outText) {}
+  std::string out;
+  std::string err;
+};
+
+// Status texts printed before a stop.
+inline Printed operator+(const std::string& before, const Printed& printed) {
+  return {before + printed.out, printed.err};
+}
+
+// The stop message that ends a run: on standard error, after a line break
+// and with one of its own.
+inline Printed Stop(const std::string& text) { return {"", "\n" + text + "\n"}; }
+
+// Status lines, each after a line break, then the stop message.
+inline Printed StopAfter(const std::vector<std::string>& lines, const std::string& stop) {
+  std::string out;
+  for (const std::string& line : lines) out += "\n" + line;
+  return out + Stop(stop);
+}
+
+// One whole run: the arguments, the exit code, what it printed, and the
 // work folder before and after.
 struct RunCase {
   std::string name;
   std::vector<std::string> args;
   int exitCode;
-  std::string out;            // the whole standard output ...
-  bool outIsPrefix = false;   // ... or only its beginning
+  Printed out;                // the whole standard output and error ...
+  bool outIsPrefix = false;   // ... or only the beginning of the output
   Files fixtures = {};        // files in the work folder before the run; "name/" makes a folder
   Files after = {};           // files that the run adds or changes, byte for byte
   std::map<std::string, std::string> links = {};  // link name -> target
@@ -207,8 +232,8 @@ inline void ExpectRun(const RunCase& c) {
   const RunResult result = RunProgram(scratch.root(), c.args);
 
   EXPECT_EQ(result.exitCode, c.exitCode);
-  EXPECT_EQ(c.outIsPrefix ? result.out.substr(0, c.out.size()) : result.out, c.out);
-  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(c.outIsPrefix ? result.out.substr(0, c.out.out.size()) : result.out, c.out.out);
+  EXPECT_EQ(result.err, c.out.err);
   for (const auto& [name, bytes] : c.after) expected[name] = bytes;
   for (const std::string& name : c.removed) expected.erase(name);
   Files actual = Contents(scratch.work());

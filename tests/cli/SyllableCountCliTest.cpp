@@ -44,7 +44,7 @@ const std::vector<RunCase> kCases = {
     {.name = "counts between dandas copying the input",
      .args = {"/T=SYLCOUNT", "/S1=DANDAS", "/S2=COPY", "/I=in.txt", "/E=err.txt", "/O=out.txt"},
      .exitCode = 0,
-     .out = ConsoleLines(RunLines("Count between dandas - Copy", true, {"Error  file err.txt written"})),
+     .out = ConsoleLines(RunLines("Count between dandas - Copy", true, {})),
      .fixtures = {{"in.txt", kVerse}},
      .after = {{"out.txt", kMark + Hex("15 09") + Wide(" (1 syllables)") + Hex("64 09 0D 00 0A 00 16 09 17 09") +
                                Wide(" (2 syllables) (verse 3 syllables) ") + Hex("65 09") +

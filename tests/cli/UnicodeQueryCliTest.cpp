@@ -27,7 +27,7 @@ std::string ToAnsiLines(const std::string& input, const std::string& report) {
   return ConsoleLines({kAnsiLabel + " - ANSI", "Input file " + input + " read", "Converting text to array",
                        kAnsiLabel + ": in progress", kAnsiLabel + " completed",
                        "Input file " + input + ":\nOut of 11 characters, 1 was untransformable.",
-                       "Error  file " + report + " written"});
+                       "Error  file " + report + " written", "Output file out.txt written"});
 }
 
 const std::vector<RunCase> kCases = {
@@ -71,26 +71,28 @@ const std::vector<RunCase> kCases = {
                 "Veltrana -- Unicode query\r\n",
                 {"The file contents are not in valid UTF-8 format and may not be interpreted correctly.\r\n",
                  "    1   33%  Errors\r\n"}}}},
-    {.name = "a query writes no error report and drops its output without /O",
+    {.name = "a query writes no error report and does not run without /O",
      .args = {"/T=UNICODEQUERY", "/I=in.txt", "/E=err.txt"},
-     .exitCode = 0,
-     .out = QueryLines("in.txt"),
+     .exitCode = 2,
+     .out = StopAfter({kQuery}, "Output file must be specified."),
      .fixtures = {{"in.txt", kAsciiInput}}},
     {.name = "an error file named .RTF gets an RTF report with the file name escaped",
-     .args = {"/T=UNIANSICONV", "/S=ANSI", "/I=" + kCafe, "/E=err.RTF"},
+     .args = {"/T=UNIANSICONV", "/S=ANSI", "/I=" + kCafe, "/E=err.RTF", "/O=out.txt"},
      .exitCode = 3,
      .out = ToAnsiLines(kCafe, "err.RTF"),
      .fixtures = {{kCafe, kUnicodeInput}},
+     .after = {{"out.txt", "namaste ?\r\n"}},
      .timed = {{"err.RTF",
                 "{\\rtf1{\\fonttbl{\\f0\\fswiss\\fcharset0 ",
                 {"Errors in input file caf\\'E9.txt\\par\r\n",
                  "Position 9:  Character \\u8220?\\f1\\fs24 \\u2325?\\f0\\fs24\\u8221? (U+0915) is "
                  "untransformable.\\par"}}}},
     {.name = "an error file named .txt gets a UTF-8 report with the file name as it is",
-     .args = {"/T=UNIANSICONV", "/S=ANSI", "/I=" + kCafe, "/E=err.txt"},
+     .args = {"/T=UNIANSICONV", "/S=ANSI", "/I=" + kCafe, "/E=err.txt", "/O=out.txt"},
      .exitCode = 3,
      .out = ToAnsiLines(kCafe, "err.txt"),
      .fixtures = {{kCafe, kUnicodeInput}},
+     .after = {{"out.txt", "namaste ?\r\n"}},
      .timed = {{"err.txt",
                 "Veltrana \xE2\x80\x94 " + kAnsiLabel + " - ANSI\r\nErrors in input file " + kCafe + "\r\n",
                 {"Line 1: namaste \xE0\xA4\x95\r\n", "\r\n9  \xE0\xA4\x95  0915\r\n"}}}},

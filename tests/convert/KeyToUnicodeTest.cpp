@@ -121,6 +121,18 @@ TEST_F(KeyToUnicode, KeySchemesBuildSyllables) {
       {"Inscript keys for KSSA", kInscript, "kd<", "0915 094D 0937"},
       {"Inscript short O", kInscript, "~`", "0912 094A"},
       {"Phonetic keys for KSSA", kPhonetic, "kfx", "0915 094D 0937"},
+      // Nukta and virama: the nukta alone after a consonant without virama.
+      {"Inscript nukta key adds no virama", kInscript, ";]", "091A 093C"},
+      {"WX nukta key adds no virama", kWx, "c+", "091A 093C"},
+      {"Ostrival nukta key after a vowel adds no virama", kOstrival, "a*", "0905 093C"},
+      {"Ostrival nukta key after a consonant goes before its virama", kOstrival, "c*", "091A 093C 094D"},
+      // Explicit and soft halant forms keep their virama in every scheme.
+      {"WX explicit halant", kWx, "k__", "0915 094D 200C"},
+      {"WX soft halant", kWx, "k_+", "0915 094D 200D"},
+      {"Inscript explicit halant", kInscript, "kdd", "0915 094D 200C"},
+      {"Inscript soft halant", kInscript, "kd]", "0915 094D 200D"},
+      {"Ostrival explicit halant has one virama", kOstrival, "k:", "0915 094D 200C"},
+      {"Ostrival soft halant has one virama", kOstrival, "k;", "0915 094D 200D"},
   };
   for (const DecodeCase& c : cases) {
     Run(c.keyType, c.input);

@@ -128,6 +128,7 @@ TEST_F(ReEncoding, UnicodeToUnmarkedUtf8HandsTheBytesOnAsAnsi) {
   EXPECT_EQ(StatusCalls(), (std::vector<StatusCall>{InProgress(), ToArray(), ToText(), Completed()[0]}));
 }
 
+// A byte that is no UTF-8 becomes U+FFFD and is reported invalid.
 TEST_F(ReEncoding, UnmarkedUtf8ToUnicodeReadsTheAnsiBytesAsUtf8) {
   Prepare(15, Hex("C3 A9 E2 80 9C AD"), 1, 1);  // the last byte is no UTF-8
   sys.nUtf8Type = 2;
@@ -137,8 +138,39 @@ TEST_F(ReEncoding, UnmarkedUtf8ToUnicodeReadsTheAnsiBytesAsUtf8) {
   EXPECT_TRUE(sys.lOutUni);
   EXPECT_EQ(sys.cOutFont, "UDev");
   EXPECT_EQ(sys.cInFont, "Ansi");
-  EXPECT_EQ(sys.nInv + sys.nUnt, 0);
+  EXPECT_EQ(sys.nInv, 1);
+  EXPECT_EQ(sys.nUnt, 0);
+  EXPECT_NE(sys.cErrBuff.find("Position 3:"), std::string::npos) << sys.cErrBuff;
   EXPECT_EQ(StatusCalls(), (std::vector<StatusCall>{InProgress(), Completed()[0]}));
+}
+
+// Into a Unicode type, a unit that did not decode is reported invalid and
+// written as U+FFFD; a U+FFFD of the input is no bad character.
+TEST_F(ReEncoding, UnicodeTargetsReportWhatDidNotDecode) {
+  struct Case {
+    const char* name;
+    std::string input;
+    int anunType;
+    std::string output;
+    int invalid;
+  };
+  const std::vector<Case> cases = {
+      {"a bad byte into UTF-16", Hex("61 FF 62"), 3, Hex("61 00 FD FF 62 00"), 1},
+      {"a bad byte into UTF-8", Hex("61 FF 62"), 2, Hex("61 EF BF BD 62"), 1},
+      {"a cut sequence on the second line", Hex("61 0D 0A E0 A4"), 2, Hex("61 0D 0A EF BF BD EF BF BD"), 2},
+      {"a U+FFFD of the input", Hex("61 EF BF BD"), 3, Hex("61 00 FD FF"), 0},
+  };
+  for (const Case& c : cases) {
+    sys.nInv = sys.nUnt = 0;
+    sys.cErrBuff.clear();
+    Prepare(16, c.input, 3, 1);
+    sys.nAnunType = c.anunType;
+    UNIANSICONV(sys);
+    EXPECT_EQ(sys.cOutBuff, c.output) << c.name;
+    EXPECT_EQ(sys.nInv, c.invalid) << c.name;
+    EXPECT_EQ(sys.nUnt, 0) << c.name;
+    EXPECT_EQ(sys.cErrBuff.empty(), c.invalid == 0) << c.name;
+  }
 }
 
 // ---- UNICODEMARK --------------------------------------------------------------

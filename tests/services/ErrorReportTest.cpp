@@ -271,7 +271,7 @@ TEST_F(ErrorReportTest, FileNamesAreReadAsUtf8ElseAsAnsi) {
   }
 }
 
-TEST_F(ErrorReportTest, PastTheSizeCapCharactersAreOnlyCounted) {
+TEST_F(ErrorReportTest, PastTheSizeCapCharactersAreCountedAndMarked) {
   sys.cInBuff = "\x01";
   sys.nInLenC = 1;
   sys.cErrBuff = std::string(kErrorReportCap, 'x');
@@ -283,7 +283,7 @@ TEST_F(ErrorReportTest, PastTheSizeCapCharactersAreOnlyCounted) {
   EXPECT_EQ(sys.cErrBuff, full);
   EXPECT_EQ(sys.nOth, 3);
   EXPECT_EQ(sys.nUnt, 3);
-  EXPECT_EQ(marks.size(), 1u);
+  EXPECT_EQ(marks.size(), 4u);  // every bad character keeps its mark in the output
   ERRORFINISH(sys);
   EXPECT_NE(sys.cErrBuff.find(kDashRule + "3 other errors\r\n" + kDashRule), std::string::npos);
 }

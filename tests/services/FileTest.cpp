@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -165,6 +167,55 @@ TEST_F(FileServices, WriteKeepsPermissionsAndSymbolicLinks) {
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
+// The replacing file keeps the owner of the one it replaces where the
+// process may give files away (as root), and its mode bits.
+TEST_F(FileServices, WriteKeepsTheOwner) {
+  if (getuid() != 0) GTEST_SKIP() << "only root may give a file away";
+  Put("owned.txt", "old");
+  ASSERT_EQ(chown((folder_ / "owned.txt").c_str(), 1234, 5678), 0);
+  ASSERT_EQ(chmod((folder_ / "owned.txt").c_str(), 0604), 0);
+  EXPECT_TRUE(FILEWRITE("owned.txt", "new", sys_));
+  struct stat info {};
+  ASSERT_EQ(stat((folder_ / "owned.txt").c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, 1234u);
+  EXPECT_EQ(info.st_gid, 5678u);
+  EXPECT_EQ(info.st_mode & 07777, 0604u);
+  EXPECT_EQ(Get("owned.txt"), "new");
+}
+
+// A read-only file is neither replaced nor deleted, also for root, and the
+// failure says why; so is a folder.
+TEST_F(FileServices, ReadOnlyFilesAreRefusedWithTheirReason) {
+  Put("ro.txt", "keep");
+  fs::permissions(folder_ / "ro.txt", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::create_symlink("ro.txt", folder_ / "link.txt");
+  fs::create_directory(folder_ / "dir");
+  const std::tuple<std::string, int> cases[] = {{"ro.txt", EACCES}, {"link.txt", EACCES}, {"dir", EISDIR}};
+  for (const auto& [name, reason] : cases) {
+    errno = 0;
+    EXPECT_FALSE(FILEWRITE(name, "new", sys_)) << name;
+    EXPECT_EQ(errno, reason) << name;
+    errno = 0;
+    EXPECT_FALSE(FILEDELETE(name, sys_)) << name;
+    EXPECT_EQ(errno, reason) << name;
+  }
+  EXPECT_EQ(Get("ro.txt"), "keep");
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"dir", "link.txt", "ro.txt"}));
+}
+
+// Any name that the file system takes can be written: the temporary file
+// beside it needs no longer one.
+TEST_F(FileServices, WritesNamesOfTheLongestLength) {
+  const std::string name = std::string(251, 'n') + ".txt";
+  EXPECT_TRUE(FILEWRITE(name, "x", sys_));
+  EXPECT_TRUE(FILEWRITE(name, "y", sys_));
+  EXPECT_EQ(Get(name), "y");
+  EXPECT_EQ(Listing(), std::vector<std::string>{name});
+  errno = 0;
+  EXPECT_FALSE(FILEWRITE(name + "x", "x", sys_));
+  EXPECT_EQ(errno, ENAMETOOLONG);
+}
+
 TEST_F(FileServices, WriteFailuresAreReported) {
   fs::create_directory(folder_ / "dir");
   EXPECT_FALSE(FILEWRITE("dir", "x", sys_));
@@ -229,7 +280,20 @@ TEST_F(FileServices, SameFileByNameOrByIdentity) {
       {"new.txt", folder_.Path() + "/sub/../new.txt", true},
       {"new.txt", folder_.Path() + "/sub/new.txt", false},
       {"in.txt", "missing.txt", false},
+      // Links to files not written yet lead to them, also through links.
+      {"dangling.txt", "new.txt", true},
+      {"new.txt", "chain.txt", true},
+      {"dangling.txt", "elsewhere.txt", true},
+      {"elsewhere.txt", folder_.Path() + "/sub/new.txt", false},
+      {"loop1.txt", "new.txt", false},
   };
+  fs::create_symlink("new.txt", folder_ / "dangling.txt");
+  fs::create_symlink(folder_ / "dangling.txt", folder_ / "chain.txt");
+  fs::create_directory(folder_ / "sub");
+  fs::create_symlink("../new.txt", folder_ / "sub/up.txt");
+  fs::create_symlink("sub/up.txt", folder_ / "elsewhere.txt");
+  fs::create_symlink("loop2.txt", folder_ / "loop1.txt");
+  fs::create_symlink("loop1.txt", folder_ / "loop2.txt");
   for (const auto& [name1, name2, same] : cases) {
     EXPECT_EQ(ISSAMEFILE(name1, name2, sys_), same) << name1 << " / " << name2;
   }

@@ -194,6 +194,19 @@ TEST(ConversionMatrix, RtfAndHtmlGoThroughTheirConverters) {
   EXPECT_EQ(UNITOU8(page, UNI_HTML), Text(HTMLTOUNI(page, UNI_UTF8)));
 }
 
+// Code points that escape text cannot write (U+FFFF, a lone low surrogate),
+// spelled by an RTF document: replaced when replacement is asked for, else
+// the library error.
+TEST(ConversionMatrix, EscapeTextFromRtfHonoursTheReplacement) {
+  for (const std::string document : {"{\\rtf1 A\\u-1?}", "{\\rtf1 A\\u-9216?}"}) {
+    RecordingHandler recorder;
+    EXPECT_EQ(UNITOESC(document, UNI_RTF, false, nullptr, true), "A\\uFFFD") << document;
+    EXPECT_TRUE(recorder.SubCodes().empty()) << document;
+    UNITOESC(document, UNI_RTF);
+    EXPECT_FALSE(recorder.SubCodes().empty()) << document;
+  }
+}
+
 // Random texts rich in the bytes that matter to the UTF-8 and UTF-16 steps.
 std::string RandomBytes(std::mt19937& random, size_t size) {
   static constexpr uint8_t kBytes[] = {0x00, 0x41, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xA4, 0xAF, 0xB0, 0xBF,

@@ -1,0 +1,324 @@
+// Runs of VeltranaCmd as a careless or hostile user makes them: targets it
+// must not replace, links, long names, signals, a reader of its output that
+// goes away, and results that must not be thrown away in silence.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "HexBytes.h"
+#include "ProgramRun.h"
+
+namespace veltrana::testing_cli {
+namespace {
+
+using tessaron::Hex;
+
+const std::string kKeyType = "Roman/Indic/Asian script to Unicode Devanagari";
+const std::string kKeyLabel = kKeyType + " - Ostrival - No copy";
+const std::string kAnsiLabel = "Convert file between Unicode and ANSI formats";
+const std::string kUtf8Label = "Convert between Unicode and unmarked UTF-8";
+const std::string kConverting = "Converting text to array";
+const std::string kConverted = "Converting array to text";
+// "ka" in Ostrival is KA, written as UTF-16LE with its mark.
+const std::string kKa = "ka";
+const std::string kKaOutput = Hex("FF FE 15 09");
+// An Ostrival text with a bad character: "%" is no key.
+const std::string kBadKey = "ka%";
+
+std::vector<std::string> KeyCommand(const std::vector<std::string>& more) {
+  std::vector<std::string> args = {"/T=KEY2UNIDEV", "/S=OSTRIVAL", "/S2=NOCOPY"};
+  args.insert(args.end(), more.begin(), more.end());
+  return args;
+}
+
+std::vector<std::string> KeyLines(const std::vector<std::string>& more) {
+  std::vector<std::string> lines = {kKeyLabel, "Input file in.txt read", kKeyType + ": in progress",
+                                    kKeyType + " completed"};
+  lines.insert(lines.end(), more.begin(), more.end());
+  return lines;
+}
+
+const std::vector<RunCase> kCases = {
+    // Every switch that the help shows is taken; a result is never dropped.
+    {.name = "the eight-switch form of type 1",
+     .args = KeyCommand({"/I=in.txt", "/E=err.txt", "/O=out.txt", "/Q", "/W"}),
+     .exitCode = 0,
+     .out = "",
+     .fixtures = {{"in.txt", kKa}},
+     .after = {{"out.txt", kKaOutput}}},
+    {.name = "every switch once",
+     .args = KeyCommand({"/S3=unused", "/I=in.txt", "/E=err.txt", "/O=out.txt", "/Q", "/W"}),
+     .exitCode = 0,
+     .out = "",
+     .fixtures = {{"in.txt", kKa}},
+     .after = {{"out.txt", kKaOutput}}},
+    {.name = "a switch past the limit stops before anything is done",
+     .args = KeyCommand({"/S3=unused", "/I=in.txt", "/E=err.txt", "/O=out.txt", "/W", "", "/X"}),
+     .exitCode = 2,
+     .out = Stop("Too many switches: at most 9 can be given."),
+     .fixtures = {{"in.txt", kKa}}},
+    {.name = "blank arguments past the limit are no switches",
+     .args = KeyCommand({"/S3=unused", "/I=in.txt", "/E=err.txt", "/O=out.txt", "/W", "/Q", " ", ""}),
+     .exitCode = 0,
+     .out = "",
+     .fixtures = {{"in.txt", kKa}},
+     .after = {{"out.txt", kKaOutput}}},
+    {.name = "a run without an output file stops",
+     .args = KeyCommand({"/I=in.txt", "/E=err.txt"}),
+     .exitCode = 2,
+     .out = StopAfter({kKeyLabel}, "Output file must be specified."),
+     .fixtures = {{"in.txt", kKa}}},
+
+    // Links are followed for the checks, also to a file not written yet.
+    {.name = "a dangling link as output to the error file",
+     .args = KeyCommand({"/I=in.txt", "/E=err.txt", "/O=out.txt"}),
+     .exitCode = 2,
+     .out = StopAfter({kKeyLabel}, "Error and output files must be different."),
+     .fixtures = {{"in.txt", kBadKey}},
+     .links = {{"out.txt", "err.txt"}}},
+    {.name = "a dangling link as error file to the output through a folder",
+     .args = KeyCommand({"/I=in.txt", "/E=err.txt", "/O=sub/../out.txt"}),
+     .exitCode = 2,
+     .out = StopAfter({kKeyLabel}, "Error and output files must be different."),
+     .fixtures = {{"in.txt", kBadKey}, {"sub/", ""}},
+     .links = {{"err.txt", "./out.txt"}}},
+
+    // Only what was written is called written.
+    {.name = "a clean run deletes an old report without calling it written",
+     .args = KeyCommand({"/I=in.txt", "/E=err.txt", "/O=out.txt"}),
+     .exitCode = 0,
+     .out = ConsoleLines(KeyLines({"Output file out.txt written"})),
+     .fixtures = {{"in.txt", kKa}, {"err.txt", "old report"}},
+     .after = {{"out.txt", kKaOutput}},
+     .removed = {"err.txt"}},
+
+    // Malformed RTF input is no silent loss.
+    {.name = "an RTF input without its closing brace",
+     .args = {"/T=UNIANSICONV", "/S=8BIT", "/I=in.rtf", "/O=out.txt"},
+     .exitCode = 2,
+     .out = StopAfter({kAnsiLabel + " - 8-bit Unicode", "Input file in.rtf read"},
+                      "Input file in.rtf is not a well-formed RTF document: its groups are not balanced."),
+     .fixtures = {{"in.rtf", "{\\rtf1 abc {\\b def}"}}},
+    {.name = "an RTF input with text after its end",
+     .args = {"/T=UNIANSICONV", "/S=8BIT", "/I=in.rtf", "/O=out.txt"},
+     .exitCode = 2,
+     .out = StopAfter({kAnsiLabel + " - 8-bit Unicode", "Input file in.rtf read"},
+                      "Input file in.rtf is not a well-formed RTF document: its groups are not balanced."),
+     .fixtures = {{"in.rtf", "{\\rtf1 abc} def}"}}},
+
+    // Undecodable input of the re-encoders is counted and reported; U+FFFD
+    // marks it in the output.
+    {.name = "a bad UTF-8 byte re-encoded to UTF-16",
+     .args = {"/T=UNIANSICONV", "/S=16BIT", "/I=in.txt", "/E=err.txt", "/O=out.txt"},
+     .exitCode = 3,
+     .out = ConsoleLines({kAnsiLabel + " - 16-bit Unicode", "Input file in.txt read", kConverting, kConverted,
+                          kAnsiLabel + " completed", "Input file in.txt:\nOut of 6 characters, 1 was invalid.",
+                          "Error  file err.txt written", "Output file out.txt written"}),
+     .fixtures = {{"in.txt", Hex("EF BB BF") + "a\xFF" + "b\r\nc"}},
+     .after = {{"out.txt", Hex("FF FE 61 00 FD FF 62 00 0D 00 0A 00 63 00")}},
+     .timed = {{"err.txt", "Veltrana \xE2\x80\x94 " + kAnsiLabel + " - 16-bit Unicode\r\n",
+                {"Line 1: a\xEF\xBF\xBD" "b\r\nPosition 2:  Character \xE2\x80\x9C\xEF\xBF\xBD\xE2\x80\x9D (U+0000) is "
+                 "invalid."}}}},
+    {.name = "bad UTF-8 bytes read as unmarked UTF-8",
+     .args = {"/T=UNIUTF8", "/S=TOUNICODE", "/I=in.txt", "/O=out.txt"},
+     .exitCode = 3,
+     .out = ConsoleLines({kUtf8Label + " - Unmarked UTF-8 to Unicode", "Input file in.txt read",
+                          kUtf8Label + ": in progress", kUtf8Label + " completed",
+                          "Input file in.txt:\nOut of 3 characters, 1 was invalid.", "Output file out.txt written"}),
+     .fixtures = {{"in.txt", "a\xFF" "b"}},
+     .after = {{"out.txt", Hex("FF FE 61 00 FD FF 62 00")}}},
+};
+
+class SafeRun : public testing::TestWithParam<RunCase> {};
+
+TEST_P(SafeRun, RunsAsSpecified) { ExpectRun(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Cases, SafeRun, testing::ValuesIn(kCases), CaseName);
+
+mode_t ModeOf(const fs::path& path) {
+  struct stat info {};
+  EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
+  return info.st_mode & 07777;
+}
+
+// A read-only target is never replaced nor deleted; the output is still
+// written when only the report cannot be, and the run ends with exit code 2
+// and the reason.
+TEST(ReadOnlyTargets, AreRefusedWithTheirReason) {
+  struct Case {
+    std::string name;
+    std::string input;
+    std::string readOnly;
+    bool outputWritten;
+    std::string stop;
+  };
+  const std::vector<Case> cases = {
+      {"output file", kKa, "out.txt", false, "Cannot write output file out.txt: Permission denied."},
+      {"error file of a run with a report", kBadKey, "err.txt", true,
+       "Cannot write error file err.txt: Permission denied."},
+      {"error file of a clean run", kKa, "err.txt", true, "Cannot delete error file err.txt: Permission denied."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Scratch scratch("read-only");
+    scratch.Put({{"in.txt", c.input}, {c.readOnly, "keep me"}});
+    fs::permissions(scratch.work() / c.readOnly, fs::perms::owner_read | fs::perms::group_read);
+
+    const RunResult result = RunProgram(scratch.root(), KeyCommand({"/I=in.txt", "/E=err.txt", "/O=out.txt", "/Q"}));
+
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "");  // quiet
+    EXPECT_EQ(ReadFile(scratch.work() / c.readOnly), "keep me");
+    EXPECT_EQ(ModeOf(scratch.work() / c.readOnly), 0440u);
+    EXPECT_EQ(fs::exists(scratch.work() / "out.txt"), c.outputWritten || c.readOnly == "out.txt");
+
+    const RunResult loud = RunProgram(scratch.root(), KeyCommand({"/I=in.txt", "/E=err.txt", "/O=out.txt"}));
+    EXPECT_EQ(loud.exitCode, 2);
+    EXPECT_EQ(loud.err, "\n" + c.stop + "\n");
+    EXPECT_EQ(loud.out.find("Error  file err.txt written"), std::string::npos) << loud.out;
+    EXPECT_EQ(loud.out.ends_with("Output file out.txt written"), c.outputWritten) << loud.out;
+  }
+}
+
+TEST(ReplacedFiles, KeepTheirPermissions) {
+  const Scratch scratch("modes");
+  scratch.Put({{"in.txt", kBadKey}, {"out.txt", "old"}, {"err.txt", "old"}});
+  fs::permissions(scratch.work() / "out.txt", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  fs::permissions(scratch.work() / "err.txt", fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+
+  const RunResult result = RunProgram(scratch.root(), KeyCommand({"/I=in.txt", "/E=err.txt", "/O=out.txt", "/Q"}));
+
+  EXPECT_EQ(result.exitCode, 3);
+  EXPECT_EQ(ReadFile(scratch.work() / "out.txt"), Hex("FF FE 15 09 3F 00"));
+  EXPECT_EQ(ModeOf(scratch.work() / "out.txt"), 0640u);
+  EXPECT_EQ(ModeOf(scratch.work() / "err.txt"), 0604u);
+  // A new file gets the usual permissions.
+  fs::remove(scratch.work() / "out.txt");
+  umask(022);
+  EXPECT_EQ(RunProgram(scratch.root(), KeyCommand({"/I=in.txt", "/O=out.txt", "/Q"})).exitCode, 3);
+  EXPECT_EQ(ModeOf(scratch.work() / "out.txt"), 0644u);
+}
+
+// A name as long as the file system allows (255 bytes) can be written; the
+// temporary file beside it needs no longer name.
+TEST(LongNames, AreWritten) {
+  const std::string name = std::string(251, 'n') + ".txt";
+  ExpectRun({.name = "a 255-byte output name",
+             .args = KeyCommand({"/I=in.txt", "/O=" + name, "/Q"}),
+             .exitCode = 0,
+             .out = "",
+             .fixtures = {{"in.txt", kKa}},
+             .after = {{name, kKaOutput}}});
+}
+
+// Starts the program in the scratch folder with standard output on `out`
+// (standard input and error on /dev/null).
+pid_t StartProgram(const fs::path& scratch, const std::vector<std::string>& args, int out) {
+  const pid_t child = fork();
+  if (child == 0) {
+    const int devNull = open("/dev/null", O_RDWR);
+    dup2(devNull, STDIN_FILENO);
+    dup2(out, STDOUT_FILENO);
+    dup2(devNull, STDERR_FILENO);
+    ExecProgram(scratch, args);
+  }
+  return child;
+}
+
+// VeltranaCmd ... | head -c 0: the reader of the status texts is gone
+// before the first one; the run still writes its output.
+TEST(ClosedStandardOutput, StillWritesTheOutput) {
+  const Scratch scratch("pipe");
+  scratch.Put({{"in.txt", kKa}});
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  close(ends[0]);
+  const pid_t child = StartProgram(scratch.root(), KeyCommand({"/I=in.txt", "/O=out.txt"}), ends[1]);
+  close(ends[1]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(ReadFile(scratch.work() / "out.txt"), kKaOutput);
+}
+
+// Runs the program on in.txt to out.txt, quiet, and sends it the signal
+// after the delay (none: no signal); returns its wait status.
+int RunAndSignal(const Scratch& scratch, int signal, std::chrono::microseconds delay) {
+  const int devNull = open("/dev/null", O_WRONLY);
+  const pid_t child = StartProgram(scratch.root(), KeyCommand({"/I=in.txt", "/O=out.txt", "/Q"}), devNull);
+  close(devNull);
+  if (signal != 0) {
+    std::this_thread::sleep_for(delay);
+    kill(child, signal);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return status;
+}
+
+std::vector<std::string> Names(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// SIGINT or SIGTERM at any moment of a long run, also late in it while the
+// output is written: the folder afterwards holds the input alone, or the
+// input and the whole output; never a partial or temporary file.
+TEST(Interruptions, LeaveNothingBehind) {
+  constexpr size_t kWords = 2'000'000;  // "ka " 2 million times: 6 MB
+  std::string input;
+  input.reserve(3 * kWords);
+  for (size_t n = 0; n < kWords; ++n) input += "ka ";
+  const size_t outputSize = 2 + 4 * kWords;
+
+  // How long a whole run takes here, to signal runs at points along it.
+  const Scratch timing("signal-timing");
+  timing.Put({{"in.txt", input}});
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(RunAndSignal(timing, 0, {}), 0);
+  const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+  ASSERT_EQ(fs::file_size(timing.work() / "out.txt"), outputSize);
+
+  int interrupted = 0;
+  for (const int signal : {SIGTERM, SIGINT}) {
+    for (const double share : {0.1, 0.4, 0.7, 0.85, 0.92, 0.96, 0.99, 1.02}) {
+      const auto delay = std::chrono::microseconds(static_cast<int64_t>(share * static_cast<double>(whole.count())));
+      SCOPED_TRACE("signal " + std::to_string(signal) + " after " + std::to_string(delay.count()) + " us");
+      const Scratch scratch("signal");
+      scratch.Put({{"in.txt", input}});
+      const int status = RunAndSignal(scratch, signal, delay);
+      // A signal may also come after the output is in place, as the
+      // process ends.
+      const std::vector<std::string> names = Names(scratch.work());
+      if (WIFSIGNALED(status)) {
+        EXPECT_EQ(WTERMSIG(status), signal);
+        ++interrupted;
+      } else {
+        EXPECT_EQ(names.size(), 2u);
+      }
+      EXPECT_TRUE(names == std::vector<std::string>{"in.txt"} ||
+                  names == (std::vector<std::string>{"in.txt", "out.txt"}));
+      if (names.size() == 2) {
+        EXPECT_EQ(fs::file_size(scratch.work() / "out.txt"), outputSize);
+      }
+    }
+  }
+  EXPECT_GT(interrupted, 0) << "no run was interrupted";
+}
+
+}  // namespace
+}  // namespace veltrana::testing_cli
