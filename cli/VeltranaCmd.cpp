@@ -7,6 +7,7 @@
 #include "CommandHelp.h"
 #include "Console.h"
 #include "ConversionTypes.h"
+#include "CustomConversion.h"
 #include "ErrorReport.h"
 #include "FrontEnd.h"
 #include "TextFiles.h"
@@ -148,6 +149,7 @@ void CheckFiles(Sys& s) {
   if (s.lOutFile && !IsTextOrRtfName(s.cOutFile)) {
     MSGSTOP("Output file type must be either Text (*.txt) or Rich Text (*.rtf).");
   }
+  if (ControlFileClashes(s)) MSGSTOP(kControlFileClash);
 }
 
 // ---- The run ----------------------------------------------------------------
@@ -169,12 +171,23 @@ void ReportBadCharacters(Sys& s) {
   SetExitCode(kExitBadCharacters);
 }
 
+// The conversion itself. A control file with bad lines stops the run, and
+// its report still goes to the error file.
+void ConvertKeepingControlFileReport(Sys& s) {
+  try {
+    CONVERTPROC(s);
+  } catch (const RunBreak&) {
+    if (s.lErrCust && s.lErrGen && s.lErrFile) WriteErrorFile(s);
+    throw;
+  }
+}
+
 void Convert(Sys& s) {
   CallFrame frame;
   ReadInput(s);
   BringInputIntoForm(s);
   s.nErrType = ErrorReportType(s);
-  CONVERTPROC(s);
+  ConvertKeepingControlFileReport(s);
   ReportBadCharacters(s);
   if (s.lErrGen && s.lErrFile) WriteErrorFile(s);
   if (s.lOutFile) WriteOutputFile(s);
