@@ -219,7 +219,7 @@ TEST_F(TypeDialogsTest, ControlFilePageReadsAndChecksAControlFile) {
       EXPECT_EQ(Find<QLabel>(page, "STATUSITEM")->text(), "Control file read");
 
       file->setText("bad.ini");
-      QTest::keyClick(&page, Qt::Key_F3);
+      Click(page, "btReadCust");
       EXPECT_EQ(prompts.shown().back().text, "Custom conversion control file bad.ini:\r\nOut of 5 lines, 2 were invalid.");
       EXPECT_EQ(title->text(), "Bad & more");
       const std::string report = errors->Value(BoxFormat::kUtf8);
@@ -229,7 +229,7 @@ TEST_F(TypeDialogsTest, ControlFilePageReadsAndChecksAControlFile) {
       EXPECT_EQ(title->text(), "");
 
       prompts.AnswerFiles({folder / "good.ini"});
-      QTest::keyClick(&page, Qt::Key_F2);
+      Click(page, "btBrowCust");
       EXPECT_EQ(prompts.shown().back().kind, "open");
       EXPECT_EQ(prompts.shown().back().title, "Control File");
       EXPECT_EQ(prompts.shown().back().text, folder.Path());
@@ -247,12 +247,18 @@ TEST_F(TypeDialogsTest, ControlFilePageReadsAndChecksAControlFile) {
   EXPECT_EQ(settings.cSubType, "Custom conversion - Good");
 }
 
-// OK takes a file that cannot be read, with the title the reader gave;
-// Cancel takes nothing.
-TEST_F(TypeDialogsTest, ControlFilePageOkTakesTheFileEvenUnread) {
+// F2 browses and F3 reads; OK takes a file that cannot be read, with the
+// title the reader gave; Cancel takes nothing.
+TEST_F(TypeDialogsTest, ControlFilePageKeysAndOkTakeTheFileEvenUnread) {
   FakePrompts prompts;
   settings.cCustTitle = "Old";
-  RunSubtypeWindow(11, [](QDialog& page) {
+  RunSubtypeWindow(11, [&](QDialog& page) {
+    prompts.AnswerFiles({"/nowhere/rules.ini"});
+    QTest::keyClick(&page, Qt::Key_F2);
+    EXPECT_EQ(Find<QLineEdit>(page, "tbCustFile")->text(), "/nowhere/rules.ini");
+    QTest::keyClick(&page, Qt::Key_F3);
+    EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{settings.cDefFolder,
+                                                         "Cannot find control file\r\n/nowhere/rules.ini."}));
     Find<QLineEdit>(page, "tbCustFile")->setText("missing.ini");
     Click(page, "btQuit");
   });
@@ -262,7 +268,8 @@ TEST_F(TypeDialogsTest, ControlFilePageOkTakesTheFileEvenUnread) {
     Find<QLineEdit>(page, "tbCustFile")->setText("missing.ini");
     QTest::keyClick(&page, Qt::Key_Return);
   });
-  EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"Cannot find control file\r\nmissing.ini."});
+  EXPECT_EQ(prompts.Texts().back(), "Cannot find control file\r\nmissing.ini.");
+  EXPECT_EQ(prompts.Texts().size(), 3u);
   EXPECT_EQ(settings.cCustFile, "missing.ini");
   EXPECT_EQ(settings.cCustTitle, "");
   EXPECT_FALSE(settings.lCustRead);
