@@ -49,8 +49,8 @@ std::string AsUtf8(std::string_view text, int type) { return ConvertText(text, t
 std::optional<std::string> ScanControlFile(Sys& sys, std::string_view name, CustomControl& control) {
   if (IsBlankText(name)) return "Control file must be specified.";
   const std::string path = FilePath(name, sys);
-  std::error_code missing;
-  if (!std::filesystem::exists(path, missing)) return FileMessage("Cannot find control file", name);
+  std::error_code unknown;  // a path that cannot be looked at counts as missing
+  if (!std::filesystem::exists(path, unknown)) return FileMessage("Cannot find control file", name);
   std::string bytes = FILEREAD(path, sys, false, kControlFileCap);
   control.fileType = UNICODETYPE(bytes);
   const std::string text = AsUtf8(bytes, control.fileType);
