@@ -9,6 +9,7 @@
 #include "CommandHelp.h"
 #include "Console.h"
 #include "ConversionTypes.h"
+#include "CustomConversion.h"
 #include "ErrorReport.h"
 #include "FrontEnd.h"
 #include "TextFiles.h"
@@ -157,6 +158,7 @@ void CheckFiles(Sys& s) {
   }
   // Without an output file the run's whole result would be thrown away.
   if (!s.lOutFile) MSGSTOP("Output file must be specified.");
+  if (ControlFileClashes(s)) MSGSTOP(kControlFileClash);
 }
 
 // ---- The run ----------------------------------------------------------------
@@ -184,13 +186,24 @@ void ReportBadCharacters(Sys& s) {
   SetExitCode(kExitBadCharacters);
 }
 
+// The conversion itself. A control file with bad lines stops the run, and
+// its report still goes to the error file.
+void ConvertKeepingControlFileReport(Sys& s) {
+  try {
+    CONVERTPROC(s);
+  } catch (const RunBreak&) {
+    if (s.lErrCust && s.lErrGen && s.lErrFile) WriteErrorFile(s);
+    throw;
+  }
+}
+
 void Convert(Sys& s) {
   CallFrame frame;
   ReadInput(s);
   BringInputIntoForm(s);
   s.nErrType = ErrorReportType(s);
   OutputStream output(s);
-  CONVERTPROC(s);
+  ConvertKeepingControlFileReport(s);
   ReportBadCharacters(s);
   // A report that cannot be written still lets the output be written.
   const std::string reportFailure = s.lErrGen && s.lErrFile ? WriteErrorFile(s) : "";

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "ConversionTypes.h"
+#include "CustomConversion.h"
 #include "EntityCoding.h"
 #include "FrontEnd.h"
 #include "GlyphFont.h"
@@ -37,6 +38,7 @@ constexpr RoutineBinding kRoutines[] = {
     {"UNICODEQUERY", UNICODEQUERY}, {"REM2UNIDEV", REM2UNIDEV},   {"UNIDEV2REM", UNIDEV2REM},
     {"KEY2UNITRANS", KEY2UNITRANS}, {"UNITRANS2KEY", UNITRANS2KEY}, {"KEY2ASCII", KEY2ASCII},
     {"ASCII2KEY", ASCII2KEY},       {"KEY2ENCODE", KEY2ENCODE},     {"ENCODE2KEY", ENCODE2KEY},
+    {"CUSTCONV", CUSTCONV},
     {"SORTUNIASC", SORTUNIASC},
     {"ENTITYCODE", ENTITYCODE},
 };

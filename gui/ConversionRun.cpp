@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "CustomConversion.h"
 #include "ErrorReport.h"
 #include "FrontEnd.h"
 #include "TessaronU16.h"
@@ -74,6 +75,7 @@ RunState TakeWindow(MainWindow& wMain, Sys& s) {
   s.cRemFont = s.aRemFonts[s.nRemType];
   s.cCharFont = s.aCharFonts[s.nCharType];
   s.lErrCust = false;
+  s.lCustRead = false;
   s.nInLen = s.nInLenC = s.nInv = s.nUnt = s.nOth = 0;
   state.errorRtf = HasExtension(s.cErrFile, ".rtf");
   state.outputRtf = HasExtension(s.cOutFile, ".rtf");
@@ -127,6 +129,7 @@ std::optional<std::string> FailedCheck(Sys& s, const RunState& state) {
   if (outputFile && !IsTextOrRtfName(s.cOutFile)) {
     return "Output file type must be either Text (*.txt) or Rich Text (*.rtf).";
   }
+  if (ControlFileClashes(s)) return std::string(kControlFileClash);
   return std::nullopt;
 }
 
@@ -198,6 +201,23 @@ void WriteErrorFile(Sys& s, const RunState& state) {
   if (!written) StopRun("Cannot write error file" + kCrLf + s.cErrFile + ".", state);
 }
 
+// The report in the error box and, when it goes to a file, in the file.
+void ReportErrors(MainWindow& wMain, Sys& s, const RunState& state) {
+  ShowErrors(wMain, s, state);
+  if (s.lErrGen && s.lErrFile) WriteErrorFile(s, state);
+}
+
+// The conversion itself. A control file with bad lines stops the run, and
+// its report is still shown and written.
+void ConvertKeepingControlFileReport(MainWindow& wMain, Sys& s, const RunState& state) {
+  try {
+    CONVERTPROC(s);
+  } catch (const RunBreak&) {
+    if (s.lErrCust) ReportErrors(wMain, s, state);
+    throw;
+  }
+}
+
 // The marked file type of an unmarked UTF-8 or UTF-16 output: the box shows
 // both alike (showing unmarked Unicode output as ANSI would garble it).
 int MarkedForm(int fileType) {
@@ -250,10 +270,9 @@ void Convert(MainWindow& wMain, Sys& s, RunState& state) {
   if (s.lInFile) ReadInputFile(wMain, s, state);
   TakeInput(s, state);
   SetLengthsAndReportType(s, state);
-  CONVERTPROC(s);
+  ConvertKeepingControlFileReport(wMain, s, state);
   wMain.SetBoxFonts();
-  ShowErrors(wMain, s, state);
-  if (s.lErrGen && s.lErrFile) WriteErrorFile(s, state);
+  ReportErrors(wMain, s, state);
   ShowOutput(wMain, s, state);
   if (s.lOutFile) WriteOutputFile(s, state);
   STATEND(state.title + " completed");

@@ -2,16 +2,22 @@
 
 #include <QDialog>
 #include <QRegularExpressionValidator>
+#include <QStatusBar>
 #include <array>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "ConversionTypes.h"
+#include "CustomConversion.h"
 #include "LineSorting.h"
+#include "RichTextBox.h"
+#include "TextFiles.h"
+#include "VeltranaBack.h"
 #include "VeltranaConvert.h"
 #include "WindowKit.h"
 
@@ -245,6 +251,93 @@ Apply SortColumnsPage(QDialog& window, const Sys& working) {
   };
 }
 
+// ---- The control-file page of the custom conversion ----------------------
+
+const List<FileSpec> kControlFileSpecs = {
+    {"Ini Files (*.ini)", "*.ini"}, {"Text Files (*.txt)", "*.txt"}, {"All Files (*.*)", "*.*"}};
+
+// The controls of the control-file page.
+struct ControlFileControls {
+  QLineEdit* file;
+  QLineEdit* title;
+  RichTextBox* errors;
+  QLabel* status;
+};
+
+ControlFileControls MakeControlFileControls(QDialog& window, const Sys& copy) {
+  ControlFileControls controls{};
+  MakeFrame(&window, "frCustFile", "Control file", {10, 10, 540, 45});
+  controls.file = MakeTextBox(&window, "tbCustFile", copy.cCustFile, {20, 25, 440, 22});
+  MakeButton(&window, "btBrowCust", "&Browse F2", {470, 25, 70, 22}, "Browse your computer to choose a control file");
+  MakeFrame(&window, "frCustTitle", "Conversion title from control file", {10, 65, 540, 45});
+  controls.title = MakeTextBox(&window, "tbCustTitle", copy.cCustTitle, {20, 80, 440, 22});
+  controls.title->setReadOnly(true);
+  MakeButton(&window, "btReadCust", "&Read F3", {470, 80, 70, 22}, "Scan control file to get title and verify");
+  MakeFrame(&window, "frError", "Errors", {10, 120, 540, 60});
+  controls.errors = new RichTextBox(&window);
+  controls.errors->setObjectName("ebErrorText");
+  controls.errors->setGeometry(20, 135, 440, 40);
+  const Font& font = copy.hFonts.at("Ansi");
+  controls.errors->SetFontSpec(font.Name, font.Size);
+  // The expanded text windows are not built yet.
+  MakeButton(&window, "btExpandError", "&Expand F4", {470, 135, 70, 22}, "View error text in an expanded window")
+      ->setEnabled(false);
+  auto* bar = new QStatusBar(&window);
+  bar->setObjectName("StatusBar");
+  bar->setSizeGripEnabled(false);
+  controls.status = new QLabel(bar);
+  controls.status->setObjectName("STATUSITEM");
+  bar->addWidget(controls.status, 1);
+  const int barHeight = bar->sizeHint().height();
+  bar->setGeometry(0, window.height() - barHeight, window.width(), barHeight);
+  return controls;
+}
+
+// The page works on a copy of the working copy, made once the type is chosen
+// so that its messages and report carry the custom conversion's label; its
+// report is UTF-8, which shows any character of a bad line. Each read names
+// the file in the box, so the report speaks of that file. OK takes the copy
+// into the working copy, whether the file could be read or not.
+Apply ControlFilePage(QDialog& window, const Sys& working) {
+  auto copy = std::make_shared<Sys>(working);
+  copy->nErrType = FILE_UTF8;
+  const ControlFileControls controls = MakeControlFileControls(window, *copy);
+  const StatusFn status = [label = controls.status](std::string_view text) { label->setText(Q(text)); };
+  // Reads the file of the box into the copy; the title it gives.
+  const auto read = [copy, controls, status](bool* ok) {
+    copy->cCustFile = U8(controls.file->text());
+    CustomControl control;
+    *ok = CUSTREAD(*copy, status, copy->cCustFile, control);
+    return control.lines.title;
+  };
+
+  QObject::connect(controls.file, &QLineEdit::textChanged, controls.title, &QLineEdit::clear);
+  auto* keys = new KeyBindings(&window);
+  auto* browse = window.findChild<QPushButton*>("btBrowCust");
+  QObject::connect(browse, &QPushButton::clicked, &window, [copy, controls] {
+    const std::optional<std::string> name =
+        CurrentPrompts().OpenFile("Control File", copy->cDefFolder, kControlFileSpecs);
+    if (!name) return;
+    controls.file->setText(Q(*name));
+    copy->cDefFolder = PATHPARSE(*name)[PATH_ROOTFOLDER];
+  });
+  auto* readButton = window.findChild<QPushButton*>("btReadCust");
+  QObject::connect(readButton, &QPushButton::clicked, &window, [copy, controls, read] {
+    controls.errors->clear();
+    bool ok = false;
+    controls.title->setText(Q(read(&ok)));
+    if (!ok) controls.errors->SetValue(copy->cErrBuff, BoxFormat::kUtf8);
+  });
+  keys->Bind(Qt::Key_F2, [browse] { browse->click(); });
+  keys->Bind(Qt::Key_F3, [readButton] { readButton->click(); });
+  return [copy, read](Sys& target) {
+    bool ok = false;
+    copy->cCustTitle = read(&ok);
+    target = *copy;
+    return true;
+  };
+}
+
 // The copy option that types 1, 2, 5, 6, 9 and 10 share.
 Option KeyCopy(int row) {
   return {"cbKeyCopy", {20, row, 400, 0}, &SysCatalogues::cKeyCType, &Sys::lKeyCType};
@@ -297,6 +390,7 @@ const std::map<std::string_view, SubtypePage>& SubtypePages() {
             ChoicePage({{"frScheType", {50, 10, 220, 120}, "Other ASCII romanization",
                          "rgScheType", 60, 25, 200, &SysCatalogues::aScheTypes, &Sys::nScheType}},
                        KeyCopy(140))}},
+      {"CUSTCONV", {{580, 280}, {190, {155, 245, 335}}, ControlFilePage}},
       {"SORTUNIASC", {{340, 170}, {100, {45, 135, 225}}, SortColumnsPage}},
       {"SYLCOUNT", {{330, 210}, {140, {40, 130, 220}},
             ChoicePage({{"frSylType", {50, 10, 200, 95}, "Write syllable count at", "rgSylDType",
@@ -354,13 +448,6 @@ const SubtypePage* SubtypePageOf(int type) {
   return page == SubtypePages().end() ? nullptr : &page->second;
 }
 
-// A type whose subcodes have no subtype window in the windowed program yet
-// (the custom conversion's control-file page) cannot ask for one.
-bool SubtypeWindowBuilt(int type) {
-  const ConversionType* row = ConversionTypeOf(type);
-  return row && (row->RequiredSubcodes() == 0 || SubtypePageOf(type));
-}
-
 }  // namespace
 
 void SUBTYPELABELS(Sys& object, QWidget* typeWindow) {
@@ -400,17 +487,14 @@ void SELECTTYPE(QWidget* owner, std::string_view title, Sys& oSys) {
     return true;
   });
   QPushButton* subtype = MakeButton(window, "btSubtype", "&Subtype F2", {325, 500, 70, 25});
-  subtype->setEnabled(SubtypeWindowBuilt(types->Value()));
   QObject::connect(subtype, &QPushButton::clicked, window,
                    [&, window, types] { SELECTSUBTYPE(window, working, types->Value()); });
   type.keys.Bind(Qt::Key_F2, [subtype] { subtype->click(); });
   SUBTYPELABELS(oSys, window);
   // Connected only now that the window is built, so that its creation
   // opens no subtype window.
-  QObject::connect(types, &RadioGroup::changed, window, [&, window, subtype](int chosen) {
-    subtype->setEnabled(SubtypeWindowBuilt(chosen));
-    SELECTSUBTYPE(window, working, chosen);
-  });
+  QObject::connect(types, &RadioGroup::changed, window,
+                   [&, window](int chosen) { SELECTSUBTYPE(window, working, chosen); });
   RunAtStoredCentre(type.window, oSys, kTypeWindow);
 }
 

@@ -23,7 +23,7 @@ void SUBTYPELABELS(Sys& object, QWidget* typeWindow);
 // The subtype handling of `type` on the working copy `working`: sets its
 // nConvType and cConvType, then, unless a subtype window is already being
 // handled, shows the modal subtype window wSubType of that type over
-// `typeWindow` (types 11 and 18 have none) and refreshes the type window's
+// `typeWindow` (type 18 has none) and refreshes the type window's
 // labels. `typeWindow` is nullptr when no type window is open.
 void SELECTSUBTYPE(QWidget* typeWindow, Sys& working, int type);
 

@@ -27,20 +27,13 @@ bool IsBlankByte(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n
 
 bool IsBareName(std::string_view name) { return name.find(kPathSep) == std::string_view::npos; }
 
-// The name as handed to the operating system: a bare name lies in the
-// default folder, any other name is used as given.
-std::string ResolvedPath(std::string_view name, const Sys& oSys) {
-  if (IsBareName(name)) return oSys.cDefFolder + kPathSep + std::string(name);
-  return std::string(name);
-}
-
 // Resolves a file function's name; nullopt for a blank name. With lSetDef a
 // name that holds a folder makes that folder the default folder, whether
 // the file operation then succeeds or not.
 std::optional<std::string> ResolveName(std::string_view name, Sys& oSys, bool lSetDef) {
   if (IsBlankText(name)) return std::nullopt;
   if (lSetDef && !IsBareName(name)) oSys.cDefFolder = PATHPARSE(name)[PATH_ROOTFOLDER];
-  return ResolvedPath(name, oSys);
+  return FilePath(name, oSys);
 }
 
 bool IsRegularFile(const std::string& path) {
@@ -67,13 +60,15 @@ class Descriptor {
   int fd_;
 };
 
-// The bytes of a regular file; nullopt when it cannot be read or is no
-// regular file. Opening without blocking and checking the opened file
-// keeps a FIFO or device from being read even if it replaces the name.
-std::optional<std::string> ReadBytes(const std::string& path) {
+// The bytes of a regular file of at most maxBytes; nullopt when it cannot
+// be read, is no regular file or is larger. Opening without blocking and
+// checking the opened file keeps a FIFO or device from being read even if
+// it replaces the name.
+std::optional<std::string> ReadBytes(const std::string& path, size_t maxBytes) {
   const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   struct stat info {};
-  if (file.get() < 0 || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+  if (file.get() < 0 || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+      static_cast<uintmax_t>(info.st_size) > maxBytes) {
     return std::nullopt;
   }
   // Room for the whole file and one read more, which finds its end without
@@ -90,6 +85,7 @@ std::optional<std::string> ReadBytes(const std::string& path) {
     if (got < 0) return std::nullopt;
     if (got == 0) break;
     used += static_cast<size_t>(got);
+    if (used > maxBytes) return std::nullopt;  // the file grew since fstat
   }
   data.resize(used);
   return data;
@@ -343,15 +339,20 @@ int NumericValue(std::string_view text) {
 
 // ---- File functions -------------------------------------------------------
 
+std::string FilePath(std::string_view name, const Sys& oSys) {
+  if (IsBareName(name)) return oSys.cDefFolder + kPathSep + std::string(name);
+  return std::string(name);
+}
+
 bool ISFILE(std::string_view name, Sys& oSys, bool lSetDef) {
   const auto path = ResolveName(name, oSys, lSetDef);
   return path && IsRegularFile(*path);
 }
 
-std::string FILEREAD(std::string_view name, Sys& oSys, bool lSetDef) {
+std::string FILEREAD(std::string_view name, Sys& oSys, bool lSetDef, size_t maxBytes) {
   const auto path = ResolveName(name, oSys, lSetDef);
   if (!path) return "";
-  std::string data = ReadBytes(*path).value_or("");
+  std::string data = ReadBytes(*path, maxBytes).value_or("");
   // DOS end-of-file marker; in UTF-16 text the byte belongs to a character.
   if (data.ends_with('\x1A') && !StartsWithUtf16Mark(data)) data.pop_back();
   return data;
@@ -414,8 +415,8 @@ bool FILEDELETE(std::string_view name, Sys& oSys, bool lSetDef) {
 
 bool ISSAMEFILE(std::string_view name1, std::string_view name2, const Sys& oSys) {
   if (UpperCase(name1) == UpperCase(name2)) return true;
-  const fs::path path1 = ResolvedPath(name1, oSys);
-  const fs::path path2 = ResolvedPath(name2, oSys);
+  const fs::path path1 = FilePath(name1, oSys);
+  const fs::path path2 = FilePath(name2, oSys);
   std::error_code ec;
   if (fs::equivalent(path1, path2, ec)) return true;
   // Files that do not exist yet are the same when their names, links

@@ -15,6 +15,7 @@
 #include <concepts>
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,9 +52,10 @@ int NumericValue(std::string_view text);
 // True when the name is an existing regular file.
 bool ISFILE(std::string_view name, Sys& oSys, bool lSetDef = false);
 // The whole file less one trailing 0x1A (kept after a UTF-16 byte order
-// mark); the empty text when the file is empty, missing, unreadable or not a
-// regular file.
-std::string FILEREAD(std::string_view name, Sys& oSys, bool lSetDef = false);
+// mark); the empty text when the file is empty, missing, unreadable, not a
+// regular file or larger than maxBytes.
+std::string FILEREAD(std::string_view name, Sys& oSys, bool lSetDef = false,
+                     size_t maxBytes = std::numeric_limits<size_t>::max());
 // Replaces the whole file with the text, through a temporary file in the
 // same folder renamed over the target (a symbolic link is followed and
 // kept); true only when every step succeeded, else false with errno telling
@@ -102,6 +104,12 @@ class FileReplacement {
 // Deletes the file (never a folder, nor a read-only file); true on success,
 // else false with errno telling why.
 bool FILEDELETE(std::string_view name, Sys& oSys, bool lSetDef = false);
+
+// The path a file function hands to the operating system for the name: a
+// bare name in the default folder, any other name as it stands. Resolving a
+// name once and using the path for every later call keeps them on one file
+// even when the default folder changes in between.
+std::string FilePath(std::string_view name, const Sys& oSys);
 
 // True when the two names refer to one file: equal upper-cased, or resolved
 // (in the default folder when bare, symbolic links followed even to a file

@@ -58,10 +58,6 @@ RunResult RunOnTerminal(const fs::path& scratch, const std::vector<std::string>&
 }
 
 constexpr const char* kLabel = "\nRoman/Indic/Asian script to Unicode Devanagari - Ostrival - No copy";
-// A type whose routine is not part of the engine: its runs stop at the
-// dispatcher.
-constexpr const char* kRefusedLabel = "\nCustom conversion";
-constexpr const char* kRefusal = "Conversion type CUSTCONV (Custom conversion) is not built yet.";
 const std::string kInput = "nAmaste\r\n";
 
 const std::string kConverting = "\nConverting text to array\nConverting array to text";
@@ -71,6 +67,12 @@ const std::string kConverting = "\nConverting text to array\nConverting array to
 Printed Refused(const std::string& label, const std::string& refusal, bool converted = false) {
   return label + "\nInput file in.txt read" + (converted ? kConverting : "") + Stop(refusal);
 }
+
+// A custom conversion with the control file my.ctl, which no case provides:
+// its runs reach the routine, which stops once it looks for the file.
+const Printed kMissingControlFile =
+    "\nCustom conversion\nInput file in.txt read\nReading control file\nControl file read" +
+    Stop("Cannot find control file\nmy.ctl.");
 
 // An ASCII text as UTF-16LE.
 std::string Utf16(const std::string& ascii) {
@@ -97,7 +99,7 @@ std::vector<std::string> KeyCommand(const std::vector<std::string>& more) {
   return WithSwitches({"/T=KEY2UNIDEV", "/S=OSTRIVAL", "/S2=NOCOPY"}, more);
 }
 
-std::vector<std::string> RefusedCommand(const std::vector<std::string>& more) {
+std::vector<std::string> MissingControlCommand(const std::vector<std::string>& more) {
   return WithSwitches({"/T=CUSTCONV", "/S=my.ctl"}, more);
 }
 
@@ -131,15 +133,15 @@ const std::vector<RunCase> kCases = {
     {"/S3 twice", {"/S3=A", "/S3=B"}, 2, Stop("/S3 switch must be used only once.")},
     {"/E twice", {"/E=a.txt", "/E=b.txt"}, 2, Stop("/E switch must be used only once.")},
     {"/O twice", {"/O=a.txt", "/O=b.txt"}, 2, Stop("/O switch must be used only once.")},
-    {"an empty value may be replaced", RefusedCommand({"/I=", "/I=in.txt", "/O=out.txt"}), 2,
-     Refused(kRefusedLabel, kRefusal), false, {{"in.txt", kInput}}},
-    {"codes are case-blind", {"/t:custconv", "/s1=my.ctl", "/i:in.txt", "/o:out.txt"}, 2,
-     Refused(kRefusedLabel, kRefusal), false, {{"in.txt", kInput}}},
+    {"an empty value may be replaced", MissingControlCommand({"/I=", "/I=in.txt", "/O=out.txt"}), 2,
+     kMissingControlFile, false, {{"in.txt", kInput}}},
+    {"codes are case-blind", {"/t:custconv", "/s1=my.ctl", "/i:in.txt", "/o:out.txt"}, 2, kMissingControlFile, false,
+     {{"in.txt", kInput}}},
     {"an eighth argument is a switch like the others",
-     RefusedCommand({"/S2=unused", "/I=in.txt", "/E=err.txt", "/O=out.txt", "/W", "/BAD"}), 2,
+     MissingControlCommand({"/S2=unused", "/I=in.txt", "/E=err.txt", "/O=out.txt", "/W", "/BAD"}), 2,
      Stop("Syntax error: /BAD"), false, {{"in.txt", kInput}}},
     {"blank arguments are skipped", {"/T=CUSTCONV", " ", "/S=my.ctl", "\t\r\n", "/I=in.txt", "/O=out.txt"}, 2,
-     Refused(kRefusedLabel, kRefusal), false, {{"in.txt", kInput}}},
+     kMissingControlFile, false, {{"in.txt", kInput}}},
 
     // Type and subcodes.
     {"no type code", {"/I=in.txt"}, 2, Stop("Conversion type code must be specified.")},
@@ -190,10 +192,10 @@ const std::vector<RunCase> kCases = {
     // The run.
     {"an input of blanks and line breaks", KeyCommand({"/I=blank.txt", "/O=out.txt"}), 2,
      kLabel + Stop("Cannot read input file blank.txt."), false, {{"blank.txt", "  \r\n\t\r\n"}}},
-    {"a valid command reaches the dispatcher and writes nothing",
-     RefusedCommand({"/I=in.txt", "/E=err.txt", "/O=out.txt"}), 2, Refused(kRefusedLabel, kRefusal), false,
+    {"a stopped run writes nothing",
+     MissingControlCommand({"/I=in.txt", "/E=err.txt", "/O=out.txt"}), 2, kMissingControlFile, false,
      {{"in.txt", kInput}, {"err.txt", "old report"}, {"out.txt", "old output"}}},
-    {"quiet mode refuses silently", RefusedCommand({"/I=in.txt", "/Q"}), 2, "", false, {{"in.txt", kInput}}},
+    {"quiet mode stops silently", MissingControlCommand({"/I=in.txt", "/Q"}), 2, "", false, {{"in.txt", kInput}}},
     {"subcodes choose the subtype: script and copy",
      {"/T=UNIDEV2KEY", "/S=bengali", "/S2=COPY", "/I=in.txt", "/O=out.txt"}, 0,
      "\nUnicode Devanagari to Roman/Indic/Asian script - Unicode Bengali - Copy\nInput file in.txt read" +
@@ -238,9 +240,10 @@ const std::vector<RunCase> kCases = {
     {"a type without subcodes", {"/T=UNICODEQUERY", "/I=in.txt", "/O=out.txt"}, 0,
      "\nUnicode query\nInput file in.txt read\nUnicode query completed\nOutput file out.txt written\n", false,
      {{"in.txt", kInput}}, {}, {}, {}, {{"out.txt", "Veltrana -- Unicode query\r\nQuery started "}}},
-    {"a control file name is taken as it is", {"/T=CUSTCONV", "/S=my.ctl", "/I=in.txt", "/O=out.txt"}, 2,
-     Refused("\nCustom conversion", "Conversion type CUSTCONV (Custom conversion) is not built yet."), false,
-     {{"in.txt", kInput}}},
+    {"a control file name is taken as it is", {"/T=CUSTCONV", "/S=My.Ctl", "/I=in.txt", "/O=out.txt"}, 2,
+     "\nCustom conversion\nInput file in.txt read\nReading control file\nControl file read" +
+         Stop("Cannot find control file\nMy.Ctl."),
+     false, {{"in.txt", kInput}}},
     {"the file-mark editor's refusal is a stop", {"/T=UNICODEMARK", "/S1=REMOVE", "/S2=UTF8", "/I=in.RTF", "/O=o.txt"}, 2,
      "\nAdd or remove Unicode file mark - Remove\nInput file in.RTF read" + Stop("in.RTF is not marked as a Unicode file."),
      false, {{"in.RTF", "{\\rtf1 x}"}}},

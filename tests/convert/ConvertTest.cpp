@@ -214,7 +214,7 @@ TEST(ConvertProc, HoldsTheRoutinesOfTheBuiltTypes) {
   }
   const std::vector<std::string> expected = {"KEY2UNIDEV", "UNIDEV2KEY", "REM2UNIDEV",  "UNIDEV2REM",
                                              "KEY2UNITRANS", "UNITRANS2KEY", "KEY2ENCODE", "ENCODE2KEY",
-                                             "KEY2ASCII",  "ASCII2KEY",  "SORTUNIASC",
+                                             "KEY2ASCII",  "ASCII2KEY",  "CUSTCONV",   "SORTUNIASC",
                                              "SYLCOUNT",   "ENTITYCODE", "UNIUTF8",    "UNIANSICONV", "UNICODEMARK",
                                              "UNICODEQUERY"};
   EXPECT_EQ(built, expected);

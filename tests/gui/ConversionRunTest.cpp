@@ -324,7 +324,10 @@ TEST_F(ConversionRun, StopsAtTheFirstFailedCheck) {
       {16, File("a.txt"), File("e.doc"), Text(), "Error" + fileType},
       {16, File("a.txt"), Text(), Text(), textOutputMessage},
       {1, File("blank.txt"), Text(), Text(), "Cannot read input file\r\nblank.txt."},
+      {11, File("a.txt"), File("rules.txt"), Text(), "Control file and output/error files must be different."},
+      {11, File("a.txt"), Text(), File(folder / "rules.txt"), "Control file and output/error files must be different."},
   };
+  sys_.cCustFile = "rules.txt";
   const std::vector<std::string> before = FolderNames();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -342,6 +345,54 @@ TEST_F(ConversionRun, StopsAtTheFirstFailedCheck) {
     ExpectIdle();
   }
   EXPECT_EQ(FolderNames(), before);
+}
+
+// A control file that cannot be used cancels the run: the reader's message
+// in a stop box, the output untouched, and only bad lines reported.
+TEST_F(ConversionRun, AnUnusableControlFileCancelsTheRun) {
+  const std::string title = UseType(11);
+  WriteFile("bad.ini", "[SUBSTITUTIONS]\n\"a\"\n");
+  WriteFile("good.ini", "[SUBSTITUTIONS]\na \xE0\xA4\x95\n");
+  WriteFile("out.txt", "old output");
+  const struct {
+    std::string control;
+    Side errors;
+    std::string message;
+    std::string report;  // the beginning of the error box afterwards
+  } cases[] = {
+      {"missing.ini", Text("old report"), "Cannot find control file\r\nmissing.ini.", "old report"},
+      {"bad.ini", Text("old report"), "Custom conversion control file bad.ini:\r\nOut of 3 lines, 1 was invalid.",
+       "Veltrana \u2014 Custom conversion\r\nErrors in custom conversion control file bad.ini"},
+      {"bad.ini", File("err.rtf"), "Custom conversion control file bad.ini:\r\nOut of 3 lines, 1 was invalid.",
+       "Veltrana \u2014 Custom conversion\r\nErrors in custom conversion control file bad.ini"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.control);
+    sys_.cCustFile = c.control;
+    SetPanes(Text("abc"), c.errors, File("out.txt"));
+    window_.ebErrorText->SetValue("old report", BoxFormat::kUtf8);
+    window_.ebOutputText->SetValue("before", BoxFormat::kUtf8);
+    FakePrompts prompts;
+    prompts.AnswerMessages({1});  // replace out.txt
+    Run();
+    ASSERT_EQ(prompts.shown().size(), 2u);
+    EXPECT_EQ(prompts.shown()[1].icon, Prompts::Icon::kStop);
+    EXPECT_EQ(prompts.shown()[1].title, title);
+    EXPECT_EQ(prompts.shown()[1].text, c.message);
+    EXPECT_EQ(Status(), "Conversion cancelled.");
+    EXPECT_TRUE(BoxText(window_.ebErrorText).starts_with(c.report)) << BoxText(window_.ebErrorText);
+    EXPECT_EQ(BoxText(window_.ebOutputText), "before");
+    EXPECT_EQ(ReadFile("out.txt"), "old output");
+    EXPECT_FALSE(sys_.lCustRead);
+    ExpectIdle();
+  }
+  EXPECT_TRUE(ReadFile("err.rtf").starts_with("{\\rtf1")) << ReadFile("err.rtf");
+
+  sys_.cCustFile = "good.ini";
+  SetPanes(Text("abc"), Text(), Text());
+  Run();
+  EXPECT_EQ(BoxText(window_.ebOutputText), "\u0915bc");
+  EXPECT_EQ(Status(), title + " completed");
 }
 
 TEST_F(ConversionRun, ATypeWithoutReportIgnoresTheErrorFileName) {

@@ -8,12 +8,15 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "FakePrompts.h"
 #include "ModalDriver.h"
+#include "RichTextBox.h"
+#include "TempFolder.h"
 #include "TypeDialogs.h"
 #include "VeltranaConvert.h"
 #include "WindowKit.h"
@@ -184,22 +187,92 @@ TEST_F(TypeDialogsTest, Type18OpensNoSubtypeWindowAndEmptiesEveryLabel) {
   EXPECT_EQ(settings.cConvType, settings.cSubType);
 }
 
-TEST_F(TypeDialogsTest, CustomConversionHasNoSubtypeWindowYet) {
+// The control-file page: its copy carries the custom conversion's label
+// although another type was chosen before, Read shows the reader's message
+// or its UTF-8 report of bad lines, and OK takes the file and its title.
+TEST_F(TypeDialogsTest, ControlFilePageReadsAndChecksAControlFile) {
+  TempFolder folder;
+  std::ofstream(folder / "bad.ini", std::ios::binary)
+      << "TITLE=Bad & more\n[SUBSTITUTIONS]\n[\xE0\xA4\x95]\n\"a\"\n";
+  std::ofstream(folder / "good.ini", std::ios::binary) << "TITLE=Good\n[SUBSTITUTIONS]\na b\n";
+  settings.cDefFolder = folder.Path();
+  settings.cCustFile = "old.ini";
+  settings.cCustTitle = "Old";
+  settings.nConvType = 5;
+  FakePrompts prompts;
   RunTypeWindow([&](QDialog& window) {
-    auto* subtype = Find<QAbstractButton>(window, "btSubtype");
-    {
-      UnexpectedSubtypeWindows unexpected;
-      Choose(window, "rgConvType", 11);
-      EXPECT_FALSE(subtype->isEnabled());
-      QTest::keyClick(&window, Qt::Key_F2);
-      EXPECT_EQ(unexpected.Count(), 0);
-    }
+    WhenShown("wSubType", [&](QDialog& page) {
+      EXPECT_EQ(page.windowTitle(), "Custom conversion");
+      auto* file = Find<QLineEdit>(page, "tbCustFile");
+      auto* title = Find<QLineEdit>(page, "tbCustTitle");
+      auto* errors = Find<RichTextBox>(page, "ebErrorText");
+      EXPECT_EQ(file->text(), "old.ini");
+      EXPECT_EQ(title->text(), "Old");
+      EXPECT_TRUE(title->isReadOnly());
 
-    WhenShown("wSubType", [](QDialog& sort) { Click(sort, "btQuit"); });
-    Choose(window, "rgConvType", 12);
-    EXPECT_TRUE(subtype->isEnabled());
-    Click(window, "btQuit");
+      Click(page, "btReadCust");
+      ASSERT_EQ(prompts.shown().size(), 1u);
+      EXPECT_EQ(prompts.shown()[0].text, "Cannot find control file\r\nold.ini.");
+      EXPECT_EQ(prompts.shown()[0].title, "Custom conversion");
+      EXPECT_EQ(title->text(), "");
+      EXPECT_TRUE(errors->IsBlank());
+      EXPECT_EQ(Find<QLabel>(page, "STATUSITEM")->text(), "Control file read");
+
+      file->setText("bad.ini");
+      Click(page, "btReadCust");
+      EXPECT_EQ(prompts.shown().back().text, "Custom conversion control file bad.ini:\r\nOut of 5 lines, 2 were invalid.");
+      EXPECT_EQ(title->text(), "Bad & more");
+      const std::string report = errors->Value(BoxFormat::kUtf8);
+      EXPECT_NE(report.find("Errors in custom conversion control file bad.ini"), std::string::npos) << report;
+      EXPECT_NE(report.find("Line 3: [\xE0\xA4\x95]"), std::string::npos) << report;
+      QTest::keyClicks(file, "x");
+      EXPECT_EQ(title->text(), "");
+
+      prompts.AnswerFiles({folder / "good.ini"});
+      Click(page, "btBrowCust");
+      EXPECT_EQ(prompts.shown().back().kind, "open");
+      EXPECT_EQ(prompts.shown().back().title, "Control File");
+      EXPECT_EQ(prompts.shown().back().text, folder.Path());
+      EXPECT_EQ(U8(file->text()), folder / "good.ini");
+      Click(page, "btExit");
+    });
+    Choose(window, "rgConvType", 11);
+    EXPECT_EQ(LabelText(window, "laCustConv"), "Good");
+    Click(window, "btExit");
   });
+  EXPECT_EQ(settings.nConvType, 11);
+  EXPECT_EQ(settings.cCustFile, folder / "good.ini");
+  EXPECT_EQ(settings.cCustTitle, "Good");
+  EXPECT_EQ(settings.cDefFolder, folder.Path() + "/");
+  EXPECT_EQ(settings.cSubType, "Custom conversion - Good");
+}
+
+// F2 browses and F3 reads; OK takes a file that cannot be read, with the
+// title the reader gave; Cancel takes nothing.
+TEST_F(TypeDialogsTest, ControlFilePageKeysAndOkTakeTheFileEvenUnread) {
+  FakePrompts prompts;
+  settings.cCustTitle = "Old";
+  RunSubtypeWindow(11, [&](QDialog& page) {
+    prompts.AnswerFiles({"/nowhere/rules.ini"});
+    QTest::keyClick(&page, Qt::Key_F2);
+    EXPECT_EQ(Find<QLineEdit>(page, "tbCustFile")->text(), "/nowhere/rules.ini");
+    QTest::keyClick(&page, Qt::Key_F3);
+    EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{settings.cDefFolder,
+                                                         "Cannot find control file\r\n/nowhere/rules.ini."}));
+    Find<QLineEdit>(page, "tbCustFile")->setText("missing.ini");
+    Click(page, "btQuit");
+  });
+  EXPECT_EQ(settings.cCustFile, "");
+  EXPECT_EQ(settings.cCustTitle, "Old");
+  RunSubtypeWindow(11, [](QDialog& page) {
+    Find<QLineEdit>(page, "tbCustFile")->setText("missing.ini");
+    QTest::keyClick(&page, Qt::Key_Return);
+  });
+  EXPECT_EQ(prompts.Texts().back(), "Cannot find control file\r\nmissing.ini.");
+  EXPECT_EQ(prompts.Texts().size(), 3u);
+  EXPECT_EQ(settings.cCustFile, "missing.ini");
+  EXPECT_EQ(settings.cCustTitle, "");
+  EXPECT_FALSE(settings.lCustRead);
 }
 
 // Cancel drops every change, OK keeps them; either way the type window's
@@ -444,6 +517,12 @@ TEST_F(TypeDialogsTest, EverySubtypeWindowHasItsControlsInPlace) {
       {10, {330, 240}, 170, {40, 130, 220},
        {{"frScheType", {50, 10, 220, 120}}, {"rgScheType", {60, 25, 200, 0}},
         {"cbKeyCopy", {20, 140, 400, 0}}}},
+      {11, {580, 280}, 190, {155, 245, 335},
+       {{"frCustFile", {10, 10, 540, 45}}, {"tbCustFile", {20, 25, 440, 22}},
+        {"btBrowCust", {470, 25, 70, 22}}, {"frCustTitle", {10, 65, 540, 45}},
+        {"tbCustTitle", {20, 80, 440, 22}}, {"btReadCust", {470, 80, 70, 22}},
+        {"frError", {10, 120, 540, 60}}, {"ebErrorText", {20, 135, 440, 40}},
+        {"btExpandError", {470, 135, 70, 22}}}},
       {12, {340, 170}, 100, {45, 135, 225},
        {{"frSortCols", {10, 10, 320, 80}}, {"laBegCol", {20, 35, 150, 22}},
         {"tbBegCol", {180, 35, 30, 22}}, {"laBegTag", {220, 35, 100, 22}},

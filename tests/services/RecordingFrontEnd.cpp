@@ -15,6 +15,11 @@ std::vector<StopMessage>& Stops() {
   return stops;
 }
 
+std::vector<StopMessage>& Infos() {
+  static std::vector<StopMessage> infos;
+  return infos;
+}
+
 }  // namespace
 
 const std::vector<StatusCall>& StatusCalls() { return Calls(); }
@@ -23,10 +28,18 @@ void ClearStatusCalls() { Calls().clear(); }
 const std::vector<StopMessage>& StopMessages() { return Stops(); }
 void ClearStopMessages() { Stops().clear(); }
 
+const std::vector<StopMessage>& InfoMessages() { return Infos(); }
+void ClearInfoMessages() { Infos().clear(); }
+
 void STAT(std::string_view text) { Calls().push_back({StatusCall::kStat, std::string(text)}); }
 void STATEND(std::string_view text) { Calls().push_back({StatusCall::kStatEnd, std::string(text)}); }
 void MSGSTOP(std::string_view text, std::string_view title) {
   Stops().push_back({std::string(text), std::string(title)});
 }
+
+void MSGINFO(std::string_view text, std::string_view title) {
+  Infos().push_back({std::string(text), std::string(title)});
+}
+void CURSORRESTORE() {}
 
 }  // namespace veltrana

@@ -1,5 +1,6 @@
 // A recording stand-in for the front-end services that shared code calls
-// (STAT, STATEND and MSGSTOP), for its tests. Link the target
+// (STAT, STATEND, MSGINFO and MSGSTOP, and CURSORRESTORE, which does
+// nothing), for its tests. Link the target
 // recording_front_end; each call is kept in order until cleared. MSGSTOP
 // returns, as the windowed program's stop box does, so a test sees whether
 // the code breaks off by itself afterwards.
@@ -30,5 +31,9 @@ struct StopMessage {
 // The MSGSTOP calls made since the last ClearStopMessages.
 const std::vector<StopMessage>& StopMessages();
 void ClearStopMessages();
+
+// The MSGINFO calls made since the last ClearInfoMessages.
+const std::vector<StopMessage>& InfoMessages();
+void ClearInfoMessages();
 
 }  // namespace veltrana
