@@ -53,6 +53,8 @@ class MainWindow : public QMainWindow {
   void SetBoxFonts();
   // Sets the one status item.
   void SetStatus(std::string_view text);
+  // The window's size in design pixels, frame included (WindowKit.h).
+  QSize DesignSize() const;
 
   // ---- Controls, named as their objectName -------------------------------
   QGroupBox* frConvType;

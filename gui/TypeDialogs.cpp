@@ -59,8 +59,8 @@ class ModalWindow {
               QSize size)
       : window(owner), keys(&window) {
     window.setObjectName(QString::fromLatin1(name));
-    window.setFixedSize(size);
     DressWindow(&window, look, title);
+    FixWindowSize(&window, size.width(), size.height());
   }
 
   void AddButtons(ButtonRow place, int width, std::function<void()> accepted) {
@@ -384,6 +384,9 @@ void SELECTTYPE(QWidget* owner, std::string_view title, Sys& oSys) {
   }
   type.AddButtons({500, {135, 230, 420}}, 70, [&] { oSys = working; });
   QPushButton* subtype = MakeButton(window, "btSubtype", "&Subtype F2", {325, 500, 70, 25});
+  // TAB follows the row: OK, Cancel, Subtype, Help.
+  QWidget::setTabOrder(window->findChild<QPushButton*>("btQuit"), subtype);
+  QWidget::setTabOrder(subtype, window->findChild<QPushButton*>("btHelp"));
   subtype->setEnabled(SubtypeWindowBuilt(types->Value()));
   QObject::connect(subtype, &QPushButton::clicked, window,
                    [&, window, types] { SELECTSUBTYPE(window, working, types->Value()); });

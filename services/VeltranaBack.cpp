@@ -26,9 +26,11 @@ bool IsBlankByte(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n
 bool IsBareName(std::string_view name) { return name.find(kPathSep) == std::string_view::npos; }
 
 // The name as handed to the operating system: a bare name lies in the
-// default folder, any other name is used as given.
+// default folder, any other name is used as given. Without a default folder
+// (a bare name was all the window had to take one from) a bare name lies in
+// the current folder, never at the root of the file system.
 std::string ResolvedPath(std::string_view name, const Sys& oSys) {
-  if (IsBareName(name)) return oSys.cDefFolder + kPathSep + std::string(name);
+  if (IsBareName(name) && !oSys.cDefFolder.empty()) return oSys.cDefFolder + kPathSep + std::string(name);
   return std::string(name);
 }
 

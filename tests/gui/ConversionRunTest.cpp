@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <stdlib.h>
 
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -401,6 +403,12 @@ TEST_F(ConversionRun, CycleSwapsInputAndOutput) {
   EXPECT_EQ(U8(window_.tbOutputFile->text()), "a.txt");
   EXPECT_EQ(BoxText(window_.ebOutputText), "earlier");
   EXPECT_EQ(Status(), "Input and output swapped.");
+  // Each box shows its new text in its own font: no run of it has a font.
+  for (const RichTextBox* box : {window_.ebInputText, window_.ebOutputText}) {
+    QTextCursor first(box->document());
+    first.movePosition(QTextCursor::NextCharacter);
+    EXPECT_FALSE(first.charFormat().hasProperty(QTextFormat::FontFamilies)) << box->objectName().toStdString();
+  }
   // The panes follow their new choices.
   EXPECT_TRUE(window_.ebInputText->isEnabled());
   EXPECT_FALSE(window_.tbInputFile->isEnabled());
