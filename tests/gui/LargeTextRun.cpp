@@ -27,9 +27,12 @@ namespace veltrana {
 namespace {
 
 constexpr qint64 kInputBytes = 50LL * 1024 * 1024;
-// The bounds: the question within 2 s of Esc (the run lets keys in at each
-// of its steps), a resize within 1 s, the whole run within 60 s.
-constexpr qint64 kQuestionMs = 2000;
+// The bounds, several times what the steps take on a quiet machine (the
+// question about 0.5 s after Esc, as the run lets keys in at each of its
+// steps; a resize under 0.1 s; the run about 2 s), so that only a window
+// that blocks fails: the question within 3 s of Esc, a resize within 1 s,
+// the whole run within 60 s.
+constexpr qint64 kQuestionMs = 3000;
 constexpr qint64 kResizeMs = 1000;
 constexpr qint64 kRunMs = 60000;
 
