@@ -308,14 +308,15 @@ void CONVERTCYCLE(MainWindow& wMain) {
   CallFrame frame;
   const int inChoice = wMain.rgInType->Value();
   const QString inName = wMain.tbInputFile->text();
-  const std::string inContent = wMain.ebInputText->Value(BoxFormat::kUtf16Le);
+  const RichTextBox::Text inContent = wMain.ebInputText->PlainText();
   STAT("Swapping input and output");
   wMain.rgInType->SetValue(wMain.rgOutType->Value());
   wMain.tbInputFile->setText(wMain.tbOutputFile->text());
-  wMain.ebInputText->SetValue(wMain.ebOutputText->Value(BoxFormat::kUtf16Le), BoxFormat::kUtf16Le);
+  const RichTextBox::Text outContent = wMain.ebOutputText->PlainText();
+  wMain.ebInputText->SetValue(outContent.bytes, outContent.format);
   wMain.rgOutType->SetValue(inChoice);
   wMain.tbOutputFile->setText(inName);
-  wMain.ebOutputText->SetValue(inContent, BoxFormat::kUtf16Le);
+  wMain.ebOutputText->SetValue(inContent.bytes, inContent.format);
   STATEND("Input and output swapped.");
 }
 

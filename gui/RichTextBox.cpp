@@ -574,7 +574,7 @@ void RichTextBox::keyPressEvent(QKeyEvent* event) {
 
 void RichTextBox::SetValue(std::string_view bytes, BoxFormat format, std::string_view wholeAt) {
   if (bytes.size() > kLargeTextBytes) {
-    held_ = Held{std::string(bytes), format};
+    held_ = Text{std::string(bytes), format};
     return ShowBeginning(wholeAt);
   }
   const CodePointArray characters = ReadCharacters(bytes, format);
@@ -606,9 +606,17 @@ void RichTextBox::ShowBeginning(std::string_view wholeAt) {
   showing_ = false;
 }
 
+// A held text is read with replacement already; the document may hold
+// halves of surrogate pairs, which become U+FFFD.
 std::string RichTextBox::Utf16Le() const {
   if (held_) return HeldUtf16Le(held_->bytes, held_->format);
-  return BoxUtf16Le(document()->toRawText());
+  return std::get<std::string>(
+      tessaron::UL16TOUNI(BoxUtf16Le(document()->toRawText()), tessaron::UNI_UTF16LE, false, nullptr, true));
+}
+
+RichTextBox::Text RichTextBox::PlainText() const {
+  if (held_) return {held_->bytes, held_->format};
+  return {Utf16Le(), BoxFormat::kUtf16Le};
 }
 
 std::string RichTextBox::Value(BoxFormat format) const {
@@ -622,7 +630,7 @@ std::string RichTextBox::Value(BoxFormat format) const {
     case BoxFormat::kRtf:
       return UNITORTF(utf16le, UNI_UTF16LE, false, nullptr, true, std::nullopt, fontName_.value_or(""), fontPoints_);
     case BoxFormat::kUtf16Le:
-      return std::get<std::string>(UL16TOUNI(utf16le, UNI_UTF16LE, false, nullptr, true));
+      return utf16le;
     case BoxFormat::kUtf8:
       return std::get<std::string>(UL16TOUNI(utf16le, UNI_UTF8, false, nullptr, true));
   }

@@ -59,6 +59,15 @@ class RichTextBox : public QTextEdit {
   // True when the text is empty or holds only blanks, TABs, CR and LF.
   bool IsBlank() const;
 
+  // The box's text without its fonts, as a value that SetValue shows again:
+  // a large text as it was given (no conversion of it), any other as
+  // UTF-16LE.
+  struct Text {
+    std::string bytes;
+    BoxFormat format;
+  };
+  Text PlainText() const;
+
   // True while the box keeps a large text that it shows only in part.
   bool HoldsLargeText() const { return held_.has_value(); }
 
@@ -67,17 +76,13 @@ class RichTextBox : public QTextEdit {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  struct Held {
-    std::string bytes;
-    BoxFormat format;
-  };
   void ShowBeginning(std::string_view wholeAt);
 
   // The box's text as UTF-16LE, every line break as CR LF.
   std::string Utf16Le() const;
   void ShowPlain(const tessaron::CodePointArray& codes);
 
-  std::optional<Held> held_;
+  std::optional<Text> held_;  // a large text, kept whole
   bool showing_ = false;  // the box itself is changing its content
   std::optional<std::string> fontName_;
   int fontPoints_ = 0;

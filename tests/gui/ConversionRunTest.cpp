@@ -415,6 +415,18 @@ TEST_F(ConversionRun, CycleSwapsInputAndOutput) {
   EXPECT_TRUE(window_.tbOutputFile->isEnabled());
 }
 
+// A large text changes panes as it is, whole.
+TEST_F(ConversionRun, CycleMovesALargeTextWhole) {
+  SetPanes(Text("small"), Text(), Text());
+  std::string large;
+  while (large.size() <= kLargeTextBytes) large += "a line of text\r\n";
+  window_.ebOutputText->SetValue(large, BoxFormat::kUtf8);
+  CONVERTCYCLE(window_);
+  EXPECT_TRUE(window_.ebInputText->HoldsLargeText());
+  EXPECT_EQ(window_.ebInputText->Value(BoxFormat::kUtf8), large);
+  EXPECT_EQ(BoxText(window_.ebOutputText), "small");
+}
+
 // ---- Runtime errors: the stop box, then the process ends with code 1 -------
 
 // Prompts that print every box to standard error, where a death test reads
