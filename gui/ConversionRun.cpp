@@ -34,7 +34,10 @@ struct RunState {
   bool errorRtf = false;   // the error file name ends in ".rtf"
   bool outputRtf = false;  // the output file name ends in ".rtf"
   bool inputBlank = true;  // the input box holds only blanks, TABs, CR and LF
-  std::string inputText;   // the input box as UTF-16LE, less a trailing U+001A
+  // The input box's text: UTF-16LE less a trailing U+001A, or a large text
+  // as the box was given it.
+  std::string inputText;
+  int inputType = FILE_UTF16LE;
   std::string outputRtfText;  // the output box as RTF, for an .rtf output file
 };
 
@@ -48,8 +51,15 @@ BoxFormat BoxFormatOf(int fileType) {
   }
 }
 
-std::string InputBoxText(const MainWindow& wMain) {
-  return STRSHAVE(wMain.ebInputText->Value(BoxFormat::kUtf16Le), kEndOfFileChar);
+// The file type of a box's value format.
+int FileTypeOf(BoxFormat format) {
+  switch (format) {
+    case BoxFormat::kUtf8: return FILE_UTF8;
+    case BoxFormat::kUtf16Le: return FILE_UTF16LE;
+    case BoxFormat::kRtf: return FILE_RTF;
+    case BoxFormat::kAnsi: return FILE_ANSI;
+  }
+  return FILE_ANSI;
 }
 
 // The type label and the per-conversion members, reset from the window.
@@ -84,8 +94,16 @@ RunState TakeWindow(MainWindow& wMain, Sys& s) {
 // request does not read it (a large text takes a while to read whole).
 void TakeInputText(MainWindow& wMain, const Sys& s, RunState& state) {
   if (s.lInFile) return;
-  state.inputText = InputBoxText(wMain);
-  state.inputBlank = IsBlankUtf16Le(state.inputText);
+  RichTextBox::Text text = wMain.ebInputText->PlainText();
+  state.inputType = FileTypeOf(text.format);
+  if (state.inputType == FILE_UTF16LE) {
+    state.inputText = STRSHAVE(text.bytes, kEndOfFileChar);
+    state.inputBlank = IsBlankUtf16Le(state.inputText);
+  } else {
+    // A large text, converted from the bytes the box was given.
+    state.inputText = std::move(text.bytes);
+    state.inputBlank = state.inputType != FILE_RTF && IsBlankText(state.inputText);
+  }
 }
 
 // A failed step: the stop box with the message, then the break.
@@ -159,7 +177,7 @@ void ReadInputFile(MainWindow& wMain, Sys& s, const RunState& state) {
 // Brings the input into the form the type asked for (lInUni): as read (nil),
 // UTF-16LE (true) or ANSI (false). A file's text is converted from the run's
 // own buffer, never taken back from the box that shows it; text from the
-// box comes as UTF-16LE and is never taken as is.
+// box is never taken as read: it becomes UTF-16LE or ANSI.
 void TakeInput(Sys& s, RunState& state) {
   STAT("Reading input");
   const bool asRead = !s.lInUni.has_value() && s.lInFile;
@@ -167,7 +185,7 @@ void TakeInput(Sys& s, RunState& state) {
   const int wanted = s.lInUni.value_or(true) ? FILE_UTF16LE : FILE_ANSI;
   if (!s.lInFile) {
     s.cInBuff = std::move(state.inputText);
-    s.nInType = FILE_UTF16LE;
+    s.nInType = state.inputType;
   }
   if (s.nInType != wanted) s.cInBuff = ConvertText(s.cInBuff, s.nInType, wanted, true);
   s.nInType = wanted;

@@ -130,6 +130,23 @@ TEST_F(ConversionRun, ConvertsOstrivalInTheInputBoxToDevanagariInTheOutputBox) {
   ExpectIdle();
 }
 
+// A large text in the input box is converted whole, and shown in part.
+TEST_F(ConversionRun, ConvertsALargeTextInTheInputBoxWhole) {
+  UseType(1);
+  SetPanes(Text(), Text(), Text());
+  std::string input;
+  std::string expected;
+  while (input.size() <= kLargeTextBytes) {
+    input += "kama\r\n";
+    expected += "\u0915\u092E\r\n";
+  }
+  window_.ebInputText->SetValue(input, BoxFormat::kUtf8);
+  Run();
+  EXPECT_TRUE(prompts_.shown().empty());
+  EXPECT_TRUE(window_.ebOutputText->HoldsLargeText());
+  EXPECT_EQ(BoxText(window_.ebOutputText), expected);
+}
+
 TEST_F(ConversionRun, ShowsAnsiEngineOutputAsUnicode) {
   // Unicode to unmarked UTF-8 gives the UTF-8 bytes as ANSI text, which the
   // box shows character by character.
