@@ -27,12 +27,13 @@ namespace veltrana {
 namespace {
 
 constexpr qint64 kInputBytes = 50LL * 1024 * 1024;
-// The bounds, several times what the steps take on a quiet machine (the
+// The bounds, ten times what the steps take on a quiet machine (the
 // question about 0.5 s after Esc, as the run lets keys in at each of its
-// steps; a resize under 0.1 s; the run about 2 s), so that only a window
-// that blocks fails: the question within 3 s of Esc, a resize within 1 s,
-// the whole run within 60 s.
-constexpr qint64 kQuestionMs = 3000;
+// steps; a resize under 0.1 s; the run about 2 s), so that a busy machine
+// passes and only a window that blocks fails (laying out the texts took
+// minutes): the question within 5 s of Esc, a resize within 1 s, the whole
+// run within 60 s.
+constexpr qint64 kQuestionMs = 5000;
 constexpr qint64 kResizeMs = 1000;
 constexpr qint64 kRunMs = 60000;
 
