@@ -287,7 +287,8 @@ void MainWindow::MAINLAYOUT(bool max) {
 
 void MainWindow::PlacePane(const Pane& pane, int row, int height, int width) {
   SetPlace(pane.frame, {10, row, width - 30, height + 55});
-  pane.choice->move(LayoutScale::Of(this).X(20), LayoutScale::Of(this).Y(row + 15));
+  const LayoutScale scale = LayoutScale::Of(this);
+  pane.choice->move(scale.X(20), scale.Y(row + 15));
   SetPlace(pane.fileBox, {70, row + 15, width - 170, 22});
   SetPlace(pane.browse, {width - 90, row + 15, 60, 22});
   SetPlace(pane.textBox, {70, row + 45, width - 170, height});

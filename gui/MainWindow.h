@@ -122,8 +122,8 @@ class MainWindow : public QMainWindow {
   void EnablePane(const Pane& pane, bool on);
   void PlacePane(const Pane& pane, int row, int height, int width);
 
-  // Places and sizes the controls for the window's size (at least 400 x
-  // 420); `max` tells whether the window is maximized.
+  // Places and sizes the controls for the window's design size (at least
+  // 400 x 420); `max` tells whether the window is maximized.
   void MAINLAYOUT(bool max);
   void IDLEKEYS();
   void BUSYKEYS();

@@ -1,9 +1,10 @@
 // The window kit of the windowed program: the few kinds of controls its
 // windows are made of, each created with its own name as objectName and its
-// place in pixels (column, row, width, height from the top left of the
-// window's client area), window-level key bindings that act ahead of the
-// controls, window placement by stored centre, and the prompts (message
-// boxes and file dialogs) behind one replaceable interface.
+// place in design pixels (column, row, width, height from the top left of
+// the window's client area) scaled by the window's font, window-level key
+// bindings that act ahead of the controls, window placement by stored
+// centre, and the prompts (message boxes and file dialogs) behind one
+// replaceable interface.
 #pragma once
 
 #include <QCheckBox>
