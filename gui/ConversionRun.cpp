@@ -35,7 +35,10 @@ struct RunState {
   bool errorRtf = false;   // the error file name ends in ".rtf"
   bool outputRtf = false;  // the output file name ends in ".rtf"
   bool inputBlank = true;  // the input box holds only blanks, TABs, CR and LF
-  std::string inputText;   // the input box as UTF-16LE, less a trailing U+001A
+  // The input box's text: UTF-16LE less a trailing U+001A, or a large text
+  // as the box was given it.
+  std::string inputText;
+  int inputType = FILE_UTF16LE;
   std::string outputRtfText;  // the output box as RTF, for an .rtf output file
 };
 
@@ -49,8 +52,15 @@ BoxFormat BoxFormatOf(int fileType) {
   }
 }
 
-std::string InputBoxText(const MainWindow& wMain) {
-  return STRSHAVE(wMain.ebInputText->Value(BoxFormat::kUtf16Le), kEndOfFileChar);
+// The file type of a box's value format.
+int FileTypeOf(BoxFormat format) {
+  switch (format) {
+    case BoxFormat::kUtf8: return FILE_UTF8;
+    case BoxFormat::kUtf16Le: return FILE_UTF16LE;
+    case BoxFormat::kRtf: return FILE_RTF;
+    case BoxFormat::kAnsi: return FILE_ANSI;
+  }
+  return FILE_ANSI;
 }
 
 // The type label and the per-conversion members, reset from the window.
@@ -79,9 +89,23 @@ RunState TakeWindow(MainWindow& wMain, Sys& s) {
   s.nInLen = s.nInLenC = s.nInv = s.nUnt = s.nOth = 0;
   state.errorRtf = HasExtension(s.cErrFile, ".rtf");
   state.outputRtf = HasExtension(s.cOutFile, ".rtf");
-  state.inputBlank = wMain.ebInputText->IsBlank();
-  if (!s.lInFile) state.inputText = InputBoxText(wMain);
   return state;
+}
+
+// The input box's text, taken for a run from the Text pane only: a stop
+// request does not read it (a large text takes a while to read whole).
+void TakeInputText(MainWindow& wMain, const Sys& s, RunState& state) {
+  if (s.lInFile) return;
+  RichTextBox::Text text = wMain.ebInputText->PlainText();
+  state.inputType = FileTypeOf(text.format);
+  if (state.inputType == FILE_UTF16LE) {
+    state.inputText = STRSHAVE(text.bytes, kEndOfFileChar);
+    state.inputBlank = IsBlankUtf16Le(state.inputText);
+  } else {
+    // A large text, converted from the bytes the box was given.
+    state.inputText = std::move(text.bytes);
+    state.inputBlank = state.inputType != FILE_RTF && IsBlankText(state.inputText);
+  }
 }
 
 // A failed step: the stop box with the message, then the break.
@@ -142,33 +166,32 @@ void CheckRun(Sys& s, const RunState& state) {
   if (!s.lOutFile && s.lOutFileR) StopRun("Text output cannot be used for " + state.title + ".", state);
 }
 
-// Reads the input file and shows it in the input box; a type that wants its
-// input as UTF-16LE or ANSI takes it back from the box.
-void ReadInputFile(MainWindow& wMain, Sys& s, RunState& state) {
+// Reads the input file and shows it in the input box.
+void ReadInputFile(MainWindow& wMain, Sys& s, const RunState& state) {
   STAT("Reading input file");
   s.cInBuff = FILEREAD(s.cInFile, s);
   if (IsBlankText(s.cInBuff)) StopRun("Cannot read input file" + kCrLf + s.cInFile + ".", state);
   int typeFound = FILE_ANSI;
   s.nInType = UNICODETYPE(s.cInBuff, &typeFound);
   s.nInTypeF = typeFound;
-  wMain.ebInputText->SetValue(s.cInBuff, BoxFormatOf(s.nInType));
-  if (s.lInUni.has_value()) state.inputText = InputBoxText(wMain);
+  wMain.ebInputText->SetValue(s.cInBuff, BoxFormatOf(s.nInType), s.cInFile);
 }
 
-// Brings the input into the form the type asked for (lInUni): as read from
-// the file (nil), UTF-16LE (true) or ANSI (false); text from the box is
-// never taken as is.
+// Brings the input into the form the type asked for (lInUni): as read (nil),
+// UTF-16LE (true) or ANSI (false). A file's text is converted from the run's
+// own buffer, never taken back from the box that shows it; text from the
+// box is never taken as read: it becomes UTF-16LE or ANSI.
 void TakeInput(Sys& s, RunState& state) {
   STAT("Reading input");
   const bool asRead = !s.lInUni.has_value() && s.lInFile;
   if (asRead) return;
-  if (s.lInUni.value_or(true)) {
+  const int wanted = s.lInUni.value_or(true) ? FILE_UTF16LE : FILE_ANSI;
+  if (!s.lInFile) {
     s.cInBuff = std::move(state.inputText);
-    s.nInType = FILE_UTF16LE;
-  } else {
-    s.cInBuff = ConvertText(state.inputText, FILE_UTF16LE, FILE_ANSI, true);
-    s.nInType = FILE_ANSI;
+    s.nInType = state.inputType;
   }
+  if (s.nInType != wanted) s.cInBuff = ConvertText(s.cInBuff, s.nInType, wanted, true);
+  s.nInType = wanted;
 }
 
 void SetLengthsAndReportType(Sys& s, const RunState& state) {
@@ -189,7 +212,7 @@ void ShowErrors(MainWindow& wMain, Sys& s, const RunState& state) {
   if (s.cErrBuff.empty()) {
     wMain.ebErrorText->clear();
   } else {
-    wMain.ebErrorText->SetValue(s.cErrBuff, BoxFormatOf(s.nErrType));
+    wMain.ebErrorText->SetValue(s.cErrBuff, BoxFormatOf(s.nErrType), s.lErrFile ? s.cErrFile : "");
   }
 }
 
@@ -242,10 +265,11 @@ void ShowOutput(MainWindow& wMain, Sys& s, RunState& state) {
     s.nOutType = FILE_UTF8;
   }
   const int shownType = MarkedForm(s.nOutType);
+  const std::string wholeAt = s.lOutFile ? s.cOutFile : "";
   if (shownType == FILE_UTF16BE) {
-    wMain.ebOutputText->SetValue(tessaron::U16SWAP(s.cOutBuff), BoxFormat::kUtf16Le);
+    wMain.ebOutputText->SetValue(tessaron::U16SWAP(s.cOutBuff), BoxFormat::kUtf16Le, wholeAt);
   } else {
-    wMain.ebOutputText->SetValue(s.cOutBuff, BoxFormatOf(shownType));
+    wMain.ebOutputText->SetValue(s.cOutBuff, BoxFormatOf(shownType), wholeAt);
   }
   if (s.lOutFile && state.outputRtf) state.outputRtfText = wMain.ebOutputText->Value(BoxFormat::kRtf);
 }
@@ -288,6 +312,7 @@ void StartOrStop(MainWindow& wMain, Sys& oSys) {
     RequestRunBreak();
     return;
   }
+  TakeInputText(wMain, oSys, state);
   wMain.running = true;
   wMain.MAINSWITCH(false);
   CONVERTFORMAT(oSys);
@@ -314,18 +339,21 @@ void CONVERTSTART(MainWindow& wMain, Sys& oSys) {
   }
 }
 
+// The panes exchange their texts, not their fonts: each box shows the text
+// it takes in the font of its own font key.
 void CONVERTCYCLE(MainWindow& wMain) {
   CallFrame frame;
   const int inChoice = wMain.rgInType->Value();
   const QString inName = wMain.tbInputFile->text();
-  const std::string inContent = wMain.ebInputText->Value(BoxFormat::kRtf);
+  const RichTextBox::Text inContent = wMain.ebInputText->PlainText();
   STAT("Swapping input and output");
   wMain.rgInType->SetValue(wMain.rgOutType->Value());
   wMain.tbInputFile->setText(wMain.tbOutputFile->text());
-  wMain.ebInputText->SetValue(wMain.ebOutputText->Value(BoxFormat::kRtf), BoxFormat::kRtf);
+  const RichTextBox::Text outContent = wMain.ebOutputText->PlainText();
+  wMain.ebInputText->SetValue(outContent.bytes, outContent.format);
   wMain.rgOutType->SetValue(inChoice);
   wMain.tbOutputFile->setText(inName);
-  wMain.ebOutputText->SetValue(inContent, BoxFormat::kRtf);
+  wMain.ebOutputText->SetValue(inContent.bytes, inContent.format);
   STATEND("Input and output swapped.");
 }
 

@@ -76,7 +76,7 @@ MainWindow::MainWindow(Sys& oSys_, std::string_view argument) : oSys(oSys_) {
 void MainWindow::BuildControls() {
   setObjectName("wMain");
   DressWindow(this, oSys, oSys.cTitle);
-  setMinimumSize(kMinWidth, kMinHeight);
+  setMinimumSize(LayoutScale::Of(this).ClientSize(kMinWidth, kMinHeight));
   setAcceptDrops(true);
 
   auto* client = new QWidget(this);
@@ -140,7 +140,8 @@ void MainWindow::StartUp(std::string_view argument) {
   // The stored geometry: centre row and column, half height and width.
   placement_ = oSys.hWindows.at("wMain");
   maximized_ = placement_.Max.value_or(false);
-  resize(placement_.Width.value_or(0) * 2, placement_.Height.value_or(0) * 2);
+  resize(LayoutScale::Of(this).ClientSize(placement_.Width.value_or(0) * 2,
+                                          placement_.Height.value_or(0) * 2));
   PlaceByCentre(this, placement_.Row, placement_.Col);
 
   CONVTYPELABEL(oSys);
@@ -170,7 +171,7 @@ MainWindow::Pane MainWindow::MakePane(QWidget* client, int position,
   pane.browse = MakeButton(client, spec.browse, "Browse", {530, row + 15, 60, 22}, spec.browseTip);
   pane.textBox = new RichTextBox(client);
   pane.textBox->setObjectName(spec.textBox);
-  pane.textBox->setGeometry(70, row + 45, 450, 40);
+  SetPlace(pane.textBox, {70, row + 45, 450, 40});
   pane.expand = MakeButton(client, spec.expand, "Expand", {530, row + 45, 60, 22}, spec.expandTip);
   pane.dialogTitle = spec.dialogTitle;
   pane.saveDialog = spec.saveDialog;
@@ -250,11 +251,16 @@ void MainWindow::changeEvent(QEvent* event) {
   if (event->type() == QEvent::WindowStateChange && !isMinimized()) MAINLAYOUT(isMaximized());
 }
 
+// The window's size in design pixels, frame included.
+QSize MainWindow::DesignSize() const { return LayoutScale::Of(this).WindowSize(size()); }
+
 void MainWindow::MAINLAYOUT(bool max) {
   maximized_ = max;
-  const int H = std::max(height(), kMinHeight);
-  const int W = std::max(width(), kMinWidth);
-  if (H != height() || W != width()) resize(W, H);
+  const LayoutScale scale = LayoutScale::Of(this);
+  const QSize design = DesignSize();
+  const int H = std::max(design.height(), kMinHeight);
+  const int W = std::max(design.width(), kMinWidth);
+  if (H != design.height() || W != design.width()) resize(scale.ClientSize(W, H));
   if (!max) {
     placement_.Height = H / 2;
     placement_.Width = W / 2;
@@ -266,25 +272,27 @@ void MainWindow::MAINLAYOUT(bool max) {
   const int B = O + h + 60;
   const double s = (W - 100) / 4.0;
 
-  frConvType->resize(W - 30, frConvType->height());
-  laConvType->resize(W - 120, laConvType->height());
-  btSelectType->move(W - 90, btSelectType->y());
+  SetPlace(frConvType, {10, 10, W - 30, 50});
+  laConvType->setGeometry(scale.X(20), scale.Y(30), scale.X(W - 120), laConvType->height());
+  SetPlace(btSelectType, {W - 90, 30, 60, 22});
   PlacePane(panes_[0], 70, h, W);
   PlacePane(panes_[1], E, h, W);
   PlacePane(panes_[2], O, h, W);
   const std::array<QPushButton*, 5> bottom = {btConvert, btCycle, btFonts, btHelp, btExit};
   for (size_t i = 0; i < bottom.size(); ++i) {
-    bottom[i]->move(static_cast<int>(std::lround(10 + static_cast<double>(i) * s)), B);
+    const int col = static_cast<int>(std::lround(10 + static_cast<double>(i) * s));
+    SetPlace(bottom[i], {col, B, 70, 25});
   }
 }
 
 void MainWindow::PlacePane(const Pane& pane, int row, int height, int width) {
-  pane.frame->setGeometry(10, row, width - 30, height + 55);
-  pane.choice->move(20, row + 15);
-  pane.fileBox->setGeometry(70, row + 15, width - 170, 22);
-  pane.browse->move(width - 90, row + 15);
-  pane.textBox->setGeometry(70, row + 45, width - 170, height);
-  pane.expand->move(width - 90, row + 45);
+  SetPlace(pane.frame, {10, row, width - 30, height + 55});
+  const LayoutScale scale = LayoutScale::Of(this);
+  pane.choice->move(scale.X(20), scale.Y(row + 15));
+  SetPlace(pane.fileBox, {70, row + 15, width - 170, 22});
+  SetPlace(pane.browse, {width - 90, row + 15, 60, 22});
+  SetPlace(pane.textBox, {70, row + 45, width - 170, height});
+  SetPlace(pane.expand, {width - 90, row + 45, 60, 22});
 }
 
 void MainWindow::IDLEKEYS() {
@@ -373,8 +381,8 @@ void MainWindow::MAINRELEASE() {
   closing = true;
   keys_->Clear();
   if (!maximized_) {
-    placement_.Height = height() / 2;
-    placement_.Width = width() / 2;
+    placement_.Height = DesignSize().height() / 2;
+    placement_.Width = DesignSize().width() / 2;
     StoreCentre(this, placement_);
   }
   Geometry& stored = oSys.hWindows.at("wMain");

@@ -53,6 +53,8 @@ class MainWindow : public QMainWindow {
   void SetBoxFonts();
   // Sets the one status item.
   void SetStatus(std::string_view text);
+  // The window's size in design pixels, frame included (WindowKit.h).
+  QSize DesignSize() const;
 
   // ---- Controls, named as their objectName -------------------------------
   QGroupBox* frConvType;
@@ -120,8 +122,8 @@ class MainWindow : public QMainWindow {
   void EnablePane(const Pane& pane, bool on);
   void PlacePane(const Pane& pane, int row, int height, int width);
 
-  // Places and sizes the controls for the window's size (at least 400 x
-  // 420); `max` tells whether the window is maximized.
+  // Places and sizes the controls for the window's design size (at least
+  // 400 x 420); `max` tells whether the window is maximized.
   void MAINLAYOUT(bool max);
   void IDLEKEYS();
   void BUSYKEYS();

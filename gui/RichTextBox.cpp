@@ -1,5 +1,6 @@
 #include "RichTextBox.h"
 
+#include <QKeyEvent>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -91,6 +92,81 @@ CodePointArray FoldLineBreaks(const CodePointArray& codes) {
     if (const auto shown = folder.Fold(code)) folded.push_back(*shown);
   }
   return folded;
+}
+
+// A UTF-16LE text with every line break (CR LF, CR or LF) as CR LF.
+std::string WithCrLf(std::string_view utf16le) {
+  std::string result;
+  result.reserve(utf16le.size() + utf16le.size() / 32);
+  LineBreakFolder folder;
+  for (size_t at = 0; at + 1 < utf16le.size(); at += 2) {
+    const auto unit = static_cast<int32_t>(static_cast<unsigned char>(utf16le[at]) |
+                                           (static_cast<unsigned char>(utf16le[at + 1]) << 8));
+    const auto shown = folder.Fold(unit);
+    if (!shown) continue;
+    if (*shown == kLF) AppendUnit(result, kCR);
+    AppendUnit(result, static_cast<char16_t>(*shown));
+  }
+  return result;
+}
+
+// The text of a value as the box gives it, read as ReadCharacters reads it,
+// straight into UTF-16LE.
+std::string HeldUtf16Le(std::string_view bytes, BoxFormat format) {
+  using namespace tessaron;
+  UniValue text;
+  switch (format) {
+    case BoxFormat::kAnsi: {
+      const CodePageMap reading = AnsiReadingCodePage();
+      text = ANSITOUNI(bytes, UNI_UTF16LE, false, &reading);
+      break;
+    }
+    case BoxFormat::kRtf:
+      text = RTFTOUNI(bytes, UNI_UTF16LE, false, nullptr, true);
+      break;
+    case BoxFormat::kUtf16Le:
+      text = UL16TOUNI(bytes, UNI_UTF16LE, false, nullptr, true);
+      break;
+    case BoxFormat::kUtf8:
+      text = U8TOUNI(bytes, UNI_UTF16LE, false, nullptr, true);
+      break;
+  }
+  return WithCrLf(std::get<std::string>(text));
+}
+
+// How much of a large text the box shows: about this many bytes of it.
+constexpr size_t kShownBytes = kLargeTextBytes / 2;
+
+// The first bytes of a large plain value: up to its last line break within
+// kShownBytes when there is one in the second half of them, else up to
+// kShownBytes less a character that would be cut.
+std::string_view BeginningBytes(std::string_view bytes, BoxFormat format) {
+  const bool wide = format == BoxFormat::kUtf16Le;
+  size_t end = std::min(bytes.size(), kShownBytes) & (wide ? ~size_t{1} : ~size_t{0});
+  for (size_t at = end; at > kShownBytes / 2; at -= wide ? 2 : 1) {
+    if (bytes[at - (wide ? 2 : 1)] == '\n' && (!wide || bytes[at - 1] == 0)) return bytes.substr(0, at);
+  }
+  if (format == BoxFormat::kUtf8) {
+    while (end > 0 && (static_cast<unsigned char>(bytes[end]) & 0xC0) == 0x80) --end;
+  } else if (wide && end >= 2 && (static_cast<unsigned char>(bytes[end - 1]) & 0xFC) == 0xD8) {
+    end -= 2;  // the high half of a surrogate pair
+  }
+  return bytes.substr(0, end);
+}
+
+QString Thousands(size_t number) {
+  QString digits = QString::number(number);
+  for (qsizetype at = digits.size() - 3; at > 0; at -= 3) digits.insert(at, ',');
+  return digits;
+}
+
+// The note in front of the beginning of a large text.
+QString LargeTextNote(size_t bytes, std::string_view wholeAt) {
+  QString note = QStringLiteral("[A large text of %1 bytes: this box shows its beginning and keeps the "
+                                "whole text for Convert and Cycle; an edit here keeps only what is shown.")
+                     .arg(Thousands(bytes));
+  if (!wholeAt.empty()) note += QStringLiteral(" The whole text is in %1.").arg(Q(wholeAt));
+  return note + QStringLiteral("]\n\n");
 }
 
 // The characters of a value as the text library reads them; bad input is
@@ -481,9 +557,26 @@ class RtfImporter final : public tessaron::RtfTokenHandler {
 
 RichTextBox::RichTextBox(QWidget* parent) : QTextEdit(parent) {
   setAcceptRichText(false);  // pasted HTML arrives as its text
+  setTabChangesFocus(true);
+  // Any change the box does not make itself leaves it holding what it shows.
+  connect(this, &QTextEdit::textChanged, this, [this] {
+    if (!showing_) held_.reset();
+  });
 }
 
-void RichTextBox::SetValue(std::string_view bytes, BoxFormat format) {
+void RichTextBox::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Tab && event->modifiers() == Qt::ControlModifier && !isReadOnly()) {
+    insertPlainText(QStringLiteral("\t"));
+    return;
+  }
+  QTextEdit::keyPressEvent(event);
+}
+
+void RichTextBox::SetValue(std::string_view bytes, BoxFormat format, std::string_view wholeAt) {
+  if (bytes.size() > kLargeTextBytes) {
+    held_ = Text{std::string(bytes), format};
+    return ShowBeginning(wholeAt);
+  }
   const CodePointArray characters = ReadCharacters(bytes, format);
   if (format != BoxFormat::kRtf) return ShowPlain(characters);
   clear();
@@ -497,25 +590,49 @@ void RichTextBox::ShowPlain(const CodePointArray& codes) {
   setPlainText(QtText(FoldLineBreaks(codes)));
 }
 
-CodePointArray RichTextBox::Characters() const {
-  return std::get<CodePointArray>(
-      tessaron::UL16TOUNI(BoxUtf16Le(document()->toRawText()), tessaron::UNI_ARRAY, false, nullptr, true));
+// The note and the beginning of the held text, as plain text; what RTF
+// markup a beginning would cut is read whole first.
+void RichTextBox::ShowBeginning(std::string_view wholeAt) {
+  CodePointArray beginning;
+  if (held_->format == BoxFormat::kRtf) {
+    beginning = ReadCharacters(held_->bytes, held_->format);
+    beginning.resize(std::min(beginning.size(), kShownBytes));
+  } else {
+    beginning = ReadCharacters(BeginningBytes(held_->bytes, held_->format), held_->format);
+  }
+  showing_ = true;
+  setCurrentCharFormat(QTextCharFormat());
+  setPlainText(LargeTextNote(held_->bytes.size(), wholeAt) + QtText(FoldLineBreaks(beginning)));
+  showing_ = false;
+}
+
+// A held text is read with replacement already; the document may hold
+// halves of surrogate pairs, which become U+FFFD.
+std::string RichTextBox::Utf16Le() const {
+  if (held_) return HeldUtf16Le(held_->bytes, held_->format);
+  return std::get<std::string>(
+      tessaron::UL16TOUNI(BoxUtf16Le(document()->toRawText()), tessaron::UNI_UTF16LE, false, nullptr, true));
+}
+
+RichTextBox::Text RichTextBox::PlainText() const {
+  if (held_) return {held_->bytes, held_->format};
+  return {Utf16Le(), BoxFormat::kUtf16Le};
 }
 
 std::string RichTextBox::Value(BoxFormat format) const {
   using namespace tessaron;
-  const CodePointArray characters = Characters();
+  const std::string utf16le = Utf16Le();
   switch (format) {
     case BoxFormat::kAnsi: {
       const CodePageMap writing = AnsiWritingCodePage();
-      return UNITOANSI(characters, UNI_ARRAY, false, &writing, true);
+      return UNITOANSI(utf16le, UNI_UTF16LE, false, &writing, true);
     }
     case BoxFormat::kRtf:
-      return UNITORTF(characters, UNI_ARRAY, false, nullptr, true, std::nullopt, fontName_.value_or(""), fontPoints_);
+      return UNITORTF(utf16le, UNI_UTF16LE, false, nullptr, true, std::nullopt, fontName_.value_or(""), fontPoints_);
     case BoxFormat::kUtf16Le:
-      return std::get<std::string>(ARRAYTOUNI(characters, UNI_UTF16LE, false, nullptr, true));
+      return utf16le;
     case BoxFormat::kUtf8:
-      return std::get<std::string>(ARRAYTOUNI(characters, UNI_UTF8, false, nullptr, true));
+      return std::get<std::string>(UL16TOUNI(utf16le, UNI_UTF8, false, nullptr, true));
   }
   return {};
 }
@@ -527,10 +644,14 @@ void RichTextBox::SetFontSpec(const std::optional<std::string>& name, int points
   veltrana::SetFontSpec(this, name, points);
 }
 
-bool RichTextBox::IsBlank() const {
-  const CodePointArray characters = Characters();
-  return std::all_of(characters.begin(), characters.end(),
-                     [](int32_t code) { return code == ' ' || code == '\t' || code == kCR || code == kLF; });
+bool RichTextBox::IsBlank() const { return IsBlankUtf16Le(Utf16Le()); }
+
+bool IsBlankUtf16Le(std::string_view text) {
+  for (size_t at = 0; at + 1 < text.size(); at += 2) {
+    const char low = text[at];
+    if (text[at + 1] != 0 || (low != ' ' && low != '\t' && low != '\r' && low != '\n')) return false;
+  }
+  return true;
 }
 
 }  // namespace veltrana

@@ -22,6 +22,13 @@ namespace veltrana {
 // The value formats of a box, numbered as the windowed program numbers them.
 enum class BoxFormat { kAnsi = 1, kRtf = 2, kUtf16Le = 3, kUtf8 = 4 };
 
+// A value of more bytes than this is a large text: laying out all of it
+// would hold the window up (measured with Devanagari lines: about 0.17 s for
+// each 100 KB to show it and 0.12 s for each 100 KB again at every change
+// of the box's width; at this size about 0.1 s and 0.04 s), so the box keeps
+// it whole and shows only its beginning.
+constexpr size_t kLargeTextBytes = 64 * 1024;
+
 class RichTextBox : public QTextEdit {
  public:
   explicit RichTextBox(QWidget* parent = nullptr);
@@ -31,7 +38,14 @@ class RichTextBox : public QTextEdit {
   // map). RTF shows its fonts, sizes, centring and tables; a document whose
   // characters the box would read otherwise than the text library does is
   // shown as the library's characters in the box's font.
-  void SetValue(std::string_view bytes, BoxFormat format = BoxFormat::kRtf);
+  //
+  // A large text is kept whole, as given, and the box shows a note of its
+  // size (and `wholeAt`, where the whole text is, when not empty) followed
+  // by its beginning as plain text. Value and IsBlank read the whole text
+  // then; any other change of the box's content (an edit, clear,
+  // setPlainText) makes the box hold what it shows.
+  void SetValue(std::string_view bytes, BoxFormat format = BoxFormat::kRtf,
+                std::string_view wholeAt = {});
 
   // The whole content. Plain formats end lines with CR LF (a table cell ends
   // its line too); ANSI writes "?" for what the program's writing map cannot
@@ -45,13 +59,36 @@ class RichTextBox : public QTextEdit {
   // True when the text is empty or holds only blanks, TABs, CR and LF.
   bool IsBlank() const;
 
+  // The box's text without its fonts, as a value that SetValue shows again:
+  // a large text as it was given (no conversion of it), any other as
+  // UTF-16LE.
+  struct Text {
+    std::string bytes;
+    BoxFormat format;
+  };
+  Text PlainText() const;
+
+  // True while the box keeps a large text that it shows only in part.
+  bool HoldsLargeText() const { return held_.has_value(); }
+
+ protected:
+  // TAB moves the focus; Ctrl+TAB types a TAB.
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
-  // The box's characters, every line break as CR LF.
-  tessaron::CodePointArray Characters() const;
+  void ShowBeginning(std::string_view wholeAt);
+
+  // The box's text as UTF-16LE, every line break as CR LF.
+  std::string Utf16Le() const;
   void ShowPlain(const tessaron::CodePointArray& codes);
 
+  std::optional<Text> held_;  // a large text, kept whole
+  bool showing_ = false;  // the box itself is changing its content
   std::optional<std::string> fontName_;
   int fontPoints_ = 0;
 };
+
+// True when a UTF-16LE text holds only blanks, TABs, CR and LF.
+bool IsBlankUtf16Le(std::string_view text);
 
 }  // namespace veltrana

@@ -67,8 +67,8 @@ class ModalWindow {
               QSize size)
       : window(owner), keys(&window) {
     window.setObjectName(QString::fromLatin1(name));
-    window.setFixedSize(size);
     DressWindow(&window, look, title);
+    FixWindowSize(&window, size.width(), size.height());
   }
 
   void AddButtons(ButtonRow place, int width, std::function<bool()> accepted) {
@@ -276,7 +276,7 @@ ControlFileControls MakeControlFileControls(QDialog& window, const Sys& copy) {
   MakeFrame(&window, "frError", "Errors", {10, 120, 540, 60});
   controls.errors = new RichTextBox(&window);
   controls.errors->setObjectName("ebErrorText");
-  controls.errors->setGeometry(20, 135, 440, 40);
+  SetPlace(controls.errors, {20, 135, 440, 40});
   const Font& font = copy.hFonts.at("Ansi");
   controls.errors->SetFontSpec(font.Name, font.Size);
   // The expanded text windows are not built yet.
@@ -487,6 +487,9 @@ void SELECTTYPE(QWidget* owner, std::string_view title, Sys& oSys) {
     return true;
   });
   QPushButton* subtype = MakeButton(window, "btSubtype", "&Subtype F2", {325, 500, 70, 25});
+  // TAB follows the row: OK, Cancel, Subtype, Help.
+  QWidget::setTabOrder(window->findChild<QPushButton*>("btQuit"), subtype);
+  QWidget::setTabOrder(subtype, window->findChild<QPushButton*>("btHelp"));
   QObject::connect(subtype, &QPushButton::clicked, window,
                    [&, window, types] { SELECTSUBTYPE(window, working, types->Value()); });
   type.keys.Bind(Qt::Key_F2, [subtype] { subtype->click(); });

@@ -9,26 +9,45 @@
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QScreen>
+#include <cmath>
 
 namespace veltrana {
 namespace {
 
+// The dialog base units of the font the windows were designed for.
+constexpr double kDesignCharWidth = 6.0;
+constexpr double kDesignCharHeight = 13.0;
+
 template <typename Control>
 Control* Named(Control* control, const char* name, Place place) {
   control->setObjectName(QString::fromLatin1(name));
-  control->setGeometry(place.col, place.row, place.width, place.height);
+  SetPlace(control, place);
   return control;
 }
 
+// The average width of the Latin letters, as Windows measures a dialog
+// font's base unit.
+double AverageCharWidth(const QFont& font) {
+  static const QString kLetters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+  return QFontMetricsF(font).horizontalAdvance(kLetters) / kLetters.size();
+}
+
+}  // namespace
+
 QString FilterText(const List<FileSpec>& filters) {
   QStringList parts;
+  // A description that shows its patterns already ("Text Files (*.txt)")
+  // is the whole filter; Qt reads the patterns from its parentheses.
   for (const auto& [description, pattern] : filters) {
     QString patterns = Q(pattern);
     patterns.replace(';', ' ');
-    parts << Q(description) + " (" + patterns + ")";
+    const QString shown = Q(description);
+    parts << (shown.endsWith(')') ? shown : shown + " (" + patterns + ")");
   }
   return parts.join(";;");
 }
+
+namespace {
 
 // Qt's own message boxes and file dialogs.
 class QtPrompts final : public Prompts {
@@ -105,15 +124,51 @@ QString Q(std::string_view text) {
 
 std::string U8(const QString& text) { return text.toUtf8().toStdString(); }
 
+LayoutScale::LayoutScale(const QFont& font)
+    : x_(AverageCharWidth(font) / kDesignCharWidth),
+      y_(QFontMetricsF(font).height() / kDesignCharHeight) {}
+
+LayoutScale LayoutScale::Of(const QWidget* widget) { return LayoutScale(widget->font()); }
+
+int LayoutScale::X(double design) const { return static_cast<int>(std::lround(design * x_)); }
+int LayoutScale::Y(double design) const { return static_cast<int>(std::lround(design * y_)); }
+
+QRect LayoutScale::Rect(Place place) const {
+  const int left = X(place.col);
+  const int top = Y(place.row);
+  return {left, top, X(place.col + place.width) - left, Y(place.row + place.height) - top};
+}
+
+QSize LayoutScale::ClientSize(int width, int height) const {
+  return {X(width - kFrameWidth), Y(height - kFrameHeight)};
+}
+
+QSize LayoutScale::WindowSize(QSize client) const {
+  return {static_cast<int>(std::lround(DesignX(client.width()))) + kFrameWidth,
+          static_cast<int>(std::lround(DesignY(client.height()))) + kFrameHeight};
+}
+
+void SetPlace(QWidget* control, Place place) {
+  const QWidget* parent = control->parentWidget() ? control->parentWidget() : control;
+  control->setGeometry(LayoutScale::Of(parent).Rect(place));
+}
+
+void FixWindowSize(QWidget* window, int width, int height) {
+  window->setFixedSize(LayoutScale::Of(window).ClientSize(width, height));
+  window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                         Qt::MSWindowsFixedSizeDialogHint);
+}
+
 QGroupBox* MakeFrame(QWidget* window, const char* name, std::string_view caption, Place place) {
   return Named(new QGroupBox(Q(caption), window), name, place);
 }
 
 QLabel* MakeLabel(QWidget* window, const char* name, std::string_view text, Place place) {
-  auto* label = new QLabel(Q(text), window);
+  auto* label = Named(new QLabel(Q(text), window), name, place);
   label->setTextFormat(Qt::PlainText);
-  if (place.height == 0) place.height = label->sizeHint().height();
-  return Named(label, name, place);
+  if (place.height == 0) label->resize(label->width(), label->sizeHint().height());
+  return label;
 }
 
 QPushButton* MakeButton(QWidget* window, const char* name, std::string_view caption, Place place,
@@ -134,10 +189,10 @@ QLineEdit* MakeTextBox(QWidget* window, const char* name, std::string_view text,
 
 QCheckBox* MakeCheckBox(QWidget* window, const char* name, std::string_view caption, bool checked,
                         Place place) {
-  auto* box = new QCheckBox(Q(caption), window);
+  auto* box = Named(new QCheckBox(Q(caption), window), name, place);
   box->setChecked(checked);
-  if (place.height == 0) place.height = box->sizeHint().height();
-  return Named(box, name, place);
+  if (place.height == 0) box->resize(box->width(), box->sizeHint().height());
+  return box;
 }
 
 RadioGroup::RadioGroup(QWidget* window, const char* name, const List<std::string>& options,
@@ -147,24 +202,23 @@ RadioGroup::RadioGroup(QWidget* window, const char* name, const List<std::string
   auto* group = new QButtonGroup(this);
   group->setExclusive(false);  // SetValue(0) must be able to clear the choice
   const int optionHeight = std::min(step, 25);
-  for (int position = 1; position <= options.size(); ++position) {
+  const int count = options.size();
+  const int extent = count == 0 ? 0 : (count - 1) * step;
+  const bool down = flow == Flow::kDown;
+  const LayoutScale scale = LayoutScale::Of(window);
+  const QRect area = scale.Rect({col, row, down ? optionWidth : extent + optionWidth,
+                                 down ? extent + optionHeight : optionHeight});
+  setGeometry(area);
+  for (int position = 1; position <= count; ++position) {
     auto* button = new QRadioButton(Q(options[position]), this);
     button->setAutoExclusive(false);
     const int offset = (position - 1) * step;
-    if (flow == Flow::kDown) {
-      button->setGeometry(0, offset, optionWidth, optionHeight);
-    } else {
-      button->setGeometry(offset, 0, optionWidth, optionHeight);
-    }
+    const Place option = down ? Place{col, row + offset, optionWidth, optionHeight}
+                              : Place{col + offset, row, optionWidth, optionHeight};
+    button->setGeometry(scale.Rect(option).translated(-area.topLeft()));
     group->addButton(button, position);
+    button->installEventFilter(this);
     buttons_.push_back(button);
-  }
-  const int count = options.size();
-  const int extent = count == 0 ? 0 : (count - 1) * step;
-  if (flow == Flow::kDown) {
-    setGeometry(col, row, optionWidth, extent + optionHeight);
-  } else {
-    setGeometry(col, row, extent + optionWidth, optionHeight);
   }
   SetValue(value);
   // A click always leaves its own option chosen, like a radio button, and
@@ -183,9 +237,35 @@ void RadioGroup::SetValue(int value) {
   for (size_t i = 0; i < buttons_.size(); ++i) {
     buttons_[i]->setChecked(static_cast<int>(i + 1) == value);
   }
+  SetTabStop();
   if (Value() == reported_) return;
   reported_ = Value();
   emit changed(reported_);
+}
+
+void RadioGroup::SetTabStop() {
+  const int stop = std::max(Value(), 1);
+  for (int position = 1; position <= Count(); ++position) {
+    Option(position)->setFocusPolicy(position == stop ? Qt::StrongFocus : Qt::ClickFocus);
+  }
+}
+
+bool RadioGroup::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return false;
+  const int key = static_cast<QKeyEvent*>(event)->key();
+  int step = 0;
+  if (key == Qt::Key_Down || key == Qt::Key_Right) step = 1;
+  if (key == Qt::Key_Up || key == Qt::Key_Left) step = -1;
+  const auto at = std::find(buttons_.begin(), buttons_.end(), watched);
+  if (step == 0 || at == buttons_.end()) return false;
+  const int count = Count();
+  int position = static_cast<int>(at - buttons_.begin()) + 1;
+  do {
+    position = (position - 1 + step + count) % count + 1;
+  } while (!Option(position)->isEnabled() && Option(position) != *at);
+  Option(position)->setFocus(Qt::TabFocusReason);
+  SetValue(position);
+  return true;
 }
 
 KeyBindings::KeyBindings(QWidget* window) : QObject(window), window_(window) {

@@ -1,9 +1,10 @@
 // The window kit of the windowed program: the few kinds of controls its
 // windows are made of, each created with its own name as objectName and its
-// place in pixels (column, row, width, height from the top left of the
-// window's client area), window-level key bindings that act ahead of the
-// controls, window placement by stored centre, and the prompts (message
-// boxes and file dialogs) behind one replaceable interface.
+// place in design pixels (column, row, width, height from the top left of
+// the window's client area) scaled by the window's font, window-level key
+// bindings that act ahead of the controls, window placement by stored
+// centre, and the prompts (message boxes and file dialogs) behind one
+// replaceable interface.
 #pragma once
 
 #include <QCheckBox>
@@ -31,13 +32,58 @@ namespace veltrana {
 QString Q(std::string_view text);
 std::string U8(const QString& text);
 
-// A control's place in its window's client area.
+// A control's place in its window's client area, in design pixels (below).
 struct Place {
   int col = 0;
   int row = 0;
   int width = 0;
   int height = 0;
 };
+
+// The windows are drawn in design pixels: the pixels of the Windows dialog
+// font they were made for ("MS Sans Serif", whose dialog base units are 6 x
+// 13 pixels), and window sizes that include a Windows frame (borders and
+// title bar) around the client area. A LayoutScale turns them into pixels of
+// the font in use, the way dialog units scale a Windows dialog: columns and
+// widths by the ratio of the average character widths, rows and heights by
+// the ratio of the font heights. Every window of the program lays out its
+// controls through the scale of its own font, which DressWindow sets.
+class LayoutScale {
+ public:
+  // The frame that the design sizes of windows include.
+  static constexpr int kFrameWidth = 8;
+  static constexpr int kFrameHeight = 34;
+
+  explicit LayoutScale(const QFont& font);
+  // The scale of a widget's font (a control's parent gives its window's).
+  static LayoutScale Of(const QWidget* widget);
+
+  // Design pixels to pixels, rounded; a place's edges are rounded, so that
+  // controls that touch or keep apart in the design do so when scaled.
+  int X(double design) const;
+  int Y(double design) const;
+  QRect Rect(Place place) const;
+  // Pixels to design pixels.
+  double DesignX(int pixels) const { return pixels / x_; }
+  double DesignY(int pixels) const { return pixels / y_; }
+  // The client size of a window whose design size (frame included) is
+  // width x height, and the design size of a client size.
+  QSize ClientSize(int width, int height) const;
+  QSize WindowSize(QSize client) const;
+
+  double x() const { return x_; }
+  double y() const { return y_; }
+
+ private:
+  double x_;
+  double y_;
+};
+
+// Places a control at a place in design pixels of its parent's scale.
+void SetPlace(QWidget* control, Place place);
+// A window that cannot be sized: the client size of its design size, and a
+// frame without minimize and maximize buttons.
+void FixWindowSize(QWidget* window, int width, int height);
 
 QGroupBox* MakeFrame(QWidget* window, const char* name, std::string_view caption, Place place);
 // A label; a height of 0 takes the label's natural height.
@@ -72,7 +118,15 @@ class RadioGroup : public QWidget {
  signals:
   void changed(int value);
 
+ protected:
+  // The arrow keys choose the next or the previous option, round the group.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
+  // The group is one stop of the TAB key: its chosen option, or its first
+  // when none is chosen.
+  void SetTabStop();
+
   std::vector<QRadioButton*> buttons_;
   // The value last reported; a click has already toggled its option when
   // SetValue runs, so the buttons no longer tell the value before it.
@@ -138,6 +192,9 @@ class Prompts {
   virtual std::optional<std::string> SaveFile(std::string_view title, std::string_view folder,
                                               const List<FileSpec>& filters) = 0;
 };
+
+// The filter text of a file dialog for aFileSpec pairs, one filter each.
+QString FilterText(const List<FileSpec>& filters);
 
 // The prompts in use: Qt's dialogs unless a test installed its own.
 Prompts& CurrentPrompts();

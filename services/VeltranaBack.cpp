@@ -340,7 +340,7 @@ int NumericValue(std::string_view text) {
 // ---- File functions -------------------------------------------------------
 
 std::string FilePath(std::string_view name, const Sys& oSys) {
-  if (IsBareName(name)) return oSys.cDefFolder + kPathSep + std::string(name);
+  if (IsBareName(name) && !oSys.cDefFolder.empty()) return oSys.cDefFolder + kPathSep + std::string(name);
   return std::string(name);
 }
 

@@ -106,7 +106,8 @@ class FileReplacement {
 bool FILEDELETE(std::string_view name, Sys& oSys, bool lSetDef = false);
 
 // The path a file function hands to the operating system for the name: a
-// bare name in the default folder, any other name as it stands. Resolving a
+// bare name in the default folder (in the current folder when there is
+// none, never at the root of the file system), any other name as it stands. Resolving a
 // name once and using the path for every later call keeps them on one file
 // even when the default folder changes in between.
 std::string FilePath(std::string_view name, const Sys& oSys);

@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <stdlib.h>
 
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -126,6 +128,23 @@ TEST_F(ConversionRun, ConvertsOstrivalInTheInputBoxToDevanagariInTheOutputBox) {
   EXPECT_EQ(sys_.cErrFile, "Text errors");
   EXPECT_EQ(sys_.cOutFile, "Text output");
   ExpectIdle();
+}
+
+// A large text in the input box is converted whole, and shown in part.
+TEST_F(ConversionRun, ConvertsALargeTextInTheInputBoxWhole) {
+  UseType(1);
+  SetPanes(Text(), Text(), Text());
+  std::string input;
+  std::string expected;
+  while (input.size() <= kLargeTextBytes) {
+    input += "kama\r\n";
+    expected += "\u0915\u092E\r\n";
+  }
+  window_.ebInputText->SetValue(input, BoxFormat::kUtf8);
+  Run();
+  EXPECT_TRUE(prompts_.shown().empty());
+  EXPECT_TRUE(window_.ebOutputText->HoldsLargeText());
+  EXPECT_EQ(BoxText(window_.ebOutputText), expected);
 }
 
 TEST_F(ConversionRun, ShowsAnsiEngineOutputAsUnicode) {
@@ -476,10 +495,28 @@ TEST_F(ConversionRun, CycleSwapsInputAndOutput) {
   EXPECT_EQ(U8(window_.tbOutputFile->text()), "a.txt");
   EXPECT_EQ(BoxText(window_.ebOutputText), "earlier");
   EXPECT_EQ(Status(), "Input and output swapped.");
+  // Each box shows its new text in its own font: no run of it has a font.
+  for (const RichTextBox* box : {window_.ebInputText, window_.ebOutputText}) {
+    QTextCursor first(box->document());
+    first.movePosition(QTextCursor::NextCharacter);
+    EXPECT_FALSE(first.charFormat().hasProperty(QTextFormat::FontFamilies)) << box->objectName().toStdString();
+  }
   // The panes follow their new choices.
   EXPECT_TRUE(window_.ebInputText->isEnabled());
   EXPECT_FALSE(window_.tbInputFile->isEnabled());
   EXPECT_TRUE(window_.tbOutputFile->isEnabled());
+}
+
+// A large text changes panes as it is, whole.
+TEST_F(ConversionRun, CycleMovesALargeTextWhole) {
+  SetPanes(Text("small"), Text(), Text());
+  std::string large;
+  while (large.size() <= kLargeTextBytes) large += "a line of text\r\n";
+  window_.ebOutputText->SetValue(large, BoxFormat::kUtf8);
+  CONVERTCYCLE(window_);
+  EXPECT_TRUE(window_.ebInputText->HoldsLargeText());
+  EXPECT_EQ(window_.ebInputText->Value(BoxFormat::kUtf8), large);
+  EXPECT_EQ(BoxText(window_.ebOutputText), "small");
 }
 
 // ---- Runtime errors: the stop box, then the process ends with code 1 -------

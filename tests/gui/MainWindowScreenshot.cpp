@@ -1,9 +1,15 @@
 // The main window on a real X screen: the Ostrival example in the input
 // pane, converted by type 1 to Unicode Devanagari in the output pane, and
-// the window grabbed to the PNG file named by the one argument. Fails when
-// the output pane does not hold the expected Devanagari, when a message box
-// came up, or when the grabbed output pane is blank.
+// the window grabbed to the PNG file named by the one argument; then the
+// type window and every subtype window, each grabbed to a PNG file beside
+// it. Fails when the output pane does not hold the expected Devanagari, when
+// a message box came up, when the grabbed output pane is blank, or when a
+// dialog did not come up.
+#include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <functional>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,6 +23,7 @@
 #include <map>
 
 #include "ConversionRun.h"
+#include "TypeDialogs.h"
 #include "FakePrompts.h"
 #include "MainWindow.h"
 #include "Sys.h"
@@ -48,6 +55,56 @@ int MarkedPixels(const QImage& image, const QRect& area) {
   int background = 0;
   for (const auto& entry : counts) background = std::max(background, entry.second);
   return area.width() * area.height() - background;
+}
+
+// Runs `act` on the next modal window once it is shown, if one comes up
+// within 5 s.
+void WhenModalShown(std::function<void(QWidget*)> act) {
+  QElapsedTimer clock;
+  clock.start();
+  auto* poll = new QTimer;
+  QObject::connect(poll, &QTimer::timeout, [poll, act, clock] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal && !clock.hasExpired(5000)) return;
+    poll->stop();
+    poll->deleteLater();
+    if (modal) act(modal);
+  });
+  poll->start(20);
+}
+
+void Save(QWidget* window, const QString& path) {
+  if (!QTest::qWaitForWindowExposed(window)) return;  // nothing to grab
+  QTest::qWait(200);
+  window->grab().save(path, "PNG");
+}
+
+void Press(QWidget* window, const char* name) {
+  if (auto* button = window->findChild<QAbstractButton*>(name)) button->click();
+}
+
+// The type window with each type current, and the subtype window of each
+// type that has one, grabbed to type-window.png and subtype-N.png.
+int ShootDialogs(Sys& oSys, const QString& folder) {
+  int shot = 0;
+  for (int type = 1; type <= oSys.aConvTypes.size(); ++type) {
+    oSys.nConvType = type;
+    WhenModalShown([&, type](QWidget* typeWindow) {
+      if (type == 1) Save(typeWindow, folder + "/type-window.png");
+      auto* subtype = typeWindow->findChild<QAbstractButton*>("btSubtype");
+      if (subtype && subtype->isEnabled() && type != 18) {
+        WhenModalShown([&, type](QWidget* subtypeWindow) {
+          Save(subtypeWindow, folder + QString("/subtype-%1.png").arg(type));
+          ++shot;
+          Press(subtypeWindow, "btQuit");
+        });
+        subtype->click();
+      }
+      Press(typeWindow, "btQuit");
+    });
+    SELECTTYPE(nullptr, "Conversion Type and Subtype", oSys);
+  }
+  return shot > 0 ? 0 : Fail("no subtype window came up");
 }
 
 int Run(const QString& pngPath) {
@@ -83,7 +140,7 @@ int Run(const QString& pngPath) {
   if (MarkedPixels(shot, pane.intersected(shot.rect())) < 500) return Fail("the output pane is blank");
   QDir().mkpath(QFileInfo(pngPath).absolutePath());
   if (!shot.save(pngPath, "PNG")) return Fail("cannot write the PNG file");
-  return 0;
+  return ShootDialogs(oSys, QFileInfo(pngPath).absolutePath());
 }
 
 }  // namespace

@@ -175,11 +175,14 @@ struct LayoutCase {
   std::array<int, 5> buttonCols;
 };
 
+// The layout is checked in design pixels, through the window's scale.
 void ExpectLayout(const MainWindow& window, const LayoutCase& c) {
-  EXPECT_EQ(window.size(), QSize(c.W, c.H));
-  EXPECT_EQ(window.frConvType->geometry(), QRect(10, 10, c.W - 30, 50));
-  EXPECT_EQ(window.laConvType->width(), c.W - 120);
-  EXPECT_EQ(window.btSelectType->pos(), QPoint(c.W - 90, 30));
+  const LayoutScale scale = LayoutScale::Of(&window);
+  const auto at = [&](int col, int row, int width, int height) { return scale.Rect({col, row, width, height}); };
+  EXPECT_EQ(scale.WindowSize(window.size()), QSize(c.W, c.H));
+  EXPECT_EQ(window.frConvType->geometry(), at(10, 10, c.W - 30, 50));
+  EXPECT_EQ(window.laConvType->width(), scale.X(c.W - 120));
+  EXPECT_EQ(window.btSelectType->pos(), at(c.W - 90, 30, 0, 0).topLeft());
   struct PaneRows {
     const QGroupBox* frame;
     const RadioGroup* choice;
@@ -199,17 +202,17 @@ void ExpectLayout(const MainWindow& window, const LayoutCase& c) {
   };
   for (const PaneRows& p : panes) {
     SCOPED_TRACE(p.frame->objectName().toStdString());
-    EXPECT_EQ(p.frame->geometry(), QRect(10, p.row, c.W - 30, c.h + 55));
-    EXPECT_EQ(p.choice->pos(), QPoint(20, p.row + 15));
-    EXPECT_EQ(p.fileBox->geometry(), QRect(70, p.row + 15, c.W - 170, 22));
-    EXPECT_EQ(p.browse->geometry(), QRect(c.W - 90, p.row + 15, 60, 22));
-    EXPECT_EQ(p.textBox->geometry(), QRect(70, p.row + 45, c.W - 170, c.h));
-    EXPECT_EQ(p.expand->geometry(), QRect(c.W - 90, p.row + 45, 60, 22));
+    EXPECT_EQ(p.frame->geometry(), at(10, p.row, c.W - 30, c.h + 55));
+    EXPECT_EQ(p.choice->pos(), at(20, p.row + 15, 0, 0).topLeft());
+    EXPECT_EQ(p.fileBox->geometry(), at(70, p.row + 15, c.W - 170, 22));
+    EXPECT_EQ(p.browse->geometry(), at(c.W - 90, p.row + 15, 60, 22));
+    EXPECT_EQ(p.textBox->geometry(), at(70, p.row + 45, c.W - 170, c.h));
+    EXPECT_EQ(p.expand->geometry(), at(c.W - 90, p.row + 45, 60, 22));
   }
   const QPushButton* bottom[] = {window.btConvert, window.btCycle, window.btFonts, window.btHelp,
                                  window.btExit};
   for (size_t i = 0; i < 5; ++i) {
-    EXPECT_EQ(bottom[i]->geometry(), QRect(c.buttonCols[i], c.buttonRow, 70, 25))
+    EXPECT_EQ(bottom[i]->geometry(), at(c.buttonCols[i], c.buttonRow, 70, 25))
         << bottom[i]->objectName().toStdString();
   }
 }
@@ -233,7 +236,7 @@ TEST_F(MainWindowTest, LayoutFollowsEverySize) {
   MainWindow& window = Open();
   for (const LayoutCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
-    window.resize(c.width, c.height);
+    window.resize(LayoutScale::Of(&window).ClientSize(c.width, c.height));
     QCoreApplication::processEvents();
     ExpectLayout(window, c);
   }
@@ -512,7 +515,8 @@ TEST_F(MainWindowTest, DropDuringARunWaitsUntilTheRunEnds) {
 
 TEST_F(MainWindowTest, ExitStoresTheUnmaximizedGeometryAndSavesTheSettings) {
   MainWindow& window = Open();
-  window.resize(500, 640);
+  // The design size 500 x 640, frame included, stored as its halves.
+  window.resize(LayoutScale::Of(&window).ClientSize(500, 640));
   window.move(40, 30);
   QCoreApplication::processEvents();
   const QRect client = window.geometry();
@@ -537,7 +541,7 @@ TEST_F(MainWindowTest, ExitStoresTheUnmaximizedGeometryAndSavesTheSettings) {
   EXPECT_TRUE(next.isMaximized());
   next.showNormal();
   QCoreApplication::processEvents();
-  EXPECT_EQ(next.size(), QSize(500, 640));
+  EXPECT_EQ(next.DesignSize(), QSize(500, 640));
   next.close();
   EXPECT_EQ(oSys_->hWindows.at("wMain").Max, false);
 }

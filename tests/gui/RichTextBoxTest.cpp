@@ -362,3 +362,83 @@ TEST(RichTextBoxTest, RtfValueIsTheProgramsDocumentOfThePlainTextInTheBoxFont) {
 
 }  // namespace
 }  // namespace veltrana
+
+namespace veltrana {
+namespace {
+
+// A large text: lines of Devanagari (LF) up to at least `bytes` bytes.
+std::string LargeUtf8(size_t bytes) {
+  std::string text;
+  while (text.size() < bytes) text += kNamaste + " " + std::to_string(text.size()) + "\n";
+  return text;
+}
+
+std::string WithCrLfBreaks(const std::string& text) {
+  std::string out;
+  for (const char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  return out;
+}
+
+// A large text is kept whole and read back whole, while the box shows a note
+// and a beginning that ends at a line break; an edit makes the box hold what
+// it shows.
+TEST(RichTextBoxLargeText, KeepsTheWholeAndShowsTheBeginning) {
+  const std::string text = LargeUtf8(3 * kLargeTextBytes);
+  RichTextBox box;
+  box.SetValue(text, BoxFormat::kUtf8, "/texts/in.txt");
+  ASSERT_TRUE(box.HoldsLargeText());
+  const QString shown = box.toPlainText();
+  ASSERT_LT(text.size(), 1000000u);
+  const QString size = QString("%1,%2").arg(text.size() / 1000).arg(text.size() % 1000, 3, 10, QChar('0'));
+  EXPECT_TRUE(shown.startsWith("[A large text of " + size + " bytes")) << shown.left(120).toStdString();
+  EXPECT_TRUE(shown.contains("The whole text is in /texts/in.txt."));
+  EXPECT_LT(shown.toUtf8().size(), static_cast<qsizetype>(kLargeTextBytes));
+  EXPECT_TRUE(shown.endsWith('\n'));  // cut after a whole line
+  EXPECT_FALSE(shown.contains(QChar(0xFFFD)));
+  EXPECT_EQ(box.Value(BoxFormat::kUtf8), WithCrLfBreaks(text));
+  EXPECT_FALSE(box.IsBlank());
+  box.SetFontSpec("DejaVu Sans", 12);  // a font changes nothing of the content
+  EXPECT_TRUE(box.HoldsLargeText());
+
+  box.moveCursor(QTextCursor::End);
+  box.insertPlainText("x");
+  EXPECT_FALSE(box.HoldsLargeText());
+  EXPECT_EQ(QString::fromStdString(box.Value(BoxFormat::kUtf8)), QString(shown + "x").replace("\n", "\r\n"));
+}
+
+// A large text without line breaks is cut between characters, in every
+// plain format; RTF shows the beginning of its characters.
+TEST(RichTextBoxLargeText, BeginningNeverCutsACharacter) {
+  std::string utf8;
+  while (utf8.size() <= 2 * kLargeTextBytes) utf8 += kGrinningUtf8 + kNamaste;
+  const std::string utf16 = std::get<std::string>(tessaron::U8TOUNI(utf8, tessaron::UNI_UTF16LE, false, nullptr, true));
+  const std::string rtf = tessaron::UNITORTF(utf8, tessaron::UNI_UTF8, false, nullptr, true, std::nullopt, "Arial", 10);
+  const std::pair<std::string, BoxFormat> values[] = {
+      {utf8, BoxFormat::kUtf8}, {utf16, BoxFormat::kUtf16Le}, {rtf, BoxFormat::kRtf}};
+  for (const auto& [bytes, format] : values) {
+    SCOPED_TRACE(static_cast<int>(format));
+    RichTextBox box;
+    box.SetValue(bytes, format);
+    ASSERT_TRUE(box.HoldsLargeText());
+    const QString shown = box.toPlainText().section("]\n\n", 1);
+    EXPECT_FALSE(shown.contains(QChar(0xFFFD)));
+    EXPECT_TRUE(QString::fromStdString(utf8).startsWith(shown));
+    EXPECT_GT(shown.size(), 1000);
+    EXPECT_EQ(box.Value(BoxFormat::kUtf8), utf8);
+  }
+}
+
+TEST(RichTextBoxLargeText, ClearingOrASmallValueDropsTheLargeText) {
+  RichTextBox box;
+  box.SetValue(LargeUtf8(kLargeTextBytes + 1), BoxFormat::kUtf8);
+  box.clear();
+  EXPECT_FALSE(box.HoldsLargeText());
+  EXPECT_TRUE(box.IsBlank());
+  box.SetValue(LargeUtf8(kLargeTextBytes + 1), BoxFormat::kUtf8);
+  box.SetValue("small", BoxFormat::kUtf8);
+  EXPECT_FALSE(box.HoldsLargeText());
+  EXPECT_EQ(box.Value(BoxFormat::kUtf8), "small");
+}
+
+}  // namespace
+}  // namespace veltrana

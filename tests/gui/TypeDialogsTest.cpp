@@ -140,17 +140,19 @@ TEST_F(TypeDialogsTest, TypeWindowShowsTheCurrentTypeAndItsSubtypeOnly) {
   settings.nConvType = 13;
   RunTypeWindow([&](QDialog& window) {
     EXPECT_EQ(window.windowTitle(), "Conversion Type and Subtype");
-    EXPECT_EQ(window.size(), QSize(610, 570));
+    const LayoutScale scale = LayoutScale::Of(&window);
+    EXPECT_EQ(scale.WindowSize(window.size()), QSize(610, 570));
     EXPECT_EQ(window.minimumSize(), window.maximumSize());
-    EXPECT_EQ(Find<QWidget>(window, "frConvType")->geometry(), QRect(10, 10, 580, 480));
+    EXPECT_FALSE(window.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(Find<QWidget>(window, "frConvType")->geometry(), scale.Rect({10, 10, 580, 480}));
     auto* types = Find<RadioGroup>(window, "rgConvType");
     EXPECT_EQ(types->Count(), 18);
     EXPECT_EQ(types->Value(), 13);
-    EXPECT_EQ(types->geometry().topLeft(), QPoint(20, 30));
-    EXPECT_EQ(types->Option(2)->geometry().y(), 25);
+    EXPECT_EQ(types->geometry().topLeft(), scale.Rect({20, 30, 0, 0}).topLeft());
+    EXPECT_EQ(types->Option(2)->geometry().y(), scale.Y(55) - scale.Y(30));
     for (int n = 1; n <= 17; ++n) {
       const QRect place = Find<QLabel>(window, kLabels[n - 1])->geometry();
-      EXPECT_EQ(QRect(place.x(), place.y(), place.width(), 0), QRect(325, 35 + 25 * (n - 1), 240, 0));
+      EXPECT_EQ(QRect(place.x(), place.y(), place.width(), 0), scale.Rect({325, 35 + 25 * (n - 1), 240, 0}));
       EXPECT_EQ(LabelText(window, kLabels[n - 1]), n == 13 ? SubtypeText(settings, 13) : "")
           << kLabels[n - 1];
     }
@@ -167,7 +169,7 @@ TEST_F(TypeDialogsTest, TypeWindowShowsTheCurrentTypeAndItsSubtypeOnly) {
     for (const auto& button : buttons) {
       auto* control = Find<QAbstractButton>(window, button.name);
       EXPECT_EQ(control->text(), button.caption);
-      EXPECT_EQ(control->geometry(), QRect(button.col, 500, 70, 25)) << button.name;
+      EXPECT_EQ(control->geometry(), scale.Rect({button.col, 500, 70, 25})) << button.name;
       EXPECT_EQ(control->isEnabled(), button.enabled) << button.name;
     }
     Click(window, "btQuit");
@@ -548,20 +550,23 @@ TEST_F(TypeDialogsTest, EverySubtypeWindowHasItsControlsInPlace) {
     settings.hWindows.set("wSubType", Centre(300, 400));
     RunSubtypeWindow(layout.type, [&](QDialog& window) {
       SCOPED_TRACE("type " + std::to_string(layout.type));
-      EXPECT_EQ(window.size(), layout.size);
+      const LayoutScale scale = LayoutScale::Of(&window);
+      EXPECT_EQ(scale.WindowSize(window.size()), layout.size);
       EXPECT_EQ(window.minimumSize(), window.maximumSize());
       EXPECT_EQ(U8(window.windowTitle()), settings.cConvType);
       const Geometry placed = CentreOf(window);
       EXPECT_EQ(placed, Centre(300, 400));
       for (const Control& control : layout.controls) {
         QRect place = Find(window, control.name)->geometry();
-        if (control.place.height() == 0) place.setHeight(0);
-        EXPECT_EQ(place, control.place) << control.name;
+        const QRect& design = control.place;
+        QRect expected = scale.Rect({design.x(), design.y(), design.width(), design.height()});
+        if (design.height() == 0) place.setHeight(0), expected.setHeight(0);
+        EXPECT_EQ(place, expected) << control.name;
       }
       const char* const buttons[] = {"btExit", "btQuit", "btHelp"};
       for (size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(Find(window, buttons[i])->geometry(),
-                  QRect(layout.buttonCols[i], layout.buttonRow, 65, 25))
+                  scale.Rect({layout.buttonCols[i], layout.buttonRow, 65, 25}))
             << buttons[i];
       }
       EXPECT_FALSE(Find(window, "btHelp")->isEnabled());

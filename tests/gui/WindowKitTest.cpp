@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -19,12 +20,67 @@ List<std::string> Options(std::initializer_list<const char*> texts) {
   return list;
 }
 
+// The arrow keys move the choice round the group, passing a disabled option;
+// TAB stops at the chosen option only (the first when none is chosen).
+TEST(RadioGroupTest, ArrowsChooseAndTheGroupIsOneTabStop) {
+  QWidget window;
+  RadioGroup group(&window, "rgMarkType", Options({"a", "b", "c"}), 0, 10, 10, 60);
+  const auto stops = [&] {
+    std::vector<int> positions;
+    for (int n = 1; n <= group.Count(); ++n) {
+      if (group.Option(n)->focusPolicy() & Qt::TabFocus) positions.push_back(n);
+    }
+    return positions;
+  };
+  EXPECT_EQ(stops(), std::vector<int>{1});
+  group.Option(2)->setEnabled(false);
+  const std::pair<Qt::Key, int> presses[] = {
+      {Qt::Key_Down, 3}, {Qt::Key_Right, 1}, {Qt::Key_Up, 3}, {Qt::Key_Left, 1}};
+  int from = 1;
+  for (const auto& [key, expected] : presses) {
+    QTest::keyClick(group.Option(from), key);
+    EXPECT_EQ(group.Value(), expected) << key;
+    EXPECT_EQ(stops(), std::vector<int>{expected});
+    from = expected;
+  }
+}
+
+// Design pixels scale by the font: a larger font gives larger places whose
+// edges still meet, and window sizes lose and regain their frame.
+TEST(LayoutScaleTest, ScalesByTheFontAndKeepsEdgesTogether) {
+  QFont small = QApplication::font();
+  small.setPointSize(9);
+  QFont large = small;
+  large.setPointSize(18);
+  const LayoutScale one(small);
+  const LayoutScale two(large);
+  EXPECT_GT(two.x(), one.x() * 1.5);
+  EXPECT_GT(two.y(), one.y() * 1.5);
+  for (const LayoutScale& scale : {one, two}) {
+    const QRect left = scale.Rect({10, 10, 33, 25});
+    const QRect right = scale.Rect({43, 35, 20, 25});
+    EXPECT_EQ(left.right() + 1, right.left());
+    EXPECT_EQ(left.bottom() + 1, right.top());
+    EXPECT_EQ(scale.WindowSize(scale.ClientSize(470, 620)), QSize(470, 620));
+    EXPECT_EQ(scale.ClientSize(470, 620),
+              QSize(scale.X(470 - LayoutScale::kFrameWidth), scale.Y(620 - LayoutScale::kFrameHeight)));
+  }
+}
+
+TEST(FileDialogTest, FiltersShowTheirPatternsOnce) {
+  List<FileSpec> filters;
+  filters.push_back({"Text Files (*.txt)", "*.txt"});
+  filters.push_back({"Ini Files", "*.ini;*.cfg"});
+  EXPECT_EQ(FilterText(filters), "Text Files (*.txt);;Ini Files (*.ini *.cfg)");
+}
+
 TEST(RadioGroupTest, ChoosesClearsAndReportsChanges) {
   QWidget window;
   RadioGroup group(&window, "rgInType", Options({"&File", "&Text"}), 2, 20, 85, 45, 30);
   EXPECT_EQ(group.objectName(), "rgInType");
   EXPECT_EQ(group.Value(), 2);
-  EXPECT_EQ(group.Option(2)->geometry().y(), 30);
+  const LayoutScale scale = LayoutScale::Of(&window);
+  EXPECT_EQ(group.Option(2)->geometry().y(), scale.Y(115) - scale.Y(85));
 
   QSignalSpy changes(&group, &RadioGroup::changed);
   QTest::mouseClick(group.Option(1), Qt::LeftButton);

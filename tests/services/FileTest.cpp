@@ -108,6 +108,26 @@ TEST_F(FileServices, SetDefaultFolderFromAPathEvenWhenTheFileIsMissing) {
   EXPECT_EQ(sys_.cDefFolder, folder_.Path() + "/");  // without lSetDef it stays
 }
 
+// Without a default folder (the window took one from a bare name) a bare
+// name is a file of the current folder, not of the root.
+TEST_F(FileServices, BareNamesWithoutDefaultFolderLieInTheCurrentFolder) {
+  const fs::path before = fs::current_path();
+  fs::current_path(folder_.Path());
+  sys_.cDefFolder.clear();
+  Put("in.txt", "x");
+  const bool found = ISFILE("in.txt", sys_);
+  const std::string read = FILEREAD("in.txt", sys_);
+  const bool written = FILEWRITE("out.txt", "y", sys_);
+  const bool same = ISSAMEFILE("in.txt", folder_ / "in.txt", sys_);
+  fs::current_path(before);
+  EXPECT_TRUE(found);
+  EXPECT_EQ(read, "x");
+  EXPECT_TRUE(written);
+  EXPECT_EQ(Get("out.txt"), "y");
+  EXPECT_TRUE(same);
+  EXPECT_EQ(sys_.cDefFolder, "");
+}
+
 TEST_F(FileServices, WriteReplacesTheWholeFileAndLeavesNoTemporary) {
   EXPECT_TRUE(FILEWRITE("out.txt", "", sys_));
   EXPECT_TRUE(fs::is_regular_file(folder_ / "out.txt"));

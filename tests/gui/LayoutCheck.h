@@ -1,0 +1,129 @@
+// The layout check of a window: every control's text is fully visible (the
+// room the style leaves for it holds the text's width and height), and no
+// two controls of one parent overlap, a frame's caption counting as a
+// control. Any window of the program can be checked, at any time after its
+// controls are placed; the faults are plain sentences naming the controls.
+#pragma once
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QStyle>
+#include <QStyleOption>
+#include <QWidget>
+#include <string>
+#include <vector>
+
+namespace veltrana {
+
+namespace layout_check {
+
+inline std::string Name(const QWidget* widget) {
+  const QString name = widget->objectName();
+  return (name.isEmpty() ? QString::fromLatin1(widget->metaObject()->className()) : name).toStdString();
+}
+
+inline QSize TextSize(const QWidget* widget, const QString& text, int flags = Qt::TextShowMnemonic) {
+  return widget->fontMetrics().size(flags, text);
+}
+
+// The room the style draws a button's text in.
+inline QRect ButtonTextRoom(const QAbstractButton* button) {
+  QStyleOptionButton option;
+  option.initFrom(button);
+  option.text = button->text();
+  QStyle::SubElement element = QStyle::SE_PushButtonContents;
+  if (qobject_cast<const QCheckBox*>(button)) element = QStyle::SE_CheckBoxContents;
+  if (qobject_cast<const QRadioButton*>(button)) element = QStyle::SE_RadioButtonContents;
+  return button->style()->subElementRect(element, &option, button);
+}
+
+// A frame's caption, in its parent's coordinates: the room the style gives
+// it, as high as the text's lines (the style draws it from the top).
+inline QRect CaptionRect(const QGroupBox* frame) {
+  QStyleOptionGroupBox option;
+  option.initFrom(frame);
+  option.text = frame->title();
+  option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+  option.textAlignment = frame->alignment();
+  option.lineWidth = 1;
+  const QRect label = frame->style()->subControlRect(QStyle::CC_GroupBox, &option,
+                                                     QStyle::SC_GroupBoxLabel, frame);
+  return QRect(label.topLeft(), QSize(label.width(), frame->fontMetrics().height())).translated(frame->pos());
+}
+
+inline void CheckText(const QWidget* widget, std::vector<std::string>& faults) {
+  const auto fits = [&](const QSize& needed, const QRect& room, const QString& text) {
+    if (needed.width() > room.width() || needed.height() > room.height()) {
+      faults.push_back(Name(widget) + ": \"" + text.toStdString() + "\" needs " +
+                       std::to_string(needed.width()) + " x " + std::to_string(needed.height()) +
+                       ", has " + std::to_string(room.width()) + " x " +
+                       std::to_string(room.height()));
+    }
+  };
+  if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+    if (!button->text().isEmpty()) fits(TextSize(button, button->text()), ButtonTextRoom(button), button->text());
+  } else if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+    if (!label->text().isEmpty() && !label->wordWrap()) {
+      const int flags = label->textFormat() == Qt::PlainText ? 0 : Qt::TextShowMnemonic;
+      fits(TextSize(label, label->text(), flags), label->contentsRect(), label->text());
+    }
+  } else if (const auto* frame = qobject_cast<const QGroupBox*>(widget)) {
+    const QRect caption = CaptionRect(frame).translated(-frame->pos());
+    fits(TextSize(frame, frame->title()), caption.intersected(frame->rect()), frame->title());
+  } else if (const auto* box = qobject_cast<const QLineEdit*>(widget)) {
+    const int frameWidth = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box);
+    const QRect room = box->rect().adjusted(frameWidth + 2, frameWidth, -frameWidth - 2, -frameWidth);
+    fits(TextSize(box, box->text().isEmpty() ? QStringLiteral("0") : box->text(), 0), room, box->text());
+  }
+}
+
+inline bool IsFrame(const QWidget* widget) { return qobject_cast<const QGroupBox*>(widget) != nullptr; }
+
+// Controls are checked for their text; containers (windows, pages, radio
+// groups) for the overlaps of their children.
+inline bool IsControl(const QWidget* widget) {
+  return qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QLabel*>(widget) ||
+         qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QAbstractScrollArea*>(widget);
+}
+
+inline void CheckChildren(const QWidget* parent, std::vector<std::string>& faults) {
+  std::vector<std::pair<const QWidget*, QRect>> placed;
+  for (const QObject* object : parent->children()) {
+    const auto* child = qobject_cast<const QWidget*>(object);
+    if (!child || child->isWindow() || child->isHidden() || qobject_cast<const QStatusBar*>(child)) continue;
+    CheckText(child, faults);
+    placed.emplace_back(child, IsFrame(child) ? CaptionRect(static_cast<const QGroupBox*>(child)) : child->geometry());
+    if (!IsControl(child)) CheckChildren(child, faults);
+  }
+  for (size_t i = 0; i < placed.size(); ++i) {
+    for (size_t j = i + 1; j < placed.size(); ++j) {
+      if (placed[i].second.intersects(placed[j].second)) {
+        const auto text = [](const QRect& r) {
+          return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+                 std::to_string(r.height());
+        };
+        faults.push_back(Name(placed[i].first) + " (" + text(placed[i].second) + ") overlaps " +
+                         Name(placed[j].first) + " (" + text(placed[j].second) + ")");
+      }
+    }
+  }
+}
+
+}  // namespace layout_check
+
+// The layout faults of a window; empty when every text fits and nothing
+// overlaps.
+inline std::vector<std::string> LayoutFaults(const QWidget* window) {
+  std::vector<std::string> faults;
+  layout_check::CheckChildren(window, faults);
+  return faults;
+}
+
+}  // namespace veltrana

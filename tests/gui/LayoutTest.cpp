@@ -1,0 +1,100 @@
+// Every window and dialog of the program at its default size: each
+// control's text is fully visible and no two controls overlap.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <algorithm>
+#include <string>
+
+#include "LayoutCheck.h"
+#include "MainWindow.h"
+#include "ModalDriver.h"
+#include "TypeDialogs.h"
+
+namespace veltrana {
+namespace {
+
+void ExpectWhole(const QWidget& window, const std::string& which) {
+  for (const std::string& fault : LayoutFaults(&window)) ADD_FAILURE() << which << ": " << fault;
+}
+
+// Runs `step` on the next modal window once it is shown.
+void WhenShown(std::function<void(QDialog&)> step) {
+  WhenModalShown([step = std::move(step)](QWidget* modal) {
+    auto* dialog = qobject_cast<QDialog*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    step(*dialog);
+  });
+}
+
+void Click(QWidget& window, const char* name) {
+  auto* button = window.findChild<QAbstractButton*>(QString::fromLatin1(name));
+  ASSERT_NE(button, nullptr) << name;
+  button->click();
+}
+
+template <typename Control>
+void Put(QWidget& window, const char* name, const char* text, QRect place) {
+  auto* control = new Control(text, &window);
+  control->setObjectName(name);
+  control->setGeometry(place);
+}
+
+// The check itself: a caption wider than its button, a label cut in height
+// and a frame's caption on a control are faults; a wide button is none.
+TEST(LayoutTest, CheckFindsCutTextsAndOverlaps) {
+  QWidget window;
+  Put<QPushButton>(window, "btNarrow", "&Subtype F2", {10, 10, 30, 25});
+  Put<QLabel>(window, "laFlat", "Starting column", {10, 50, 200, 4});
+  Put<QGroupBox>(window, "frType", "Input type", {10, 100, 200, 80});
+  Put<QPushButton>(window, "btUnder", "OK", {30, 102, 100, 30});
+  Put<QPushButton>(window, "btWide", "&Subtype F2", {220, 10, 200, 30});
+  const std::vector<std::string> faults = LayoutFaults(&window);
+  const auto found = [&](const std::string& start) {
+    return std::count_if(faults.begin(), faults.end(), [&](const std::string& f) { return f.starts_with(start); });
+  };
+  EXPECT_EQ(found("btNarrow: \"&Subtype F2\" needs "), 1);
+  EXPECT_EQ(found("laFlat: "), 1);
+  EXPECT_EQ(found("frType ("), 1);
+  EXPECT_EQ(found("btWide"), 0);
+  EXPECT_EQ(faults.size(), 3u);
+}
+
+TEST(LayoutTest, MainWindowShowsEveryTextWhole) {
+  Sys oSys(false);
+  MainWindow window(oSys, "");
+  window.show();
+  QCoreApplication::processEvents();
+  ExpectWhole(window, "wMain");
+}
+
+// The type window with each type current (so that each subtype label shows
+// its text) and the subtype window of each type.
+TEST(LayoutTest, TypeAndSubtypeWindowsShowEveryTextWhole) {
+  Sys oSys(false);
+  for (int type = 1; type <= oSys.aConvTypes.size(); ++type) {
+    SCOPED_TRACE("type " + std::to_string(type));
+    oSys.nConvType = type;
+    WhenShown([type](QDialog& typeWindow) {
+      ExpectWhole(typeWindow, "wConvType");
+      auto* subtype = typeWindow.findChild<QAbstractButton*>("btSubtype");
+      if (subtype && subtype->isEnabled() && type != 18) {
+        WhenShown([type](QDialog& subtypeWindow) {
+          ExpectWhole(subtypeWindow, "wSubType of type " + std::to_string(type));
+          Click(subtypeWindow, "btQuit");
+        });
+        subtype->click();
+      }
+      Click(typeWindow, "btQuit");
+    });
+    SELECTTYPE(nullptr, "Conversion Type and Subtype", oSys);
+  }
+}
+
+}  // namespace
+}  // namespace veltrana
