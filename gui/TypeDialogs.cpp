@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ConversionTypes.h"
+#include "HelpWindows.h"
 #include "VeltranaConvert.h"
 #include "WindowKit.h"
 
@@ -50,29 +51,34 @@ struct ButtonRow {
   std::array<int, 3> cols;
 };
 
-// A fixed-size modal window with OK (btExit, Enter), Cancel (btQuit, Esc,
-// the close box) and a disabled Help (btHelp) that comes with the help
-// viewer. OK runs `accepted` and then closes the window.
+// A fixed-size window, modal to its owner only (the help viewer and the
+// About box stay usable), with OK (btExit, Enter), Cancel (btQuit, Esc, the
+// close box) and Help (btHelp, F1) that opens a help topic. OK runs
+// `accepted` and then closes the window.
 class ModalWindow {
  public:
   ModalWindow(QWidget* owner, const char* name, const Sys& look, std::string_view title,
               QSize size)
       : window(owner), keys(&window) {
     window.setObjectName(QString::fromLatin1(name));
+    window.setWindowModality(Qt::WindowModal);
     window.setFixedSize(size);
     DressWindow(&window, look, title);
   }
 
-  void AddButtons(ButtonRow place, int width, std::function<void()> accepted) {
+  void AddButtons(ButtonRow place, int width, const std::string& helpTopic,
+                  std::function<void()> accepted) {
     QPushButton* ok = MakeButton(&window, "btExit", "&OK", {place.cols[0], place.row, width, 25});
     QPushButton* cancel =
         MakeButton(&window, "btQuit", "&Cancel", {place.cols[1], place.row, width, 25});
-    MakeButton(&window, "btHelp", "&Help", {place.cols[2], place.row, width, 25})->setEnabled(false);
+    QPushButton* help = MakeButton(&window, "btHelp", "&Help", {place.cols[2], place.row, width, 25});
     QObject::connect(ok, &QPushButton::clicked, &window, [this, accepted = std::move(accepted)] {
       accepted();
       window.accept();
     });
     QObject::connect(cancel, &QPushButton::clicked, &window, &QDialog::reject);
+    QObject::connect(help, &QPushButton::clicked, &window, [helpTopic] { SHOWHELP(helpTopic); });
+    keys.Bind(Qt::Key_F1, [helpTopic] { SHOWHELP(helpTopic); });
     keys.Bind(Qt::Key_Return, [ok] { ok->click(); });
     keys.Bind(Qt::Key_Escape, [cancel] { cancel->click(); });
   }
@@ -321,7 +327,7 @@ const std::map<std::string_view, SubtypePage>& SubtypePages() {
 void RunSubtypeWindow(QWidget* owner, Sys& working, const SubtypePage& page) {
   ModalWindow subtype(owner, "wSubType", working, working.cConvType, page.size);
   const Apply apply = page.build(subtype.window, working);
-  subtype.AddButtons(page.buttons, 65, [&] { apply(working); });
+  subtype.AddButtons(page.buttons, 65, working.aConvPages[working.nConvType], [&] { apply(working); });
   RunAtStoredCentre(subtype.window, working, kSubtypeWindow);
 }
 
@@ -382,7 +388,7 @@ void SELECTTYPE(QWidget* owner, std::string_view title, Sys& oSys) {
     const int n = ConversionTypeNumber(row);
     if (row.subtypeLabel) MakeLabel(window, row.subtypeLabel, "", {325, 35 + 25 * (n - 1), 240, 0});
   }
-  type.AddButtons({500, {135, 230, 420}}, 70, [&] { oSys = working; });
+  type.AddButtons({500, {135, 230, 420}}, 70, oSys.cTypesHelp, [&] { oSys = working; });
   QPushButton* subtype = MakeButton(window, "btSubtype", "&Subtype F2", {325, 500, 70, 25});
   subtype->setEnabled(SubtypeWindowBuilt(types->Value()));
   QObject::connect(subtype, &QPushButton::clicked, window,

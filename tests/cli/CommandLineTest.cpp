@@ -295,7 +295,7 @@ TEST(OnATerminal, WaitsForAKeyWhenAsked) {
       {{"/X"}, "k", 2, Stop("Syntax error: /X") + prompt + "k"},
       {{"/Q", "/X"}, "", 2, ""},
       {{"/Q", "/W", "/X"}, "\x1b", 2, prompt},
-      {{"/T=UNICODEQUERY", "/?", "/W"}, "y", 0, "\nSee VELTRANA.CHM for more information.\nVeltrana version 6.4\n" + prompt + "y"},
+      {{"/T=UNICODEQUERY", "/?", "/W"}, "y", 0, "\nSee Help in the windowed program Veltrana for more information.\nVeltrana version 6.4\n" + prompt + "y"},
   };
   for (const TerminalCase& c : cases) {
     SCOPED_TRACE(c.args.back());
