@@ -130,7 +130,7 @@ void COMMANDHELP(const Sys& oSys, std::string_view typeCode) {
   const int type = CodeIndex(oSys.aConvCodes, typeCode);
   const std::string page = type == 0 ? GeneralPage(oSys) : TypePageText(oSys, type);
   ConsoleWrite("\n" + page +
-               Lines({"", "See VELTRANA.CHM for more information.", "Veltrana version " + oSys.cVersion}));
+               Lines({"", "See Help in the windowed program Veltrana for more information.", "Veltrana version " + oSys.cVersion}));
   WAITKEY();
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "HelpWindows.h"
 #include "MainWindow.h"
 #include "Sys.h"
 #include "WindowError.h"
@@ -16,6 +17,7 @@ namespace veltrana {
 // window with its own release handling.
 int MAIN(std::string_view fileName) try {
   Sys oSys(true);
+  REGISTERHELP();
   MainWindow wMain(oSys, fileName);
   QObject::connect(&wMain, &MainWindow::released, qApp, [] {
     QApplication::closeAllWindows();

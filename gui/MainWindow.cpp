@@ -12,7 +12,10 @@
 #include <cmath>
 
 #include "ConversionRun.h"
+#include "ExpandWindow.h"
+#include "FontsWindow.h"
 #include "FrontEnd.h"
+#include "HelpWindows.h"
 #include "TypeDialogs.h"
 #include "VeltranaBack.h"
 #include "VeltranaConvert.h"
@@ -101,11 +104,6 @@ void MainWindow::BuildControls() {
   btFonts = MakeButton(client, "btFonts", "F&onts F7", {270, 380, 70, 25}, "Program settings");
   btHelp = MakeButton(client, "btHelp", "&Help", {400, 380, 70, 25}, "Display help menu");
   btExit = MakeButton(client, "btExit", "Ex&it", {530, 380, 70, 25}, "Exit this program");
-  // The fonts window, the help and the expanded text windows are not part
-  // of the program yet: their buttons stay disabled and their keys unbound.
-  for (QWidget* notBuilt : {btFonts, btHelp, btExpandInput, btExpandError, btExpandOutput}) {
-    notBuilt->setEnabled(false);
-  }
 
   STATUSITEM = new QLabel(this);
   STATUSITEM->setObjectName("STATUSITEM");
@@ -131,6 +129,8 @@ void MainWindow::ConnectHandlers() {
   connect(btSelectType, &QPushButton::clicked, this, [this] { SelectType(); });
   connect(btConvert, &QPushButton::clicked, this, [this] { CONVERTBUTTON(true); });
   connect(btCycle, &QPushButton::clicked, this, [this] { Swap(); });
+  connect(btFonts, &QPushButton::clicked, this, [this] { Fonts(); });
+  connect(btHelp, &QPushButton::clicked, this, [this] { CONVERTHELP(this, oSys); });
   connect(btExit, &QPushButton::clicked, this, [this] { MAINEXIT(true); });
 }
 
@@ -187,6 +187,7 @@ void MainWindow::Connect(const Pane& pane) {
   });
   connect(pane.fileBox, &QLineEdit::textChanged, this, [this] { SetStatus(""); });
   connect(pane.browse, &QPushButton::clicked, this, [this, &pane] { Browse(pane); });
+  connect(pane.expand, &QPushButton::clicked, this, [this, &pane] { Expand(pane); });
 }
 
 void MainWindow::SetStatus(std::string_view text) { STATUSITEM->setText(Q(text)); }
@@ -201,6 +202,7 @@ void MainWindow::EnablePane(const Pane& pane, bool on) {
   pane.fileBox->setEnabled(on && pane.IsFile());
   pane.browse->setEnabled(on && pane.IsFile());
   pane.textBox->setEnabled(on && !pane.IsFile());
+  pane.expand->setEnabled(on && !pane.IsFile());
 }
 
 void MainWindow::SETCONTROLS() {
@@ -213,7 +215,7 @@ void MainWindow::SETCONTROLS() {
 void MainWindow::MAINSWITCH(bool on) {
   if (closing) return;  // the window is gone: the abandoned run changes nothing
   TakeChoices();
-  QWidget* const switched[] = {frConvType, laConvType, btSelectType, btCycle};
+  QWidget* const switched[] = {frConvType, laConvType, btSelectType, btCycle, btFonts, btHelp};
   for (QWidget* control : switched) control->setEnabled(on);
   for (const Pane& pane : panes_) {
     pane.frame->setEnabled(on);
@@ -299,11 +301,13 @@ void MainWindow::IDLEKEYS() {
   keys_->Clear();
   keys_->Bind(Qt::Key_Return, [this] { CONVERTBUTTON(true); });
   keys_->Bind(Qt::Key_Escape, [this] { MAINEXIT(false); });
+  keys_->Bind(Qt::Key_F1, [] { SHOWHELP(); });
   keys_->Bind(Qt::Key_F2, [this] { SelectType(); });
   keys_->Bind(Qt::Key_F3, [this] { PaneKey(panes_[0]); });
   keys_->Bind(Qt::Key_F4, [this] { PaneKey(panes_[1]); });
   keys_->Bind(Qt::Key_F5, [this] { PaneKey(panes_[2]); });
   keys_->Bind(Qt::Key_F6, [this] { Swap(); });
+  keys_->Bind(Qt::Key_F7, [this] { Fonts(); });
   btConvert->setText("&Convert");
   btConvert->setToolTip("Convert input to output");
   busy_ = false;
@@ -356,11 +360,31 @@ void MainWindow::Browse(const Pane& pane) {
   oSys.cDefFolder = FolderOf(U8(pane.fileBox->text()));
 }
 
-// F3, F4 and F5: Browse for a pane whose choice is File. With the choice
-// Text the key belongs to the expanded text window, which the program does
-// not have yet, so it does nothing.
+// F3, F4 and F5: the pane's Expand action while its Expand button is
+// enabled (choice Text), else its Browse action.
 void MainWindow::PaneKey(const Pane& pane) {
-  if (pane.IsFile()) Browse(pane);
+  if (pane.expand->isEnabled()) {
+    Expand(pane);
+  } else if (pane.IsFile()) {
+    Browse(pane);
+  }
+}
+
+// The expanded text window of a pane; the input pane's also clears the
+// status text.
+void MainWindow::Expand(const Pane& pane) {
+  if (closing) return;
+  const int number = static_cast<int>(&pane - panes_.data()) + kExpandInput;
+  if (number == kExpandInput) SetStatus("");
+  EXPANDEDIT(number, oSys, pane.textBox, this);
+}
+
+// The fonts window; when it closes, the input box takes its new font.
+void MainWindow::Fonts() {
+  if (closing) return;
+  CONVERTFONTS(this, oSys, [this] {
+    if (!closing) SETCONTROLS();
+  });
 }
 
 void MainWindow::MAINEXIT(bool confirmed) {
@@ -396,6 +420,7 @@ void MainWindow::MAINRELEASE() {
   // after the save, so that no break leaves this handler.
   ClearRunBreak();
   oSys.Write();
+  DROPEXPANDED();
   if (running) RequestRunBreak();
   emit released();
 }

@@ -136,6 +136,8 @@ class MainWindow : public QMainWindow {
   void SelectType();
   void Browse(const Pane& pane);
   void PaneKey(const Pane& pane);
+  void Expand(const Pane& pane);
+  void Fonts();
   void Swap();
 
   std::array<Pane, 3> panes_{};

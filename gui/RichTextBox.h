@@ -55,6 +55,8 @@ class RichTextBox : public QTextEdit {
   // The box's font: the name (absent: the kit's default) and the size in
   // points. Text shown without a font of its own follows it.
   void SetFontSpec(const std::optional<std::string>& name, int points);
+  const std::optional<std::string>& FontName() const { return fontName_; }
+  int FontPoints() const { return fontPoints_; }
 
   // True when the text is empty or holds only blanks, TABs, CR and LF.
   bool IsBlank() const;

@@ -14,6 +14,7 @@
 
 #include "ConversionTypes.h"
 #include "CustomConversion.h"
+#include "HelpWindows.h"
 #include "LineSorting.h"
 #include "RichTextBox.h"
 #include "TextFiles.h"
@@ -57,10 +58,11 @@ struct ButtonRow {
   std::array<int, 3> cols;
 };
 
-// A fixed-size modal window with OK (btExit, Enter), Cancel (btQuit, Esc,
-// the close box) and a disabled Help (btHelp) that comes with the help
-// viewer. OK runs `accepted` and then closes the window, unless `accepted`
-// refuses (returns false).
+// A fixed-size window, modal to its owner only (the help viewer and the
+// About box stay usable), with OK (btExit, Enter), Cancel (btQuit, Esc, the
+// close box) and Help (btHelp, F1) that opens a help topic. OK runs
+// `accepted` and then closes the window, unless `accepted` refuses (returns
+// false).
 class ModalWindow {
  public:
   ModalWindow(QWidget* owner, const char* name, const Sys& look, std::string_view title,
@@ -69,17 +71,21 @@ class ModalWindow {
     window.setObjectName(QString::fromLatin1(name));
     DressWindow(&window, look, title);
     FixWindowSize(&window, size.width(), size.height());
+    window.setWindowModality(Qt::WindowModal);
   }
 
-  void AddButtons(ButtonRow place, int width, std::function<bool()> accepted) {
+  void AddButtons(ButtonRow place, int width, const std::string& helpTopic,
+                  std::function<bool()> accepted) {
     QPushButton* ok = MakeButton(&window, "btExit", "&OK", {place.cols[0], place.row, width, 25});
     QPushButton* cancel =
         MakeButton(&window, "btQuit", "&Cancel", {place.cols[1], place.row, width, 25});
-    MakeButton(&window, "btHelp", "&Help", {place.cols[2], place.row, width, 25})->setEnabled(false);
+    QPushButton* help = MakeButton(&window, "btHelp", "&Help", {place.cols[2], place.row, width, 25});
     QObject::connect(ok, &QPushButton::clicked, &window, [this, accepted = std::move(accepted)] {
       if (accepted()) window.accept();
     });
     QObject::connect(cancel, &QPushButton::clicked, &window, &QDialog::reject);
+    QObject::connect(help, &QPushButton::clicked, &window, [helpTopic] { SHOWHELP(helpTopic); });
+    keys.Bind(Qt::Key_F1, [helpTopic] { SHOWHELP(helpTopic); });
     keys.Bind(Qt::Key_Return, [ok] { ok->click(); });
     keys.Bind(Qt::Key_Escape, [cancel] { cancel->click(); });
   }
@@ -428,7 +434,7 @@ const std::map<std::string_view, SubtypePage>& SubtypePages() {
 void RunSubtypeWindow(QWidget* owner, Sys& working, const SubtypePage& page) {
   ModalWindow subtype(owner, "wSubType", working, working.cConvType, page.size);
   const Apply apply = page.build(subtype.window, working);
-  subtype.AddButtons(page.buttons, 65, [&] { return apply(working); });
+  subtype.AddButtons(page.buttons, 65, working.aConvPages[working.nConvType], [&] { return apply(working); });
   RunAtStoredCentre(subtype.window, working, kSubtypeWindow);
 }
 
@@ -482,7 +488,7 @@ void SELECTTYPE(QWidget* owner, std::string_view title, Sys& oSys) {
     const int n = ConversionTypeNumber(row);
     if (row.subtypeLabel) MakeLabel(window, row.subtypeLabel, "", {325, 35 + 25 * (n - 1), 240, 0});
   }
-  type.AddButtons({500, {135, 230, 420}}, 70, [&] {
+  type.AddButtons({500, {135, 230, 420}}, 70, oSys.cTypesHelp, [&] {
     oSys = working;
     return true;
   });

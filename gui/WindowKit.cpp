@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
@@ -83,6 +84,34 @@ class QtPrompts final : public Prompts {
     return Chosen(QFileDialog::getSaveFileName(QApplication::activeWindow(), Q(title), Q(folder),
                                                FilterText(filters), nullptr,
                                                QFileDialog::DontConfirmOverwrite));
+  }
+
+  // Qt's font dialog shows a font that is not installed under the family it
+  // falls back to; that family coming back unchanged means the user kept
+  // the start's name. The dialog has no colour: the start's stays.
+  std::optional<FontChoice> ChooseFont(const FontChoice& start) override {
+    QWidget* owner = QApplication::activeWindow();
+    QFontDialog dialog(owner);
+    dialog.setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
+    QFont font;
+    if (start.name) font.setFamily(Q(*start.name));
+    if (start.points > 0) font.setPointSize(start.points);
+    font.setBold(start.bold);
+    font.setItalic(start.italic);
+    font.setUnderline(start.underline);
+    font.setStrikeOut(start.strikeOut);
+    dialog.setCurrentFont(font);
+    const QString shownFamily = dialog.currentFont().family();
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    const QFont chosen = dialog.selectedFont();
+    FontChoice choice = start;
+    if (chosen.family() != shownFamily || !start.name) choice.name = U8(chosen.family());
+    if (chosen.pointSize() > 0) choice.points = chosen.pointSize();
+    choice.bold = chosen.bold();
+    choice.italic = chosen.italic();
+    choice.underline = chosen.underline();
+    choice.strikeOut = chosen.strikeOut();
+    return choice;
   }
 
  private:
@@ -293,8 +322,8 @@ bool KeyBindings::eventFilter(QObject* watched, QEvent* event) {
   const Qt::KeyboardModifiers modifiers = keyEvent->modifiers() & ~Qt::KeypadModifier;
   int key = keyEvent->key();
   if (key == Qt::Key_Enter) key = Qt::Key_Return;
-  const auto found = actions_.find(key);
-  if (modifiers != Qt::NoModifier || found == actions_.end()) return false;
+  const auto found = actions_.find(key | static_cast<int>(modifiers.toInt()));
+  if (found == actions_.end()) return false;
   if (event->type() == QEvent::ShortcutOverride) {
     event->accept();  // the key press that follows comes here, not to a shortcut
     return true;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QCheckBox>
+#include <QColor>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -135,8 +136,9 @@ class RadioGroup : public QWidget {
 
 // Keys taken by a window before any of its controls while the window is the
 // active one. Bind replaces a key's action; an empty action or Unbind frees
-// the key for the controls again. Only keys pressed without a modifier are
-// taken.
+// the key for the controls again. A key is bound with the modifiers it must
+// be pressed with (Qt::Key_F1, Qt::SHIFT | Qt::Key_F1); the keypad's Enter
+// counts as Return.
 class KeyBindings : public QObject {
  public:
   using Action = std::function<void()>;
@@ -144,6 +146,7 @@ class KeyBindings : public QObject {
   explicit KeyBindings(QWidget* window);
 
   void Bind(int key, Action action);
+  void Bind(QKeyCombination keys, Action action) { Bind(keys.toCombined(), std::move(action)); }
   void Unbind(int key);
   void Clear();
   bool IsBound(int key) const;
@@ -164,6 +167,10 @@ void DressWindow(QWidget* window, const Sys& oSys, std::string_view title);
 // current family.
 void SetFontSpec(QWidget* widget, const std::optional<std::string>& name, int points);
 
+// True for a window that is shown: a window closed with WA_DeleteOnClose
+// lives on until its deferred deletion, closed.
+inline bool IsOpen(const QWidget* window) { return window && window->isVisible(); }
+
 // Places a window by its stored centre (row and column on the screen); a 0
 // in either centres it on the screen. Placing and storing both measure the
 // window without the frame the window manager adds, so that a window that
@@ -172,7 +179,21 @@ void PlaceByCentre(QWidget* window, int row, int col);
 // The stored centre of a window: row + INT(height / 2), column + INT(width / 2).
 void StoreCentre(const QWidget* window, Geometry& geometry);
 
-// Message boxes and file dialogs, behind one interface so that tests can
+// The seven attributes of a text font that a font choice gives and a text
+// box takes together. A nil name is the kit's default font.
+struct FontChoice {
+  std::optional<std::string> name;
+  int points = 0;
+  bool bold = false;
+  bool italic = false;
+  QColor colour{};  // invalid: the box's own
+  bool underline = false;
+  bool strikeOut = false;
+
+  bool operator==(const FontChoice&) const = default;
+};
+
+// Message boxes, file dialogs and the font dialog, behind one interface so that tests can
 // answer them. Filters are aFileSpec pairs (description, pattern).
 class Prompts {
  public:
@@ -191,6 +212,10 @@ class Prompts {
                                               const List<FileSpec>& filters) = 0;
   virtual std::optional<std::string> SaveFile(std::string_view title, std::string_view folder,
                                               const List<FileSpec>& filters) = 0;
+  // The font dialog opened at `start`; nothing when it was cancelled. A
+  // family the user left as the dialog showed it keeps the start's name,
+  // even when no installed font has it.
+  virtual std::optional<FontChoice> ChooseFont(const FontChoice& start) = 0;
 };
 
 // The filter text of a file dialog for aFileSpec pairs, one filter each.

@@ -54,7 +54,7 @@ TEST_F(CommandHelpPages, QueryPageHasOneCommandLineAndTheInputFileOnly) {
             "\n  Switch        Meaning\n\n"
             "  /Q            Quiet mode, no status messages\n"
             "  /W            Wait for keypress after conversion complete\n"
-            "\nSee VELTRANA.CHM for more information.\nVeltrana version 6.4\n");
+            "\nSee Help in the windowed program Veltrana for more information.\nVeltrana version 6.4\n");
 }
 
 TEST_F(CommandHelpPages, ControlFilePageListsItsParameterFirst) {
@@ -114,7 +114,7 @@ TEST_F(CommandHelpPages, GeneralPageListsEveryTypeCode) {
               std::string::npos);
     EXPECT_NE(page.find("  UNICODEQUERY  Unicode &query\n\nVELTRANACMD /T=convcode /?\n"
                         "  Displays help message for specific conversion code\n"
-                        "\nSee VELTRANA.CHM for more information.\nVeltrana version 6.4\n"),
+                        "\nSee Help in the windowed program Veltrana for more information.\nVeltrana version 6.4\n"),
               std::string::npos);
   }
 }

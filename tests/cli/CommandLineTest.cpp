@@ -307,7 +307,7 @@ TEST(OnATerminal, WaitsForAKeyWhenAsked) {
       {{"/X"}, "k", 2, "\nSyntax error: /X\n" + prompt + "k"},
       {{"/Q", "/X"}, "", 2, ""},
       {{"/Q", "/W", "/X"}, "\x1b", 2, prompt},
-      {{"/T=UNICODEQUERY", "/?", "/W"}, "y", 0, "\nSee VELTRANA.CHM for more information.\nVeltrana version 6.4\n" + prompt + "y"},
+      {{"/T=UNICODEQUERY", "/?", "/W"}, "y", 0, "\nSee Help in the windowed program Veltrana for more information.\nVeltrana version 6.4\n" + prompt + "y"},
       {{"/W", "/X"}, "", 2, "\nSyntax error: /X\n", true},
   };
   for (const TerminalCase& c : cases) {

@@ -14,7 +14,7 @@ namespace veltrana {
 class FakePrompts final : public Prompts {
  public:
   struct Shown {
-    std::string kind;  // "message", "open" or "save"
+    std::string kind;  // "message", "open", "save" or "font"
     std::string title;
     std::string text;  // the message, or the folder a dialog opened in
     Icon icon = Icon::kNone;
@@ -33,6 +33,13 @@ class FakePrompts final : public Prompts {
   void AnswerFiles(std::initializer_list<std::optional<std::string>> names) {
     files_.insert(files_.end(), names);
   }
+  // The answers of the coming font dialogs; nullopt cancels one.
+  void AnswerFonts(std::initializer_list<std::optional<FontChoice>> fonts) {
+    fonts_.insert(fonts_.end(), fonts);
+  }
+  // The fonts the font dialogs started from.
+  const std::vector<FontChoice>& fontStarts() const { return fontStarts_; }
+
   // Runs while a message box is shown, before it is answered.
   std::function<void()> whileShown;
 
@@ -63,6 +70,15 @@ class FakePrompts final : public Prompts {
     return File("save", title, folder);
   }
 
+  std::optional<FontChoice> ChooseFont(const FontChoice& start) override {
+    shown_.push_back({"font", "", start.name.value_or("")});
+    fontStarts_.push_back(start);
+    if (fonts_.empty()) return std::nullopt;
+    std::optional<FontChoice> font = fonts_.front();
+    fonts_.pop_front();
+    return font;
+  }
+
  private:
   std::optional<std::string> File(const char* kind, std::string_view title, std::string_view folder) {
     shown_.push_back({kind, std::string(title), std::string(folder)});
@@ -75,6 +91,8 @@ class FakePrompts final : public Prompts {
   Prompts* previous_;
   std::deque<int> answers_;
   std::deque<std::optional<std::string>> files_;
+  std::deque<std::optional<FontChoice>> fonts_;
+  std::vector<FontChoice> fontStarts_;
   std::vector<Shown> shown_;
 };
 

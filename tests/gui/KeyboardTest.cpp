@@ -45,12 +45,12 @@ class KeyboardTest : public testing::Test {
   MainWindow window;
 };
 
-// Every pane on Text: the file boxes and Browse buttons are off, and so are
-// the buttons of windows the program does not have yet.
+// Every pane on Text: the file boxes and Browse buttons are off.
 TEST_F(KeyboardTest, TabWalksTheControlsInTheirOrderAndShiftTabBack) {
   const std::vector<std::string> forward = {
-      "btCycle",      "btExit",      "btSelectType", "rgInType", "ebInputText",
-      "rgErrType",    "ebErrorText", "rgOutType",    "ebOutputText", "btConvert"};
+      "btCycle",     "btFonts",       "btHelp",    "btExit",       "btSelectType",
+      "rgInType",    "ebInputText",   "btExpandInput", "rgErrType", "ebErrorText",
+      "btExpandError", "rgOutType",   "ebOutputText", "btExpandOutput", "btConvert"};
   EXPECT_EQ(Walk(Qt::NoModifier, forward.size()), forward);
   std::vector<std::string> backward(forward.rbegin() + 1, forward.rend());
   backward.push_back("btConvert");
@@ -65,7 +65,7 @@ TEST_F(KeyboardTest, TextBoxTakesTabOnlyWithCtrl) {
   EXPECT_EQ(Focused(), "ebInputText");
   QTest::keyClick(window.ebInputText, Qt::Key_Tab);
   EXPECT_EQ(window.ebInputText->toPlainText(), "a\t");
-  EXPECT_EQ(Focused(), "rgErrType");
+  EXPECT_EQ(Focused(), "btExpandInput");
 }
 
 // "&File" and "&Text" belong to the input and the error pane: Alt+F moves

@@ -26,6 +26,7 @@
 #include "TypeDialogs.h"
 #include "FakePrompts.h"
 #include "MainWindow.h"
+#include "Screenshot.h"
 #include "Sys.h"
 
 namespace veltrana {
@@ -40,22 +41,6 @@ const char* const kExpectedLines[] = {
     "\u0938\u092E\u0935\u0947\u0924\u093E \u092F\u0941\u092F\u0941\u0924\u094D\u0938\u0935\u0903 "
     "\u0964",
 };
-
-int Fail(const char* what) {
-  std::fprintf(stderr, "gui_screenshot: %s\n", what);
-  return 1;
-}
-
-// The number of pixels of the area that differ from its most common colour.
-int MarkedPixels(const QImage& image, const QRect& area) {
-  std::map<QRgb, int> counts;
-  for (int y = area.top(); y <= area.bottom(); ++y) {
-    for (int x = area.left(); x <= area.right(); ++x) ++counts[image.pixel(x, y)];
-  }
-  int background = 0;
-  for (const auto& entry : counts) background = std::max(background, entry.second);
-  return area.width() * area.height() - background;
-}
 
 // Runs `act` on the next modal window once it is shown, if one comes up
 // within 5 s.
@@ -133,13 +118,12 @@ int Run(const QString& pngPath) {
   if (!prompts.shown().empty()) return Fail(("a message came up: " + prompts.shown()[0].text).c_str());
 
   QTest::qWait(300);  // let the window paint
-  const QImage shot = window.screen()->grabWindow(window.winId()).toImage();
+  const QImage shot = Grab(window);
   // The pane's text area, without its frame and scroll bar.
   const QWidget* textArea = window.ebOutputText->viewport();
   const QRect pane(textArea->mapTo(&window, QPoint(0, 0)), textArea->size());
   if (MarkedPixels(shot, pane.intersected(shot.rect())) < 500) return Fail("the output pane is blank");
-  QDir().mkpath(QFileInfo(pngPath).absolutePath());
-  if (!shot.save(pngPath, "PNG")) return Fail("cannot write the PNG file");
+  if (!SavePng(shot, pngPath)) return Fail("cannot write the PNG file");
   return ShootDialogs(oSys, QFileInfo(pngPath).absolutePath());
 }
 

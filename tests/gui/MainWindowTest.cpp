@@ -161,10 +161,10 @@ TEST_F(MainWindowTest, ControlsCarryTheirNamesCaptionsAndTooltips) {
     EXPECT_NE(window.findChild<QWidget*>(name), nullptr) << name;
   }
   EXPECT_EQ(window.tbInputFile->maxLength(), 255);
-  // Windows that are not part of the program yet: their buttons stay off.
-  for (QWidget* notBuilt : {window.btFonts, window.btHelp, window.btExpandInput,
-                            window.btExpandError, window.btExpandOutput}) {
-    EXPECT_FALSE(notBuilt->isEnabled()) << notBuilt->objectName().toStdString();
+  // Every pane starts with Text: its Expand button is on, as are Fonts and Help.
+  for (QWidget* button : {window.btFonts, window.btHelp, window.btExpandInput,
+                          window.btExpandError, window.btExpandOutput}) {
+    EXPECT_TRUE(button->isEnabled()) << button->objectName().toStdString();
   }
 }
 
@@ -247,17 +247,22 @@ struct Choices {
 };
 
 void ExpectPanesEnabledFor(const MainWindow& window, const Choices& choices, const Sys& oSys) {
-  const std::tuple<int, const QLineEdit*, const QPushButton*, const RichTextBox*, bool> panes[] = {
-      {choices.input, window.tbInputFile, window.btBrowInput, window.ebInputText, oSys.lInFile},
-      {choices.error, window.tbErrorFile, window.btBrowError, window.ebErrorText, oSys.lErrFile},
-      {choices.output, window.tbOutputFile, window.btBrowOutput, window.ebOutputText, oSys.lOutFile},
-  };
-  for (const auto& [choice, fileBox, browse, textBox, isFile] : panes) {
+  const std::tuple<int, const QLineEdit*, const QPushButton*, const RichTextBox*, const QPushButton*, bool>
+      panes[] = {
+          {choices.input, window.tbInputFile, window.btBrowInput, window.ebInputText, window.btExpandInput,
+           oSys.lInFile},
+          {choices.error, window.tbErrorFile, window.btBrowError, window.ebErrorText, window.btExpandError,
+           oSys.lErrFile},
+          {choices.output, window.tbOutputFile, window.btBrowOutput, window.ebOutputText,
+           window.btExpandOutput, oSys.lOutFile},
+      };
+  for (const auto& [choice, fileBox, browse, textBox, expand, isFile] : panes) {
     SCOPED_TRACE(fileBox->objectName().toStdString());
     EXPECT_EQ(isFile, choice == 1);
     EXPECT_EQ(fileBox->isEnabled(), choice == 1);
     EXPECT_EQ(browse->isEnabled(), choice == 1);
     EXPECT_EQ(textBox->isEnabled(), choice == 2);
+    EXPECT_EQ(expand->isEnabled(), choice == 2);
   }
 }
 
@@ -326,23 +331,24 @@ TEST_F(MainWindowTest, SwitchLeavesOnlyConvertAndExitDuringARun) {
   window.MAINSWITCH(true);
   ExpectPanesEnabledFor(window, choices, *oSys_);
   const QWidget* switchedOn[] = {window.frConvType, window.laConvType, window.btSelectType,
-                                 window.rgInType, window.frError, window.btCycle};
+                                 window.rgInType, window.frError, window.btCycle,
+                                 window.btFonts, window.btHelp};
   for (const QWidget* control : switchedOn) {
     EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
   }
-  EXPECT_FALSE(window.btFonts->isEnabled());
 }
 
-TEST_F(MainWindowTest, PaneKeysBrowseWhenTheChoiceIsFileAndDoNothingForText) {
+TEST_F(MainWindowTest, PaneKeysExpandWhenTheChoiceIsTextAndBrowseWhenItIsFile) {
   struct Case {
     Qt::Key key;
     const char* kind;
     const char* title;
+    const char* expanded;
   };
   const Case cases[] = {
-      {Qt::Key_F3, "open", "Input File"},
-      {Qt::Key_F4, "save", "Error File"},
-      {Qt::Key_F5, "save", "Output File"},
+      {Qt::Key_F3, "open", "Input File", "wExpandIn"},
+      {Qt::Key_F4, "save", "Error File", "wExpandErr"},
+      {Qt::Key_F5, "save", "Output File", "wExpandOut"},
   };
   MainWindow& window = Open();
   RadioGroup* choices[] = {window.rgInType, window.rgErrType, window.rgOutType};
@@ -354,7 +360,13 @@ TEST_F(MainWindowTest, PaneKeysBrowseWhenTheChoiceIsFileAndDoNothingForText) {
     choices[i]->SetValue(2);
     const size_t before = prompts_.shown().size();
     QTest::keyClick(&window, c.key);
-    EXPECT_EQ(prompts_.shown().size(), before);  // Text: the key does nothing
+    EXPECT_EQ(prompts_.shown().size(), before);  // Text: no file dialog but the expanded window
+    auto* expanded = window.findChild<QWidget*>(c.expanded);
+    ASSERT_NE(expanded, nullptr);
+    EXPECT_TRUE(expanded->isVisible());
+    expanded->close();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 
     choices[i]->SetValue(1);
     oSys_->cDefFolder = Path("start/");

@@ -165,7 +165,7 @@ TEST_F(TypeDialogsTest, TypeWindowShowsTheCurrentTypeAndItsSubtypeOnly) {
     } buttons[] = {{"btExit", "&OK", 135, true},
                    {"btQuit", "&Cancel", 230, true},
                    {"btSubtype", "&Subtype F2", 325, true},
-                   {"btHelp", "&Help", 420, false}};
+                   {"btHelp", "&Help", 420, true}};
     for (const auto& button : buttons) {
       auto* control = Find<QAbstractButton>(window, button.name);
       EXPECT_EQ(control->text(), button.caption);
@@ -569,7 +569,7 @@ TEST_F(TypeDialogsTest, EverySubtypeWindowHasItsControlsInPlace) {
                   scale.Rect({layout.buttonCols[i], layout.buttonRow, 65, 25}))
             << buttons[i];
       }
-      EXPECT_FALSE(Find(window, "btHelp")->isEnabled());
+      EXPECT_TRUE(Find(window, "btHelp")->isEnabled());
       window.move(10, 20);
       closedCentre = CentreOf(window);
       Click(window, "btQuit");

@@ -1,0 +1,224 @@
+#include "FontsWindow.h"
+
+#include <QCloseEvent>
+#include <QPointer>
+#include <QRegularExpressionValidator>
+#include <QTabWidget>
+#include <vector>
+
+#include "FrontEnd.h"
+#include "HelpWindows.h"
+#include "WindowKit.h"
+
+namespace veltrana {
+namespace {
+
+constexpr const char* kPageCaptions[] = {
+    "Roman, Cyrillic, Unicode &Devanagari", "&Indic Unicode", "Southeast &Asian Unicode",
+    "&Remington 1", "R&emington 2", "&Morvanta", "&Sanskrit 9x",
+};
+
+constexpr FontKeyRow kFontKeys[] = {
+    {"Ansi", 1, "ANSI", false},
+    {"UDev", 1, "Unicode Devanagari", true},
+    {"UTra", 1, "Unicode romanization", false},
+    {"UCyr", 1, "Unicode cyrillization", false},
+    {"UBen", 2, "Unicode Bengali", true},
+    {"UGur", 2, "Unicode Gurmukhi", true},
+    {"UGuj", 2, "Unicode Gujarati", true},
+    {"UOri", 2, "Unicode Oriya (Odia)", true},
+    {"UTam", 2, "Unicode Tamil", true},
+    {"UGra", 2, "Unicode Grantha", true},
+    {"UTel", 2, "Unicode Telugu", true},
+    {"UKan", 2, "Unicode Kannada", true},
+    {"UMal", 2, "Unicode Malayalam", true},
+    {"USin", 3, "Unicode Sinhala", true},
+    {"UTha", 3, "Unicode Thai", true},
+    {"UTib", 3, "Unicode Tibetan", true},
+    {"UMya", 3, "Unicode Myanmar", true},
+    {"UKhm", 3, "Unicode Khmer", true},
+    {"UBal", 3, "Unicode Balinese", true},
+    {"RDev", 4, "DevLys 010", true},
+    {"RK01", 4, "Kruti Dev 010", true},
+    {"RK04", 4, "Kruti Dev 040", true},
+    {"RK05", 4, "Kruti Dev 055", true},
+    {"RK06", 4, "Kruti Dev 060", true},
+    {"RK07", 4, "Kruti Dev 070", true},
+    {"RK08", 4, "Kruti Dev 080", true},
+    {"RK09", 4, "Kruti Dev 090", true},
+    {"RK10", 5, "Kruti Dev 100", true},
+    {"RK12", 5, "Kruti Dev 120", true},
+    {"RK13", 5, "Kruti Dev 130", true},
+    {"RKri", 5, "Krishna", true},
+    {"RAgr", 5, "Agra", true},
+    {"SDev", 6, "Morvanta Devanagari", true},
+    {"STra", 6, "Morvanta romanization", true},
+    {"9Dev", 7, "Sanskrit 99 Devanagari", true},
+    {"9Tra", 7, "Sanskrit 99 romanization", true},
+    {"8Dev", 7, "Sanskrit 98 Devanagari", true},
+    {"8Tra", 7, "Sanskrit 98 romanization", true},
+};
+static_assert(std::size(kFontKeys) == 38);
+
+constexpr int kPages = static_cast<int>(std::size(kPageCaptions));
+// The rows of the groups count from the top of the tab control, whose
+// pages start below its tab row.
+constexpr int kTabRowHeight = 25;
+
+std::string SelectTip(const FontKeyRow& row) {
+  if (std::string_view(row.key) == "Ansi") return "Select default general purpose ANSI font";
+  return "Select default " + std::string(row.what) + " font";
+}
+
+std::string Named(const char* prefix, const FontKeyRow& row, const char* suffix) {
+  return prefix + std::string(row.key) + suffix;
+}
+
+// The controls of one font key.
+struct FontGroup {
+  const FontKeyRow* row;
+  QLineEdit* name;
+  QLineEdit* size;
+  QPushButton* select;
+  QCheckBox* use;  // nullptr for a key without a suggested font
+};
+
+class FontsWindow final : public QWidget {
+ public:
+  FontsWindow(QWidget* owner, Sys& oSys, std::function<void()> closed)
+      : QWidget(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint),
+        oSys_(oSys),
+        closed_(std::move(closed)),
+        working_(oSys.hFonts) {
+    setObjectName("wFonts");
+    setAttribute(Qt::WA_DeleteOnClose);
+    DressWindow(this, oSys, "Default fonts");
+    setFixedSize(590, 734);
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName("tFonts");
+    SetPlace(tabs_, {10, 10, 565, 645});
+    std::vector<QWidget*> pages;
+    for (const char* caption : kPageCaptions) {
+      pages.push_back(new QWidget);
+      tabs_->addTab(pages.back(), QString::fromUtf8(caption));
+    }
+    std::vector<int> groupsOnPage(kPages, 0);
+    for (const FontKeyRow& row : kFontKeys) {
+      const int position = groupsOnPage[row.page - 1]++;
+      groups_.push_back(AddGroup(pages[row.page - 1], row, 50 + 65 * position - kTabRowHeight));
+    }
+    const Geometry& stored = oSys.hWindows.at("wFonts");
+    tabs_->setCurrentIndex(std::clamp(stored.Page.value_or(1), 1, kPages) - 1);
+
+    QPushButton* ok = MakeButton(this, "btOk", "&OK", {155, 665, 70, 25}, "Save changes and exit");
+    QPushButton* cancel = MakeButton(this, "btCancel", "&Cancel", {255, 665, 70, 25}, "Discard changes and exit");
+    QPushButton* help = MakeButton(this, "btHelp", "&Help", {355, 665, 70, 25}, "Display help window");
+    connect(ok, &QPushButton::clicked, this, [this] { Accept(); });
+    connect(cancel, &QPushButton::clicked, this, &QWidget::close);
+    connect(help, &QPushButton::clicked, this, [this] { SHOWHELP(oSys_.cFontsHelp); });
+    auto* keys = new KeyBindings(this);
+    keys->Bind(Qt::Key_Return, [this] { Accept(); });
+    keys->Bind(Qt::Key_Escape, [this] { close(); });
+    keys->Bind(Qt::Key_F1, [this] { SHOWHELP(oSys_.cFontsHelp); });
+    PlaceByCentre(this, stored.Row, stored.Col);
+    ok->setFocus();
+  }
+
+ protected:
+  // Every close stores the window's centre and page and saves the settings.
+  void closeEvent(QCloseEvent* event) override {
+    Geometry& stored = oSys_.hWindows.at("wFonts");
+    StoreCentre(this, stored);
+    stored.Page = tabs_->currentIndex() + 1;
+    oSys_.Write();
+    event->accept();
+    if (closed_) closed_();
+  }
+
+ private:
+  FontGroup AddGroup(QWidget* page, const FontKeyRow& row, int R) {
+    const Font& font = working_.at(row.key);
+    MakeFrame(page, Named("fr", row, "Font").c_str(), "Default " + std::string(row.what) + " font", {10, R, 540, 55});
+    MakeLabel(page, Named("la", row, "FontName").c_str(), "Name", {20, R + 20, 30, 22});
+    FontGroup group{&row, nullptr, nullptr, nullptr, nullptr};
+    group.name = MakeTextBox(page, Named("tb", row, "FontName").c_str(), font.Name.value_or(""), {60, R + 20, 170, 22});
+    group.name->setReadOnly(true);
+    MakeLabel(page, Named("la", row, "FontSize").c_str(), "Size", {240, R + 20, 30, 22});
+    group.size = MakeTextBox(page, Named("tb", row, "FontSize").c_str(), std::to_string(font.Size), {275, R + 20, 30, 22});
+    group.size->setReadOnly(true);
+    group.size->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), group.size));
+    group.select = MakeButton(page, Named("btBrow", row, "Font").c_str(), "Select", {320, R + 20, 60, 22}, SelectTip(row));
+    connect(group.select, &QPushButton::clicked, this, [this, group] { Select(group); });
+    if (row.suggested) {
+      const std::string suggested = Suggested(row);
+      group.use = MakeCheckBox(page, Named("cb", row, "Font").c_str(), "Use " + suggested,
+                               font.Name && *font.Name == suggested, {390, R + 20, 240, 22});
+      group.use->setToolTip(Q("Set font name for " + std::string(row.what) + " to " + suggested));
+      group.select->setEnabled(!group.use->isChecked());
+      connect(group.use, &QCheckBox::toggled, this, [this, group](bool on) { UseSuggested(group, on); });
+    }
+    return group;
+  }
+
+  std::string Suggested(const FontKeyRow& row) const {
+    const std::optional<std::string>* suggestion = oSys_.hSysFonts.find(row.key);
+    return suggestion && *suggestion ? **suggestion : std::string();
+  }
+
+  // The font dialog takes the name and size of the key's boxes and gives
+  // back name and size only.
+  void Select(const FontGroup& group) {
+    FontChoice start;
+    if (!group.name->text().isEmpty()) start.name = U8(group.name->text());
+    start.points = group.size->text().toInt();
+    const std::optional<FontChoice> chosen = CurrentPrompts().ChooseFont(start);
+    if (!chosen || !chosen->name || chosen->name->empty()) return;
+    const bool useSuggested = group.use && group.use->isChecked();
+    group.name->setText(Q(useSuggested ? Suggested(*group.row) : *chosen->name));
+    group.size->setText(QString::number(chosen->points));
+  }
+
+  void UseSuggested(const FontGroup& group, bool on) {
+    if (on) group.name->setText(Q(Suggested(*group.row)));
+    group.select->setEnabled(!on);
+  }
+
+  void Accept() {
+    CURSORBUSY();
+    for (const FontGroup& group : groups_) {
+      Font& font = working_.at(group.row->key);
+      const QString name = group.name->text();
+      font.Name = name.isEmpty() ? std::nullopt : std::optional<std::string>(U8(name));
+      font.Size = group.size->text().toInt();
+    }
+    oSys_.hFonts = working_;
+    CURSORRESTORE();
+    close();
+  }
+
+  Sys& oSys_;
+  std::function<void()> closed_;
+  OrderedMap<std::string, Font> working_;
+  QTabWidget* tabs_;
+  std::vector<FontGroup> groups_;
+};
+
+QPointer<FontsWindow> fontsWindow;
+
+}  // namespace
+
+std::span<const FontKeyRow> FontKeyRows() { return kFontKeys; }
+
+void CONVERTFONTS(QWidget* owner, Sys& oSys, std::function<void()> closed) {
+  if (IsOpen(fontsWindow)) {
+    fontsWindow->raise();
+    fontsWindow->activateWindow();
+    return;
+  }
+  fontsWindow = new FontsWindow(owner, oSys, std::move(closed));
+  fontsWindow->show();
+  fontsWindow->activateWindow();
+}
+
+}  // namespace veltrana

@@ -1,0 +1,343 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTextTable>
+#include <memory>
+#include <string>
+
+#include "Environment.h"
+#include "ExpandWindow.h"
+#include "FakePrompts.h"
+#include "HelpWindows.h"
+#include "MainWindow.h"
+#include "Sys.h"
+
+namespace veltrana {
+namespace {
+
+const QString kDevanagari = QString::fromUtf8("\u0928\u092E\u094B \u0928\u092E\u0903");
+
+// A main window over its own settings, every pane on Text, with the
+// prompts answered by FakePrompts.
+class ExpandWindowTest : public testing::Test {
+ protected:
+  ExpandWindowTest() {
+    environment_.Set("VELTRANA_SETTINGS", Path("settings"));
+    oSys_ = std::make_unique<Sys>(true);
+    window_ = std::make_unique<MainWindow>(*oSys_, "");
+    window_->show();
+    window_->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+  }
+  ~ExpandWindowTest() override {
+    window_.reset();
+    QApplication::closeAllWindows();  // the help viewer and About box
+  }
+
+  std::string Path(const char* name) const { return dir_.filePath(name).toStdString(); }
+
+  // Opens a pane's expanded window by its Expand button.
+  QWidget& Expand(QPushButton* button, const char* name) {
+    button->click();
+    QWidget* expanded = nullptr;
+    for (QWidget* window : window_->findChildren<QWidget*>(name)) {
+      if (window->isVisible()) expanded = window;
+    }
+    EXPECT_NE(expanded, nullptr);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(expanded));
+    return *expanded;
+  }
+
+  // Keys act in the active window only; activation requests of the windows
+  // shown before are handled first.
+  static void MakeActive(QWidget* window) {
+    QApplication::processEvents();
+    QApplication::setActiveWindow(window);
+  }
+
+  static RichTextBox* TextOf(QWidget& expanded) { return expanded.findChild<RichTextBox*>("ebExpandText"); }
+
+  static QAction* MenuItem(QWidget& expanded, const QString& caption) {
+    for (QAction* action : expanded.findChildren<QAction*>()) {
+      if (action->text().startsWith(caption)) return action;
+    }
+    ADD_FAILURE() << "no menu item " << caption.toStdString();
+    return nullptr;
+  }
+
+  void WriteFile(const char* name, const QByteArray& bytes) const {
+    QFile file(dir_.filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+  }
+
+  QByteArray ReadFile(const std::string& path) const {
+    QFile file(QString::fromStdString(path));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return file.readAll();
+  }
+
+  QTemporaryDir dir_;
+  FakePrompts prompts_;
+  std::unique_ptr<Sys> oSys_;
+  std::unique_ptr<MainWindow> window_;
+
+ private:
+  Environment environment_;
+};
+
+TEST_F(ExpandWindowTest, OpensWithThePanesTextAndFontAndOkPutsBothBack) {
+  window_->ebInputText->setPlainText(kDevanagari);
+  window_->ebInputText->SetFontSpec("Noto Sans", 15);
+  QWidget& expanded = Expand(window_->btExpandInput, "wExpandIn");
+  EXPECT_EQ(expanded.windowTitle(), "Input text");
+  EXPECT_EQ(expanded.size(), LayoutScale::Of(&expanded).ClientSize(600, 500));  // the stored default geometry
+  RichTextBox* text = TextOf(expanded);
+  EXPECT_EQ(text->toPlainText(), kDevanagari);
+  EXPECT_EQ(text->FontName(), "Noto Sans");
+  EXPECT_EQ(text->FontPoints(), 15);
+  const struct {
+    const char* name;
+    const char* caption;
+    const char* tooltip;
+  } buttons[] = {{"btExit", "&OK", "Save changes and return to main window"},
+                 {"btCancel", "&Cancel", "Discard changes and return to main window"},
+                 {"btHelp", "H&elp", "Display help window"}};
+  for (const auto& button : buttons) {
+    auto* control = expanded.findChild<QPushButton*>(button.name);
+    ASSERT_NE(control, nullptr) << button.name;
+    EXPECT_EQ(control->text(), button.caption);
+    EXPECT_EQ(control->toolTip(), button.tooltip);
+  }
+  QStringList menus;
+  for (QAction* menu : expanded.findChild<QMenuBar*>()->actions()) menus << menu->text();
+  EXPECT_EQ(menus, QStringList({"&File", "Fo&rmat", "&Help"}));
+  EXPECT_EQ(MenuItem(expanded, "&Save and exit")->text(), "&Save and exit\t          Ctrl-Enter");
+
+  text->setPlainText("edited");
+  expanded.move(100, 120);
+  const QRect placed = expanded.geometry();
+  expanded.findChild<QPushButton*>("btExit")->click();
+  EXPECT_EQ(window_->ebInputText->toPlainText(), "edited");
+  EXPECT_TRUE(prompts_.shown().empty());
+  const Geometry& stored = oSys_->hWindows.at("wExpandIn");
+  // Half the design size (as stored before), the centre in pixels.
+  EXPECT_NEAR(stored.Width.value_or(0), 300, 1);
+  EXPECT_NEAR(stored.Height.value_or(0), 250, 1);
+  EXPECT_EQ(stored.Row, placed.y() + placed.height() / 2);
+  EXPECT_EQ(stored.Col, placed.x() + placed.width() / 2);
+  EXPECT_EQ(stored.Max, false);
+}
+
+TEST_F(ExpandWindowTest, ClosingAsksOnlyAfterAnEditAndCopiesOnlyOnYes) {
+  const struct {
+    const char* name;
+    bool edit;
+    int answer;  // 1 Yes, 2 No (asked only)
+    bool asked;
+    bool copied;
+  } cases[] = {
+      {"unchanged", false, 0, false, false},
+      {"edited, No", true, 2, true, false},
+      {"edited, Yes", true, 1, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    window_->ebOutputText->setPlainText("pane");
+    QWidget& expanded = Expand(window_->btExpandOutput, "wExpandOut");
+    if (c.edit) TextOf(expanded)->setPlainText("window");
+    const size_t before = prompts_.shown().size();
+    if (c.asked) prompts_.AnswerMessages({c.answer});
+    expanded.close();  // the close box
+    ASSERT_EQ(prompts_.shown().size(), before + (c.asked ? 1 : 0));
+    if (c.asked) {
+      EXPECT_EQ(prompts_.shown().back().text, "Save changes?");
+      EXPECT_EQ(prompts_.shown().back().title, "Output text");
+      EXPECT_EQ(prompts_.shown().back().buttons, Prompts::Buttons::kYesNo);
+    }
+    EXPECT_EQ(window_->ebOutputText->toPlainText(), c.copied ? "window" : "pane");
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
+TEST_F(ExpandWindowTest, KeysWithModifiersSaveCancelAndOpenTheirHelp) {
+  window_->ebInputText->setPlainText("pane");
+  QWidget* expanded = &Expand(window_->btExpandInput, "wExpandIn");
+  TextOf(*expanded)->setPlainText("kept");
+  MakeActive(expanded);
+  QTest::keyClick(TextOf(*expanded), Qt::Key_Return, Qt::ControlModifier);
+  EXPECT_EQ(window_->ebInputText->toPlainText(), "kept");
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+  expanded = &Expand(window_->btExpandInput, "wExpandIn");
+  TextOf(*expanded)->setPlainText("dropped");
+  MakeActive(expanded);
+  QTest::keyClick(TextOf(*expanded), Qt::Key_Escape);
+  EXPECT_EQ(window_->ebInputText->toPlainText(), "kept");
+  EXPECT_TRUE(prompts_.shown().empty());  // Esc is Cancel: no question
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+  oSys_->nConvType = 3;  // Remington: the chart topic of the input side
+  expanded = &Expand(window_->btExpandInput, "wExpandIn");
+  const struct {
+    Qt::KeyboardModifiers modifiers;
+    std::string topic;
+  } helpKeys[] = {{Qt::NoModifier, oSys_->cExpandHelp},
+                  {Qt::ShiftModifier, oSys_->cEditHelp},
+                  {Qt::ControlModifier, oSys_->InChart()}};
+  for (const auto& key : helpKeys) {
+    SCOPED_TRACE(key.topic);
+    MakeActive(expanded);
+    QTest::keyClick(TextOf(*expanded), Qt::Key_F1, key.modifiers);
+    QWidget* viewer = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (top->objectName() == "wHelpViewer") viewer = top;
+    }
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->findChild<QTextBrowser*>("tbHelpPage")->source(), QUrl("qrc" + HelpPagePath(key.topic)));
+  }
+  EXPECT_EQ(oSys_->InChart(), "Charts\\RemingtonRomanizationChart");
+}
+
+TEST_F(ExpandWindowTest, FontChosenInTheWindowReachesThePaneWithAllSevenAttributesOnOk) {
+  QWidget& expanded = Expand(window_->btExpandError, "wExpandErr");
+  const FontChoice chosen{"DejaVu Serif", 17, true, true, QColor(0x80, 0x10, 0x20), true, true};
+  prompts_.AnswerFonts({chosen, std::nullopt});
+  MenuItem(expanded, "&Font...")->trigger();
+  ASSERT_EQ(prompts_.fontStarts().size(), 1u);
+  EXPECT_EQ(BoxFontOf(*TextOf(expanded)), chosen);
+  MenuItem(expanded, "&Font...")->trigger();  // cancelled: the font stays
+  EXPECT_EQ(BoxFontOf(*TextOf(expanded)), chosen);
+  expanded.findChild<QPushButton*>("btExit")->click();  // the text was not edited
+  EXPECT_EQ(BoxFontOf(*window_->ebErrorText), chosen);
+}
+
+TEST_F(ExpandWindowTest, WritesRtfUtf16OrAnsiByNameAndTextAndAsksBeforeReplacing) {
+  QWidget& expanded = Expand(window_->btExpandInput, "wExpandIn");
+  RichTextBox* text = TextOf(expanded);
+  const struct {
+    const char* file;
+    QString text;
+    QByteArray bytes;
+  } cases[] = {
+      {"latin.txt", QString::fromUtf8("caf\u00e9"), QByteArray("caf\xe9")},
+      {"devanagari.txt", QString::fromUtf8("a\u0928"), QByteArray("\xff\xfe" "a\0\x28\x09", 6)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    text->setPlainText(c.text);
+    prompts_.AnswerFiles({Path(c.file)});
+    MenuItem(expanded, "&Write to file...")->trigger();
+    EXPECT_EQ(ReadFile(Path(c.file)), c.bytes);
+    EXPECT_EQ(prompts_.shown().back().text, "Text written to \r\n" + Path(c.file) + ".");
+    EXPECT_EQ(prompts_.shown().back().icon, Prompts::Icon::kInformation);
+  }
+  text->setPlainText("plain");
+  prompts_.AnswerFiles({Path("report.RTF")});
+  MenuItem(expanded, "&Write to file...")->trigger();
+  EXPECT_TRUE(ReadFile(Path("report.RTF")).startsWith("{\\rtf1"));
+  EXPECT_EQ(oSys_->cDefFolder, dir_.path().toStdString() + "/");
+
+  // An existing file: Cancel leaves it as it was.
+  text->setPlainText("other");
+  prompts_.AnswerFiles({Path("latin.txt")});
+  prompts_.AnswerMessages({2});
+  MenuItem(expanded, "&Write to file...")->trigger();
+  EXPECT_EQ(prompts_.shown().back().text, Path("latin.txt") + " already exists.\r\n\r\nReplace it?");
+  EXPECT_EQ(ReadFile(Path("latin.txt")), QByteArray("caf\xe9"));
+
+  // A folder that does not exist: the stop box, the text stays.
+  prompts_.AnswerFiles({Path("missing/out.txt")});
+  MenuItem(expanded, "&Write to file...")->trigger();
+  EXPECT_EQ(prompts_.shown().back().text, "Cannot write text to \r\n" + Path("missing/out.txt") + ".");
+  EXPECT_EQ(text->toPlainText(), "other");
+}
+
+TEST_F(ExpandWindowTest, ReadsEveryFileFormWithoutItsMarkAndRefusesBlankFiles) {
+  QWidget& expanded = Expand(window_->btExpandInput, "wExpandIn");
+  RichTextBox* text = TextOf(expanded);
+  const struct {
+    const char* file;
+    QByteArray bytes;
+  } cases[] = {
+      {"utf8.txt", QByteArray("\xef\xbb\xbf") + kDevanagari.toUtf8()},
+      {"utf16le.txt", QByteArray("\xff\xfe") +
+                          QByteArray(reinterpret_cast<const char*>(kDevanagari.utf16()), kDevanagari.size() * 2)},
+      {"utf16be.txt", [] {
+         QByteArray bytes("\xfe\xff");
+         for (const QChar c : kDevanagari) bytes += QByteArray(1, char(c.unicode() >> 8)) + char(c.unicode() & 0xff);
+         return bytes;
+       }()},
+      {"doc.rtf", QByteArray("{\\rtf1\\ansi \\u2344?\\u2350?\\u2379? \\u2344?\\u2350?\\u2307?}")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    WriteFile(c.file, c.bytes);
+    text->setPlainText("before");
+    prompts_.AnswerFiles({Path(c.file)});
+    MenuItem(expanded, "&Read from file...")->trigger();
+    EXPECT_EQ(text->toPlainText(), kDevanagari);
+  }
+  WriteFile("blank.txt", " \t\r\n");
+  prompts_.AnswerFiles({Path("blank.txt")});
+  MenuItem(expanded, "&Read from file...")->trigger();
+  EXPECT_EQ(prompts_.shown().back().text, "Cannot read text from \r\n" + Path("blank.txt") + ".");
+  EXPECT_EQ(prompts_.shown().back().title, "Input text");
+  EXPECT_EQ(text->toPlainText(), kDevanagari);
+}
+
+TEST_F(ExpandWindowTest, CopiesKeepTheReportsTable) {
+  window_->ebErrorText->SetValue(
+      "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\trowd\\cellx2000\\cellx4000\\intbl a\\cell b\\cell\\row\\pard after}",
+      BoxFormat::kRtf);
+  auto tables = [](const RichTextBox* box) {
+    int count = 0;
+    for (QTextBlock block = box->document()->begin(); block.isValid(); block = block.next()) {
+      if (QTextCursor(block).currentTable() && QTextCursor(block).currentTable()->cellAt(block.position()).column() == 0) ++count;
+    }
+    return count;
+  };
+  ASSERT_GT(tables(window_->ebErrorText), 0);
+  QWidget& expanded = Expand(window_->btExpandError, "wExpandErr");
+  EXPECT_EQ(tables(TextOf(expanded)), tables(window_->ebErrorText));
+  EXPECT_EQ(TextOf(expanded)->Value(BoxFormat::kUtf8), window_->ebErrorText->Value(BoxFormat::kUtf8));
+  TextOf(expanded)->moveCursor(QTextCursor::End);
+  TextOf(expanded)->insertPlainText("!");
+  expanded.findChild<QPushButton*>("btExit")->click();
+  EXPECT_GT(tables(window_->ebErrorText), 0);
+  EXPECT_TRUE(window_->ebErrorText->toPlainText().endsWith("after!"));
+}
+
+TEST_F(ExpandWindowTest, ErrorWindowsShareOneNameAndASecondOpeningOnlyRaisesTheFirst) {
+  RichTextBox controlErrors;
+  controlErrors.setPlainText("control file");
+  EXPANDEDIT(kExpandControlErrors, *oSys_, &controlErrors, window_.get());
+  window_->btExpandError->click();
+  const QList<QWidget*> open = window_->findChildren<QWidget*>("wExpandErr");
+  ASSERT_EQ(open.size(), 1);
+  EXPECT_EQ(TextOf(*open[0])->toPlainText(), "control file");
+  open[0]->close();
+}
+
+TEST_F(ExpandWindowTest, ASmallWindowKeepsEveryControlVisible) {
+  QWidget& expanded = Expand(window_->btExpandInput, "wExpandIn");
+  expanded.resize(120, 90);
+  QApplication::processEvents();
+  EXPECT_GE(expanded.width(), 300);
+  EXPECT_GE(expanded.height(), 200);
+  const QWidget* client = TextOf(expanded)->parentWidget();
+  for (const char* name : {"ebExpandText", "btExit", "btCancel", "btHelp"}) {
+    const QRect place = expanded.findChild<QWidget*>(name)->geometry();
+    EXPECT_GT(place.height(), 0) << name;
+    EXPECT_GT(place.width(), 0) << name;
+    EXPECT_TRUE(client->rect().contains(place)) << name;
+  }
+}
+
+}  // namespace
+}  // namespace veltrana
