@@ -94,7 +94,7 @@ class FontsWindow final : public QWidget {
     setObjectName("wFonts");
     setAttribute(Qt::WA_DeleteOnClose);
     DressWindow(this, oSys, "Default fonts");
-    setFixedSize(590, 734);
+    FixWindowSize(this, 590, 734);
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName("tFonts");
     SetPlace(tabs_, {10, 10, 565, 645});

@@ -94,9 +94,8 @@ class PlacedWindow : public QDialog {
       : QDialog(owner), oSys_(oSys), name_(name) {
     setObjectName(QString::fromLatin1(name));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    setFixedSize(size);
     DressWindow(this, oSys, oSys.cTitle);
+    FixWindowSize(this, size.width(), size.height());
     keys = new KeyBindings(this);
   }
 

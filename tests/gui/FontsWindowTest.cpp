@@ -77,7 +77,7 @@ TEST_F(FontsWindowTest, TheTableHoldsEveryFontKeyOnce) {
 TEST_F(FontsWindowTest, BuildsSevenPagesOfGroupsFromTheTable) {
   QWidget& window = Open();
   EXPECT_EQ(window.windowTitle(), "Default fonts");
-  EXPECT_EQ(window.size(), QSize(590, 734));
+  EXPECT_EQ(window.size(), LayoutScale::Of(&window).ClientSize(590, 734));
   auto* tabs = Find<QTabWidget>(window, "tFonts");
   ASSERT_EQ(tabs->count(), 7);
   EXPECT_EQ(tabs->tabText(0), "Roman, Cyrillic, Unicode &Devanagari");
@@ -162,8 +162,8 @@ TEST_F(FontsWindowTest, CancelDropsTheChangesButSavesPlaceAndPageForTheNextOpeni
   Sys stored(true);  // written at the close
   const Geometry& geometry = stored.hWindows.at("wFonts");
   EXPECT_EQ(geometry.Page, 5);
-  EXPECT_EQ(geometry.Row, placed.y() + 734 / 2);
-  EXPECT_EQ(geometry.Col, placed.x() + 590 / 2);
+  EXPECT_EQ(geometry.Row, placed.y() + placed.height() / 2);
+  EXPECT_EQ(geometry.Col, placed.x() + placed.width() / 2);
   EXPECT_EQ(Find<QTabWidget>(Open(), "tFonts")->currentIndex(), 4);
 }
 

@@ -16,6 +16,7 @@
 #include "Environment.h"
 #include "FakePrompts.h"
 #include "HelpWindows.h"
+#include "LayoutCheck.h"
 #include "ModalDriver.h"
 #include "Sys.h"
 #include "TypeDialogs.h"
@@ -193,12 +194,23 @@ TEST_F(HelpWindowsTest, ChooserRemembersTheChoiceAndTheCloseBoxChoosesNothing) {
   EXPECT_EQ(oSys_->nHelpOpt, 3);
 }
 
+TEST_F(HelpWindowsTest, ChooserAndAboutBoxShowEveryTextWhole) {
+  CONVERTHELP(&owner_, *oSys_);
+  CONVERTABOUT(*oSys_);
+  for (const char* name : {"wHelp", "wAbout"}) {
+    QWidget* window = TopLevel(name);
+    ASSERT_NE(window, nullptr) << name;
+    for (const std::string& fault : LayoutFaults(window)) ADD_FAILURE() << name << ": " << fault;
+    window->close();
+  }
+}
+
 TEST_F(HelpWindowsTest, AboutBoxShowsTheProductAndOpensLicenceAndAddress) {
   CONVERTABOUT(*oSys_);
   QWidget* about = TopLevel("wAbout");
   ASSERT_NE(about, nullptr);
   EXPECT_EQ(about->parentWidget(), nullptr);  // no dialog blocks it
-  EXPECT_EQ(about->size(), QSize(350, 224));
+  EXPECT_EQ(about->size(), LayoutScale::Of(about).ClientSize(350, 224));
   EXPECT_EQ(about->findChild<QLabel*>("laVersion")->text(), "Version " + QString::fromStdString(oSys_->cVersion));
   EXPECT_EQ(about->findChild<QLabel*>("laCopyright")->text(), QString::fromStdString(oSys_->cCopyright));
   EXPECT_FALSE(about->findChild<QLabel*>("imProduct")->pixmap().isNull());
@@ -215,8 +227,8 @@ TEST_F(HelpWindowsTest, AboutBoxShowsTheProductAndOpensLicenceAndAddress) {
   const QRect placed = about->geometry();
   about->findChild<QPushButton*>("btOk")->click();
   EXPECT_EQ(TopLevel("wAbout"), nullptr);
-  EXPECT_EQ(oSys_->hWindows.at("wAbout").Row, placed.y() + 112);
-  EXPECT_EQ(oSys_->hWindows.at("wAbout").Col, placed.x() + 175);
+  EXPECT_EQ(oSys_->hWindows.at("wAbout").Row, placed.y() + placed.height() / 2);
+  EXPECT_EQ(oSys_->hWindows.at("wAbout").Col, placed.x() + placed.width() / 2);
 }
 
 // The type window is modal to its owner only: the About box opened while it

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QTextDocument>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -58,6 +59,16 @@ inline QRect CaptionRect(const QGroupBox* frame) {
   return QRect(label.topLeft(), QSize(label.width(), frame->fontMetrics().height())).translated(frame->pos());
 }
 
+// The text a label shows: a rich text's words without their markup.
+inline QString ShownText(const QLabel& label) {
+  const bool rich = label.textFormat() == Qt::RichText ||
+                    (label.textFormat() == Qt::AutoText && Qt::mightBeRichText(label.text()));
+  if (!rich) return label.text();
+  QTextDocument document;
+  document.setHtml(label.text());
+  return document.toPlainText();
+}
+
 inline void CheckText(const QWidget* widget, std::vector<std::string>& faults) {
   const auto fits = [&](const QSize& needed, const QRect& room, const QString& text) {
     if (needed.width() > room.width() || needed.height() > room.height()) {
@@ -72,7 +83,7 @@ inline void CheckText(const QWidget* widget, std::vector<std::string>& faults) {
   } else if (const auto* label = qobject_cast<const QLabel*>(widget)) {
     if (!label->text().isEmpty() && !label->wordWrap()) {
       const int flags = label->textFormat() == Qt::PlainText ? 0 : Qt::TextShowMnemonic;
-      fits(TextSize(label, label->text(), flags), label->contentsRect(), label->text());
+      fits(TextSize(label, ShownText(*label), flags), label->contentsRect(), label->text());
     }
   } else if (const auto* frame = qobject_cast<const QGroupBox*>(widget)) {
     const QRect caption = CaptionRect(frame).translated(-frame->pos());
