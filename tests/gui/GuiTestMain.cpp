@@ -6,6 +6,11 @@
 
 #include "WindowError.h"
 
+// Under the leak sanitizer: memory that fontconfig keeps in its caches
+// (Qt's font dialog fills them) and the D-Bus accessibility set-up are
+// system libraries' own, outside the program's reach.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libdbus-1.so\n"; }
+
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   veltrana::VeltranaApplication application(argc, argv);
