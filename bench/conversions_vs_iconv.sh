@@ -32,10 +32,17 @@ cd "$work"
 
 # The lines of a CR LF text file repeated whole until they fill the size.
 repeat_to_size() {
-  local copy=$1 copies
-  copies=$(( megabytes * 1048576 / $(wc -c < "$copy") + 1 ))
-  local n
-  for (( n = 0; n < copies; n++ )); do cat "$copy"; done
+  local copy=$1 size copies
+  size=$(wc -c < "$copy")
+  copies=$(( megabytes * 1048576 / size + 1 ))
+  # Doubled until it holds enough copies, then cut after the last whole one.
+  cp "$copy" repeated.tmp
+  while (( $(wc -c < repeated.tmp) < copies * size )); do
+    cat repeated.tmp repeated.tmp > doubled.tmp
+    mv doubled.tmp repeated.tmp
+  done
+  head -c $(( copies * size )) repeated.tmp
+  rm -f repeated.tmp
 }
 
 # A word list in Ostrival keys: 40000 words of one to four syllables, each a

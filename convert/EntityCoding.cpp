@@ -15,6 +15,7 @@
 #include "TessaronHtml.h"
 #include "TessaronMemory.h"
 #include "TessaronU16.h"
+#include "TessaronU8.h"
 #include "TextFiles.h"
 
 namespace veltrana {
@@ -175,15 +176,23 @@ class EntityWriter {
   tessaron::ChunkedText out_;
 };
 
-// The input's code points handed to `put` one by one: a UTF-16LE text is
-// walked where it lies; standard UTF-8, which the front end passes on as it
-// was read (with the status texts of its conversion already shown), is read
-// into a list first.
+// The input's code points handed to `put` one by one, walked where they lie:
+// UTF-16LE text, or standard UTF-8, which the front end passes on as it was
+// read (with the status texts of its conversion already shown) and whose
+// mark is no character of the text. Any other type is read into a list.
 template <class Put>
 void WalkInput(const Sys& sys, Put&& put) {
-  const std::string_view text = InputBytes(sys);
+  std::string_view text = InputBytes(sys);
   if (sys.nInType == FILE_UTF16LE) {
     tessaron::U16WalkPlain<tessaron::ByteOrder::Little>(text, put);
+    return;
+  }
+  if (sys.nInType == FILE_UTF8) {
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    const auto putAscii = [&put](std::string_view run) {
+      for (const char c : run) put(static_cast<int32_t>(static_cast<unsigned char>(c)));
+    };
+    tessaron::U8WalkLenient(text, putAscii, put);
     return;
   }
   for (const int32_t code : UNICODE2ARRAY(text, sys.nInType, false)) put(code);
