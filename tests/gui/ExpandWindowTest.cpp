@@ -15,6 +15,7 @@
 #include "FakePrompts.h"
 #include "HelpWindows.h"
 #include "MainWindow.h"
+#include "MainWindowFixture.h"
 #include "Sys.h"
 
 namespace veltrana {
@@ -24,22 +25,13 @@ const QString kDevanagari = QString::fromUtf8("\u0928\u092E\u094B \u0928\u092E\u
 
 // A main window over its own settings, every pane on Text, with the
 // prompts answered by FakePrompts.
-class ExpandWindowTest : public testing::Test {
+class ExpandWindowTest : public MainWindowFixture {
  protected:
-  ExpandWindowTest() {
-    environment_.Set("VELTRANA_SETTINGS", Path("settings"));
-    oSys_ = std::make_unique<Sys>(true);
-    window_ = std::make_unique<MainWindow>(*oSys_, "");
-    window_->show();
-    window_->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(window_.get()));
-  }
+  ExpandWindowTest() { Open(); }
   ~ExpandWindowTest() override {
     window_.reset();
     QApplication::closeAllWindows();  // the help viewer and About box
   }
-
-  std::string Path(const char* name) const { return dir_.filePath(name).toStdString(); }
 
   // Opens a pane's expanded window by its Expand button.
   QWidget& Expand(QPushButton* button, const char* name) {
@@ -70,25 +62,11 @@ class ExpandWindowTest : public testing::Test {
     return nullptr;
   }
 
-  void WriteFile(const char* name, const QByteArray& bytes) const {
-    QFile file(dir_.filePath(name));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-  }
-
   QByteArray ReadFile(const std::string& path) const {
     QFile file(QString::fromStdString(path));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
     return file.readAll();
   }
-
-  QTemporaryDir dir_;
-  FakePrompts prompts_;
-  std::unique_ptr<Sys> oSys_;
-  std::unique_ptr<MainWindow> window_;
-
- private:
-  Environment environment_;
 };
 
 TEST_F(ExpandWindowTest, OpensWithThePanesTextAndFontAndOkPutsBothBack) {

@@ -21,6 +21,7 @@
 #include "Environment.h"
 #include "FakePrompts.h"
 #include "MainWindow.h"
+#include "MainWindowFixture.h"
 #include "ModalDriver.h"
 #include "Sys.h"
 
@@ -32,23 +33,8 @@ const QString kNamoDevanagari = QString::fromUtf8("\u0928\u092E\u094B");  // "na
 
 // A main window over its own settings file in a temporary folder, with
 // every message box and file dialog answered by FakePrompts.
-class MainWindowTest : public testing::Test {
+class MainWindowTest : public MainWindowFixture {
  protected:
-  MainWindowTest() { environment_.Set("VELTRANA_SETTINGS", Path("settings")); }
-
-  std::string Path(const char* name) const { return dir_.filePath(name).toStdString(); }
-
-  // Reads the settings, builds the window and shows it as the active one.
-  MainWindow& Open(std::string_view argument = "") {
-    window_.reset();
-    oSys_ = std::make_unique<Sys>(true);
-    window_ = std::make_unique<MainWindow>(*oSys_, argument);
-    window_->show();
-    window_->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(window_.get()));
-    return *window_;
-  }
-
   // Ostrival text in the input pane, converted by type 1 to Unicode
   // Devanagari in the output pane, the report in the error pane.
   MainWindow& OpenTextToText(const char* ostrival) {
@@ -62,21 +48,6 @@ class MainWindowTest : public testing::Test {
     window.ebInputText->setPlainText(ostrival);
     return window;
   }
-
-  std::string WriteFile(const char* name, const QByteArray& bytes) const {
-    QFile file(dir_.filePath(name));
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    return Path(name);
-  }
-
-  QTemporaryDir dir_;
-  FakePrompts prompts_;
-  std::unique_ptr<Sys> oSys_;
-  std::unique_ptr<MainWindow> window_;
-
- private:
-  Environment environment_;
 };
 
 // Runs `action` at the first event processing after the current handler,
