@@ -14,6 +14,7 @@
 
 #include "ConversionTypes.h"
 #include "CustomConversion.h"
+#include "ExpandWindow.h"
 #include "HelpWindows.h"
 #include "LineSorting.h"
 #include "RichTextBox.h"
@@ -285,9 +286,7 @@ ControlFileControls MakeControlFileControls(QDialog& window, const Sys& copy) {
   SetPlace(controls.errors, {20, 135, 440, 40});
   const Font& font = copy.hFonts.at("Ansi");
   controls.errors->SetFontSpec(font.Name, font.Size);
-  // The expanded text windows are not built yet.
-  MakeButton(&window, "btExpandError", "&Expand F4", {470, 135, 70, 22}, "View error text in an expanded window")
-      ->setEnabled(false);
+  MakeButton(&window, "btExpandError", "&Expand F4", {470, 135, 70, 22}, "View error text in an expanded window");
   auto* bar = new QStatusBar(&window);
   bar->setObjectName("StatusBar");
   bar->setSizeGripEnabled(false);
@@ -336,6 +335,12 @@ Apply ControlFilePage(QDialog& window, const Sys& working) {
   });
   keys->Bind(Qt::Key_F2, [browse] { browse->click(); });
   keys->Bind(Qt::Key_F3, [readButton] { readButton->click(); });
+  // The report in an expanded window that this modal window leaves usable.
+  auto* expand = window.findChild<QPushButton*>("btExpandError");
+  QObject::connect(expand, &QPushButton::clicked, &window, [&window, copy, errors = controls.errors] {
+    EXPANDEDIT(kExpandControlErrors, *copy, errors, &window);
+  });
+  keys->Bind(Qt::Key_F4, [expand] { expand->click(); });
   return [copy, read](Sys& target) {
     bool ok = false;
     copy->cCustTitle = read(&ok);

@@ -277,6 +277,21 @@ TEST_F(TypeDialogsTest, ControlFilePageKeysAndOkTakeTheFileEvenUnread) {
   EXPECT_FALSE(settings.lCustRead);
 }
 
+// F4 opens the report of bad lines in an expanded window that the page owns,
+// so that it takes input while the page is open.
+TEST_F(TypeDialogsTest, ControlFilePageExpandsItsReport) {
+  RunSubtypeWindow(11, [](QDialog& page) {
+    Find<RichTextBox>(page, "ebErrorText")->setPlainText("Line 2 is invalid");
+    QTest::keyClick(&page, Qt::Key_F4);
+    auto* expanded = page.findChild<QWidget*>("wExpandErr");
+    ASSERT_NE(expanded, nullptr);
+    EXPECT_TRUE(expanded->isVisible());
+    EXPECT_EQ(expanded->findChild<RichTextBox*>("ebExpandText")->toPlainText(), "Line 2 is invalid");
+    expanded->close();
+    Click(page, "btQuit");
+  });
+}
+
 // Cancel drops every change, OK keeps them; either way the type window's
 // centre is stored, while the subtype window's centre only comes with OK.
 TEST_F(TypeDialogsTest, CancelDropsTheWorkingCopyAndOkKeepsIt) {
