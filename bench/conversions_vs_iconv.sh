@@ -5,6 +5,9 @@
 #
 #   bench/conversions_vs_iconv.sh path/to/VeltranaCmd [megabytes] [runs]
 #
+# With `only` set in the environment, just the rows whose label matches that
+# extended regular expression are run (only='^(3|4),' for the Remington rows).
+#
 # Two kinds of text, each repeated to at least the given size (default 20 MiB):
 #   verse  the Sanskrit verses of examples/ostrival.txt;
 #   words  a word list, one short word a line, made of the consonants (nukta
@@ -127,6 +130,7 @@ printf '%-44s %-18s %8s %8s %8s\n' "type" "input" "MB/s" "x iconv" "x input"
 compare() {
   local label=$1 input=$2
   shift 2
+  [[ -z ${only:-} || $label =~ $only ]] || return 0
   local size from=utf-8 best="" theirs="" peak=0 n
   size=$(wc -c < "$input")
   iconv -f utf-8 -t utf-16le "$input" > /dev/null 2>&1 || from=latin1
