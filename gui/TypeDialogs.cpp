@@ -408,12 +408,14 @@ const std::map<std::string_view, SubtypePage>& SubtypePages() {
                          60, 25, 200, &SysCatalogues::aSylDTypes, &Sys::nSylDType}},
                        Option{"cbSylCType", {50, 110, 220, 0}, &SysCatalogues::cSylCType,
                               &Sys::lSylCType})}},
+      // The entity code types side by side 100 apart, not 80: at 80 the
+      // second option's button touches the first option's caption.
       {"ENTITYCODE", {{500, 160}, {90, {125, 215, 305}},
             ChoicePage({{"frEntDType", {10, 10, 200, 70}, "Action type", "rgEntDType", 20, 25, 180,
                          &SysCatalogues::aEntDTypesL, &Sys::nEntDType},
                         {"frEntHType", {240, 10, 240, 70}, "HTML entity code types", "rgEntHType",
                          250, 25, 80, &SysCatalogues::aEntHTypes, &Sys::nEntHType,
-                         RadioGroup::Flow::kAcross, 80}},
+                         RadioGroup::Flow::kAcross, 100}},
                        Option{"cbEntCType", {250, 50, 220, 0}, &SysCatalogues::cEntCType,
                               &Sys::lEntCType},
                        true)}},
@@ -440,6 +442,7 @@ void RunSubtypeWindow(QWidget* owner, Sys& working, const SubtypePage& page) {
   ModalWindow subtype(owner, "wSubType", working, working.cConvType, page.size);
   const Apply apply = page.build(subtype.window, working);
   subtype.AddButtons(page.buttons, 65, working.aConvPages[working.nConvType], [&] { return apply(working); });
+  WidenToShowControls(&subtype.window);
   RunAtStoredCentre(subtype.window, working, kSubtypeWindow);
 }
 

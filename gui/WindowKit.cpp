@@ -189,6 +189,23 @@ void FixWindowSize(QWidget* window, int width, int height) {
                          Qt::MSWindowsFixedSizeDialogHint);
 }
 
+void WidenToShowControls(QWidget* window) {
+  constexpr int kMargin = 10;  // design pixels between a caption's end and the window's edge
+  const QList<QWidget*> controls = window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+  int missing = 0;
+  for (const QWidget* control : controls) {
+    if (control->isWindow() || control->geometry().right() < window->width()) continue;
+    const QSize natural = control->sizeHint();
+    const int width = natural.isValid() ? std::min(control->width(), natural.width()) : control->width();
+    missing = std::max(missing, control->x() + width + LayoutScale::Of(window).X(kMargin) - window->width());
+  }
+  if (missing == 0) return;
+  for (QWidget* control : controls) {
+    if (!control->isWindow()) control->move(control->x() + missing, control->y());
+  }
+  window->setFixedSize(window->width() + 2 * missing, window->height());
+}
+
 QGroupBox* MakeFrame(QWidget* window, const char* name, std::string_view caption, Place place) {
   return Named(new QGroupBox(Q(caption), window), name, place);
 }

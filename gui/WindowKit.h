@@ -86,6 +86,14 @@ void SetPlace(QWidget* control, Place place);
 // frame without minimize and maximize buttons.
 void FixWindowSize(QWidget* window, int width, int height);
 
+// Widens a fixed-size window whose design places run controls past its
+// right edge (the design's width held their captions in the design font
+// only): when such a control, at its natural width, does not end a margin
+// inside the window, the window grows by twice what is missing and every
+// control moves right by what is missing, so that the layout keeps its
+// centre.
+void WidenToShowControls(QWidget* window);
+
 QGroupBox* MakeFrame(QWidget* window, const char* name, std::string_view caption, Place place);
 // A label; a height of 0 takes the label's natural height.
 QLabel* MakeLabel(QWidget* window, const char* name, std::string_view text, Place place);

@@ -1,7 +1,8 @@
 // The layout check of a window: every control's text is fully visible (the
-// room the style leaves for it holds the text's width and height), and no
-// two controls of one parent overlap, a frame's caption counting as a
-// control. Any window of the program can be checked, at any time after its
+// room the style leaves for it, as far as the control's parents show it,
+// holds the text's width and height; a tab bar's captions each in their
+// tab, without scrolling), and no two controls of one parent overlap, a
+// frame's caption counting as a control. Any window of the program can be checked, at any time after its
 // controls are placed; the faults are plain sentences naming the controls.
 #pragma once
 
@@ -17,6 +18,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTabBar>
 #include <QWidget>
 #include <string>
 #include <vector>
@@ -69,8 +71,29 @@ inline QString ShownText(const QLabel& label) {
   return document.toPlainText();
 }
 
+// The part of a widget that its parents leave visible, in its own
+// coordinates.
+inline QRect VisibleRect(const QWidget* widget) {
+  QRect visible = widget->rect();
+  QPoint offset;
+  for (const QWidget* inner = widget; !inner->isWindow() && inner->parentWidget(); inner = inner->parentWidget()) {
+    offset += inner->pos();
+    visible &= inner->parentWidget()->rect().translated(-offset);
+  }
+  return visible;
+}
+
+// The room of each caption of a tab bar: its tab without the style's
+// padding. A tab scrolled out of the bar has no room.
+inline QRect TabTextRoom(const QTabBar* bar, int index) {
+  const int padding = bar->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, bar) / 2;
+  return bar->tabRect(index).adjusted(padding, 0, -padding, 0);
+}
+
 inline void CheckText(const QWidget* widget, std::vector<std::string>& faults) {
-  const auto fits = [&](const QSize& needed, const QRect& room, const QString& text) {
+  const QRect visible = VisibleRect(widget);
+  const auto fits = [&](const QSize& needed, QRect room, const QString& text) {
+    room &= visible;
     if (needed.width() > room.width() || needed.height() > room.height()) {
       faults.push_back(Name(widget) + ": \"" + text.toStdString() + "\" needs " +
                        std::to_string(needed.width()) + " x " + std::to_string(needed.height()) +
@@ -92,6 +115,10 @@ inline void CheckText(const QWidget* widget, std::vector<std::string>& faults) {
     const int frameWidth = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box);
     const QRect room = box->rect().adjusted(frameWidth + 2, frameWidth, -frameWidth - 2, -frameWidth);
     fits(TextSize(box, box->text().isEmpty() ? QStringLiteral("0") : box->text(), 0), room, box->text());
+  } else if (const auto* bar = qobject_cast<const QTabBar*>(widget)) {
+    for (int index = 0; index < bar->count(); ++index) {
+      fits(TextSize(bar, bar->tabText(index)), TabTextRoom(bar, index), bar->tabText(index));
+    }
   }
 }
 
@@ -101,7 +128,8 @@ inline bool IsFrame(const QWidget* widget) { return qobject_cast<const QGroupBox
 // groups) for the overlaps of their children.
 inline bool IsControl(const QWidget* widget) {
   return qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QLabel*>(widget) ||
-         qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QAbstractScrollArea*>(widget);
+         qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QAbstractScrollArea*>(widget) ||
+         qobject_cast<const QTabBar*>(widget);
 }
 
 inline void CheckChildren(const QWidget* parent, std::vector<std::string>& faults) {

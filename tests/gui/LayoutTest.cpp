@@ -6,7 +6,9 @@
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QCheckBox>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <algorithm>
 #include <string>
@@ -45,8 +47,9 @@ void Put(QWidget& window, const char* name, const char* text, QRect place) {
   control->setGeometry(place);
 }
 
-// The check itself: a caption wider than its button, a label cut in height
-// and a frame's caption on a control are faults; a wide button is none.
+// The check itself: a caption wider than its button, a label cut in height,
+// a frame's caption on a control, a caption running past the window's edge
+// and a tab scrolled out of its bar are faults; a wide button is none.
 TEST(LayoutTest, CheckFindsCutTextsAndOverlaps) {
   QWidget window;
   Put<QPushButton>(window, "btNarrow", "&Subtype F2", {10, 10, 30, 25});
@@ -54,6 +57,13 @@ TEST(LayoutTest, CheckFindsCutTextsAndOverlaps) {
   Put<QGroupBox>(window, "frType", "Input type", {10, 100, 200, 80});
   Put<QPushButton>(window, "btUnder", "OK", {30, 102, 100, 30});
   Put<QPushButton>(window, "btWide", "&Subtype F2", {220, 10, 200, 30});
+  window.resize(500, 300);
+  Put<QCheckBox>(window, "cbPastEdge", "Copy invalid characters to output", {420, 250, 300, 25});
+  auto* tabs = new QTabWidget(&window);
+  tabs->setObjectName("tCrowded");
+  tabs->setGeometry(10, 190, 230, 50);
+  for (const char* caption : {"Southeast Asian Unicode", "Remington 1"}) tabs->addTab(new QWidget, caption);
+  window.show();
   const std::vector<std::string> faults = LayoutFaults(&window);
   const auto found = [&](const std::string& start) {
     return std::count_if(faults.begin(), faults.end(), [&](const std::string& f) { return f.starts_with(start); });
@@ -62,7 +72,9 @@ TEST(LayoutTest, CheckFindsCutTextsAndOverlaps) {
   EXPECT_EQ(found("laFlat: "), 1);
   EXPECT_EQ(found("frType ("), 1);
   EXPECT_EQ(found("btWide"), 0);
-  EXPECT_EQ(faults.size(), 3u);
+  EXPECT_EQ(found("cbPastEdge: "), 1);
+  EXPECT_EQ(found("qt_tabwidget_tabbar: \"Remington 1\""), 1);
+  EXPECT_EQ(faults.size(), 5u);
 }
 
 TEST(LayoutTest, MainWindowShowsEveryTextWhole) {
