@@ -2,8 +2,11 @@
 
 #include <QCloseEvent>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QRegularExpressionValidator>
+#include <QTabBar>
 #include <QTabWidget>
+#include <cmath>
 #include <vector>
 
 #include "FrontEnd.h"
@@ -65,6 +68,27 @@ constexpr int kPages = static_cast<int>(std::size(kPageCaptions));
 // pages start below its tab row.
 constexpr int kTabRowHeight = 25;
 
+// The design width of the window and of its tab control.
+constexpr int kWindowWidth = 590;
+constexpr int kTabsWidth = 565;
+// The room on either side of a tab's caption, in design pixels: a Windows
+// tab control's.
+constexpr int kTabPadding = 6;
+
+// The application's style with a tab bar's padding of its own.
+class TabPaddingStyle final : public QProxyStyle {
+ public:
+  explicit TabPaddingStyle(int padding) : padding_(padding) {}
+
+  int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+    if (metric == PM_TabBarTabHSpace) return 2 * padding_;
+    return QProxyStyle::pixelMetric(metric, option, widget);
+  }
+
+ private:
+  int padding_;
+};
+
 std::string SelectTip(const FontKeyRow& row) {
   if (std::string_view(row.key) == "Ansi") return "Select default general purpose ANSI font";
   return "Select default " + std::string(row.what) + " font";
@@ -94,15 +118,14 @@ class FontsWindow final : public QWidget {
     setObjectName("wFonts");
     setAttribute(Qt::WA_DeleteOnClose);
     DressWindow(this, oSys, "Default fonts");
-    FixWindowSize(this, 590, 734);
-    tabs_ = new QTabWidget(this);
-    tabs_->setObjectName("tFonts");
-    SetPlace(tabs_, {10, 10, 565, 645});
-    std::vector<QWidget*> pages;
-    for (const char* caption : kPageCaptions) {
-      pages.push_back(new QWidget);
-      tabs_->addTab(pages.back(), QString::fromUtf8(caption));
-    }
+    std::vector<QWidget*> pages = AddTabs();
+    // The seven captions show on one row: when they need more than the
+    // design's width, the window, its tab control and its frames grow by
+    // what is missing, and the buttons stay centred.
+    wider_ = std::max(0, static_cast<int>(std::ceil(LayoutScale::Of(this).DesignX(
+                             tabs_->minimumSizeHint().width()))) - kTabsWidth);
+    FixWindowSize(this, kWindowWidth + wider_, 734);
+    SetPlace(tabs_, {10, 10, kTabsWidth + wider_, 645});
     std::vector<int> groupsOnPage(kPages, 0);
     for (const FontKeyRow& row : kFontKeys) {
       const int position = groupsOnPage[row.page - 1]++;
@@ -111,9 +134,11 @@ class FontsWindow final : public QWidget {
     const Geometry& stored = oSys.hWindows.at("wFonts");
     tabs_->setCurrentIndex(std::clamp(stored.Page.value_or(1), 1, kPages) - 1);
 
-    QPushButton* ok = MakeButton(this, "btOk", "&OK", {155, 665, 70, 25}, "Save changes and exit");
-    QPushButton* cancel = MakeButton(this, "btCancel", "&Cancel", {255, 665, 70, 25}, "Discard changes and exit");
-    QPushButton* help = MakeButton(this, "btHelp", "&Help", {355, 665, 70, 25}, "Display help window");
+    const int centred = wider_ / 2;
+    QPushButton* ok = MakeButton(this, "btOk", "&OK", {155 + centred, 665, 70, 25}, "Save changes and exit");
+    QPushButton* cancel =
+        MakeButton(this, "btCancel", "&Cancel", {255 + centred, 665, 70, 25}, "Discard changes and exit");
+    QPushButton* help = MakeButton(this, "btHelp", "&Help", {355 + centred, 665, 70, 25}, "Display help window");
     connect(ok, &QPushButton::clicked, this, [this] { Accept(); });
     connect(cancel, &QPushButton::clicked, this, &QWidget::close);
     connect(help, &QPushButton::clicked, this, [this] { SHOWHELP(oSys_.cFontsHelp); });
@@ -137,9 +162,28 @@ class FontsWindow final : public QWidget {
   }
 
  private:
+  // The tab control with its seven pages; its tabs are as wide as their
+  // captions with a narrow padding, and never scroll.
+  std::vector<QWidget*> AddTabs() {
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName("tFonts");
+    auto* style = new TabPaddingStyle(LayoutScale::Of(this).X(kTabPadding));
+    style->setParent(tabs_);
+    tabs_->tabBar()->setStyle(style);
+    tabs_->setUsesScrollButtons(false);
+    tabs_->setElideMode(Qt::ElideNone);
+    std::vector<QWidget*> pages;
+    for (const char* caption : kPageCaptions) {
+      pages.push_back(new QWidget);
+      tabs_->addTab(pages.back(), QString::fromUtf8(caption));
+    }
+    return pages;
+  }
+
   FontGroup AddGroup(QWidget* page, const FontKeyRow& row, int R) {
     const Font& font = working_.at(row.key);
-    MakeFrame(page, Named("fr", row, "Font").c_str(), "Default " + std::string(row.what) + " font", {10, R, 540, 55});
+    MakeFrame(page, Named("fr", row, "Font").c_str(), "Default " + std::string(row.what) + " font",
+              {10, R, 540 + wider_, 55});
     MakeLabel(page, Named("la", row, "FontName").c_str(), "Name", {20, R + 20, 30, 22});
     FontGroup group{&row, nullptr, nullptr, nullptr, nullptr};
     group.name = MakeTextBox(page, Named("tb", row, "FontName").c_str(), font.Name.value_or(""), {60, R + 20, 170, 22});
@@ -200,7 +244,10 @@ class FontsWindow final : public QWidget {
   Sys& oSys_;
   std::function<void()> closed_;
   OrderedMap<std::string, Font> working_;
-  QTabWidget* tabs_;
+  QTabWidget* tabs_ = nullptr;
+  // Design pixels the window is wider than its design, for the captions of
+  // its tabs.
+  int wider_ = 0;
   std::vector<FontGroup> groups_;
 };
 

@@ -77,8 +77,16 @@ TEST_F(FontsWindowTest, TheTableHoldsEveryFontKeyOnce) {
 TEST_F(FontsWindowTest, BuildsSevenPagesOfGroupsFromTheTable) {
   QWidget& window = Open();
   EXPECT_EQ(window.windowTitle(), "Default fonts");
-  EXPECT_EQ(window.size(), LayoutScale::Of(&window).ClientSize(590, 734));
+  // As high as its design, and as wide as its tabs need (the layout test
+  // checks that every caption shows), its buttons centred.
+  const QSize design = LayoutScale::Of(&window).ClientSize(590, 734);
+  EXPECT_EQ(window.height(), design.height());
+  EXPECT_GE(window.width(), design.width());
   auto* tabs = Find<QTabWidget>(window, "tFonts");
+  const LayoutScale scale = LayoutScale::Of(&window);
+  EXPECT_NEAR(window.width() - tabs->x() - tabs->width(), scale.X(590 - 8 - 10 - 565), 1);
+  const QRect buttons = Find(window, "btOk")->geometry().united(Find(window, "btHelp")->geometry());
+  EXPECT_NEAR(buttons.center().x(), window.width() / 2, scale.X(5));
   ASSERT_EQ(tabs->count(), 7);
   EXPECT_EQ(tabs->tabText(0), "Roman, Cyrillic, Unicode &Devanagari");
   EXPECT_EQ(tabs->tabText(6), "&Sanskrit 9x");
@@ -97,7 +105,6 @@ TEST_F(FontsWindowTest, BuildsSevenPagesOfGroupsFromTheTable) {
   EXPECT_EQ(Find(window, "btBrowAnsiFont")->toolTip(), "Select default general purpose ANSI font");
   EXPECT_EQ(Find(window, "btBrowSDevFont")->toolTip(), "Select default Morvanta Devanagari font");
   // The third group of its page.
-  const LayoutScale scale = LayoutScale::Of(Find(window, "frUGujFont"));
   EXPECT_NEAR(Find(window, "frUGujFont")->geometry().height(), scale.Y(55), 1);
   EXPECT_NEAR(Find(window, "frUGujFont")->y() - Find(window, "frUBenFont")->y(), scale.Y(2 * 65), 1);
 }

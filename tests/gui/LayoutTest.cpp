@@ -13,7 +13,9 @@
 #include <algorithm>
 #include <string>
 
+#include "FontsWindow.h"
 #include "LayoutCheck.h"
+#include "MainWindowFixture.h"
 #include "MainWindow.h"
 #include "ModalDriver.h"
 #include "TypeDialogs.h"
@@ -105,6 +107,34 @@ TEST(LayoutTest, TypeAndSubtypeWindowsShowEveryTextWhole) {
       Click(typeWindow, "btQuit");
     });
     SELECTTYPE(nullptr, "Conversion Type and Subtype", oSys);
+  }
+}
+
+using WindowsLayoutTest = MainWindowFixture;
+
+// The fonts window on each of its pages.
+TEST_F(WindowsLayoutTest, FontsWindowShowsEveryPageWhole) {
+  Open().btFonts->click();
+  auto* fonts = window_->findChild<QWidget*>("wFonts");
+  ASSERT_NE(fonts, nullptr);
+  auto* tabs = fonts->findChild<QTabWidget*>("tFonts");
+  for (int page = 0; page < tabs->count(); ++page) {
+    tabs->setCurrentIndex(page);
+    ExpectWhole(*fonts, "wFonts page " + std::to_string(page + 1));
+  }
+  fonts->close();
+}
+
+TEST_F(WindowsLayoutTest, ExpandedWindowsShowEveryTextWhole) {
+  MainWindow& window = Open();
+  for (QPushButton* expand : {window.btExpandInput, window.btExpandError, window.btExpandOutput}) {
+    expand->click();
+  }
+  for (const char* name : {"wExpandIn", "wExpandErr", "wExpandOut"}) {
+    auto* expanded = window.findChild<QWidget*>(name);
+    ASSERT_NE(expanded, nullptr) << name;
+    ExpectWhole(*expanded, name);
+    expanded->close();
   }
 }
 

@@ -1,9 +1,10 @@
 // The windows beside the main window on a real X screen, each grabbed to a
 // PNG file in the folder named by the one argument: the expanded input
-// window holding Devanagari, the fonts window, the help viewer and the
-// About box. Fails when a window was not shown, when its content area is
+// window holding Devanagari, the fonts window on each of its pages, the
+// help chooser, the help viewer and the About box. Fails when a window was not shown, when its content area is
 // blank, or when a message box came up.
 #include <QApplication>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
@@ -60,7 +61,17 @@ int Run(const QString& folder) {
     return failed;
   }
   window.btFonts->click();
-  if (int failed = Shoot(window.findChild<QWidget*>("wFonts"), "tFonts", folder + "/fonts-window.png")) return failed;
+  QWidget* fonts = window.findChild<QWidget*>("wFonts");
+  auto* pages = fonts ? fonts->findChild<QTabWidget*>("tFonts") : nullptr;
+  if (!pages) return Fail("the fonts window lacks its pages");
+  for (int page = 0; page < pages->count(); ++page) {
+    pages->setCurrentIndex(page);
+    if (int failed = Shoot(fonts, "tFonts", folder + QString("/fonts-window-%1.png").arg(page + 1))) return failed;
+  }
+  CONVERTHELP(&window, oSys);
+  QWidget* chooser = TopLevel("wHelp");
+  if (int failed = Shoot(chooser, "frOption", folder + "/help-chooser.png")) return failed;
+  chooser->close();
   SHOWHELP(oSys.cExpandHelp);
   if (int failed = Shoot(TopLevel("wHelpViewer"), "tbHelpPage", folder + "/help-viewer.png")) return failed;
   CONVERTABOUT(oSys);
