@@ -151,6 +151,16 @@ class FontsWindow final : public QWidget {
   }
 
  protected:
+  // A page's accelerator shows the page with the focus on the tab row, as
+  // a Windows tab control takes it; the arrow keys then move among the
+  // pages and TAB into the page.
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == tabs_->tabBar() && event->type() == QEvent::Shortcut) {
+      tabs_->tabBar()->setFocus(Qt::ShortcutFocusReason);
+    }
+    return QWidget::eventFilter(watched, event);
+  }
+
   // Every close stores the window's centre and page and saves the settings.
   void closeEvent(QCloseEvent* event) override {
     Geometry& stored = oSys_.hWindows.at("wFonts");
@@ -172,6 +182,7 @@ class FontsWindow final : public QWidget {
     tabs_->tabBar()->setStyle(style);
     tabs_->setUsesScrollButtons(false);
     tabs_->setElideMode(Qt::ElideNone);
+    tabs_->tabBar()->installEventFilter(this);
     std::vector<QWidget*> pages;
     for (const char* caption : kPageCaptions) {
       pages.push_back(new QWidget);

@@ -1,18 +1,52 @@
-// The keyboard in the main window: TAB and Shift+TAB walk the controls in
-// their order, a text box takes a TAB only with Ctrl, and the accelerator
-// that several controls share moves the focus among them in turn.
+// The keyboard in the main window, the fonts window and the expanded
+// window: TAB and Shift+TAB walk the controls in their order, a text box
+// takes a TAB only with Ctrl, the accelerator that several controls share
+// moves the focus among them in turn, and a page's accelerator shows it.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPointer>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTest>
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "MainWindow.h"
+#include "MainWindowFixture.h"
+#include "RichTextBox.h"
 
 namespace veltrana {
 namespace {
+
+std::string Focused() {
+  QWidget* focus = QApplication::focusWidget();
+  if (!focus) return "(none)";
+  // A radio option stands for its group.
+  if (qobject_cast<QRadioButton*>(focus)) focus = focus->parentWidget();
+  return focus->objectName().toStdString();
+}
+
+// The controls the focus visits from `start` with TAB and `modifiers`.
+std::vector<std::string> Walk(QWidget* start, Qt::KeyboardModifiers modifiers, size_t count) {
+  start->setFocus();
+  std::vector<std::string> visited;
+  for (size_t n = 0; n < count; ++n) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, modifiers);
+    visited.push_back(Focused());
+  }
+  return visited;
+}
+
+// The walk backwards: the same controls in reverse, ending at the start.
+std::vector<std::string> Backwards(const std::vector<std::string>& forward) {
+  std::vector<std::string> backward(forward.rbegin() + 1, forward.rend());
+  backward.push_back(forward.back());
+  return backward;
+}
 
 class KeyboardTest : public testing::Test {
  protected:
@@ -20,25 +54,6 @@ class KeyboardTest : public testing::Test {
     window.show();
     window.activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
-  }
-
-  static std::string Focused() {
-    QWidget* focus = QApplication::focusWidget();
-    if (!focus) return "(none)";
-    // A radio option stands for its group.
-    if (qobject_cast<QRadioButton*>(focus)) focus = focus->parentWidget();
-    return focus->objectName().toStdString();
-  }
-
-  // The controls the focus visits from btConvert with `key`.
-  std::vector<std::string> Walk(Qt::KeyboardModifiers modifiers, size_t count) {
-    window.btConvert->setFocus();
-    std::vector<std::string> visited;
-    for (size_t n = 0; n < count; ++n) {
-      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, modifiers);
-      visited.push_back(Focused());
-    }
-    return visited;
   }
 
   Sys oSys{false};
@@ -51,10 +66,8 @@ TEST_F(KeyboardTest, TabWalksTheControlsInTheirOrderAndShiftTabBack) {
       "btCycle",     "btFonts",       "btHelp",    "btExit",       "btSelectType",
       "rgInType",    "ebInputText",   "btExpandInput", "rgErrType", "ebErrorText",
       "btExpandError", "rgOutType",   "ebOutputText", "btExpandOutput", "btConvert"};
-  EXPECT_EQ(Walk(Qt::NoModifier, forward.size()), forward);
-  std::vector<std::string> backward(forward.rbegin() + 1, forward.rend());
-  backward.push_back("btConvert");
-  EXPECT_EQ(Walk(Qt::ShiftModifier, backward.size()), backward);
+  EXPECT_EQ(Walk(window.btConvert, Qt::NoModifier, forward.size()), forward);
+  EXPECT_EQ(Walk(window.btConvert, Qt::ShiftModifier, forward.size()), Backwards(forward));
 }
 
 TEST_F(KeyboardTest, TextBoxTakesTabOnlyWithCtrl) {
@@ -84,6 +97,106 @@ TEST_F(KeyboardTest, SharedAcceleratorsMoveTheFocusInTurn) {
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::AltModifier);  // "Fi&le": output only
   // The button presses itself visibly first, then clicks.
   EXPECT_TRUE(QTest::qWaitFor([&] { return window.rgOutType->Value() == 1; }, 2000));
+}
+
+// The fonts window and the expanded window over a main window of their own
+// settings (the fonts window saves them when it closes).
+class WindowKeysTest : public MainWindowFixture {
+ protected:
+  WindowKeysTest() { Open(); }
+  ~WindowKeysTest() override {
+    window_.reset();
+    QApplication::closeAllWindows();
+  }
+
+  // Opens a window by its button and makes it the active one.
+  QWidget* OpenBy(QPushButton* button, const char* name) {
+    button->click();
+    auto* opened = window_->findChild<QWidget*>(name);
+    EXPECT_NE(opened, nullptr) << name;
+    if (!opened) return nullptr;
+    QApplication::processEvents();  // activation requests of the windows shown before
+    QApplication::setActiveWindow(opened);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(opened));
+    return opened;
+  }
+};
+
+// The first page: the tab row, then each group's controls (a Select button
+// only while its Use box is off), then the buttons.
+TEST_F(WindowKeysTest, TabWalksTheFontsWindowFromItsPagesToItsButtons) {
+  oSys_->hFonts.at("UDev").Name = "Other";
+  QWidget* fonts = OpenBy(window_->btFonts, "wFonts");
+  ASSERT_NE(fonts, nullptr);
+  EXPECT_EQ(Focused(), "btOk");
+  const std::vector<std::string> forward = {
+      "btCancel",       "btHelp",         "qt_tabwidget_tabbar", "tbAnsiFontName", "tbAnsiFontSize",
+      "btBrowAnsiFont", "tbUDevFontName", "tbUDevFontSize",      "btBrowUDevFont", "cbUDevFont",
+      "tbUTraFontName", "tbUTraFontSize", "btBrowUTraFont",      "tbUCyrFontName", "tbUCyrFontSize",
+      "btBrowUCyrFont", "btOk"};
+  auto* ok = fonts->findChild<QWidget*>("btOk");
+  EXPECT_EQ(Walk(ok, Qt::NoModifier, forward.size()), forward);
+  EXPECT_EQ(Walk(ok, Qt::ShiftModifier, forward.size()), Backwards(forward));
+
+  // Checking the Use box takes its Select button out of the walk.
+  fonts->findChild<QCheckBox*>("cbUDevFont")->click();
+  const std::vector<std::string> used = {"tbUDevFontName", "tbUDevFontSize", "cbUDevFont"};
+  EXPECT_EQ(Walk(fonts->findChild<QWidget*>("btBrowAnsiFont"), Qt::NoModifier, used.size()), used);
+}
+
+// Each page's accelerator shows it, with the focus on the tab row; the
+// arrow keys and Ctrl+TAB then show the next page, round the tab row, and
+// TAB goes into the page.
+TEST_F(WindowKeysTest, PageAcceleratorsAndCtrlTabShowTheFontsPages) {
+  QWidget* fonts = OpenBy(window_->btFonts, "wFonts");
+  ASSERT_NE(fonts, nullptr);
+  auto* tabs = fonts->findChild<QTabWidget*>("tFonts");
+  const std::pair<Qt::Key, int> pages[] = {{Qt::Key_M, 6}, {Qt::Key_I, 2}, {Qt::Key_S, 7}, {Qt::Key_E, 5},
+                                            {Qt::Key_A, 3}, {Qt::Key_R, 4}, {Qt::Key_D, 1}};
+  for (const auto& [key, page] : pages) {
+    fonts->findChild<QWidget*>("btCancel")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
+    EXPECT_EQ(tabs->currentIndex() + 1, page);
+    EXPECT_EQ(Focused(), "qt_tabwidget_tabbar");
+  }
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+  EXPECT_EQ(tabs->currentIndex(), 1);
+  tabs->setCurrentIndex(6);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(tabs->currentIndex(), 0);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(tabs->currentIndex(), 1);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(Focused(), "tbUBenFontName");
+}
+
+// The text box first, then the buttons; the box takes a TAB only with
+// Ctrl, and the buttons' accelerators press them.
+TEST_F(WindowKeysTest, TabWalksTheExpandedWindowAndItsAcceleratorsPressItsButtons) {
+  QWidget* expanded = OpenBy(window_->btExpandInput, "wExpandIn");
+  ASSERT_NE(expanded, nullptr);
+  auto* text = expanded->findChild<RichTextBox*>("ebExpandText");
+  EXPECT_EQ(Focused(), "ebExpandText");
+  const std::vector<std::string> forward = {"btExit", "btCancel", "btHelp", "ebExpandText"};
+  EXPECT_EQ(Walk(text, Qt::NoModifier, forward.size()), forward);
+  EXPECT_EQ(Walk(text, Qt::ShiftModifier, forward.size()), Backwards(forward));
+  QTest::keyClick(text, Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(text->toPlainText(), "\t");
+
+  QTest::keyClick(text, Qt::Key_E, Qt::AltModifier);  // "H&elp"
+  // A button presses itself visibly first, then clicks.
+  EXPECT_TRUE(QTest::qWaitFor([] {
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.begin(), windows.end(), [](const QWidget* window) {
+      return window->objectName() == "wHelpViewer" && window->isVisible();
+    });
+  }, 2000));
+  QApplication::setActiveWindow(expanded);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(expanded));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::AltModifier);  // "&OK"
+  const QPointer<QWidget> open = expanded;  // deleted once closed
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !IsOpen(open); }, 2000));
+  EXPECT_EQ(window_->ebInputText->toPlainText(), "\t");
 }
 
 }  // namespace
