@@ -8,6 +8,7 @@
 #include "TessaronU8.h"
 #include "TextFiles.h"
 #include "VeltranaBack.h"
+#include "VeltranaConvert.h"
 
 namespace veltrana {
 namespace {
@@ -43,14 +44,16 @@ void BringInputIntoForm(Sys& oSys) {
     MSGSTOP("Input file " + oSys.cInFile + " is not a well-formed RTF document: its groups are not balanced.");
   }
   int64_t characters = 0;
-  if (oSys.lInUni == true && oSys.nInType == FILE_UTF8 &&
-      (standardUtf8 || tessaron::StandardPrefixLength(oSys.cInBuff) == oSys.cInBuff.size())) {
+  const bool standard = oSys.lInUni == true && oSys.nInType == FILE_UTF8 &&
+                        (standardUtf8 || tessaron::StandardPrefixLength(oSys.cInBuff) == oSys.cInBuff.size());
+  if (standard || KeepsUtf8Input(oSys)) {
     // Standard UTF-8 holds the same characters as the UTF-16LE it would
     // become, and every routine reads its input through nInType: it stays as
-    // it is, with the status texts of the conversion it is spared.
+    // it is, with the status texts of the conversion it is spared. So does
+    // the UTF-8 of a type that reports what does not decode.
     STAT("Converting text to array");
     STAT("Converting array to text");
-    characters = CharacterCount(oSys.cInBuff);
+    characters = standard ? CharacterCount(oSys.cInBuff) : UNICODELEN(oSys.cInBuff, FILE_UTF8);
   } else if (oSys.lInUni && oSys.nInType != WantedType(*oSys.lInUni)) {
     // The conversion counts the characters as it goes.
     const int wanted = WantedType(*oSys.lInUni);

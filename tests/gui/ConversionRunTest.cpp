@@ -426,6 +426,23 @@ TEST_F(ConversionRun, ATypeWithoutReportIgnoresTheErrorFileName) {
   EXPECT_EQ(Status(), title + " completed");
 }
 
+// Type 15 takes a UTF-8 file as read: the bytes that do not decode are
+// counted, as the console counts them.
+TEST_F(ConversionRun, CountsTheBytesOfAUtf8FileThatDoNotDecode) {
+  const std::string title = UseType(15);
+  sys_.nUtf8Type = 1;
+  WriteFile("in.txt", kUtf8Mark + "a\xFF" "b");
+  SetPanes(File("in.txt"), Text(), Text());
+  Run();
+  ASSERT_EQ(prompts_.shown().size(), 1u);
+  EXPECT_EQ(prompts_.shown()[0].icon, Prompts::Icon::kInformation);
+  EXPECT_EQ(prompts_.shown()[0].text, "Input file in.txt:\r\nOut of 3 characters, 1 was invalid.");
+  EXPECT_EQ(sys_.nInType, 3);
+  // The UTF-8 bytes of U+FFFD, shown as the ANSI text they are handed on as.
+  EXPECT_EQ(BoxText(window_.ebOutputText), "a\u00EF\u00BF\u00BD" "b");
+  EXPECT_EQ(Status(), title + " completed");
+}
+
 TEST_F(ConversionRun, AsksBeforeReplacingAnOutputFile) {
   const std::string title = UseType(1);
   WriteFile("out.txt", "keep me");
