@@ -1,10 +1,10 @@
 #include "TextForms.h"
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "FrontEnd.h"
-#include "TessaronRtf.h"
 #include "TessaronU8.h"
 #include "TextFiles.h"
 #include "VeltranaBack.h"
@@ -39,10 +39,7 @@ void BringInputIntoForm(Sys& oSys) {
   bool standardUtf8 = false;
   oSys.nInType = UNICODETYPE(oSys.cInBuff, &typeFound, &standardUtf8);
   oSys.nInTypeF = typeFound;
-  // Reading a document whose groups do not match would lose text unseen.
-  if (oSys.nInType == FILE_RTF && !tessaron::ISRTF(oSys.cInBuff)) {
-    MSGSTOP("Input file " + oSys.cInFile + " is not a well-formed RTF document: its groups are not balanced.");
-  }
+  if (const std::optional<std::string> message = UnreadableInput(oSys)) MSGSTOP(*message);
   int64_t characters = 0;
   const bool standard = oSys.lInUni == true && oSys.nInType == FILE_UTF8 &&
                         (standardUtf8 || tessaron::StandardPrefixLength(oSys.cInBuff) == oSys.cInBuff.size());
