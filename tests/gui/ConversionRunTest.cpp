@@ -381,6 +381,7 @@ TEST_F(ConversionRun, StopsAtTheFirstFailedCheck) {
   WriteFile("a.txt", "kama");
   WriteFile("blank.txt", " \r\n\t ");
   std::filesystem::create_symlink(folder / "a.txt", folder / "link.txt");
+  std::filesystem::create_symlink("e.txt", folder / "dangling.txt");  // e.txt does not exist yet
   const std::string full = folder / "a.txt";
   const std::string textOutputMessage = "Text output cannot be used for " + UseType(16) + ".";
   const std::string fileType = " file type must be either Text (*.txt) or Rich Text (*.rtf).";
@@ -403,6 +404,7 @@ TEST_F(ConversionRun, StopsAtTheFirstFailedCheck) {
       {1, File("a.txt"), File("link.txt"), Text(), "Input and error files must be different."},
       {1, File("missing.txt"), File("a.txt"), Text(), "Cannot find input file\r\nmissing.txt."},
       {1, File("a.txt"), File("e.txt"), File("E.TXT"), "Error and output files must be different."},
+      {1, File("a.txt"), File("e.txt"), File("dangling.txt"), "Error and output files must be different."},
       {1, File("a.txt"), File("e.doc"), File("o.txt"), "Error" + fileType},
       {1, File("a.txt"), Text(), File("o"), "Output" + fileType},
       {16, File("a.txt"), File("e.doc"), Text(), "Error" + fileType},
