@@ -1,13 +1,14 @@
 #include "TextForms.h"
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "FrontEnd.h"
-#include "TessaronRtf.h"
 #include "TessaronU8.h"
 #include "TextFiles.h"
 #include "VeltranaBack.h"
+#include "VeltranaConvert.h"
 
 namespace veltrana {
 namespace {
@@ -38,19 +39,18 @@ void BringInputIntoForm(Sys& oSys) {
   bool standardUtf8 = false;
   oSys.nInType = UNICODETYPE(oSys.cInBuff, &typeFound, &standardUtf8);
   oSys.nInTypeF = typeFound;
-  // Reading a document whose groups do not match would lose text unseen.
-  if (oSys.nInType == FILE_RTF && !tessaron::ISRTF(oSys.cInBuff)) {
-    MSGSTOP("Input file " + oSys.cInFile + " is not a well-formed RTF document: its groups are not balanced.");
-  }
+  if (const std::optional<std::string> message = UnreadableInput(oSys)) MSGSTOP(*message);
   int64_t characters = 0;
-  if (oSys.lInUni == true && oSys.nInType == FILE_UTF8 &&
-      (standardUtf8 || tessaron::StandardPrefixLength(oSys.cInBuff) == oSys.cInBuff.size())) {
+  const bool standard = oSys.lInUni == true && oSys.nInType == FILE_UTF8 &&
+                        (standardUtf8 || tessaron::StandardPrefixLength(oSys.cInBuff) == oSys.cInBuff.size());
+  if (standard || KeepsUtf8Input(oSys)) {
     // Standard UTF-8 holds the same characters as the UTF-16LE it would
     // become, and every routine reads its input through nInType: it stays as
-    // it is, with the status texts of the conversion it is spared.
+    // it is, with the status texts of the conversion it is spared. So does
+    // the UTF-8 of a type that reports what does not decode.
     STAT("Converting text to array");
     STAT("Converting array to text");
-    characters = CharacterCount(oSys.cInBuff);
+    characters = standard ? CharacterCount(oSys.cInBuff) : UNICODELEN(oSys.cInBuff, FILE_UTF8);
   } else if (oSys.lInUni && oSys.nInType != WantedType(*oSys.lInUni)) {
     // The conversion counts the characters as it goes.
     const int wanted = WantedType(*oSys.lInUni);

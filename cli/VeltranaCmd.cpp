@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <cstring>
 
 #include "CommandError.h"
 #include "CommandHelp.h"
@@ -163,12 +161,6 @@ void CheckFiles(Sys& s) {
 
 // ---- The run ----------------------------------------------------------------
 
-// "Cannot write output file out.txt: Permission denied.": the failed step,
-// the name and the reason that the file function left in errno.
-std::string FileFailure(std::string_view failed, const std::string& name) {
-  return std::string(failed) + " " + name + ": " + std::strerror(errno) + ".";
-}
-
 void ReadInput(Sys& s) {
   s.cInBuff = FILEREAD(s.cInFile, s);
   if (IsBlankText(s.cInBuff)) MSGSTOP("Cannot read input file " + s.cInFile + ".");
@@ -241,20 +233,15 @@ void Run(Sys& s, const std::vector<std::string>& args, CommandLine& line) {
 }  // namespace
 
 std::string WriteErrorFile(Sys& s) {
-  if (s.cErrBuff.empty()) {
-    // No report: an older one of that name must not stand for this run.
-    if (ISFILE(s.cErrFile, s) && !FILEDELETE(s.cErrFile, s)) return FileFailure("Cannot delete error file", s.cErrFile);
-    return "";
-  }
-  if (!FILEWRITE(s.cErrFile, s.cErrBuff, s)) return FileFailure("Cannot write error file", s.cErrFile);
-  STAT("Error  file " + s.cErrFile + " written");
+  if (const std::optional<std::string_view> failed = PutErrorFile(s)) return FileFailure(*failed, " ", s.cErrFile);
+  if (!s.cErrBuff.empty()) STAT("Error  file " + s.cErrFile + " written");
   return "";
 }
 
 void WriteOutputFile(Sys& s, OutputStream* output) {
   const bool rtf = HasExtension(s.cOutFile, ".rtf");
   if (!(output ? output->Write(rtf) : WriteOutputText(s, rtf))) {
-    MSGSTOP(FileFailure("Cannot write output file", s.cOutFile));
+    MSGSTOP(FileFailure("Cannot write output file", " ", s.cOutFile));
   }
   STAT("Output file " + s.cOutFile + " written");
 }

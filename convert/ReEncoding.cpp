@@ -33,6 +33,11 @@ void SetOutput(const RoutineRun& run, const OutputSettings& output) {
 
 std::string InputFont(const Sys& s) { return s.nInType == FILE_ANSI ? "Ansi" : "UDev"; }
 
+// True for a code that the input held but no Unicode encoder writes: a unit
+// that did not decode (kUndecodable), half a surrogate pair or a
+// noncharacter. It is reported invalid.
+bool IsUndecodable(int32_t code) { return !tessaron::ISUNICHAR(code); }
+
 // Walks the code points for the report: CR and LF end a line (CR LF ends
 // one) after `visit` has seen them; `visit` gets every code point with its
 // position, counted from 1, and the run's reporter.
@@ -49,8 +54,8 @@ void WalkLines(Sys& s, const CodePointArray& list, Visit visit) {
 
 // Writes the code points as ANSI bytes into cOutBuff: a code point the ANSI
 // map or identity cannot write is reported with its line and position, and
-// ERRORCHAR's mark takes its place. A unit that did not decode is invalid,
-// any other code point without a byte untransformable.
+// ERRORCHAR's mark takes its place. An undecodable code is invalid, any
+// other code point without a byte untransformable.
 void WriteAnsiChecked(Sys& s, const CodePointArray& list) {
   const tessaron::CodePageMap writing = AnsiWritingCodePage();
   s.cOutBuff.reserve(list.size());
@@ -63,7 +68,7 @@ void WriteAnsiChecked(Sys& s, const CodePointArray& list) {
     } else if (code >= 0 && code <= 255) {
       s.cOutBuff.push_back(static_cast<char>(code));
     } else {
-      bad.Report(int64_t{code}, position, code == kUndecodable);
+      bad.Report(int64_t{code}, position, IsUndecodable(code));
     }
   });
 }
@@ -88,14 +93,14 @@ bool HoldsReplacement(std::string_view text, int type) {
   return false;
 }
 
-// ConvertText into a Unicode type, with each unit of the input that did not
-// decode reported invalid with its line and position; the U+FFFD written in
-// its place is its mark. Only a result that holds U+FFFD is looked into.
+// ConvertText into a Unicode type, with each undecodable code of the input
+// reported invalid with its line and position; the U+FFFD written in its
+// place is its mark. Only a result that holds U+FFFD is looked into.
 std::string ConvertReportingUndecodable(Sys& s, std::string_view text, int fromType, int toType, bool status) {
   std::string converted = ConvertText(text, fromType, toType, status);
   if (!HoldsReplacement(converted, toType)) return converted;
   WalkLines(s, UNICODE2ARRAY(text, fromType, false), [](int32_t code, int64_t position, BadCharacters& bad) {
-    if (code == kUndecodable) bad.Report(int64_t{code}, position, true);
+    if (IsUndecodable(code)) bad.Report(int64_t{code}, position, true);
   });
   return converted;
 }

@@ -10,12 +10,15 @@ namespace veltrana {
 
 // nUtf8Type 1: the Unicode input as UTF-8 bytes handed on as ANSI text (so
 // they are written without a mark); 2: the ANSI input's bytes read as UTF-8
-// and written as UTF-16LE. Reports nothing.
+// and written as UTF-16LE. Input that does not decode (a malformed UTF-8
+// sequence, half a surrogate pair, a noncharacter) is reported invalid, with
+// U+FFFD in its place; UTF-8 input comes as read, malformed or not.
 void UNIUTF8(Sys& oSys);
 
 // The input in the format of nAnunType: 1 ANSI, 2 UTF-8, 3 UTF-16LE. Turning
 // Unicode input into ANSI reports every character ANSI cannot hold and puts
-// the error mark in its place.
+// the error mark in its place. Input that does not decode is reported
+// invalid whatever the target; in a Unicode target U+FFFD takes its place.
 void UNIANSICONV(Sys& oSys);
 
 // nEditType 1 adds the mark of nMarkType (1 UTF-8, 2 UTF-16LE, 3 UTF-16BE)

@@ -11,7 +11,7 @@ void NoMark(const std::string& /*mark*/) {}
 
 }  // namespace
 
-RoutineRun::RoutineRun(Sys& sys, std::source_location where) : sys_(sys), frame_(where) {
+RoutineRun::RoutineRun(Sys& sys, SourcePlace where) : sys_(sys), frame_(where) {
   sys_.bErrMark = NoMark;
 }
 

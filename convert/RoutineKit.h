@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <source_location>
 #include <string>
 #include <string_view>
 
@@ -24,7 +23,7 @@ namespace veltrana {
 // afterwards, so that no mark outlives the output it writes to.
 class RoutineRun {
  public:
-  explicit RoutineRun(Sys& sys, std::source_location where = std::source_location::current());
+  explicit RoutineRun(Sys& sys, SourcePlace where = SourcePlace::Here());
   ~RoutineRun();
   RoutineRun(const RoutineRun&) = delete;
   RoutineRun& operator=(const RoutineRun&) = delete;

@@ -15,6 +15,7 @@
 #include "Romanization.h"
 #include "RoutineKit.h"
 #include "SyllableCount.h"
+#include "TextFiles.h"
 #include "UnicodeQuery.h"
 #include "UnicodeToKey.h"
 #include "VeltranaBack.h"
@@ -79,6 +80,11 @@ void CONVERTFORMAT(Sys& oSys) {
 bool HasConversionRoutine(int nConvType) {
   const ConversionType* type = ConversionTypeOf(nConvType);
   return type && RoutineOf(*type);
+}
+
+bool KeepsUtf8Input(const Sys& oSys) {
+  const ConversionType* type = ConversionTypeOf(oSys.nConvType);
+  return type && type->keepsUtf8Input && oSys.lInUni == true && oSys.nInType == FILE_UTF8;
 }
 
 void CONVERTPROC(Sys& oSys) {

@@ -27,4 +27,9 @@ void CONVERTPROC(Sys& oSys);
 // True when the engine holds the conversion routine of the type.
 bool HasConversionRoutine(int nConvType);
 
+// True when the run's Unicode input is UTF-8 (lInUni true, nInType 3) that
+// its type takes as read, whether or not it decodes: the routine reports the
+// bytes that do not.
+bool KeepsUtf8Input(const Sys& oSys);
+
 }  // namespace veltrana

@@ -166,7 +166,8 @@ void CheckRun(Sys& s, const RunState& state) {
   if (!s.lOutFile && s.lOutFileR) StopRun("Text output cannot be used for " + state.title + ".", state);
 }
 
-// Reads the input file and shows it in the input box.
+// Reads the input file and shows it in the input box. An RTF document
+// whose groups do not match is refused before anything of it is shown.
 void ReadInputFile(MainWindow& wMain, Sys& s, const RunState& state) {
   STAT("Reading input file");
   s.cInBuff = FILEREAD(s.cInFile, s);
@@ -174,16 +175,18 @@ void ReadInputFile(MainWindow& wMain, Sys& s, const RunState& state) {
   int typeFound = FILE_ANSI;
   s.nInType = UNICODETYPE(s.cInBuff, &typeFound);
   s.nInTypeF = typeFound;
+  if (const std::optional<std::string> message = UnreadableInput(s)) StopRun(*message, state);
   wMain.ebInputText->SetValue(s.cInBuff, BoxFormatOf(s.nInType), s.cInFile);
 }
 
 // Brings the input into the form the type asked for (lInUni): as read (nil),
 // UTF-16LE (true) or ANSI (false). A file's text is converted from the run's
 // own buffer, never taken back from the box that shows it; text from the
-// box is never taken as read: it becomes UTF-16LE or ANSI.
+// box is never taken as read: it becomes UTF-16LE or ANSI. The UTF-8 file
+// of a type that reports what does not decode stays as read.
 void TakeInput(Sys& s, RunState& state) {
   STAT("Reading input");
-  const bool asRead = !s.lInUni.has_value() && s.lInFile;
+  const bool asRead = (!s.lInUni.has_value() || KeepsUtf8Input(s)) && s.lInFile;
   if (asRead) return;
   const int wanted = s.lInUni.value_or(true) ? FILE_UTF16LE : FILE_ANSI;
   if (!s.lInFile) {
@@ -217,17 +220,19 @@ void ShowErrors(MainWindow& wMain, Sys& s, const RunState& state) {
 }
 
 // Writes the report unchanged; an empty report deletes an existing file.
-void WriteErrorFile(Sys& s, const RunState& state) {
+// Returns the stop message of a failure, with its reason.
+std::optional<std::string> WriteErrorFile(Sys& s) {
   STAT("Writing error file");
-  const bool written = s.cErrBuff.empty() ? !ISFILE(s.cErrFile, s) || FILEDELETE(s.cErrFile, s)
-                                          : FILEWRITE(s.cErrFile, s.cErrBuff, s);
-  if (!written) StopRun("Cannot write error file" + kCrLf + s.cErrFile + ".", state);
+  if (const std::optional<std::string_view> failed = PutErrorFile(s)) return FileFailure(*failed, kCrLf, s.cErrFile);
+  return std::nullopt;
 }
 
 // The report in the error box and, when it goes to a file, in the file.
-void ReportErrors(MainWindow& wMain, Sys& s, const RunState& state) {
+// Returns the stop message of an error file that could not be put in place.
+std::optional<std::string> ReportErrors(MainWindow& wMain, Sys& s, const RunState& state) {
   ShowErrors(wMain, s, state);
-  if (s.lErrGen && s.lErrFile) WriteErrorFile(s, state);
+  if (s.lErrGen && s.lErrFile) return WriteErrorFile(s);
+  return std::nullopt;
 }
 
 // The conversion itself. A control file with bad lines stops the run, and
@@ -236,7 +241,8 @@ void ConvertKeepingControlFileReport(MainWindow& wMain, Sys& s, const RunState& 
   try {
     CONVERTPROC(s);
   } catch (const RunBreak&) {
-    if (s.lErrCust) ReportErrors(wMain, s, state);
+    if (!s.lErrCust) throw;
+    if (const std::optional<std::string> failure = ReportErrors(wMain, s, state)) StopRun(*failure, state);
     throw;
   }
 }
@@ -281,7 +287,7 @@ void WriteOutputFile(Sys& s, const RunState& state) {
   const bool written = state.outputRtf
                            ? FILEWRITE(s.cOutFile, state.outputRtfText, s)
                            : FILEWRITE(s.cOutFile, IsMarkedType(s.nOutType) ? UNICODEBOF(s.nOutType) : "", s.cOutBuff, s);
-  if (!written) StopRun("Cannot write output file" + kCrLf + s.cOutFile + ".", state);
+  if (!written) StopRun(FileFailure("Cannot write output file", kCrLf, s.cOutFile), state);
 }
 
 // The part of a run from the checks to the written output: everything a
@@ -296,9 +302,12 @@ void Convert(MainWindow& wMain, Sys& s, RunState& state) {
   SetLengthsAndReportType(s, state);
   ConvertKeepingControlFileReport(wMain, s, state);
   wMain.SetBoxFonts();
-  ReportErrors(wMain, s, state);
+  // A report that cannot be put in place still lets the output be shown and
+  // written; the run then stops with the report's failure.
+  const std::optional<std::string> reportFailure = ReportErrors(wMain, s, state);
   ShowOutput(wMain, s, state);
   if (s.lOutFile) WriteOutputFile(s, state);
+  if (reportFailure) StopRun(*reportFailure, state);
   STATEND(state.title + " completed");
 }
 

@@ -227,10 +227,11 @@ class ExpandWindow final : public QMainWindow {
         !MSGOKCANCEL(*file + " already exists.\r\n\r\nReplace it?", spec_.title)) {
       return;
     }
-    bool written = false;
+    std::string failure;  // with the reason, taken before anything else can change it
     {
       const WaitCursor wait;
       const std::string utf16 = ebExpandText->Value(BoxFormat::kUtf16Le);
+      bool written = false;
       if (EndsInRtf(*file)) {
         written = FILEWRITE(*file, ebExpandText->Value(BoxFormat::kRtf), oSys_, true);
       } else if (ISUNICODE(utf16)) {
@@ -238,11 +239,12 @@ class ExpandWindow final : public QMainWindow {
       } else {
         written = FILEWRITE(*file, ebExpandText->Value(BoxFormat::kAnsi), oSys_, true);
       }
+      if (!written) failure = FileFailure("Cannot write text to", " \r\n", *file);
     }
-    if (written) {
+    if (failure.empty()) {
       MSGINFO("Text written to \r\n" + *file + ".", spec_.title);
     } else {
-      MSGSTOP("Cannot write text to \r\n" + *file + ".", spec_.title);
+      MSGSTOP(failure, spec_.title);
     }
   }
 

@@ -301,6 +301,7 @@ constexpr ConversionType kConversionTypes[] = {
      .subtypeParts = ChosenPart<&SysCatalogues::aUtf8TypesL, &Sys::nUtf8Type>,
      .inputForm = InputByDirection<&Sys::nUtf8Type>,
      .lErrGen = false,
+     .keepsUtf8Input = true,
      .subcodes = {Choice("subcode", &SysCatalogues::aUtf8Codes, &SysCatalogues::aUtf8TypesL,
                          SetSelector<&Sys::nUtf8Type>)},
      .helpErrFile = false,

@@ -55,6 +55,10 @@ struct ConversionType {
   void (*inputForm)(Sys& s);
   bool lErrGen = true;
   bool lOutFileR = false;
+  // Unicode input in UTF-8 goes to the routine as read even where it does
+  // not decode, so that the routine reports those bytes; for other types it
+  // becomes UTF-16LE, with U+FFFD in their place, unless it is standard.
+  bool keepsUtf8Input = false;
   std::array<Subcode, 3> subcodes;  // the required ones first; unused ones have no header
   // The console help page: whether it lists the error and output file, and
   // whether its command form fits on one line.

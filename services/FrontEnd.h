@@ -6,7 +6,6 @@
 
 #include <charconv>
 #include <cstdint>
-#include <source_location>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -72,13 +71,23 @@ inline std::string DebugListing(const std::vector<DebugPair>& pairs) {
 // No answer ends the run. A debugging aid only.
 void MSGDEBUG(std::string_view title, const std::vector<DebugPair>& pairs);
 
+// The place of a call: the bare name of the calling function and the source
+// line. Taken as a default argument (`SourcePlace where = SourcePlace::Here()`),
+// it names the caller of the function that takes it.
+struct SourcePlace {
+  static constexpr SourcePlace Here(const char* function = __builtin_FUNCTION(), unsigned line = __builtin_LINE()) {
+    return {function, line};
+  }
+  const char* function;
+  unsigned line;
+};
+
 // One active call, from the moment a function opens its frame until it
 // returns or unwinds: the function's name and the source line of the frame.
 // The runtime-error report lists the active frames innermost first.
 class CallFrame {
  public:
-  explicit CallFrame(std::source_location where = std::source_location::current())
-      : name_(FunctionName(where.function_name())), line_(where.line()) {
+  explicit CallFrame(SourcePlace where = SourcePlace::Here()) : name_(where.function), line_(where.line) {
     Stack().push_back(this);
   }
   ~CallFrame() { Stack().pop_back(); }
@@ -90,21 +99,6 @@ class CallFrame {
 
   // The active frames, outermost first.
   static const std::vector<const CallFrame*>& Active() { return Stack(); }
-
-  // The bare function name of a compiler signature such as
-  // "void veltrana::MAIN(const std::vector<std::string>&)".
-  static std::string_view FunctionName(std::string_view signature) {
-    // The parameter list opens at the first "(" that does not name an
-    // unnamed namespace, as Clang writes it.
-    constexpr std::string_view kUnnamed = "(anonymous namespace)";
-    size_t open = signature.find('(');
-    while (open != std::string_view::npos && signature.substr(open).starts_with(kUnnamed)) {
-      open = signature.find('(', open + kUnnamed.size());
-    }
-    signature = signature.substr(0, open);
-    const size_t start = signature.find_last_of(": ");
-    return start == std::string_view::npos ? signature : signature.substr(start + 1);
-  }
 
  private:
   static std::vector<const CallFrame*>& Stack() {

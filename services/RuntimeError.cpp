@@ -1,7 +1,7 @@
 #include "RuntimeError.h"
 
 #include <new>
-#include <ranges>
+#include <vector>
 
 #include "FrontEnd.h"
 
@@ -45,8 +45,9 @@ std::string ErrorReport(const RuntimeError& error) {
   if (error.osCode != 0) line += " (DOS Error " + std::to_string(error.osCode) + ")";
 
   std::string report = "\n" + line;
-  for (const CallFrame* frame : CallFrame::Active() | std::views::reverse) {
-    report += "\nCalled from " + std::string(frame->name()) + " (" + std::to_string(frame->line()) + ")";
+  const std::vector<const CallFrame*>& frames = CallFrame::Active();
+  for (auto frame = frames.rbegin(); frame != frames.rend(); ++frame) {
+    report += "\nCalled from " + std::string((*frame)->name()) + " (" + std::to_string((*frame)->line()) + ")";
   }
   return report + "\n";
 }

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "Platform.h"
@@ -411,6 +412,19 @@ bool FILEDELETE(std::string_view name, Sys& oSys, bool lSetDef) {
   std::optional<struct stat> existing;
   if (!MayReplace(*path, &existing)) return false;
   return ::unlink(path->c_str()) == 0;
+}
+
+std::string FileFailure(std::string_view failed, std::string_view separator, std::string_view name) {
+  return std::string(failed) + std::string(separator) + std::string(name) + ": " + std::strerror(errno) + ".";
+}
+
+std::optional<std::string_view> PutErrorFile(Sys& oSys) {
+  if (!oSys.cErrBuff.empty()) {
+    if (!FILEWRITE(oSys.cErrFile, oSys.cErrBuff, oSys)) return "Cannot write error file";
+  } else if (ISFILE(oSys.cErrFile, oSys) && !FILEDELETE(oSys.cErrFile, oSys)) {
+    return "Cannot delete error file";
+  }
+  return std::nullopt;
 }
 
 bool ISSAMEFILE(std::string_view name1, std::string_view name2, const Sys& oSys) {

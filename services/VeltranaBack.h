@@ -105,6 +105,18 @@ class FileReplacement {
 // else false with errno telling why.
 bool FILEDELETE(std::string_view name, Sys& oSys, bool lSetDef = false);
 
+// The message of a failed file step: the step, `separator`, the name and the
+// reason the file function left in errno ("Cannot write output file
+// out.txt: Permission denied."). Made at once, before errno changes.
+std::string FileFailure(std::string_view failed, std::string_view separator, std::string_view name);
+
+// Puts the run's error report in cErrFile: writes cErrBuff unchanged or,
+// when the report is empty, deletes an existing file of that name, so that
+// no older report stands for the run. Returns the failed step ("Cannot
+// write error file", "Cannot delete error file") with the reason in errno,
+// or nothing on success.
+std::optional<std::string_view> PutErrorFile(Sys& oSys);
+
 // The path a file function hands to the operating system for the name: a
 // bare name in the default folder (in the current folder when there is
 // none, never at the root of the file system), any other name as it stands. Resolving a

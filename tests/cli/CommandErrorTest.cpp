@@ -78,11 +78,11 @@ TEST(ErrorReport, ListsTheActiveCallsInnermostFirst) {
   EXPECT_EQ(CallFrame::Active().size(), 0u);
 }
 
-TEST(CallFrame, NamesTheFunctionWithoutItsSignature) {
-  EXPECT_EQ(CallFrame::FunctionName("void veltrana::MAIN(const std::vector<std::string>&)"), "MAIN");
-  EXPECT_EQ(CallFrame::FunctionName("int main(int, char**)"), "main");
-  EXPECT_EQ(CallFrame::FunctionName("Run"), "Run");
-  EXPECT_EQ(CallFrame::FunctionName("virtual void a::(anonymous namespace)::T::TestBody()"), "TestBody");
+TEST(CallFrame, NamesTheBareFunctionAndLineOfItsCaller) {
+  const unsigned line = __LINE__ + 1;
+  const CallFrame frame;
+  EXPECT_EQ(frame.name(), "TestBody");
+  EXPECT_EQ(frame.line(), line);
 }
 
 using CommandErrorHandler = ConsoleTest;

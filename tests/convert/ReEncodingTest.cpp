@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "FrontEnd.h"
@@ -74,12 +75,15 @@ TEST_F(ReEncoding, AnsiTargetCountsLinesWithCrLfAsOneBreak) {
 }
 
 TEST_F(ReEncoding, AnsiTargetReportsUndecodableUnitsAsInvalid) {
-  Prepare(16, Hex("41 ED A0 80 42"), 3, 3);
-  sys.nAnunType = 1;
-  UNIANSICONV(sys);
-  EXPECT_EQ(sys.cOutBuff, "A?B");
-  EXPECT_EQ(sys.nInv, 1);
-  EXPECT_EQ(sys.nUnt, 0);
+  for (const auto& [input, inType] : {std::pair{Hex("41 ED A0 80 42"), 3}, std::pair{Hex("41 00 00 D8 42 00"), 5}}) {
+    sys.nInv = sys.nUnt = 0;
+    Prepare(16, input, inType, inType);
+    sys.nAnunType = 1;
+    UNIANSICONV(sys);
+    EXPECT_EQ(sys.cOutBuff, "A?B") << inType;
+    EXPECT_EQ(sys.nInv, 1) << inType;
+    EXPECT_EQ(sys.nUnt, 0) << inType;
+  }
 }
 
 TEST_F(ReEncoding, UnicodeTargetOrAnsiInputConvertsWithoutReport) {
@@ -144,28 +148,43 @@ TEST_F(ReEncoding, UnmarkedUtf8ToUnicodeReadsTheAnsiBytesAsUtf8) {
   EXPECT_EQ(StatusCalls(), (std::vector<StatusCall>{InProgress(), Completed()[0]}));
 }
 
-// Into a Unicode type, a unit that did not decode is reported invalid and
-// written as U+FFFD; a U+FFFD of the input is no bad character.
+// Into a Unicode type (type 16), or into unmarked UTF-8 (type 15), input
+// that does not decode is reported invalid and written as U+FFFD, whether it
+// is UTF-8 or UTF-16LE; a U+FFFD of the input is no bad character.
 TEST_F(ReEncoding, UnicodeTargetsReportWhatDidNotDecode) {
   struct Case {
     const char* name;
+    int convType;
+    int subtype;  // nAnunType or nUtf8Type
     std::string input;
-    int anunType;
+    int inType;
     std::string output;
     int invalid;
   };
   const std::vector<Case> cases = {
-      {"a bad byte into UTF-16", Hex("61 FF 62"), 3, Hex("61 00 FD FF 62 00"), 1},
-      {"a bad byte into UTF-8", Hex("61 FF 62"), 2, Hex("61 EF BF BD 62"), 1},
-      {"a cut sequence on the second line", Hex("61 0D 0A E0 A4"), 2, Hex("61 0D 0A EF BF BD EF BF BD"), 2},
-      {"a U+FFFD of the input", Hex("61 EF BF BD"), 3, Hex("61 00 FD FF"), 0},
+      {"a bad byte into UTF-16", 16, 3, Hex("61 FF 62"), 3, Hex("61 00 FD FF 62 00"), 1},
+      {"a bad byte into UTF-8", 16, 2, Hex("61 FF 62"), 3, Hex("61 EF BF BD 62"), 1},
+      {"a cut sequence on the second line", 16, 2, Hex("61 0D 0A E0 A4"), 3, Hex("61 0D 0A EF BF BD EF BF BD"), 2},
+      {"a U+FFFD of the input", 16, 3, Hex("61 EF BF BD"), 3, Hex("61 00 FD FF"), 0},
+      {"half a surrogate pair into UTF-8", 16, 2, Hex("61 00 00 D8 62 00"), 5, Hex("61 EF BF BD 62"), 1},
+      {"a lone low surrogate and an odd byte into UTF-16", 16, 3, Hex("00 DC 61 00 62"), 5,
+       Hex("FD FF 61 00 FD FF"), 2},
+      {"a bad byte of UTF-8 into unmarked UTF-8", 15, 1, Hex("61 FF 62 E0 A4"), 3, Hex("61 EF BF BD 62 EF BF BD EF BF BD"),
+       3},
+      {"half a surrogate pair into unmarked UTF-8", 15, 1, Hex("3D D8 0D 00 0A 00 62 00"), 5,
+       Hex("EF BF BD 0D 0A 62"), 1},
   };
   for (const Case& c : cases) {
     sys.nInv = sys.nUnt = 0;
     sys.cErrBuff.clear();
-    Prepare(16, c.input, 3, 1);
-    sys.nAnunType = c.anunType;
-    UNIANSICONV(sys);
+    Prepare(c.convType, c.input, c.inType, 1);
+    if (c.convType == 16) {
+      sys.nAnunType = c.subtype;
+      UNIANSICONV(sys);
+    } else {
+      sys.nUtf8Type = c.subtype;
+      UNIUTF8(sys);
+    }
     EXPECT_EQ(sys.cOutBuff, c.output) << c.name;
     EXPECT_EQ(sys.nInv, c.invalid) << c.name;
     EXPECT_EQ(sys.nUnt, 0) << c.name;

@@ -566,7 +566,9 @@ TEST(Romanization, WordsAgreeWithAnIndependentTransliterator) {
   std::map<std::string, int> compared;
   for (const auto& fields : SanscriptWords()) {
     ASSERT_EQ(fields.size(), 3u);
-    const auto& [scheme, word, romanized] = std::tie(fields[0], fields[1], fields[2]);
+    const std::string& scheme = fields[0];
+    const std::string& word = fields[1];
+    const std::string& romanized = fields[2];
     const AgreeingRomanization& romanization = romanizations.at(scheme);
     if (std::any_of(romanization.differs.begin(), romanization.differs.end(),
                     [&word](const std::string& piece) { return word.find(piece) != std::string::npos; })) {

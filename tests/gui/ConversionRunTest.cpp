@@ -276,6 +276,71 @@ TEST_F(ConversionRun, AnEmptyReportDeletesAnOldErrorFile) {
   EXPECT_EQ(ReadFile("out.txt"), kUtf8Mark + "plain");
 }
 
+// A read-only target is refused with its reason. An output file stops the
+// run unwritten; an error file that cannot be written or deleted still lets
+// the output be shown and written, and the run then stops with its reason.
+TEST_F(ConversionRun, ReadOnlyTargetsAreRefusedWithTheirReason) {
+  const std::string title = UseType(1);
+  struct Case {
+    std::string name;
+    std::string input;
+    std::string readOnly;
+    std::string output;  // the output file written, UTF-16LE without its mark; empty: none
+    std::string stop;
+  };
+  const std::string ka("\x15\x09", 2);
+  const std::vector<Case> cases = {
+      {"output file", "ka", "out.txt", "", "Cannot write output file\r\nout.txt: Permission denied."},
+      {"error file of a run with a report", "ka%", "err.txt", ka + std::string("?\0", 2),
+       "Cannot write error file\r\nerr.txt: Permission denied."},
+      {"error file of a clean run", "ka", "err.txt", ka, "Cannot delete error file\r\nerr.txt: Permission denied."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(folder / "out.txt");
+    WriteFile(c.readOnly, "keep me");
+    std::filesystem::permissions(folder / c.readOnly, std::filesystem::perms::owner_read);
+    SetPanes(Text(c.input), File("err.txt"), File("out.txt"));
+    window_.ebOutputText->SetValue("before", BoxFormat::kUtf8);
+    FakePrompts prompts;
+    prompts.AnswerMessages({1});  // replace out.txt
+    Run();
+    ASSERT_FALSE(prompts.shown().empty());
+    EXPECT_EQ(prompts.shown().back().icon, Prompts::Icon::kStop);
+    EXPECT_EQ(prompts.shown().back().title, title);
+    EXPECT_EQ(prompts.shown().back().text, c.stop);
+    EXPECT_EQ(Status(), "Conversion cancelled.");
+    EXPECT_EQ(ReadFile(c.readOnly), "keep me");
+    EXPECT_EQ(Exists("out.txt"), !c.output.empty() || c.readOnly == "out.txt");
+    if (!c.output.empty()) {
+      EXPECT_EQ(ReadFile("out.txt"), "\xFF\xFE" + c.output);
+    }
+    std::filesystem::permissions(folder / c.readOnly, std::filesystem::perms::owner_all);
+    std::filesystem::remove(folder / c.readOnly);
+    ExpectIdle();
+  }
+}
+
+// An RTF input file whose groups do not match would lose text unseen: the
+// run stops before anything of it is shown or converted.
+TEST_F(ConversionRun, RefusesAnRtfInputFileWhoseGroupsDoNotMatch) {
+  const std::string title = UseType(15);
+  sys_.nUtf8Type = 1;
+  WriteFile("in.rtf", "{\\rtf1\\ansi {lost} kept");
+  SetPanes(File("in.rtf"), Text(), File("out.txt"));
+  window_.ebInputText->SetValue("before", BoxFormat::kUtf8);
+  Run();
+  ASSERT_EQ(prompts_.shown().size(), 1u);
+  EXPECT_EQ(prompts_.shown()[0].icon, Prompts::Icon::kStop);
+  EXPECT_EQ(prompts_.shown()[0].title, title);
+  EXPECT_EQ(prompts_.shown()[0].text,
+            "Input file in.rtf is not a well-formed RTF document: its groups are not balanced.");
+  EXPECT_EQ(Status(), "Conversion cancelled.");
+  EXPECT_EQ(BoxText(window_.ebInputText), "before");
+  EXPECT_FALSE(Exists("out.txt"));
+  ExpectIdle();
+}
+
 TEST_F(ConversionRun, BringsTheInputIntoTheFormOfTheType) {
   WriteFile("be.txt", std::string("\xFE\xFF\0a\0b", 6));
   WriteFile("in.rtf", "{\\rtf1\\ansi ab}");
@@ -316,6 +381,7 @@ TEST_F(ConversionRun, StopsAtTheFirstFailedCheck) {
   WriteFile("a.txt", "kama");
   WriteFile("blank.txt", " \r\n\t ");
   std::filesystem::create_symlink(folder / "a.txt", folder / "link.txt");
+  std::filesystem::create_symlink("e.txt", folder / "dangling.txt");  // e.txt does not exist yet
   const std::string full = folder / "a.txt";
   const std::string textOutputMessage = "Text output cannot be used for " + UseType(16) + ".";
   const std::string fileType = " file type must be either Text (*.txt) or Rich Text (*.rtf).";
@@ -338,6 +404,7 @@ TEST_F(ConversionRun, StopsAtTheFirstFailedCheck) {
       {1, File("a.txt"), File("link.txt"), Text(), "Input and error files must be different."},
       {1, File("missing.txt"), File("a.txt"), Text(), "Cannot find input file\r\nmissing.txt."},
       {1, File("a.txt"), File("e.txt"), File("E.TXT"), "Error and output files must be different."},
+      {1, File("a.txt"), File("e.txt"), File("dangling.txt"), "Error and output files must be different."},
       {1, File("a.txt"), File("e.doc"), File("o.txt"), "Error" + fileType},
       {1, File("a.txt"), Text(), File("o"), "Output" + fileType},
       {16, File("a.txt"), File("e.doc"), Text(), "Error" + fileType},
@@ -423,6 +490,23 @@ TEST_F(ConversionRun, ATypeWithoutReportIgnoresTheErrorFileName) {
   EXPECT_TRUE(prompts_.shown().empty());
   EXPECT_EQ(BoxText(window_.ebOutputText), "kama");
   EXPECT_EQ(window_.tbErrorFile->text(), "");
+  EXPECT_EQ(Status(), title + " completed");
+}
+
+// Type 15 takes a UTF-8 file as read: the bytes that do not decode are
+// counted, as the console counts them.
+TEST_F(ConversionRun, CountsTheBytesOfAUtf8FileThatDoNotDecode) {
+  const std::string title = UseType(15);
+  sys_.nUtf8Type = 1;
+  WriteFile("in.txt", kUtf8Mark + "a\xFF" "b");
+  SetPanes(File("in.txt"), Text(), Text());
+  Run();
+  ASSERT_EQ(prompts_.shown().size(), 1u);
+  EXPECT_EQ(prompts_.shown()[0].icon, Prompts::Icon::kInformation);
+  EXPECT_EQ(prompts_.shown()[0].text, "Input file in.txt:\r\nOut of 3 characters, 1 was invalid.");
+  EXPECT_EQ(sys_.nInType, 3);
+  // The UTF-8 bytes of U+FFFD, shown as the ANSI text they are handed on as.
+  EXPECT_EQ(BoxText(window_.ebOutputText), "a\u00EF\u00BF\u00BD" "b");
   EXPECT_EQ(Status(), title + " completed");
 }
 

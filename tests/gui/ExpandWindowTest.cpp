@@ -232,7 +232,8 @@ TEST_F(ExpandWindowTest, WritesRtfUtf16OrAnsiByNameAndTextAndAsksBeforeReplacing
   // A folder that does not exist: the stop box, the text stays.
   prompts_.AnswerFiles({Path("missing/out.txt")});
   MenuItem(expanded, "&Write to file...")->trigger();
-  EXPECT_EQ(prompts_.shown().back().text, "Cannot write text to \r\n" + Path("missing/out.txt") + ".");
+  EXPECT_EQ(prompts_.shown().back().text,
+            "Cannot write text to \r\n" + Path("missing/out.txt") + ": No such file or directory.");
   EXPECT_EQ(text->toPlainText(), "other");
 }
 
