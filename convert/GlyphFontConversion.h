@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <optional>
@@ -14,9 +15,11 @@
 #include <vector>
 
 #include "GlyphFontTables.h"
+#include "GlyphReading.h"
 #include "KeyAppend.h"
 #include "LongestMatch.h"
 #include "RoutineKit.h"
+#include "TessaronMemory.h"
 
 namespace veltrana {
 
@@ -116,7 +119,9 @@ class GlyphEncoder {
   GlyphMemo syllables_;
 };
 
-// Glyph bytes to romanized text (ANSI text in and out).
+// Glyph bytes to romanized text (ANSI text in and out). The romanization
+// fonts map byte to token; the Devanagari fonts are read by one scan over
+// the steps of their reading (GlyphReading.h).
 class GlyphDecoder {
  public:
   explicit GlyphDecoder(int nCharType);
@@ -130,19 +135,52 @@ class GlyphDecoder {
   // stands.
   void AddMark(std::string_view mark);
 
+  // Convert hands its text to `drain` as it grows (null: it returns it whole).
+  void DrainOutputTo(const tessaron::TextDrain* drain) { drain_ = drain; }
+
  private:
+  // A glyph of the open syllable, as the glyphs after it have changed it.
+  struct Letter {
+    int cls = kGlyphInvalid;
+    std::string consonants;
+    std::string_view vowel, modifier, extra;  // into the reading or its rules
+    std::string mark;                         // an error mark, written with the modifiers
+  };
+  // The glyph read after the current one: where it stands (npos: the end
+  // of the text) and what it is.
+  struct Lookahead {
+    std::size_t at;
+    GlyphTraits traits;
+    const GlyphStep* step;  // null at the end
+  };
+  class Scan;
+
   void ConvertSimple(std::string_view input, CoreReporter& reporter);
-  void ConvertSanskrit(std::string_view input, CoreReporter& reporter);
-  void ConvertSarvel(std::string_view input, CoreReporter& reporter);
+  void ConvertSyllabic(std::string_view input, CoreReporter& reporter);
+  Lookahead LookaheadAfter(std::string_view input, std::size_t i, bool& blankMoved) const;
+  // Applies one glyph's step; true when the syllable closes after it.
+  bool Apply(const GlyphStep& step, const Lookahead& next, Scan& scan);
+  bool MergeSign(const GlyphStep& step, Scan& scan);
+  void AddModifier(const GlyphStep& step);
+  void AddAccent(const GlyphStep& step);
+  bool TakeVowel();
+  bool MarkNukta(const GlyphStep& next);
+  void AddReph(Scan& scan);
+  void AddRephOverVowel();
+  void JoinConsonant(const GlyphStep& step, Scan& scan);
+  bool AppendToLast(const GlyphStep& step);
+  void Push(const GlyphStep& step);
+  void PushHalfR();
   void Flush();
 
   int font_;
-  ByteTable<GlyphRow> rows_{};
+  std::unique_ptr<GlyphReading> reading_;  // the Devanagari fonts only
   std::array<TransPair, 256> pairs_{};
-  SeparatorRule separator_;
-  std::vector<GlyphRow> syllable_;
+  std::vector<Letter> syllable_;
   int pendingI_ = 0;
-  std::string output_;
+  std::optional<TextChange> nukta_;  // the form the next consonant takes
+  const tessaron::TextDrain* drain_ = nullptr;
+  tessaron::ChunkedText* output_ = nullptr;  // while Convert runs
 };
 
 }  // namespace veltrana
