@@ -65,7 +65,8 @@ GlyphDecoder::GlyphDecoder(int nCharType) : font_(nCharType) {
 
 void GlyphDecoder::AddMark(std::string_view mark) {
   if (reading_) {
-    syllable_.push_back({kGlyphPunctuation, {}, {}, {}, {}, std::string(mark)});
+    syllable_.push_back({kGlyphPunctuation, {}, {}, Made(mark), {}});
+    ++marked_;
   } else {
     output_->Append(mark);
   }
@@ -77,7 +78,9 @@ std::string GlyphDecoder::Convert(std::string_view input, CoreReporter& reporter
   output.DrainTo(drain_);
   output_ = &output;
   syllable_.clear();
+  if (!made_.empty()) made_.clear();
   pendingI_ = 0;
+  marked_ = 0;
   nukta_.reset();
   if (reading_) {
     ConvertSyllabic(input, reporter);
@@ -248,6 +251,7 @@ bool AnyOf(const Letters& letters, Predicate predicate) {
 }  // namespace
 
 void GlyphDecoder::Push(const GlyphStep& step) {
+  if (!step.modifier.empty() || !step.extra.empty()) ++marked_;
   Letter& letter = syllable_.emplace_back();
   letter.cls = step.cls;
   letter.consonants = step.consonants;
@@ -255,16 +259,27 @@ void GlyphDecoder::Push(const GlyphStep& step) {
   letter.modifier = step.modifier;
   letter.extra = step.extra;
   if (nukta_) {
-    letter.consonants.replace(0, nukta_->from.size(), nukta_->to);
+    std::string marked(nukta_->to);
+    marked += step.consonants.substr(nukta_->from.size());
+    letter.consonants = Made(marked);
     nukta_.reset();
   }
+}
+
+std::string_view GlyphDecoder::Made(std::string_view text) { return made_.emplace_back(text); }
+
+// Adds a letter to consonants: in place where they are the last text made.
+void GlyphDecoder::Extend(std::string_view& consonants, char letter) {
+  if (made_.empty() || consonants.data() != made_.back().data()) consonants = Made(consonants);
+  made_.back().push_back(letter);
+  consonants = made_.back();
 }
 
 void GlyphDecoder::PushHalfR() {
   Letter letter;
   letter.cls = kGlyphHalf;
   letter.consonants = "r";
-  syllable_.insert(syllable_.begin(), std::move(letter));
+  syllable_.insert(syllable_.begin(), letter);
 }
 
 // Merges a vowel sign into the letter with a vowel before it, or completes
@@ -276,9 +291,9 @@ bool GlyphDecoder::MergeSign(const GlyphStep& step, Scan& scan) {
     return false;
   }
   if (Letter* last = LastOf(syllable_, [](const Letter& l) { return HasVowel(l.vowel); })) {
-    for (const SignMerge& merge : reading_->merges) {
+    for (const SignMerge& merge : reading_->mergesOf[static_cast<unsigned char>(scan.byte())]) {
       if (merge.cls == last->cls && (merge.vowel.empty() || merge.vowel == last->vowel) &&
-          (merge.sign.empty() || merge.sign == step.vowel) && (!merge.withoutPendingI || pendingI_ == 0) &&
+          (!merge.withoutPendingI || pendingI_ == 0) &&
           (!merge.sameVowel || last->vowel == step.vowel)) {
         last->vowel = merge.result.empty() ? step.vowel : merge.result;
         return false;
@@ -316,6 +331,7 @@ void GlyphDecoder::AddModifier(const GlyphStep& step) {
   Letter& mark = syllable_.emplace_back();
   mark.cls = kGlyphModifier;
   mark.modifier = step.modifier;
+  ++marked_;
 }
 
 void GlyphDecoder::AddAccent(const GlyphStep& step) {
@@ -364,7 +380,7 @@ void GlyphDecoder::AddRephOverVowel() {
     vowel->vowel = "I";
   } else {
     vowel->cls = kGlyphFull;
-    vowel->consonants.assign(1, 'r');
+    vowel->consonants = "r";
   }
 }
 
@@ -412,13 +428,13 @@ bool GlyphDecoder::AppendToLast(const GlyphStep& step) {
   if (step.action == GlyphAction::kAppendR) {
     Letter* last = LastOf(syllable_, [](const Letter& l) { return l.cls == kGlyphFull || l.cls == kGlyphHalf; });
     if (last == nullptr) return false;
-    if (!(last->consonants.size() >= 2 && last->consonants.ends_with("r"))) last->consonants += "r";
+    if (!(last->consonants.size() >= 2 && last->consonants.ends_with("r"))) Extend(last->consonants, 'r');
     return true;
   }
   if (step.action == GlyphAction::kAppendY) {
     Letter* last = LastOf(syllable_, [](const Letter& l) { return l.cls == kGlyphFull; });
     if (last == nullptr || last->vowel != "a") return false;
-    last->consonants += "y";
+    Extend(last->consonants, 'y');
     return true;
   }
   Letter* tt = LastOf(syllable_, [](const Letter& l) { return l.cls == kGlyphFull && l.consonants == "tt"; });
@@ -446,6 +462,18 @@ void GlyphDecoder::Flush() {
     }
   }
   for (; pending > 0; --pending) KEYAPPEND(output, "i", separator);
+  if (marked_ > 0) WriteMarks(start);
+  syllable_.clear();
+  if (!made_.empty()) made_.clear();
+  pendingI_ = 0;
+  marked_ = 0;
+}
+
+// The modifiers, error marks and accents of the syllable, after its letters
+// that began at `start`.
+void GlyphDecoder::WriteMarks(std::size_t start) {
+  tessaron::ChunkedText& output = *output_;
+  const SeparatorRule& separator = reading_->separator;
   const auto mark = [&](std::string_view text) {
     if (output.Size() == start) {
       KEYAPPEND(output, text, separator);
@@ -455,11 +483,8 @@ void GlyphDecoder::Flush() {
   };
   for (const Letter& letter : syllable_) {
     mark(letter.modifier);
-    mark(letter.mark);
   }
   for (const Letter& letter : syllable_) mark(letter.extra);
-  syllable_.clear();
-  pendingI_ = 0;
 }
 
 }  // namespace veltrana

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -140,11 +141,11 @@ class GlyphDecoder {
 
  private:
   // A glyph of the open syllable, as the glyphs after it have changed it.
+  // Its texts look into the reading, its rules or the texts made for the
+  // syllable (an error mark is a modifier).
   struct Letter {
     int cls = kGlyphInvalid;
-    std::string consonants;
-    std::string_view vowel, modifier, extra;  // into the reading or its rules
-    std::string mark;                         // an error mark, written with the modifiers
+    std::string_view consonants, vowel, modifier, extra;
   };
   // The glyph read after the current one: where it stands (npos: the end
   // of the text) and what it is.
@@ -171,13 +172,19 @@ class GlyphDecoder {
   bool AppendToLast(const GlyphStep& step);
   void Push(const GlyphStep& step);
   void PushHalfR();
+  // A text kept until the syllable is written.
+  std::string_view Made(std::string_view text);
+  void Extend(std::string_view& consonants, char letter);
   void Flush();
+  void WriteMarks(std::size_t start);
 
   int font_;
   std::unique_ptr<GlyphReading> reading_;  // the Devanagari fonts only
   std::array<TransPair, 256> pairs_{};
   std::vector<Letter> syllable_;
+  std::deque<std::string> made_;  // texts made for the syllable; they stay where they are
   int pendingI_ = 0;
+  int marked_ = 0;  // letters of the syllable with a modifier, mark or accent
   std::optional<TextChange> nukta_;  // the form the next consonant takes
   const tessaron::TextDrain* drain_ = nullptr;
   tessaron::ChunkedText* output_ = nullptr;  // while Convert runs

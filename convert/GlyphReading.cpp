@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <iterator>
 
 namespace veltrana {
 namespace {
@@ -178,6 +179,12 @@ void ReadingOf(int nCharType, GlyphReading& reading) {
     SarvelReading(reading);
   } else {
     SanskritReading(nCharType, reading);
+  }
+  for (std::size_t byte = 0; byte < 256; ++byte) {
+    const GlyphStep& step = reading.steps[byte];
+    if (step.action != GlyphAction::kSign) continue;
+    std::copy_if(reading.merges.begin(), reading.merges.end(), std::back_inserter(reading.mergesOf[byte]),
+                 [&](const SignMerge& merge) { return merge.sign.empty() || merge.sign == step.vowel; });
   }
 }
 

@@ -85,6 +85,7 @@ struct GlyphReading {
   GlyphTraits endOfText = 0;  // what the end of the text is to the last glyph
   SeparatorRule separator;
   std::vector<SignMerge> merges;            // the first that applies counts
+  std::array<std::vector<SignMerge>, 256> mergesOf;  // by a sign's byte, the merges that may apply to it
   std::vector<TextChange> halfCompletions;  // sign to the vowel of a half form it completes
   std::vector<TextChange> nuktaForms;       // consonant to its nukta form
   bool blankMovesBehindAttached = false;    // a blank typed before an attaching glyph comes after it
