@@ -115,16 +115,19 @@ std::size_t GlyphMemo::Hash(std::string_view bytes) {
   return static_cast<std::size_t>(hash ^ (hash >> 29));
 }
 
-std::size_t GlyphMemo::SlotOf(std::string_view bytes) const {
+std::size_t GlyphMemo::SlotOf(std::string_view bytes, std::size_t hash) const {
   const std::size_t mask = slots_.size() - 1;
-  std::size_t slot = Hash(bytes) & mask;
-  while (!slots_[slot].bytes.empty() && slots_[slot].bytes != bytes) slot = (slot + 1) & mask;
+  std::size_t slot = hash & mask;
+  // The hash kept in the slot spares comparing the bytes of most others.
+  while (!slots_[slot].bytes.empty() && (slots_[slot].hash != hash || slots_[slot].bytes != bytes)) {
+    slot = (slot + 1) & mask;
+  }
   return slot;
 }
 
 std::optional<std::string_view> GlyphMemo::Find(std::string_view bytes) const {
   if (slots_.empty()) return std::nullopt;
-  const Slot& slot = slots_[SlotOf(bytes)];
+  const Slot& slot = slots_[SlotOf(bytes, Hash(bytes))];
   if (slot.bytes.empty()) return std::nullopt;
   return std::string_view(glyphs_).substr(slot.glyphsAt, slot.glyphsLength);
 }
@@ -132,9 +135,10 @@ std::optional<std::string_view> GlyphMemo::Find(std::string_view bytes) const {
 void GlyphMemo::Keep(std::string_view bytes, std::string_view glyphs) {
   if (bytes.empty() || bytes.size() > kLongest || kept_ >= kMost) return;
   if (2 * (kept_ + 1) > slots_.size()) Grow();
-  Slot& slot = slots_[SlotOf(bytes)];
+  const std::size_t hash = Hash(bytes);
+  Slot& slot = slots_[SlotOf(bytes, hash)];
   if (!slot.bytes.empty()) return;
-  slot = {bytes, glyphs_.size(), glyphs.size()};
+  slot = {bytes, hash, glyphs_.size(), glyphs.size()};
   glyphs_ += glyphs;
   ++kept_;
 }
@@ -142,7 +146,7 @@ void GlyphMemo::Keep(std::string_view bytes, std::string_view glyphs) {
 void GlyphMemo::Grow() {
   std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(std::max<std::size_t>(1024, 2 * slots_.size())));
   for (const Slot& slot : old) {
-    if (!slot.bytes.empty()) slots_[SlotOf(slot.bytes)] = slot;
+    if (!slot.bytes.empty()) slots_[SlotOf(slot.bytes, slot.hash)] = slot;
   }
 }
 

@@ -54,13 +54,15 @@ class GlyphMemo {
  private:
   struct Slot {
     std::string_view bytes;  // empty: a free slot
+    std::size_t hash = 0;
     std::size_t glyphsAt = 0;
     std::size_t glyphsLength = 0;
   };
   static constexpr std::size_t kLongest = 64;
   static constexpr std::size_t kMost = 1 << 16;
   static std::size_t Hash(std::string_view bytes);
-  std::size_t SlotOf(std::string_view bytes) const;  // its slot, or the free slot where it would go
+  // The slot of `bytes` (whose hash is `hash`), or the free slot where it would go.
+  std::size_t SlotOf(std::string_view bytes, std::size_t hash) const;
   void Grow();
   std::vector<Slot> slots_;
   std::size_t kept_ = 0;
