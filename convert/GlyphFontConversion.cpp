@@ -107,6 +107,7 @@ void GlyphMemo::Clear() {
   slots_.clear();
   kept_ = 0;
   glyphs_.clear();
+  reports_.clear();
 }
 
 std::size_t GlyphMemo::Hash(std::string_view bytes) {
@@ -125,21 +126,23 @@ std::size_t GlyphMemo::SlotOf(std::string_view bytes, std::size_t hash) const {
   return slot;
 }
 
-std::optional<std::string_view> GlyphMemo::Find(std::string_view bytes) const {
+std::optional<GlyphMemo::Kept> GlyphMemo::Find(std::string_view bytes) const {
   if (slots_.empty()) return std::nullopt;
   const Slot& slot = slots_[SlotOf(bytes, Hash(bytes))];
   if (slot.bytes.empty()) return std::nullopt;
-  return std::string_view(glyphs_).substr(slot.glyphsAt, slot.glyphsLength);
+  return Kept{std::string_view(glyphs_).substr(slot.glyphsAt, slot.glyphsLength),
+              std::span<const Report>(reports_).subspan(slot.reportsAt, slot.reportsCount)};
 }
 
-void GlyphMemo::Keep(std::string_view bytes, std::string_view glyphs) {
+void GlyphMemo::Keep(std::string_view bytes, std::string_view glyphs, std::span<const Report> reports) {
   if (bytes.empty() || bytes.size() > kLongest || kept_ >= kMost) return;
   if (2 * (kept_ + 1) > slots_.size()) Grow();
   const std::size_t hash = Hash(bytes);
   Slot& slot = slots_[SlotOf(bytes, hash)];
   if (!slot.bytes.empty()) return;
-  slot = {bytes, hash, glyphs_.size(), glyphs.size()};
+  slot = {bytes, hash, glyphs_.size(), glyphs.size(), reports_.size(), reports.size()};
   glyphs_ += glyphs;
+  reports_.insert(reports_.end(), reports.begin(), reports.end());
   ++kept_;
 }
 
@@ -205,18 +208,48 @@ void GlyphEncoder::ConvertSimple(std::string_view input, CoreReporter& reporter)
 
 namespace {
 
-// Passes bad characters on and notes that there were some.
-class NotingReporter final : public CoreReporter {
+// Passes the bad characters of one piece on and keeps them for the memo,
+// with the glyphs the piece writes apart from their error marks.
+class PieceRecorder final : public CoreReporter {
  public:
-  explicit NotingReporter(CoreReporter& reporter) : reporter_(reporter) {}
+  PieceRecorder(CoreReporter& reporter, const std::string& output, std::size_t begin, int64_t line)
+      : reporter_(reporter), output_(output), written_(output.size()), begin_(begin), line_(line) {}
+
   void Report(const CoreBadChar& bad) override {
-    reported = true;
+    const auto offset = static_cast<std::size_t>(bad.position - 1) - begin_;
+    const std::size_t before = output_.size();
+    GlyphMemo::Report report{before - written_ - marked_, offset, std::get<std::string_view>(bad.character).size(),
+                             bad.line - line_, 0, bad.invalid};
+    if (report.lineDelta != 0) report.lineStartOffset = bad.lineStart - static_cast<int64_t>(begin_);
+    reports.push_back(report);
+    marks_.push_back(before - written_);
     reporter_.Report(bad);
+    marks_.push_back(output_.size() - written_);
+    marked_ += output_.size() - before;
   }
-  bool reported = false;
+
+  // The piece's glyphs without the marks its reports wrote.
+  std::string Glyphs() const {
+    const std::string_view all = std::string_view(output_).substr(written_);
+    std::string glyphs;
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < marks_.size(); i += 2) {
+      glyphs += all.substr(from, marks_[i] - from);
+      from = marks_[i + 1];
+    }
+    return glyphs += all.substr(from);
+  }
+
+  std::vector<GlyphMemo::Report> reports;
 
  private:
   CoreReporter& reporter_;
+  const std::string& output_;
+  const std::size_t written_;
+  const std::size_t begin_;
+  const int64_t line_;
+  std::vector<std::size_t> marks_;  // where each mark begins and ends, after written_
+  std::size_t marked_ = 0;
 };
 
 bool IsPrintableAscii(char c) { return c >= 0x20 && c <= 0x7E; }
@@ -240,7 +273,9 @@ std::size_t LeadingBreak(std::string_view piece) {
 // their bytes, so the text is read a piece at a time: each piece, from a
 // blank or line break to the next one, converts as it would in the whole
 // text (the blank or break after it is the lookahead it would see there).
-// A piece of plain words met before takes the glyphs written then.
+// A piece of plain words met before takes the glyphs written then, and
+// its bad characters are reported again where they came, each report
+// putting its error mark in the same place as before.
 void GlyphEncoder::ConvertSyllabic(std::string_view input, CoreReporter& reporter, bool remember) {
   ScanLine line;
   for (std::size_t begin = 0; begin < input.size();) {
@@ -254,16 +289,32 @@ void GlyphEncoder::ConvertSyllabic(std::string_view input, CoreReporter& reporte
     const std::string_view piece = input.substr(begin, end - begin);
     const bool rememberable = remember && plain;
     if (const auto known = rememberable ? words_.Find(piece) : std::nullopt) {
-      output_ += *known;
+      ReplayPiece(input, begin, *known, line, reporter);
       if (lineBreak > 0) line = {line.number + 1, static_cast<int64_t>(begin + lineBreak + 1)};
+    } else if (rememberable) {
+      PieceRecorder recorder(reporter, output_, begin, line.number);
+      ConvertSyllables(input.substr(0, end), begin, line, recorder, remember);
+      words_.Keep(piece, recorder.Glyphs(), recorder.reports);
     } else {
-      const std::size_t written = output_.size();
-      NotingReporter noting(reporter);
-      ConvertSyllables(input.substr(0, end), begin, line, noting, remember);
-      if (rememberable && !noting.reported) words_.Keep(piece, std::string_view(output_).substr(written));
+      ConvertSyllables(input.substr(0, end), begin, line, reporter, remember);
     }
     begin = end;
   }
+}
+
+// Writes a remembered piece that starts at `begin`, reporting its bad
+// characters again where they came (line: the line before the piece).
+void GlyphEncoder::ReplayPiece(std::string_view input, std::size_t begin, const GlyphMemo::Kept& kept,
+                               const ScanLine& line, CoreReporter& reporter) {
+  std::size_t from = 0;
+  for (const GlyphMemo::Report& report : kept.reports) {
+    output_ += kept.glyphs.substr(from, report.glyphsAt - from);
+    from = report.glyphsAt;
+    const int64_t lineStart = report.lineDelta == 0 ? line.start : static_cast<int64_t>(begin) + report.lineStartOffset;
+    reporter.Report({input.substr(begin + report.offset, report.length), line.number + report.lineDelta, lineStart,
+                     static_cast<int64_t>(begin + report.offset + 1), report.invalid});
+  }
+  output_ += kept.glyphs.substr(from);
 }
 
 void GlyphEncoder::ConvertSyllables(std::string_view input, std::size_t begin, ScanLine& line, CoreReporter& reporter,
@@ -334,7 +385,7 @@ void GlyphEncoder::ConvertSyllables(std::string_view input, std::size_t begin, S
 // and bytes that start no token add nothing to it.
 void GlyphEncoder::WriteSyllable(std::string_view bytes, Syllable& syllable, bool remember) {
   if (const auto known = remember ? syllables_.Find(bytes) : std::nullopt) {
-    output_ += *known;
+    output_ += known->glyphs;
     syllable.Clear();
     return;
   }

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <optional>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -46,10 +47,27 @@ class LigaturePass {
 // every word and syllable.
 class GlyphMemo {
  public:
+  // A bad character met while a piece was written, reported again each
+  // time the piece recurs: where in the piece's glyphs the report came (its
+  // error mark is not kept), the character's place in the piece, and the
+  // line it was on as counted from the piece's start.
+  struct Report {
+    std::size_t glyphsAt = 0;
+    std::size_t offset = 0;
+    std::size_t length = 0;
+    int64_t lineDelta = 0;        // lines begun inside the piece
+    int64_t lineStartOffset = 0;  // where the line starts in the piece, when it begins inside it
+    bool invalid = true;
+  };
+  struct Kept {
+    std::string_view glyphs;
+    std::span<const Report> reports;
+  };
+
   void Clear();
-  // The glyphs kept for `bytes`; nullopt when none are.
-  std::optional<std::string_view> Find(std::string_view bytes) const;
-  void Keep(std::string_view bytes, std::string_view glyphs);
+  // The glyphs and reports kept for `bytes`; nullopt when none are.
+  std::optional<Kept> Find(std::string_view bytes) const;
+  void Keep(std::string_view bytes, std::string_view glyphs, std::span<const Report> reports = {});
 
  private:
   struct Slot {
@@ -57,6 +75,8 @@ class GlyphMemo {
     std::size_t hash = 0;
     std::size_t glyphsAt = 0;
     std::size_t glyphsLength = 0;
+    std::size_t reportsAt = 0;
+    std::size_t reportsCount = 0;
   };
   static constexpr std::size_t kLongest = 64;
   static constexpr std::size_t kMost = 1 << 16;
@@ -67,6 +87,7 @@ class GlyphMemo {
   std::vector<Slot> slots_;
   std::size_t kept_ = 0;
   std::string glyphs_;  // the kept glyphs, one after the other
+  std::vector<Report> reports_;
 };
 
 // Romanized text to glyph bytes (ANSI text in, the font's bytes out).
@@ -107,6 +128,8 @@ class GlyphEncoder {
                         bool remember);
   bool Handle(const Token& token, Syllable& syllable, CoreReporter& reporter);
   void WriteSyllable(std::string_view bytes, Syllable& syllable, bool remember);
+  void ReplayPiece(std::string_view input, std::size_t begin, const GlyphMemo::Kept& kept, const ScanLine& line,
+                   CoreReporter& reporter);
   std::string BuildSyllable(Syllable& syllable) const;
   void AddAccents(std::string& glyphs, const Syllable& syllable, bool hasAfterPart) const;
 
