@@ -169,6 +169,23 @@ void GlyphDecoder::ConvertSyllabic(std::string_view input, CoreReporter& reporte
   Flush();
 }
 
+// Kept ahead of the scan, which inlines it for the common glyphs.
+inline void GlyphDecoder::Push(const GlyphStep& step) {
+  if (!step.modifier.empty() || !step.extra.empty()) ++marked_;
+  Letter& letter = syllable_.emplace_back();
+  letter.cls = step.cls;
+  letter.consonants = step.consonants;
+  letter.vowel = step.vowel;
+  letter.modifier = step.modifier;
+  letter.extra = step.extra;
+  if (nukta_) {
+    std::string marked(nukta_->to);
+    marked += step.consonants.substr(nukta_->from.size());
+    letter.consonants = Made(marked);
+    nukta_.reset();
+  }
+}
+
 bool GlyphDecoder::Apply(const GlyphStep& step, const Lookahead& next, Scan& scan) {
   const bool keptOpen = (next.traits & step.keepOpen) != 0;
   switch (step.action) {
@@ -249,22 +266,6 @@ bool AnyOf(const Letters& letters, Predicate predicate) {
 }
 
 }  // namespace
-
-void GlyphDecoder::Push(const GlyphStep& step) {
-  if (!step.modifier.empty() || !step.extra.empty()) ++marked_;
-  Letter& letter = syllable_.emplace_back();
-  letter.cls = step.cls;
-  letter.consonants = step.consonants;
-  letter.vowel = step.vowel;
-  letter.modifier = step.modifier;
-  letter.extra = step.extra;
-  if (nukta_) {
-    std::string marked(nukta_->to);
-    marked += step.consonants.substr(nukta_->from.size());
-    letter.consonants = Made(marked);
-    nukta_.reset();
-  }
-}
 
 std::string_view GlyphDecoder::Made(std::string_view text) { return made_.emplace_back(text); }
 
