@@ -23,7 +23,7 @@ bool OneOf(std::string_view text, std::initializer_list<std::string_view> texts)
 // The glyphs after an independent vowel that keep it open: the vowels the
 // rule names, and the glyphs that then follow.
 struct VowelKeep {
-  std::initializer_list<std::string_view> vowels;
+  std::vector<std::string_view> vowels;
   GlyphTraits keepOpen;
 };
 
@@ -88,11 +88,14 @@ FontRules SanskritRules() {
   };
 }
 
+// A row's text, none read as empty; it looks into the row.
+std::string_view TextOf(const std::optional<std::string>& text) { return text ? std::string_view(*text) : std::string_view(); }
+
 // What a glyph is to the glyph before it.
 GlyphTraits TraitsOf(const GlyphRow& row) {
   GlyphTraits traits = TraitOf(row.cls) | (row.attaches ? kAttaches : 0);
-  const std::string_view vowel = row.vowel.value_or("");
-  const std::string_view consonants = row.consonants.value_or("");
+  const std::string_view vowel = TextOf(row.vowel);
+  const std::string_view consonants = TextOf(row.consonants);
   if (row.cls == kGlyphSign) {
     if (vowel == "A") traits |= kSignA;
     if (OneOf(vowel, {"o", "au"})) traits |= kSignOAu;
@@ -109,17 +112,19 @@ GlyphStep StepOf(const GlyphRow& row, const FontRules& rules) {
   GlyphStep step;
   step.cls = row.cls;
   step.traits = TraitsOf(row);
-  if (row.consonants) step.consonants = *row.consonants;
-  if (row.vowel) step.vowel = *row.vowel;
-  if (row.modifier) step.modifier = *row.modifier;
-  if (row.extra) step.extra = *row.extra;
+  step.consonants = TextOf(row.consonants);
+  step.vowel = TextOf(row.vowel);
+  step.modifier = TextOf(row.modifier);
+  step.extra = TextOf(row.extra);
   const auto cls = static_cast<std::size_t>(row.cls);
   step.action = rules.actions[cls];
   step.keepOpen = rules.keepOpen[cls];
   if (row.cls == kGlyphVowel) {
     step.keepOpen = rules.vowelKeepOpen;
     for (const VowelKeep& keep : rules.vowelKeeps) {
-      if (OneOf(step.vowel, keep.vowels)) step.keepOpen |= keep.keepOpen;
+      if (std::find(keep.vowels.begin(), keep.vowels.end(), step.vowel) != keep.vowels.end()) {
+        step.keepOpen |= keep.keepOpen;
+      }
     }
   } else if (row.cls == kGlyphSpecial) {
     const auto rule = std::find_if(rules.specials.begin(), rules.specials.end(), [&](const SpecialRule& r) {
