@@ -36,10 +36,6 @@ void LigaturePass::Run(std::string& glyphs) const {
 
 namespace {
 
-bool IsSyllabic(int nCharType) {
-  return nCharType == kSarvel97 || nCharType == kSanskrit99 || nCharType == kSanskrit98;
-}
-
 std::array<int, 256> ByByte(const GlyphMeasures& measures) {
   std::array<int, 256> values{};
   for (const auto& [key, value] : measures) values[static_cast<unsigned char>(std::get<std::string>(key)[0])] = value;
@@ -111,6 +107,7 @@ void GlyphMemo::Clear() {
   slots_.clear();
   kept_ = 0;
   glyphs_.clear();
+  reports_.clear();
 }
 
 std::size_t GlyphMemo::Hash(std::string_view bytes) {
@@ -119,34 +116,40 @@ std::size_t GlyphMemo::Hash(std::string_view bytes) {
   return static_cast<std::size_t>(hash ^ (hash >> 29));
 }
 
-std::size_t GlyphMemo::SlotOf(std::string_view bytes) const {
+std::size_t GlyphMemo::SlotOf(std::string_view bytes, std::size_t hash) const {
   const std::size_t mask = slots_.size() - 1;
-  std::size_t slot = Hash(bytes) & mask;
-  while (!slots_[slot].bytes.empty() && slots_[slot].bytes != bytes) slot = (slot + 1) & mask;
+  std::size_t slot = hash & mask;
+  // The hash kept in the slot spares comparing the bytes of most others.
+  while (!slots_[slot].bytes.empty() && (slots_[slot].hash != hash || slots_[slot].bytes != bytes)) {
+    slot = (slot + 1) & mask;
+  }
   return slot;
 }
 
-std::optional<std::string_view> GlyphMemo::Find(std::string_view bytes) const {
+std::optional<GlyphMemo::Kept> GlyphMemo::Find(std::string_view bytes) const {
   if (slots_.empty()) return std::nullopt;
-  const Slot& slot = slots_[SlotOf(bytes)];
+  const Slot& slot = slots_[SlotOf(bytes, Hash(bytes))];
   if (slot.bytes.empty()) return std::nullopt;
-  return std::string_view(glyphs_).substr(slot.glyphsAt, slot.glyphsLength);
+  return Kept{std::string_view(glyphs_).substr(slot.glyphsAt, slot.glyphsLength),
+              std::span<const Report>(reports_).subspan(slot.reportsAt, slot.reportsCount)};
 }
 
-void GlyphMemo::Keep(std::string_view bytes, std::string_view glyphs) {
+void GlyphMemo::Keep(std::string_view bytes, std::string_view glyphs, std::span<const Report> reports) {
   if (bytes.empty() || bytes.size() > kLongest || kept_ >= kMost) return;
   if (2 * (kept_ + 1) > slots_.size()) Grow();
-  Slot& slot = slots_[SlotOf(bytes)];
+  const std::size_t hash = Hash(bytes);
+  Slot& slot = slots_[SlotOf(bytes, hash)];
   if (!slot.bytes.empty()) return;
-  slot = {bytes, glyphs_.size(), glyphs.size()};
+  slot = {bytes, hash, glyphs_.size(), glyphs.size(), reports_.size(), reports.size()};
   glyphs_ += glyphs;
+  reports_.insert(reports_.end(), reports.begin(), reports.end());
   ++kept_;
 }
 
 void GlyphMemo::Grow() {
   std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(std::max<std::size_t>(1024, 2 * slots_.size())));
   for (const Slot& slot : old) {
-    if (!slot.bytes.empty()) slots_[SlotOf(slot.bytes)] = slot;
+    if (!slot.bytes.empty()) slots_[SlotOf(slot.bytes, slot.hash)] = slot;
   }
 }
 
@@ -205,18 +208,48 @@ void GlyphEncoder::ConvertSimple(std::string_view input, CoreReporter& reporter)
 
 namespace {
 
-// Passes bad characters on and notes that there were some.
-class NotingReporter final : public CoreReporter {
+// Passes the bad characters of one piece on and keeps them for the memo,
+// with the glyphs the piece writes apart from their error marks.
+class PieceRecorder final : public CoreReporter {
  public:
-  explicit NotingReporter(CoreReporter& reporter) : reporter_(reporter) {}
+  PieceRecorder(CoreReporter& reporter, const std::string& output, std::size_t begin, int64_t line)
+      : reporter_(reporter), output_(output), written_(output.size()), begin_(begin), line_(line) {}
+
   void Report(const CoreBadChar& bad) override {
-    reported = true;
+    const auto offset = static_cast<std::size_t>(bad.position - 1) - begin_;
+    const std::size_t before = output_.size();
+    GlyphMemo::Report report{before - written_ - marked_, offset, std::get<std::string_view>(bad.character).size(),
+                             bad.line - line_, 0, bad.invalid};
+    if (report.lineDelta != 0) report.lineStartOffset = bad.lineStart - static_cast<int64_t>(begin_);
+    reports.push_back(report);
+    marks_.push_back(before - written_);
     reporter_.Report(bad);
+    marks_.push_back(output_.size() - written_);
+    marked_ += output_.size() - before;
   }
-  bool reported = false;
+
+  // The piece's glyphs without the marks its reports wrote.
+  std::string Glyphs() const {
+    const std::string_view all = std::string_view(output_).substr(written_);
+    std::string glyphs;
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < marks_.size(); i += 2) {
+      glyphs += all.substr(from, marks_[i] - from);
+      from = marks_[i + 1];
+    }
+    return glyphs += all.substr(from);
+  }
+
+  std::vector<GlyphMemo::Report> reports;
 
  private:
   CoreReporter& reporter_;
+  const std::string& output_;
+  const std::size_t written_;
+  const std::size_t begin_;
+  const int64_t line_;
+  std::vector<std::size_t> marks_;  // where each mark begins and ends, after written_
+  std::size_t marked_ = 0;
 };
 
 bool IsPrintableAscii(char c) { return c >= 0x20 && c <= 0x7E; }
@@ -240,7 +273,9 @@ std::size_t LeadingBreak(std::string_view piece) {
 // their bytes, so the text is read a piece at a time: each piece, from a
 // blank or line break to the next one, converts as it would in the whole
 // text (the blank or break after it is the lookahead it would see there).
-// A piece of plain words met before takes the glyphs written then.
+// A piece of plain words met before takes the glyphs written then, and
+// its bad characters are reported again where they came, each report
+// putting its error mark in the same place as before.
 void GlyphEncoder::ConvertSyllabic(std::string_view input, CoreReporter& reporter, bool remember) {
   ScanLine line;
   for (std::size_t begin = 0; begin < input.size();) {
@@ -254,16 +289,32 @@ void GlyphEncoder::ConvertSyllabic(std::string_view input, CoreReporter& reporte
     const std::string_view piece = input.substr(begin, end - begin);
     const bool rememberable = remember && plain;
     if (const auto known = rememberable ? words_.Find(piece) : std::nullopt) {
-      output_ += *known;
+      ReplayPiece(input, begin, *known, line, reporter);
       if (lineBreak > 0) line = {line.number + 1, static_cast<int64_t>(begin + lineBreak + 1)};
+    } else if (rememberable) {
+      PieceRecorder recorder(reporter, output_, begin, line.number);
+      ConvertSyllables(input.substr(0, end), begin, line, recorder, remember);
+      words_.Keep(piece, recorder.Glyphs(), recorder.reports);
     } else {
-      const std::size_t written = output_.size();
-      NotingReporter noting(reporter);
-      ConvertSyllables(input.substr(0, end), begin, line, noting, remember);
-      if (rememberable && !noting.reported) words_.Keep(piece, std::string_view(output_).substr(written));
+      ConvertSyllables(input.substr(0, end), begin, line, reporter, remember);
     }
     begin = end;
   }
+}
+
+// Writes a remembered piece that starts at `begin`, reporting its bad
+// characters again where they came (line: the line before the piece).
+void GlyphEncoder::ReplayPiece(std::string_view input, std::size_t begin, const GlyphMemo::Kept& kept,
+                               const ScanLine& line, CoreReporter& reporter) {
+  std::size_t from = 0;
+  for (const GlyphMemo::Report& report : kept.reports) {
+    output_ += kept.glyphs.substr(from, report.glyphsAt - from);
+    from = report.glyphsAt;
+    const int64_t lineStart = report.lineDelta == 0 ? line.start : static_cast<int64_t>(begin) + report.lineStartOffset;
+    reporter.Report({input.substr(begin + report.offset, report.length), line.number + report.lineDelta, lineStart,
+                     static_cast<int64_t>(begin + report.offset + 1), report.invalid});
+  }
+  output_ += kept.glyphs.substr(from);
 }
 
 void GlyphEncoder::ConvertSyllables(std::string_view input, std::size_t begin, ScanLine& line, CoreReporter& reporter,
@@ -334,7 +385,7 @@ void GlyphEncoder::ConvertSyllables(std::string_view input, std::size_t begin, S
 // and bytes that start no token add nothing to it.
 void GlyphEncoder::WriteSyllable(std::string_view bytes, Syllable& syllable, bool remember) {
   if (const auto known = remember ? syllables_.Find(bytes) : std::nullopt) {
-    output_ += *known;
+    output_ += known->glyphs;
     syllable.Clear();
     return;
   }
@@ -445,494 +496,6 @@ void GlyphEncoder::AddAccents(std::string& glyphs, const Syllable& syllable, boo
     glyphs += font_.anudatta[static_cast<std::size_t>(std::min<int>(depth, static_cast<int>(font_.anudatta.size())) - 1)];
   }
   if (syllable.udatta) glyphs += hasAfterPart ? font_.udattaAfter : font_.udatta;
-}
-
-// ---- Reading --------------------------------------------------------------------
-
-namespace {
-
-GlyphRow MadeRow(int cls, std::optional<std::string> consonants, std::optional<std::string> vowel = std::nullopt,
-                 std::optional<std::string> modifier = std::nullopt) {
-  return GlyphRow{cls, std::move(consonants), std::move(vowel), std::move(modifier)};
-}
-
-bool HasVowel(const GlyphRow& row) { return row.vowel.has_value() && !row.vowel->empty(); }
-
-bool Is(const std::optional<std::string>& field, std::initializer_list<std::string_view> texts) {
-  return field && std::find(texts.begin(), texts.end(), *field) != texts.end();
-}
-
-bool In(int cls, std::initializer_list<int> classes) {
-  return std::find(classes.begin(), classes.end(), cls) != classes.end();
-}
-
-template <class Predicate>
-GlyphRow* LastRow(std::vector<GlyphRow>& rows, Predicate predicate) {
-  for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
-    if (predicate(*it)) return &*it;
-  }
-  return nullptr;
-}
-
-template <class Predicate>
-bool AnyRow(const std::vector<GlyphRow>& rows, Predicate predicate) {
-  return std::any_of(rows.begin(), rows.end(), predicate);
-}
-
-// The column of a romanization font in the shared byte table.
-std::size_t TransColumnOf(int nCharType) { return static_cast<std::size_t>(nCharType / 2 - 1); }
-
-const GlyphRow kNoRow{};
-
-// A line break at 0-based byte i: the next line starts at the byte after it.
-void NextLineAfter(std::size_t i, int64_t& line, int64_t& lineStart) {
-  ++line;
-  lineStart = static_cast<int64_t>(i + 2);
-}
-
-}  // namespace
-
-GlyphDecoder::GlyphDecoder(int nCharType) : font_(nCharType) {
-  if (nCharType == kSarvel97) {
-    rows_ = SARVEL2OSTRIVAL();
-    separator_ = OstrivalSeparatorRule();
-  } else if (nCharType == kSanskrit99 || nCharType == kSanskrit98) {
-    const auto both = SANSKRIT2ITRANS();
-    for (std::size_t byte = 0; byte < 256; ++byte) rows_[byte] = both[byte][nCharType == kSanskrit99 ? 0 : 1];
-    separator_ = SeparatorRule("_", ITRANSDISJOIN());
-  } else if (nCharType == kSarvelTrans97 || nCharType == kPalladioIT || nCharType == kTranslit98) {
-    const auto all = TRANS2SCHEME();
-    for (std::size_t byte = 0; byte < 256; ++byte) pairs_[byte] = all[byte][TransColumnOf(nCharType)];
-  }
-}
-
-void GlyphDecoder::AddMark(std::string_view mark) {
-  if (IsSyllabic(font_)) {
-    syllable_.push_back(MadeRow(kGlyphPunctuation, std::nullopt, std::nullopt, std::string(mark)));
-  } else {
-    output_ += mark;
-  }
-}
-
-std::string GlyphDecoder::Convert(std::string_view input, CoreReporter& reporter) {
-  output_.clear();
-  syllable_.clear();
-  pendingI_ = 0;
-  if (font_ == kSarvel97) {
-    ConvertSarvel(input, reporter);
-  } else if (font_ == kSanskrit99 || font_ == kSanskrit98) {
-    ConvertSanskrit(input, reporter);
-  } else if (font_ >= 1 && font_ <= 6) {
-    ConvertSimple(input, reporter);
-  }
-  return std::move(output_);
-}
-
-// Writes the syllable's letters in phonetic order: each row's consonants
-// and vowel (the first rows with a vowel take the pending i signs), the
-// i signs left over, then all modifiers and all accents.
-void GlyphDecoder::Flush() {
-  std::string text;
-  int pending = pendingI_;
-  for (const GlyphRow& row : syllable_) {
-    if (row.consonants) KEYAPPEND(text, *row.consonants, separator_);
-    if (HasVowel(row) && pending > 0) {
-      --pending;
-      KEYAPPEND(text, "i", separator_);
-    } else if (row.vowel) {
-      KEYAPPEND(text, *row.vowel, separator_);
-    }
-  }
-  for (; pending > 0; --pending) KEYAPPEND(text, "i", separator_);
-  for (const GlyphRow& row : syllable_) text += row.modifier.value_or("");
-  for (const GlyphRow& row : syllable_) text += row.extra.value_or("");
-  KEYAPPEND(output_, text, separator_);
-  syllable_.clear();
-  pendingI_ = 0;
-}
-
-void GlyphDecoder::ConvertSimple(std::string_view input, CoreReporter& reporter) {
-  int64_t line = 1;
-  int64_t lineStart = 1;
-  int previous = kTransInvalid;
-  auto actionAt = [&](std::size_t i) { return i < input.size() ? pairs_[static_cast<unsigned char>(input[i])].action : kTransInvalid; };
-  for (std::size_t i = 0; i < input.size(); ++i) {
-    const char byte = input[i];
-    const TransPair& pair = pairs_[static_cast<unsigned char>(byte)];
-    auto report = [&](bool invalid) {
-      reporter.Report({input.substr(i, 1), line, lineStart, static_cast<int64_t>(i + 1), invalid});
-    };
-    switch (pair.action) {
-      case kTransInvalid: report(true); break;
-      case kTransUntransformable: report(false); break;
-      case kTransCopySeparator:
-      case kTransCopyLetter: output_ += byte; break;
-      case kTransCapital:
-        output_ += '+';
-        output_ += static_cast<char>(std::tolower(static_cast<unsigned char>(byte)));
-        break;
-      case kTransToken: output_ += pair.token.value_or(""); break;
-      case kTransOm: {
-        // "O" before an anusvara glyph, standing alone, is om. The end of
-        // the text is no glyph at all.
-        const bool nextIsAnusvara = i + 1 < input.size() && actionAt(i + 1) == kTransToken &&
-                                    Is(pairs_[static_cast<unsigned char>(input[i + 1])].token, {"M", "MM", "+M", "+MM"});
-        const bool alone = In(previous, {kTransInvalid, kTransUntransformable, kTransCopySeparator}) &&
-                           In(actionAt(i + 2), {kTransInvalid, kTransUntransformable, kTransCopySeparator});
-        if (nextIsAnusvara && alone) {
-          output_ += 'O';
-          ++i;
-        } else {
-          output_ += byte == 'O' ? "+o" : "o";
-        }
-        break;
-      }
-      case kTransNothing: break;
-      case kTransLineBreak:
-        output_ += "\r\n";
-        NextLineAfter(i, line, lineStart);
-        break;
-    }
-    previous = pair.action;
-  }
-}
-
-void GlyphDecoder::ConvertSanskrit(std::string_view input, CoreReporter& reporter) {
-  int64_t line = 1;
-  int64_t lineStart = 1;
-  std::optional<GlyphRow> rewritten;  // the next glyph as a nukta has marked it
-  for (std::size_t i = 0; i < input.size(); ++i) {
-    GlyphRow row = rewritten ? *rewritten : rows_[static_cast<unsigned char>(input[i])];
-    rewritten.reset();
-    const GlyphRow& next = i + 1 < input.size() ? rows_[static_cast<unsigned char>(input[i + 1])] : kNoRow;
-    const int n = next.cls;
-    auto report = [&]() { reporter.Report({input.substr(i, 1), line, lineStart, static_cast<int64_t>(i + 1), true}); };
-    bool flush = false;
-    switch (row.cls) {
-      case kGlyphInvalid: report(); break;
-      case kGlyphCopy: output_ += input[i]; break;
-      case kGlyphVowel:
-        syllable_.push_back(row);
-        flush = !(In(n, {kGlyphModifier, kGlyphAccent}) || (row.vowel == "a" && n == kGlyphSign && next.vowel == "A") ||
-                  (row.vowel == "e" && n == kGlyphSign && next.vowel == "e") ||
-                  (Is(row.vowel, {"i", "R^i", "R^I"}) && n == kGlyphSpecial && next.consonants == "&"));
-        break;
-      case kGlyphSign: {
-        flush = !(In(n, {kGlyphModifier, kGlyphAccent, kGlyphSpecial}) || (n == kGlyphSign && Is(next.vowel, {"e", "ai"})));
-        if (syllable_.empty()) {
-          report();
-          break;
-        }
-        GlyphRow* last = LastRow(syllable_, HasVowel);
-        if (!last || pendingI_ > 0) {
-          report();
-          break;
-        }
-        const std::string& vowel = *last->vowel;
-        const std::string& sign = *row.vowel;
-        const bool independent = last->cls == kGlyphVowel;
-        if (independent && vowel == "a" && sign == "A") {
-          last->vowel = "A";
-        } else if (vowel == "A" && sign == "e" && (independent || last->cls == kGlyphFull)) {
-          last->vowel = "o";
-        } else if (vowel == "A" && sign == "ai" && (independent || last->cls == kGlyphFull)) {
-          last->vowel = "au";
-        } else if (independent && vowel == "e" && sign == "e") {
-          last->vowel = "ai";
-        } else if (last->cls == kGlyphFull && vowel == "a") {
-          last->vowel = sign;
-        } else {
-          report();
-        }
-        break;
-      }
-      case kGlyphFull:
-        syllable_.push_back(row);
-        flush = !In(n, {kGlyphSign, kGlyphModifier, kGlyphAccent, kGlyphSpecial});
-        break;
-      case kGlyphHalf:
-        syllable_.push_back(row);
-        if (!(In(n, {kGlyphFull, kGlyphHalf, kGlyphSpecial}) || (n == kGlyphSign && next.vowel == "A"))) report();
-        break;
-      case kGlyphPunctuation: KEYAPPEND(output_, row.consonants.value_or(""), separator_); break;
-      case kGlyphModifier:
-        if (syllable_.empty()) report();
-        if (row.consonants == "&" && row.modifier == ".n") {
-          syllable_.insert(syllable_.begin(), MadeRow(kGlyphHalf, "r"));
-          syllable_.push_back(MadeRow(kGlyphModifier, std::nullopt, std::nullopt, ".n"));
-        } else {
-          syllable_.push_back(row);
-        }
-        flush = !In(n, {kGlyphSign, kGlyphAccent, kGlyphSpecial});
-        break;
-      case kGlyphAccent:
-        if (syllable_.empty()) report();
-        syllable_.push_back(row);
-        flush = !In(n, {kGlyphSign, kGlyphModifier, kGlyphAccent, kGlyphSpecial});
-        break;
-      case kGlyphSpecial:
-        if (row.vowel == "#") {
-          if (syllable_.empty() || !HasVowel(syllable_.back())) {
-            report();
-          } else {
-            syllable_.back().vowel.reset();
-          }
-          flush = !In(n, {kGlyphFull, kGlyphHalf, kGlyphModifier, kGlyphAccent});
-        } else if (row.vowel == "i") {
-          if (!syllable_.empty()) Flush();
-          if (!In(n, {kGlyphFull, kGlyphHalf})) report();
-          ++pendingI_;
-        } else if (row.consonants == ".") {
-          rewritten = next;
-          std::string& consonants = rewritten->consonants.emplace(next.consonants.value_or(""));
-          bool marked = In(n, {kGlyphFull, kGlyphHalf});
-          if (marked) {
-            static const std::vector<std::pair<std::string_view, std::string_view>> kNuktaForms = {
-                {"kh", "K"}, {"k", "q"}, {"g", "G"}, {"j", "z"}, {"Dh", ".Dh"}, {"D", ".D"}, {"ph", "f"}};
-            const auto form = std::find_if(kNuktaForms.begin(), kNuktaForms.end(),
-                                           [&](const auto& f) { return consonants.starts_with(f.first); });
-            marked = form != kNuktaForms.end();
-            if (marked) consonants.replace(0, form->first.size(), form->second);
-          }
-          if (!marked) {
-            rewritten.reset();
-            report();
-          }
-        } else if (row.consonants == "&") {
-          GlyphRow* vowel = LastRow(syllable_, [](const GlyphRow& r) {
-            return r.cls == kGlyphVowel && Is(r.vowel, {"i", "R^i", "R^I"});
-          });
-          if (!vowel) {
-            syllable_.insert(syllable_.begin(), MadeRow(kGlyphHalf, "r"));
-          } else if (vowel->vowel == "i") {
-            vowel->vowel = "I";
-          } else {
-            vowel->cls = kGlyphFull;
-            vowel->consonants = "r";
-          }
-          flush = !In(n, {kGlyphSign, kGlyphModifier, kGlyphAccent, kGlyphSpecial});
-        } else {  // rakar or the post form of ya
-          if (syllable_.empty()) {
-            report();
-          } else {
-            GlyphRow& last = syllable_.back();
-            // A half form takes the post form too (k + ya is written 4B 28).
-            if (!last.consonants || (!HasVowel(last) && last.cls != kGlyphHalf)) report();
-            last.vowel.reset();
-          }
-          syllable_.push_back(MadeRow(kGlyphFull, row.consonants, "a"));
-          flush = !In(n, {kGlyphSign, kGlyphModifier, kGlyphAccent, kGlyphSpecial});
-        }
-        break;
-      case kGlyphClass10:
-        syllable_.push_back(row);
-        flush = n != kGlyphAccent;
-        break;
-      case kGlyphClass11: break;
-      case kGlyphClass12:
-        output_ += "\r\n";
-        NextLineAfter(i, line, lineStart);
-        break;
-    }
-    if (flush) Flush();
-  }
-  Flush();
-}
-
-void GlyphDecoder::ConvertSarvel(std::string_view input, CoreReporter& reporter) {
-  int64_t line = 1;
-  int64_t lineStart = 1;
-  const GlyphRow blank = rows_[' '];
-  const GlyphRow endOfText = rows_['\r'];
-  const std::size_t size = input.size();
-  auto rowAt = [&](std::size_t i) -> const GlyphRow& { return rows_[static_cast<unsigned char>(input[i])]; };
-  // A blank typed before an attaching glyph is written after it: the glyph
-  // is handled at the blank's position and the blank at the glyph's.
-  bool blankMoved = false;
-  auto lookaheadOf = [&](std::size_t i, char& byte) -> GlyphRow {
-    if (blankMoved) {
-      blankMoved = false;
-      byte = ' ';
-      return blank;
-    }
-    if (i + 1 >= size) {
-      byte = '\r';
-      return endOfText;
-    }
-    if (input[i + 1] == ' ' && i + 2 < size && rowAt(i + 2).attaches) {
-      blankMoved = true;
-      byte = input[i + 2];
-      return rowAt(i + 2);
-    }
-    byte = input[i + 1];
-    return rowAt(i + 1);
-  };
-  if (size == 0) return;
-  char nextByte = input[0];
-  GlyphRow next = rowAt(0);
-  for (std::size_t i = 0; i < size; ++i) {
-    const char byte = nextByte;
-    GlyphRow row = next;
-    next = lookaheadOf(i, nextByte);
-    const int n = next.cls;
-    const std::string byteText(1, byte);
-    auto report = [&]() { reporter.Report({byteText, line, lineStart, static_cast<int64_t>(i + 1), true}); };
-    bool flush = false;
-    switch (row.cls) {
-      case kGlyphInvalid: report(); break;
-      case kGlyphCopy: output_ += byte; break;
-      case kGlyphVowel:
-        syllable_.push_back(row);
-        flush = !(In(n, {kGlyphModifier, kGlyphAccent}) ||
-                  (n == kGlyphSign && Is(next.vowel, {"A", "o", "au"}) && Is(row.vowel, {"a", "A"})) ||
-                  (n == kGlyphSign && next.vowel == "e" && Is(row.vowel, {"e", "ai"})) ||
-                  (n == kGlyphSpecial && next.consonants == "R" && Is(row.vowel, {"i", "I", "q", "Q"})));
-        break;
-      case kGlyphSign: {
-        bool completedHalf = false;
-        if (syllable_.empty()) {
-          report();
-          syllable_.push_back(row);
-        } else if (GlyphRow* last = LastRow(syllable_, HasVowel)) {
-          const std::string vowel = *last->vowel;
-          const std::string& sign = *row.vowel;
-          static const std::vector<std::tuple<int, std::string_view, std::string_view, std::string_view>> kMerges = {
-              {kGlyphVowel, "A", "A", "A"},   {kGlyphVowel, "a", "A", "A"},   {kGlyphVowel, "o", "o", "o"},
-              {kGlyphVowel, "a", "o", "o"},   {kGlyphVowel, "ai", "e", "ai"}, {kGlyphVowel, "e", "e", "ai"},
-              {kGlyphVowel, "au", "au", "au"}, {kGlyphVowel, "a", "au", "au"}, {kGlyphFull, "o", "e", "o"},
-              {kGlyphFull, "A", "e", "o"},    {kGlyphFull, "au", "ai", "au"}, {kGlyphFull, "A", "ai", "au"}};
-          const auto merge = std::find_if(kMerges.begin(), kMerges.end(), [&](const auto& m) {
-            return std::get<0>(m) == last->cls && std::get<1>(m) == vowel && std::get<2>(m) == sign;
-          });
-          if (merge != kMerges.end()) {
-            last->vowel = std::string(std::get<3>(*merge));
-          } else if (last->cls == kGlyphFull && vowel == sign) {
-          } else if (last->cls == kGlyphFull && vowel == "a" && pendingI_ == 0) {
-            last->vowel = sign;
-          } else {
-            report();
-          }
-        } else if (GlyphRow* half = LastRow(syllable_, [](const GlyphRow& r) { return r.cls == kGlyphHalf && !HasVowel(r); });
-                   half && Is(row.vowel, {"A", "o", "au"})) {
-          // The sign's first stroke completes the half consonant.
-          half->cls = kGlyphFull;
-          half->vowel = row.vowel == "A" ? "a" : row.vowel == "o" ? "e" : "ai";
-          completedHalf = true;
-        } else {
-          report();
-        }
-        flush = !(next.attaches || (completedHalf && In(n, {kGlyphSign, kGlyphModifier, kGlyphAccent, kGlyphSpecial})) ||
-                  n == kGlyphModifier || (n == kGlyphSign && Is(next.vowel, {"A", "o", "au"})) ||
-                  (n == kGlyphSpecial && Is(next.consonants, {"R", "k"})));
-        break;
-      }
-      case kGlyphFull:
-        syllable_.push_back(row);
-        flush = !In(n, {kGlyphSign, kGlyphModifier, kGlyphAccent, kGlyphSpecial});
-        break;
-      case kGlyphHalf:
-        syllable_.push_back(row);
-        if (!(In(n, {kGlyphFull, kGlyphHalf, kGlyphSpecial}) || (n == kGlyphSign && Is(next.vowel, {"A", "o", "au"})))) {
-          report();
-        }
-        break;
-      case kGlyphPunctuation:
-        if (!syllable_.empty()) Flush();
-        KEYAPPEND(output_, row.consonants.value_or(""), separator_);
-        break;
-      case kGlyphModifier: {
-        if (syllable_.empty()) report();
-        const auto sameMark = [&](const GlyphRow& r) { return r.cls == kGlyphModifier && r.modifier == row.modifier; };
-        if (row.consonants == "R") {
-          const bool hasReph = AnyRow(syllable_, [](const GlyphRow& r) { return r.cls == kGlyphHalf && r.consonants == "r"; });
-          if (!hasReph && !AnyRow(syllable_, sameMark)) {
-            syllable_.insert(syllable_.begin(), MadeRow(kGlyphHalf, "r"));
-            syllable_.push_back(MadeRow(kGlyphModifier, std::nullopt, std::nullopt, row.modifier));
-          }
-        } else if (!AnyRow(syllable_, sameMark)) {
-          syllable_.push_back(row);
-        }
-        flush = !(next.attaches || In(n, {kGlyphSign, kGlyphModifier}) ||
-                  (n == kGlyphSpecial && Is(next.consonants, {"R", "k"})));
-        break;
-      }
-      case kGlyphAccent: {
-        if (syllable_.empty()) report();
-        const bool firstIsDigit = !syllable_.empty() && syllable_.front().cls == kGlyphSpecial;
-        if (!AnyRow(syllable_, [&](const GlyphRow& r) { return r.cls == kGlyphAccent && r.extra == row.extra; })) {
-          syllable_.push_back(row);
-        }
-        flush = !(next.attaches || In(n, {kGlyphSign, kGlyphModifier}) ||
-                  (n == kGlyphSpecial && next.consonants == "k") || (n == kGlyphAccent && firstIsDigit));
-        break;
-      }
-      case kGlyphSpecial:
-        if (row.vowel == "#") {
-          if (GlyphRow* full = LastRow(syllable_, [](const GlyphRow& r) { return r.cls == kGlyphFull; })) {
-            full->vowel.reset();
-          } else {
-            report();
-          }
-          flush = !(next.attaches || In(n, {kGlyphFull, kGlyphHalf, kGlyphModifier}) ||
-                    (n == kGlyphSpecial && next.consonants == "k"));
-        } else if (row.vowel == "i") {
-          if (!syllable_.empty()) Flush();
-          if (!In(n, {kGlyphFull, kGlyphHalf})) report();
-          ++pendingI_;
-        } else if (Is(row.vowel, {"1", "3"})) {
-          if (!syllable_.empty()) Flush();
-          if (In(n, {kGlyphModifier, kGlyphAccent})) {
-            syllable_.push_back(row);
-          } else {
-            output_ += byte;
-          }
-        } else {
-          if (row.consonants == "R") {
-            GlyphRow* last = LastRow(syllable_, [](const GlyphRow& r) {
-              return r.cls == kGlyphFull || (r.cls == kGlyphVowel && Is(r.vowel, {"i", "I", "q", "Q"}));
-            });
-            if (!last) {
-              report();
-            } else if (last->cls == kGlyphVowel && last->vowel == "i") {
-              last->vowel = "I";
-            } else if (!(last->cls == kGlyphVowel && last->vowel == "I") &&
-                       !AnyRow(syllable_, [](const GlyphRow& r) { return r.cls == kGlyphHalf && r.consonants == "r"; })) {
-              syllable_.insert(syllable_.begin(), MadeRow(kGlyphHalf, "r"));
-            }
-          } else if (row.consonants == "k") {
-            GlyphRow* tt = LastRow(syllable_, [](const GlyphRow& r) { return r.cls == kGlyphFull && r.consonants == "tt"; });
-            if (tt) {
-              tt->consonants = "kt";
-            } else {
-              report();
-            }
-          } else if (row.consonants == "r") {
-            GlyphRow* last = LastRow(syllable_, [](const GlyphRow& r) { return r.cls == kGlyphFull || r.cls == kGlyphHalf; });
-            if (!last) {
-              report();
-            } else if (!(last->consonants->size() >= 2 && last->consonants->ends_with("r"))) {
-              *last->consonants += "r";
-            }
-          } else {  // the post form of ya
-            GlyphRow* last = LastRow(syllable_, [](const GlyphRow& r) { return r.cls == kGlyphFull; });
-            if (last && last->vowel == "a") {
-              *last->consonants += "y";
-            } else {
-              report();
-            }
-          }
-          flush = !(next.attaches || In(n, {kGlyphSign, kGlyphModifier, kGlyphSpecial}));
-        }
-        break;
-      case kGlyphClass10: break;
-      case kGlyphClass11:
-        output_ += row.consonants.value_or("");
-        NextLineAfter(i, line, lineStart);
-        break;
-    }
-    if (flush) Flush();
-  }
-  Flush();
 }
 
 }  // namespace veltrana

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "GlyphDecoderReference.h"
 #include "GlyphFontConversion.h"
 #include "HexBytes.h"
 #include "TextFiles.h"
@@ -286,6 +287,73 @@ TEST(GlyphEncoder, RememberedSyllablesAgreeWithTheRules) {
     EXPECT_GT(rememberingReporter.reported.size(), 100u) << font;
     // A second text through the same encoder sees none of the first's syllables.
     EXPECT_EQ(remembering.Convert("ka", rememberingReporter), building.ConvertByRules("ka", buildingReporter)) << font;
+  }
+}
+
+// The bytes of a glyph font grouped by their class (Devanagari fonts) or
+// action (romanization fonts).
+std::vector<std::string> ByteGroups(int font) {
+  std::vector<std::string> groups(16);
+  const auto sanskrit = SANSKRIT2ITRANS();
+  const auto trans = TRANS2SCHEME();
+  const auto sarvel = SARVEL2OSTRIVAL();
+  for (std::size_t byte = 0; byte < 256; ++byte) {
+    int group = 0;
+    if (font == kSarvel97) {
+      group = sarvel[byte].cls;
+    } else if (font == kSanskrit99 || font == kSanskrit98) {
+      group = sanskrit[byte][font == kSanskrit99 ? 0 : 1].cls;
+    } else {
+      group = trans[byte][static_cast<std::size_t>(font / 2 - 1)].action;
+    }
+    groups[static_cast<std::size_t>(group)] += static_cast<char>(byte);
+  }
+  std::erase_if(groups, [](const std::string& group) { return group.empty(); });
+  return groups;
+}
+
+// A long text of glyph bytes for the decoder: a class picked at random,
+// then one of its bytes, so that every class follows every other often,
+// with blanks, line breaks of every form and any byte at all among them.
+std::string GlyphText(int font, uint32_t seed, std::size_t length) {
+  const std::vector<std::string> groups = ByteGroups(font);
+  const std::vector<std::string> breaks = {" ", " ", "\r\n", "\n", "\r", "\f", "\t"};
+  std::string text;
+  uint32_t state = seed;
+  auto next = [&](std::size_t bound) {
+    state = state * 1103515245u + 12345u;
+    return (state >> 8) % static_cast<uint32_t>(bound);
+  };
+  while (text.size() < length) {
+    const uint32_t pick = next(100);
+    if (pick < 85) {
+      const std::string& group = groups[next(groups.size())];
+      text += group[next(group.size())];
+    } else if (pick < 97) {
+      text += breaks[next(breaks.size())];
+    } else {
+      text += static_cast<char>(next(256));
+    }
+  }
+  return text;
+}
+
+// The table-driven decoder gives what the plain reference gives, text,
+// marks and reports, on random glyph text and on the encoder's own output.
+TEST(GlyphDecoder, AgreesWithTheReferenceOnLongTexts) {
+  const std::string words = PiecesText({"ka", "kta", "rka", "kri", "dra", "ki", "kI", "ko", "kau", "OM", "sh", "TTh",
+                                        "R^i", "kSh", "j~n", ".n", "M", "H", " ", "\r\n", "kya", "i", "ai", "#"},
+                                       4000);
+  for (int font = kSarvel97; font <= kTranslit98; ++font) {
+    std::vector<std::string> texts = {Encode(font, words).text};
+    for (uint32_t seed = 1; seed <= 4; ++seed) texts.push_back(GlyphText(font, seed, 40000));
+    for (const std::string& text : texts) {
+      ReferenceGlyphDecoder reference(font);
+      MarkingReporter<ReferenceGlyphDecoder> referenceReporter(reference);
+      const Result decoded = Decode(font, text);
+      EXPECT_EQ(decoded.text, reference.Convert(text, referenceReporter)) << font;
+      EXPECT_EQ(decoded.reported, referenceReporter.reported) << font;
+    }
   }
 }
 

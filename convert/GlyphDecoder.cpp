@@ -1,0 +1,491 @@
+// Reading glyph bytes back. The romanization fonts map byte to token. The
+// Devanagari fonts are read by one scan over their steps: each glyph joins
+// or repairs the open syllable, which closes unless the glyph after it is
+// one that its step keeps open for, and is then written in phonetic order.
+#include <algorithm>
+#include <cctype>
+#include <utility>
+
+#include "GlyphFontConversion.h"
+
+namespace veltrana {
+namespace {
+
+bool HasVowel(std::string_view vowel) { return !vowel.empty(); }
+
+bool OneOf(std::string_view text, std::initializer_list<std::string_view> texts) {
+  return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+// The column of a romanization font in the shared byte table.
+std::size_t TransColumnOf(int nCharType) { return static_cast<std::size_t>(nCharType / 2 - 1); }
+
+constexpr std::size_t kEnd = std::string_view::npos;
+
+}  // namespace
+
+// The place of the scan: the line it is in, for the bad bytes it reports.
+class GlyphDecoder::Scan {
+ public:
+  Scan(std::string_view input, CoreReporter& reporter) : input_(input), reporter_(reporter) {}
+
+  // The glyph at 0-based position i, read from the byte at `at`.
+  void MoveTo(std::size_t i, std::size_t at) {
+    i_ = i;
+    at_ = at;
+  }
+  void Report(bool invalid = true) {
+    reporter_.Report({input_.substr(at_, 1), line_, lineStart_, static_cast<int64_t>(i_ + 1), invalid});
+  }
+  // A line break here: the next line starts at the byte after it.
+  void NextLine() {
+    ++line_;
+    lineStart_ = static_cast<int64_t>(i_ + 2);
+  }
+  char byte() const { return input_[at_]; }
+
+ private:
+  std::string_view input_;
+  CoreReporter& reporter_;
+  std::size_t i_ = 0;
+  std::size_t at_ = 0;
+  int64_t line_ = 1;
+  int64_t lineStart_ = 1;
+};
+
+GlyphDecoder::GlyphDecoder(int nCharType) : font_(nCharType) {
+  if (IsSyllabic(nCharType)) {
+    reading_ = std::make_unique<GlyphReading>();
+    ReadingOf(nCharType, *reading_);
+  } else if (nCharType >= 1 && nCharType <= 6) {
+    const auto all = TRANS2SCHEME();
+    for (std::size_t byte = 0; byte < 256; ++byte) pairs_[byte] = all[byte][TransColumnOf(nCharType)];
+  }
+}
+
+void GlyphDecoder::AddMark(std::string_view mark) {
+  if (reading_) {
+    syllable_.push_back({kGlyphPunctuation, {}, {}, Made(mark), {}});
+    ++marked_;
+  } else {
+    output_->Append(mark);
+  }
+}
+
+std::string GlyphDecoder::Convert(std::string_view input, CoreReporter& reporter) {
+  // A glyph gives a few letters at most.
+  tessaron::ChunkedText output(2 * input.size() + 16);
+  output.DrainTo(drain_);
+  output_ = &output;
+  syllable_.clear();
+  if (!made_.empty()) made_.clear();
+  pendingI_ = 0;
+  marked_ = 0;
+  nukta_.reset();
+  if (reading_) {
+    ConvertSyllabic(input, reporter);
+  } else if (font_ >= 1 && font_ <= 6) {
+    ConvertSimple(input, reporter);
+  }
+  output_ = nullptr;
+  return output.Take();
+}
+
+void GlyphDecoder::ConvertSimple(std::string_view input, CoreReporter& reporter) {
+  tessaron::ChunkedText& output = *output_;
+  Scan scan(input, reporter);
+  int previous = kTransInvalid;
+  auto actionAt = [&](std::size_t i) { return i < input.size() ? pairs_[static_cast<unsigned char>(input[i])].action : kTransInvalid; };
+  for (std::size_t i = 0; i < input.size(); ++i) {
+    const char byte = input[i];
+    const TransPair& pair = pairs_[static_cast<unsigned char>(byte)];
+    scan.MoveTo(i, i);
+    switch (pair.action) {
+      case kTransInvalid: scan.Report(); break;
+      case kTransUntransformable: scan.Report(false); break;
+      case kTransCopySeparator:
+      case kTransCopyLetter: output.Put(byte); break;
+      case kTransCapital: output.Put('+', std::tolower(static_cast<unsigned char>(byte))); break;
+      case kTransToken: AppendShort(output, pair.token.value_or("")); break;
+      case kTransOm: {
+        // "O" before an anusvara glyph, standing alone, is om. The end of
+        // the text is no glyph at all.
+        const TransPair* after = i + 1 < input.size() ? &pairs_[static_cast<unsigned char>(input[i + 1])] : nullptr;
+        const bool nextIsAnusvara = after && after->action == kTransToken &&
+                                    OneOf(after->token.value_or(""), {"M", "MM", "+M", "+MM"});
+        const auto standsApart = [](int action) {
+          return action == kTransInvalid || action == kTransUntransformable || action == kTransCopySeparator;
+        };
+        if (nextIsAnusvara && standsApart(previous) && standsApart(actionAt(i + 2))) {
+          output.Put('O');
+          ++i;
+        } else {
+          AppendShort(output, byte == 'O' ? "+o" : "o");
+        }
+        break;
+      }
+      case kTransNothing: break;
+      case kTransLineBreak:
+        output.Append("\r\n");
+        scan.NextLine();
+        break;
+    }
+    previous = pair.action;
+  }
+}
+
+// The glyph read after the one at position i. Where blanks move, a blank
+// typed before an attaching glyph is read after it: the glyph takes the
+// blank's position and the blank the glyph's.
+GlyphDecoder::Lookahead GlyphDecoder::LookaheadAfter(std::string_view input, std::size_t i, bool& blankMoved) const {
+  const auto& steps = reading_->steps;
+  auto stepAt = [&](std::size_t at) -> const GlyphStep& { return steps[static_cast<unsigned char>(input[at])]; };
+  std::size_t at = i + 1;
+  if (blankMoved) {
+    blankMoved = false;
+    at = i;
+  } else if (at >= input.size()) {
+    return {kEnd, reading_->endOfText, nullptr};
+  } else if (reading_->blankMovesBehindAttached && input[at] == ' ' && at + 1 < input.size() &&
+             (stepAt(at + 1).traits & kAttaches) != 0) {
+    blankMoved = true;
+    ++at;
+  }
+  const GlyphStep& step = stepAt(at);
+  return {at, step.traits, &step};
+}
+
+void GlyphDecoder::ConvertSyllabic(std::string_view input, CoreReporter& reporter) {
+  Scan scan(input, reporter);
+  bool blankMoved = false;
+  Lookahead next{0, 0, nullptr};
+  for (std::size_t i = 0; i < input.size(); ++i) {
+    const std::size_t at = next.at;
+    const GlyphStep& step = reading_->steps[static_cast<unsigned char>(input[at])];
+    next = LookaheadAfter(input, i, blankMoved);
+    scan.MoveTo(i, at);
+    if (Apply(step, next, scan)) Flush();
+  }
+  Flush();
+}
+
+// Kept ahead of the scan, which inlines it for the common glyphs.
+inline void GlyphDecoder::Push(const GlyphStep& step) {
+  if (!step.modifier.empty() || !step.extra.empty()) ++marked_;
+  Letter& letter = syllable_.emplace_back();
+  letter.cls = step.cls;
+  letter.consonants = step.consonants;
+  letter.vowel = step.vowel;
+  letter.modifier = step.modifier;
+  letter.extra = step.extra;
+  if (nukta_) {
+    std::string marked(nukta_->to);
+    marked += step.consonants.substr(nukta_->from.size());
+    letter.consonants = Made(marked);
+    nukta_.reset();
+  }
+}
+
+bool GlyphDecoder::Apply(const GlyphStep& step, const Lookahead& next, Scan& scan) {
+  const bool keptOpen = (next.traits & step.keepOpen) != 0;
+  switch (step.action) {
+    case GlyphAction::kInvalid: scan.Report(); return false;
+    case GlyphAction::kCopy: output_->Put(scan.byte()); return false;
+    case GlyphAction::kPush: Push(step); return !keptOpen;
+    case GlyphAction::kSign: {
+      const bool completedHalf = MergeSign(step, scan);
+      return !(keptOpen || (completedHalf && (next.traits & reading_->keepOpenAfterCompletedHalf) != 0));
+    }
+    case GlyphAction::kHalf:
+      Push(step);
+      if (!keptOpen) scan.Report();
+      return false;
+    case GlyphAction::kPunctuation:
+      if (reading_->punctuationCloses && !syllable_.empty()) Flush();
+      KEYAPPEND(*output_, step.consonants, reading_->separator);
+      return false;
+    case GlyphAction::kModifier:
+      if (syllable_.empty()) scan.Report();
+      AddModifier(step);
+      return !keptOpen;
+    case GlyphAction::kAccent: {
+      if (syllable_.empty()) scan.Report();
+      const bool afterDigit = !syllable_.empty() && syllable_.front().cls == kGlyphSpecial;
+      AddAccent(step);
+      return !(keptOpen || (afterDigit && (next.traits & reading_->keepOpenAfterDigit) != 0));
+    }
+    case GlyphAction::kHalant:
+      if (!TakeVowel()) scan.Report();
+      return !keptOpen;
+    case GlyphAction::kPreBaseI:
+      if (!syllable_.empty()) Flush();
+      if (!keptOpen) scan.Report();
+      ++pendingI_;
+      return false;
+    case GlyphAction::kNukta:
+      if (next.step == nullptr || !MarkNukta(*next.step)) scan.Report();
+      return false;
+    case GlyphAction::kRephOverVowel: AddRephOverVowel(); return !keptOpen;
+    case GlyphAction::kReph: AddReph(scan); return !keptOpen;
+    case GlyphAction::kJoinedConsonant: JoinConsonant(step, scan); return !keptOpen;
+    case GlyphAction::kAppendR:
+    case GlyphAction::kAppendY:
+    case GlyphAction::kKta:
+      if (!AppendToLast(step)) scan.Report();
+      return !keptOpen;
+    case GlyphAction::kDigitMark:
+      if (!syllable_.empty()) Flush();
+      if (keptOpen) {
+        Push(step);
+      } else {
+        output_->Put(scan.byte());
+      }
+      return false;
+    case GlyphAction::kNothing: return false;
+    case GlyphAction::kLineBreak:
+      output_->Append(step.consonants);
+      scan.NextLine();
+      return false;
+  }
+  return false;
+}
+
+namespace {
+
+template <class Letters, class Predicate>
+auto LastOf(Letters& letters, Predicate predicate) -> decltype(&letters.back()) {
+  for (auto it = letters.rbegin(); it != letters.rend(); ++it) {
+    if (predicate(*it)) return &*it;
+  }
+  return nullptr;
+}
+
+template <class Letters, class Predicate>
+bool AnyOf(const Letters& letters, Predicate predicate) {
+  return std::any_of(letters.begin(), letters.end(), predicate);
+}
+
+}  // namespace
+
+std::string_view GlyphDecoder::Made(std::string_view text) { return made_.emplace_back(text); }
+
+// Adds a letter to consonants: in place where they are the last text made.
+void GlyphDecoder::Extend(std::string_view& consonants, char letter) {
+  if (made_.empty() || consonants.data() != made_.back().data()) consonants = Made(consonants);
+  made_.back().push_back(letter);
+  consonants = made_.back();
+}
+
+void GlyphDecoder::PushHalfR() {
+  Letter letter;
+  letter.cls = kGlyphHalf;
+  letter.consonants = "r";
+  syllable_.insert(syllable_.begin(), letter);
+}
+
+// Merges a vowel sign into the letter with a vowel before it, or completes
+// a half form with the sign's first stroke; true for the latter.
+bool GlyphDecoder::MergeSign(const GlyphStep& step, Scan& scan) {
+  if (syllable_.empty()) {
+    scan.Report();
+    if (reading_->signStartsSyllable) Push(step);
+    return false;
+  }
+  if (Letter* last = LastOf(syllable_, [](const Letter& l) { return HasVowel(l.vowel); })) {
+    for (const SignMerge& merge : reading_->mergesOf[static_cast<unsigned char>(scan.byte())]) {
+      if (merge.cls == last->cls && (merge.vowel.empty() || merge.vowel == last->vowel) &&
+          (!merge.withoutPendingI || pendingI_ == 0) &&
+          (!merge.sameVowel || last->vowel == step.vowel)) {
+        last->vowel = merge.result.empty() ? step.vowel : merge.result;
+        return false;
+      }
+    }
+    scan.Report();
+    return false;
+  }
+  const auto completion = std::find_if(reading_->halfCompletions.begin(), reading_->halfCompletions.end(),
+                                       [&](const TextChange& c) { return c.from == step.vowel; });
+  Letter* half = LastOf(syllable_, [](const Letter& l) { return l.cls == kGlyphHalf && !HasVowel(l.vowel); });
+  if (half == nullptr || completion == reading_->halfCompletions.end()) {
+    scan.Report();
+    return false;
+  }
+  half->cls = kGlyphFull;
+  half->vowel = completion->to;
+  return true;
+}
+
+// A modifier that carries a reph puts a half r first; where the font holds
+// each mark once, a mark already there adds nothing.
+void GlyphDecoder::AddModifier(const GlyphStep& step) {
+  const bool once = reading_->marksOnce;
+  const bool present = once && AnyOf(syllable_, [&](const Letter& l) {
+    return l.cls == kGlyphModifier && l.modifier == step.modifier;
+  });
+  if (step.consonants.empty()) {
+    if (!present) Push(step);
+    return;
+  }
+  const bool hasReph = once && AnyOf(syllable_, [](const Letter& l) { return l.cls == kGlyphHalf && l.consonants == "r"; });
+  if (present || hasReph) return;
+  PushHalfR();
+  Letter& mark = syllable_.emplace_back();
+  mark.cls = kGlyphModifier;
+  mark.modifier = step.modifier;
+  ++marked_;
+}
+
+void GlyphDecoder::AddAccent(const GlyphStep& step) {
+  const bool present = reading_->marksOnce && AnyOf(syllable_, [&](const Letter& l) {
+    return l.cls == kGlyphAccent && l.extra == step.extra;
+  });
+  if (!present) Push(step);
+}
+
+// The halant takes the vowel of the letter before it; false when there is
+// none to take.
+bool GlyphDecoder::TakeVowel() {
+  Letter* letter = nullptr;
+  if (reading_->halantOnLastFull) {
+    letter = LastOf(syllable_, [](const Letter& l) { return l.cls == kGlyphFull; });
+  } else if (!syllable_.empty() && HasVowel(syllable_.back().vowel)) {
+    letter = &syllable_.back();
+  }
+  if (letter == nullptr) return false;
+  letter->vowel = {};
+  return true;
+}
+
+// A nukta marks the consonant of the glyph after it; false when that glyph
+// has no consonant with a nukta form.
+bool GlyphDecoder::MarkNukta(const GlyphStep& next) {
+  if (next.cls != kGlyphFull && next.cls != kGlyphHalf) return false;
+  for (const TextChange& form : reading_->nuktaForms) {
+    if (next.consonants.starts_with(form.from)) {
+      nukta_ = form;
+      return true;
+    }
+  }
+  return false;
+}
+
+// Drawn over i it makes I, over a vocalic r the letter r; with no such
+// vowel it is a half r that starts the syllable.
+void GlyphDecoder::AddRephOverVowel() {
+  Letter* vowel = LastOf(syllable_, [](const Letter& l) {
+    return l.cls == kGlyphVowel && OneOf(l.vowel, {"i", "R^i", "R^I"});
+  });
+  if (vowel == nullptr) {
+    PushHalfR();
+  } else if (vowel->vowel == "i") {
+    vowel->vowel = "I";
+  } else {
+    vowel->cls = kGlyphFull;
+    vowel->consonants = "r";
+  }
+}
+
+// A reph after i makes I; after a full letter it is a half r that starts
+// the syllable, once.
+void GlyphDecoder::AddReph(Scan& scan) {
+  Letter* last = LastOf(syllable_, [](const Letter& l) {
+    return l.cls == kGlyphFull || (l.cls == kGlyphVowel && OneOf(l.vowel, {"i", "I", "q", "Q"}));
+  });
+  if (last == nullptr) {
+    scan.Report();
+  } else if (last->cls == kGlyphVowel && last->vowel == "i") {
+    last->vowel = "I";
+  } else if (!(last->cls == kGlyphVowel && last->vowel == "I") &&
+             !AnyOf(syllable_, [](const Letter& l) { return l.cls == kGlyphHalf && l.consonants == "r"; })) {
+    PushHalfR();
+  }
+}
+
+// A rakar or ya post form after a letter: that letter loses its vowel and
+// the form follows as a letter of its own. Reported when the letter before
+// it cannot take it (a half form takes it too: k + ya is written 4B 28);
+// the report's mark stands before the form.
+void GlyphDecoder::JoinConsonant(const GlyphStep& step, Scan& scan) {
+  if (syllable_.empty()) {
+    scan.Report();
+  } else {
+    Letter* last = &syllable_.back();
+    if (last->consonants.empty() || (!HasVowel(last->vowel) && last->cls != kGlyphHalf)) {
+      const std::size_t place = syllable_.size() - 1;
+      scan.Report();
+      last = &syllable_[place];
+    }
+    last->vowel = {};
+  }
+  Letter& letter = syllable_.emplace_back();
+  letter.cls = kGlyphFull;
+  letter.consonants = step.consonants;
+  letter.vowel = "a";
+}
+
+// A rakar, ya post form or k that joins the consonants of the letter before
+// it; false when there is no letter it fits.
+bool GlyphDecoder::AppendToLast(const GlyphStep& step) {
+  if (step.action == GlyphAction::kAppendR) {
+    Letter* last = LastOf(syllable_, [](const Letter& l) { return l.cls == kGlyphFull || l.cls == kGlyphHalf; });
+    if (last == nullptr) return false;
+    if (!(last->consonants.size() >= 2 && last->consonants.ends_with("r"))) Extend(last->consonants, 'r');
+    return true;
+  }
+  if (step.action == GlyphAction::kAppendY) {
+    Letter* last = LastOf(syllable_, [](const Letter& l) { return l.cls == kGlyphFull; });
+    if (last == nullptr || last->vowel != "a") return false;
+    Extend(last->consonants, 'y');
+    return true;
+  }
+  Letter* tt = LastOf(syllable_, [](const Letter& l) { return l.cls == kGlyphFull && l.consonants == "tt"; });
+  if (tt == nullptr) return false;
+  tt->consonants = "kt";
+  return true;
+}
+
+// Writes the syllable's letters in phonetic order: each letter's consonants
+// and vowel (the first letters with a vowel take the pending i signs), the
+// i signs left over, then all modifiers and all accents. The marks join the
+// letters without a separator, unless they are all the syllable writes.
+void GlyphDecoder::Flush() {
+  tessaron::ChunkedText& output = *output_;
+  const SeparatorRule& separator = reading_->separator;
+  const std::size_t start = output.Size();
+  int pending = pendingI_;
+  for (const Letter& letter : syllable_) {
+    KEYAPPEND(output, letter.consonants, separator);
+    if (HasVowel(letter.vowel) && pending > 0) {
+      --pending;
+      KEYAPPEND(output, "i", separator);
+    } else {
+      KEYAPPEND(output, letter.vowel, separator);
+    }
+  }
+  for (; pending > 0; --pending) KEYAPPEND(output, "i", separator);
+  if (marked_ > 0) WriteMarks(start);
+  syllable_.clear();
+  if (!made_.empty()) made_.clear();
+  pendingI_ = 0;
+  marked_ = 0;
+}
+
+// The modifiers, error marks and accents of the syllable, after its letters
+// that began at `start`.
+void GlyphDecoder::WriteMarks(std::size_t start) {
+  tessaron::ChunkedText& output = *output_;
+  const SeparatorRule& separator = reading_->separator;
+  const auto mark = [&](std::string_view text) {
+    if (output.Size() == start) {
+      KEYAPPEND(output, text, separator);
+    } else {
+      AppendShort(output, text);
+    }
+  };
+  for (const Letter& letter : syllable_) {
+    mark(letter.modifier);
+  }
+  for (const Letter& letter : syllable_) mark(letter.extra);
+}
+
+}  // namespace veltrana

@@ -1,0 +1,196 @@
+// The reading rules of the Devanagari glyph fonts: for each class of glyph
+// the action it takes and the glyphs after it that keep its syllable open,
+// and each font's merges of vowel signs.
+#include "GlyphReading.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <iterator>
+
+namespace veltrana {
+namespace {
+
+constexpr GlyphTraits Traits(std::initializer_list<int> classes) {
+  GlyphTraits traits = 0;
+  for (const int cls : classes) traits |= TraitOf(cls);
+  return traits;
+}
+
+bool OneOf(std::string_view text, std::initializer_list<std::string_view> texts) {
+  return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+// The glyphs after an independent vowel that keep it open: the vowels the
+// rule names, and the glyphs that then follow.
+struct VowelKeep {
+  std::vector<std::string_view> vowels;
+  GlyphTraits keepOpen;
+};
+
+// The class and action of a special glyph, by the text its row holds.
+struct SpecialRule {
+  std::string_view vowel;       // empty: any
+  std::string_view consonants;  // empty: any
+  GlyphAction action;
+  GlyphTraits keepOpen;
+};
+
+// The rules of one font, from which every byte's step is made.
+struct FontRules {
+  std::array<GlyphAction, 13> actions;  // by class; specials by their rule
+  std::array<GlyphTraits, 13> keepOpen;
+  GlyphTraits vowelKeepOpen;
+  std::vector<VowelKeep> vowelKeeps;
+  std::vector<SpecialRule> specials;  // the first that fits counts
+};
+
+constexpr GlyphTraits kMarks = TraitOf(kGlyphModifier) | TraitOf(kGlyphAccent);
+constexpr GlyphTraits kAfterLetter = Traits({kGlyphSign, kGlyphModifier, kGlyphAccent, kGlyphSpecial});
+constexpr GlyphTraits kLetters = Traits({kGlyphFull, kGlyphHalf});
+
+using A = GlyphAction;
+
+FontRules SarvelRules() {
+  return {
+      {A::kInvalid, A::kCopy, A::kPush, A::kSign, A::kPush, A::kHalf, A::kPunctuation, A::kModifier, A::kAccent,
+       A::kInvalid, A::kNothing, A::kLineBreak, A::kInvalid},
+      {0, 0, 0, kAttaches | TraitOf(kGlyphModifier) | kSignA | kSignOAu | kRephGlyph | kKGlyph, kAfterLetter,
+       kLetters | TraitOf(kGlyphSpecial) | kSignA | kSignOAu, 0,
+       kAttaches | Traits({kGlyphSign, kGlyphModifier}) | kRephGlyph | kKGlyph,
+       kAttaches | Traits({kGlyphSign, kGlyphModifier}) | kKGlyph, 0, 0, 0, 0},
+      kMarks,
+      {{{"a", "A"}, kSignA | kSignOAu}, {{"e", "ai"}, kSignE}, {{"i", "I", "q", "Q"}, kRephGlyph}},
+      {{"#", "", A::kHalant, kAttaches | kLetters | TraitOf(kGlyphModifier) | kKGlyph},
+       {"i", "", A::kPreBaseI, kLetters},
+       {"1", "", A::kDigitMark, kMarks},
+       {"3", "", A::kDigitMark, kMarks},
+       {"", "R", A::kReph, kAttaches | kAfterLetter},
+       {"", "k", A::kKta, kAttaches | kAfterLetter},
+       {"", "r", A::kAppendR, kAttaches | kAfterLetter},
+       {"", "", A::kAppendY, kAttaches | kAfterLetter}},
+  };
+}
+
+FontRules SanskritRules() {
+  return {
+      {A::kInvalid, A::kCopy, A::kPush, A::kSign, A::kPush, A::kHalf, A::kPunctuation, A::kModifier, A::kAccent,
+       A::kInvalid, A::kPush, A::kNothing, A::kLineBreak},
+      {0, 0, 0, kMarks | TraitOf(kGlyphSpecial) | kSignE | kSignAi, kAfterLetter,
+       kLetters | TraitOf(kGlyphSpecial) | kSignA, 0, Traits({kGlyphSign, kGlyphAccent, kGlyphSpecial}),
+       kAfterLetter, 0, TraitOf(kGlyphAccent), 0, 0},
+      kMarks,
+      {{{"a"}, kSignA}, {{"e"}, kSignE}, {{"i", "R^i", "R^I"}, kRephGlyph}},
+      {{"#", "", A::kHalant, kLetters | kMarks},
+       {"i", "", A::kPreBaseI, kLetters},
+       {"", ".", A::kNukta, kLetters},
+       {"", "&", A::kRephOverVowel, kAfterLetter},
+       {"", "", A::kJoinedConsonant, kAfterLetter}},
+  };
+}
+
+// A row's text, none read as empty; it looks into the row.
+std::string_view TextOf(const std::optional<std::string>& text) { return text ? std::string_view(*text) : std::string_view(); }
+
+// What a glyph is to the glyph before it.
+GlyphTraits TraitsOf(const GlyphRow& row) {
+  GlyphTraits traits = TraitOf(row.cls) | (row.attaches ? kAttaches : 0);
+  const std::string_view vowel = TextOf(row.vowel);
+  const std::string_view consonants = TextOf(row.consonants);
+  if (row.cls == kGlyphSign) {
+    if (vowel == "A") traits |= kSignA;
+    if (OneOf(vowel, {"o", "au"})) traits |= kSignOAu;
+    if (vowel == "e") traits |= kSignE;
+    if (vowel == "ai") traits |= kSignAi;
+  } else if (row.cls == kGlyphSpecial) {
+    if (OneOf(consonants, {"R", "&"})) traits |= kRephGlyph;
+    if (consonants == "k") traits |= kKGlyph;
+  }
+  return traits;
+}
+
+GlyphStep StepOf(const GlyphRow& row, const FontRules& rules) {
+  GlyphStep step;
+  step.cls = row.cls;
+  step.traits = TraitsOf(row);
+  step.consonants = TextOf(row.consonants);
+  step.vowel = TextOf(row.vowel);
+  step.modifier = TextOf(row.modifier);
+  step.extra = TextOf(row.extra);
+  const auto cls = static_cast<std::size_t>(row.cls);
+  step.action = rules.actions[cls];
+  step.keepOpen = rules.keepOpen[cls];
+  if (row.cls == kGlyphVowel) {
+    step.keepOpen = rules.vowelKeepOpen;
+    for (const VowelKeep& keep : rules.vowelKeeps) {
+      if (std::find(keep.vowels.begin(), keep.vowels.end(), step.vowel) != keep.vowels.end()) {
+        step.keepOpen |= keep.keepOpen;
+      }
+    }
+  } else if (row.cls == kGlyphSpecial) {
+    const auto rule = std::find_if(rules.specials.begin(), rules.specials.end(), [&](const SpecialRule& r) {
+      return (r.vowel.empty() || r.vowel == step.vowel) && (r.consonants.empty() || r.consonants == step.consonants);
+    });
+    step.action = rule->action;
+    step.keepOpen = rule->keepOpen;
+  }
+  return step;
+}
+
+void SarvelReading(GlyphReading& reading) {
+  reading.rows = SARVEL2OSTRIVAL();
+  reading.endOfText = TraitsOf(reading.rows['\r']);
+  reading.separator = OstrivalSeparatorRule();
+  reading.merges = {{kGlyphVowel, "A", "A", "A"},   {kGlyphVowel, "a", "A", "A"},  {kGlyphVowel, "o", "o", "o"},
+                    {kGlyphVowel, "a", "o", "o"},   {kGlyphVowel, "ai", "e", "ai"}, {kGlyphVowel, "e", "e", "ai"},
+                    {kGlyphVowel, "au", "au", "au"}, {kGlyphVowel, "a", "au", "au"}, {kGlyphFull, "o", "e", "o"},
+                    {kGlyphFull, "A", "e", "o"},    {kGlyphFull, "au", "ai", "au"}, {kGlyphFull, "A", "ai", "au"},
+                    {kGlyphFull, "", "", "", false, true},
+                    {kGlyphFull, "a", "", "", true}};
+  // The sign's first stroke completes a half consonant.
+  reading.halfCompletions = {{"A", "a"}, {"o", "e"}, {"au", "ai"}};
+  reading.blankMovesBehindAttached = true;
+  reading.punctuationCloses = true;
+  reading.marksOnce = true;
+  reading.signStartsSyllable = true;
+  reading.halantOnLastFull = true;
+  reading.keepOpenAfterCompletedHalf = kAfterLetter;
+  reading.keepOpenAfterDigit = TraitOf(kGlyphAccent);
+  const FontRules rules = SarvelRules();
+  for (std::size_t byte = 0; byte < 256; ++byte) reading.steps[byte] = StepOf(reading.rows[byte], rules);
+}
+
+void SanskritReading(int nCharType, GlyphReading& reading) {
+  const auto both = SANSKRIT2ITRANS();
+  for (std::size_t byte = 0; byte < 256; ++byte) reading.rows[byte] = both[byte][nCharType == kSanskrit99 ? 0 : 1];
+  reading.endOfText = TraitOf(kGlyphInvalid);
+  reading.separator = SeparatorRule("_", ITRANSDISJOIN());
+  reading.merges = {{kGlyphVowel, "a", "A", "A", true}, {kGlyphVowel, "A", "e", "o", true},
+                    {kGlyphFull, "A", "e", "o", true},  {kGlyphVowel, "A", "ai", "au", true},
+                    {kGlyphFull, "A", "ai", "au", true}, {kGlyphVowel, "e", "e", "ai", true},
+                    {kGlyphFull, "a", "", "", true}};
+  reading.nuktaForms = {{"kh", "K"}, {"k", "q"}, {"g", "G"}, {"j", "z"}, {"Dh", ".Dh"}, {"D", ".D"}, {"ph", "f"}};
+  const FontRules rules = SanskritRules();
+  for (std::size_t byte = 0; byte < 256; ++byte) reading.steps[byte] = StepOf(reading.rows[byte], rules);
+}
+
+}  // namespace
+
+bool IsSyllabic(int nCharType) {
+  return nCharType == kSarvel97 || nCharType == kSanskrit99 || nCharType == kSanskrit98;
+}
+
+void ReadingOf(int nCharType, GlyphReading& reading) {
+  if (nCharType == kSarvel97) {
+    SarvelReading(reading);
+  } else {
+    SanskritReading(nCharType, reading);
+  }
+  for (std::size_t byte = 0; byte < 256; ++byte) {
+    const GlyphStep& step = reading.steps[byte];
+    if (step.action != GlyphAction::kSign) continue;
+    std::copy_if(reading.merges.begin(), reading.merges.end(), std::back_inserter(reading.mergesOf[byte]),
+                 [&](const SignMerge& merge) { return merge.sign.empty() || merge.sign == step.vowel; });
+  }
+}
+
+}  // namespace veltrana

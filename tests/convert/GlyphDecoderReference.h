@@ -1,0 +1,40 @@
+// The plain reference of the glyph decoder: glyph bytes to romanized text,
+// one scan per kind of font over whole table rows.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "GlyphFontTables.h"
+#include "KeyAppend.h"
+#include "RoutineKit.h"
+
+namespace veltrana {
+
+class ReferenceGlyphDecoder {
+ public:
+  explicit ReferenceGlyphDecoder(int nCharType);
+  ReferenceGlyphDecoder(const ReferenceGlyphDecoder&) = delete;
+  ReferenceGlyphDecoder& operator=(const ReferenceGlyphDecoder&) = delete;
+
+  std::string Convert(std::string_view input, CoreReporter& reporter);
+  void AddMark(std::string_view mark);
+
+ private:
+  void ConvertSimple(std::string_view input, CoreReporter& reporter);
+  void ConvertSanskrit(std::string_view input, CoreReporter& reporter);
+  void ConvertSarvel(std::string_view input, CoreReporter& reporter);
+  void Flush();
+
+  int font_;
+  ByteTable<GlyphRow> rows_{};
+  std::array<TransPair, 256> pairs_{};
+  SeparatorRule separator_;
+  std::vector<GlyphRow> syllable_;
+  int pendingI_ = 0;
+  std::string output_;
+};
+
+}  // namespace veltrana
