@@ -36,6 +36,8 @@ constexpr CodePoint kSemicolon = ';';
 // one: with all names the first name of each row of the entity tables, else
 // only the four of ENTITYCODECHARSLOW.
 class WrittenNames {
+  static constexpr std::uint16_t kNone = 0xFFFF;
+
  public:
   explicit WrittenNames(bool allNames) {
     if (!allNames) {
@@ -46,13 +48,20 @@ class WrittenNames {
     for (const EntityPairRow& row : ENTITYCODECHARS2()) AddPair(row.first, row.second, row.names.front());
   }
 
-  // The name of a code point alone; nullptr when it has none.
-  const std::string* Of(int32_t code) const {
-    const std::size_t name = EntryOf(code).name;
-    return name == kNone ? nullptr : &names_[name];
+  // What a code point has: a name alone, and whether it begins a named
+  // pair.
+  struct Entry {
+    std::uint16_t name = kNone;  // index into names_
+    bool beginsPair = false;
+  };
+
+  Entry EntryOf(int32_t code) const {
+    if (code < 0 || static_cast<std::size_t>(code) >= byCode_.size()) return {};
+    return byCode_[static_cast<std::size_t>(code)];
   }
 
-  bool BeginsPair(int32_t code) const { return EntryOf(code).beginsPair; }
+  // The name of an entry; nullptr when it has none.
+  const std::string* NameOf(Entry entry) const { return entry.name == kNone ? nullptr : &names_[entry.name]; }
 
   // The name of `first` followed by `second`; nullptr when the two have none.
   const std::string* OfPair(int32_t first, int32_t second) const {
@@ -71,18 +80,6 @@ class WrittenNames {
   }
 
  private:
-  static constexpr std::uint16_t kNone = 0xFFFF;
-
-  struct Entry {
-    std::uint16_t name = kNone;  // index into names_
-    bool beginsPair = false;
-  };
-
-  Entry EntryOf(int32_t code) const {
-    if (code < 0 || static_cast<std::size_t>(code) >= byCode_.size()) return {};
-    return byCode_[static_cast<std::size_t>(code)];
-  }
-
   Entry& Slot(CodePoint code) {
     if (static_cast<std::size_t>(code) >= byCode_.size()) byCode_.resize(static_cast<std::size_t>(code) + 1);
     return byCode_[static_cast<std::size_t>(code)];
@@ -113,25 +110,24 @@ constexpr std::size_t kMostNumericBytesPerUnit = 8;
 // begins a named pair waits for the next one.
 class EntityWriter {
  public:
-  EntityWriter(const WrittenNames& names, bool decimal, std::size_t expectedBytes)
-      : names_(names), decimal_(decimal), out_(expectedBytes) {}
+  EntityWriter(const WrittenNames& names, bool decimal, std::size_t expectedBytes, const tessaron::TextDrain* drain)
+      : names_(names), decimal_(decimal), out_(expectedBytes) {
+    out_.DrainTo(drain);
+  }
 
-  void Put(int32_t code) {
-    if (pending_) {
-      const int32_t first = *pending_;
-      pending_.reset();
-      if (const std::string* name = names_.OfPair(first, code)) return WriteName(*name);
-      WriteAlone(first);
-    }
-    if (names_.BeginsPair(code)) {
+  // Inlined into the walk over the input: the rare cases are out of line.
+  [[gnu::always_inline]] void Put(int32_t code) {
+    if (pending_) [[unlikely]] return PutAfterPending(code);
+    const WrittenNames::Entry entry = names_.EntryOf(code);
+    if (entry.beginsPair) [[unlikely]] {
       pending_ = code;
       return;
     }
-    WriteAlone(code);
+    WriteAlone(code, entry);
   }
 
   std::string Finish() {
-    if (pending_) WriteAlone(*pending_);
+    if (pending_) WriteAlone(*pending_, names_.EntryOf(*pending_));
     pending_.reset();
     return out_.Take();
   }
@@ -141,22 +137,40 @@ class EntityWriter {
     return (code >= ' ' && code <= '~') || code == '\t' || code == '\n' || code == '\f' || code == '\r';
   }
 
-  void WriteAlone(int32_t code) {
-    if (const std::string* name = names_.Of(code)) return WriteName(*name);
+  [[gnu::noinline]] void PutAfterPending(int32_t code) {
+    const int32_t first = *pending_;
+    pending_.reset();
+    if (const std::string* name = names_.OfPair(first, code)) return WriteName(*name);
+    WriteAlone(first, names_.EntryOf(first));
+    Put(code);
+  }
+
+  [[gnu::always_inline]] void WriteAlone(int32_t code, WrittenNames::Entry entry) {
+    if (const std::string* name = names_.NameOf(entry)) [[unlikely]] return WriteName(*name);
     if (StaysByte(code)) return out_.Put(static_cast<char>(code));
     // A unit that did not decode has no number of its own.
     WriteNumber(code < 0 ? static_cast<int32_t>(tessaron::kReplacementChar) : code);
   }
 
-  void WriteName(const std::string& name) {
+  [[gnu::noinline]] void WriteName(const std::string& name) {
     out_.Put('&');
     out_.Append(name);
     out_.Put(';');
   }
 
-  // "&#x" + DECTOHEX(code) + ";" or "&#" + decimal digits + ";".
-  void WriteNumber(int32_t code) {
-    static constexpr char kHexDigits[] = "0123456789ABCDEF";
+  static char HexDigit(int32_t bits) { return "0123456789ABCDEF"[bits & 0xF]; }
+
+  // "&#x" + DECTOHEX(code) + ";" or "&#" + decimal digits + ";". The four
+  // hexadecimal digits of most characters are put at once.
+  [[gnu::always_inline]] void WriteNumber(int32_t code) {
+    if (!decimal_ && code > 0xFF && code <= 0xFFFF) [[likely]] {
+      return out_.Put('&', '#', 'x', HexDigit(code >> 12), HexDigit(code >> 8), HexDigit(code >> 4), HexDigit(code),
+                      ';');
+    }
+    WriteAnyNumber(code);
+  }
+
+  [[gnu::noinline]] void WriteAnyNumber(int32_t code) {
     char text[16] = {'&', '#'};
     char* end = text + 2;
     if (decimal_) {
@@ -164,7 +178,7 @@ class EntityWriter {
     } else {
       *end++ = 'x';
       const int width = code <= 0xFF ? 2 : code <= 0xFFFF ? 4 : 8;
-      for (int shift = 4 * (width - 1); shift >= 0; shift -= 4) *end++ = kHexDigits[(code >> shift) & 0xF];
+      for (int shift = 4 * (width - 1); shift >= 0; shift -= 4) *end++ = HexDigit(code >> shift);
     }
     *end++ = ';';
     out_.Append(std::string_view(text, static_cast<std::size_t>(end - text)));
@@ -207,7 +221,7 @@ void ToEntities(const RoutineRun& run) {
   // a name or a numeric reference.
   const std::size_t units = InputBytes(sys).size() / 2 + 1;
   EntityWriter writer(names, sys.nEntHType == kDecimal,
-                      units * std::max(kMostNumericBytesPerUnit, names.LongestName() + 2));
+                      units * std::max(kMostNumericBytesPerUnit, names.LongestName() + 2), OutputDrain(sys));
   run.InProgress();
   WalkInput(sys, [&writer](int32_t code) { writer.Put(code); });
   sys.cOutBuff = writer.Finish();

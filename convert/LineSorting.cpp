@@ -5,15 +5,16 @@
 #include <string_view>
 #include <utility>
 
+#include "CodeStream.h"
 #include "DevanagariCodes.h"
 #include "RoutineKit.h"
+#include "TessaronMemory.h"
+#include "TessaronU8.h"
 #include "TextFiles.h"
 
 namespace veltrana {
 namespace {
 
-constexpr std::string_view kCrLf16("\r\0\n\0", 4);
-constexpr int32_t kFormFeed = 0x000C;
 // What an undecodable unit (the odd byte at the end of a UTF-16 text)
 // becomes in the output: U+FFFD.
 constexpr std::string_view kReplacement16("\xFD\xFF", 2);
@@ -27,81 +28,197 @@ struct KeyColumns {
   bool Hold(int64_t column) const { return column >= begin && (end == 0 || column <= end); }
 };
 
-// A line to sort: where its text lies in the input and where its key lies
-// among the keys (byte positions), and the key's first eight bytes as a
-// big-endian number (zeros after a shorter key) for the quick comparisons.
-struct SortLine {
-  uint64_t head;
-  uint32_t start;
-  uint32_t size;
-  uint32_t keyStart;
-  uint32_t keySize;
-};
-
-uint64_t KeyHead(std::string_view key) {
-  uint64_t head = 0;
-  for (size_t n = 0; n < 8; ++n) head = head << 8 | (n < key.size() ? static_cast<uint8_t>(key[n]) : 0);
-  return head;
+// The UTF-16LE unit of a code point below the surrogates, or the surrogate
+// pair of one above them.
+void PutUtf16(tessaron::ChunkedText& out, int32_t code) {
+  if (code < 0x10000) return out.Put(code & 0xFF, code >> 8);
+  const int32_t high = 0xD800 + ((code - 0x10000) >> 10);
+  const int32_t low = 0xDC00 + (code & 0x3FF);
+  out.Put(high & 0xFF, high >> 8, low & 0xFF, low >> 8);
 }
 
-// One run of the sorter over a UTF-16LE text: the lines are kept as places
-// in the text, their keys side by side in one buffer.
-class LineSorter {
+// A UTF-16LE text as the sorter reads it: a surrogate pair is one code
+// point, the odd byte at the end of the text the undecodable unit. Its
+// lines are written as they stand.
+class Utf16Text {
  public:
-  LineSorter(std::string_view text, KeyColumns columns, BadCharacters& bad)
-      : text_(text), columns_(columns), bad_(bad), weights_(SORTUNIASCCHARS()) {}
+  static constexpr size_t kUnitBytes = 2;
 
-  std::string Run() {
-    Scan();
-    Sort();
-    return Write();
-  }
+  explicit Utf16Text(std::string_view bytes) : bytes_(bytes) {}
 
- private:
-  int32_t UnitAt(size_t i) const {
-    const auto* bytes = reinterpret_cast<const uint8_t*>(text_.data());
-    return i + 1 < text_.size() ? bytes[i] | bytes[i + 1] << 8 : tessaron::kUndecodableUnit;
-  }
+  size_t size() const { return bytes_.size(); }
+  const char* data() const { return bytes_.data(); }
 
-  // At most as many lines as line breaks and one; a CR LF is one break.
-  size_t MostLines() const {
-    size_t breaks = 0;
-    for (size_t i = 0; i + 1 < text_.size(); i += 2) {
-      const int32_t unit = UnitAt(i);
-      breaks += unit == kLf || unit == kFormFeed || (unit == kCr && UnitAt(i + 2) != kLf);
-    }
-    return breaks + 1;
-  }
+  // True when the unit at byte i is the ASCII character c.
+  bool Is(size_t i, char c) const { return UnitAt(i) == c; }
 
-  // The code point at byte i and its width in bytes: a surrogate pair is one
-  // code point, the odd byte at the end of the text the undecodable unit.
+  // The code point at byte i and its width in bytes.
   std::pair<int32_t, size_t> CodeAt(size_t i) const {
     const int32_t unit = UnitAt(i);
     if (tessaron::IsHighSurrogate(unit) && tessaron::IsLowSurrogate(UnitAt(i + 2))) {
       return {static_cast<int32_t>(tessaron::SURRTOUPCODE(unit, UnitAt(i + 2))), 4};
     }
-    return {unit, i + 1 < text_.size() ? 2 : 1};
+    return {unit, i + 1 < bytes_.size() ? 2 : 1};
+  }
+
+  // Appends the line that starts at byte `start`, up to its break or the
+  // end of the text, as it stands; an odd byte at the end becomes U+FFFD.
+  void AppendLine(tessaron::ChunkedText& out, size_t start, const SortWeights& weights) const {
+    size_t end = start;
+    while (end + 1 < bytes_.size() && weights.Of(UnitAt(end)) != SortWeights::kLineBreak) end += 2;
+    out.Append(bytes_.substr(start, end - start));
+    if (end + 1 == bytes_.size()) out.Append(kReplacement16);
+  }
+
+ private:
+  int32_t UnitAt(size_t i) const {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(bytes_.data());
+    return i + 1 < bytes_.size() ? bytes[i] | bytes[i + 1] << 8 : tessaron::kUndecodableUnit;
+  }
+
+  std::string_view bytes_;
+};
+
+// A standard UTF-8 text (IsStandardUtf8) as the sorter reads it: its lines
+// are written as UTF-16LE.
+class Utf8Text {
+ public:
+  static constexpr size_t kUnitBytes = 1;
+
+  explicit Utf8Text(std::string_view bytes) : bytes_(bytes) {}
+
+  size_t size() const { return bytes_.size(); }
+  const char* data() const { return bytes_.data(); }
+
+  bool Is(size_t i, char c) const { return i < bytes_.size() && bytes_[i] == c; }
+
+  std::pair<int32_t, size_t> CodeAt(size_t i) const {
+    const uint8_t lead = ByteAt(i);
+    if (lead < 0x80) return {lead, 1};
+    const tessaron::Utf8Unit unit = tessaron::DecodeStandardUtf8(Bytes() + i, bytes_.size() - i);
+    return {unit.code, static_cast<size_t>(unit.length)};
+  }
+
+  void AppendLine(tessaron::ChunkedText& out, size_t start, const SortWeights& weights) const {
+    for (size_t i = start; i < bytes_.size();) {
+      const auto [code, width] = CodeAt(i);
+      if (weights.Of(code) == SortWeights::kLineBreak) return;
+      PutUtf16(out, code);
+      i += width;
+    }
+  }
+
+ private:
+  const uint8_t* Bytes() const { return reinterpret_cast<const uint8_t*>(bytes_.data()); }
+  uint8_t ByteAt(size_t i) const { return Bytes()[i]; }
+
+  std::string_view bytes_;
+};
+
+// A line to sort: where its text starts in the input, and its key: the
+// first eight bytes as a big-endian number (zeros after a shorter key), and
+// where the rest of a longer key lies among the keys.
+struct SortLine {
+  uint64_t head;
+  uint32_t start;
+  uint32_t tail;
+};
+
+// The key of the line being read: its first eight weights gather in a
+// number, the rest go to the keys of all lines, each rest ended by a 0.
+class KeyBuilder {
+ public:
+  explicit KeyBuilder(size_t mostBytes) { tessaron::ReserveLarge(keys_, mostBytes); }
+
+  void Add(uint8_t weight) {
+    if (length_ < kHeadBytes) {
+      head_ |= uint64_t{weight} << (8 * (kHeadBytes - 1 - length_));
+    } else {
+      keys_ += static_cast<char>(weight);
+    }
+    ++length_;
+  }
+
+  // The line's sort line, starting a new key.
+  SortLine End(size_t lineStart) {
+    SortLine line{head_, static_cast<uint32_t>(lineStart), static_cast<uint32_t>(tailStart_)};
+    if (length_ >= kHeadBytes) keys_ += '\0';
+    Drop();
+    return line;
+  }
+
+  // Forgets the key of the line being read.
+  void Drop() {
+    head_ = 0;
+    length_ = 0;
+    tailStart_ = keys_.size();
+  }
+
+  // Keys compare byte by byte as unsigned values, a short key padded with
+  // blanks (0x20). Every weight lies above the blank, so a padded key sorts
+  // exactly as the key itself with its proper prefixes first. Keys with
+  // equal heads are equal unless both go on past their head (a head of a
+  // shorter key ends with a zero byte).
+  int Compare(const SortLine& a, const SortLine& b) const {
+    if (a.head != b.head) return a.head < b.head ? -1 : 1;
+    if ((a.head & 0xFF) == 0) return 0;
+    return std::strcmp(keys_.data() + a.tail, keys_.data() + b.tail);
+  }
+
+  void Release() { std::string().swap(keys_); }
+
+ private:
+  static constexpr size_t kHeadBytes = 8;
+
+  std::string keys_;
+  uint64_t head_ = 0;
+  size_t length_ = 0;
+  size_t tailStart_ = 0;
+};
+
+// One run of the sorter over a text: the lines are kept as places in the
+// text, written in their order once sorted.
+template <class Text>
+class LineSorter {
+ public:
+  LineSorter(const Text& text, KeyColumns columns, BadCharacters& bad)
+      : text_(text), columns_(columns), bad_(bad), weights_(SORTUNIASCCHARS()), key_(text.size() + 1) {}
+
+  std::string Run(const tessaron::TextDrain* drain) {
+    Scan();
+    Sort();
+    return Write(drain);
+  }
+
+ private:
+  // At most as many lines as line breaks and one; a CR LF is one break.
+  size_t MostLines() const {
+    constexpr size_t kUnit = Text::kUnitBytes;
+    size_t breaks = 0;
+    for (size_t i = 0; i + kUnit <= text_.size(); i += kUnit) {
+      breaks += text_.Is(i, '\n') || text_.Is(i, '\f') || (text_.Is(i, '\r') && !text_.Is(i + kUnit, '\n'));
+    }
+    return breaks + 1;
   }
 
   void Scan() {
-    lines_.reserve(MostLines());
+    tessaron::ReserveLarge(lines_, MostLines());
     int64_t position = 0;  // of the code, in code points from 1
     int64_t column = 0;
     for (size_t i = 0; i < text_.size();) {
-      auto [code, width] = CodeAt(i);
+      auto [code, width] = text_.CodeAt(i);
       ++position;
       ++column;
-      if (column == 1 && code == '/' && UnitAt(i + 2) == '/') passThrough_ = true;
+      if (column == 1 && code == '/' && text_.Is(i + width, '/')) passThrough_ = true;
       const uint8_t weight = weights_.Of(code);
       if (weight > SortWeights::kLineBreak) {
-        if (!passThrough_ && columns_.Hold(column)) keys_.push_back(static_cast<char>(weight));
+        if (!passThrough_ && columns_.Hold(column)) key_.Add(weight);
       } else if (weight == SortWeights::kLineBreak) {
-        const size_t lineEnd = i;
-        if (code == kCr && UnitAt(i + 2) == kLf) {  // one break
+        if (code == kCr && text_.Is(i + width, '\n')) {  // one break
           ++position;
-          width = 4;
+          width *= 2;
         }
-        EndLine(lineEnd);
+        EndLine();
         lineStart_ = i + width;
         bad_.lines().EndAt(position);
         column = 0;
@@ -111,73 +228,68 @@ class LineSorter {
       i += width;
     }
     // A last line without a line break, unless it is empty.
-    if (lineStart_ < text_.size()) EndLine(text_.size());
+    if (lineStart_ < text_.size()) EndLine();
   }
 
-  // The line from lineStart_ to `end` (its break excluded) is complete.
-  void EndLine(size_t end) {
+  // The line from lineStart_ on is complete.
+  void EndLine() {
     if (passThrough_) {
-      AppendText(passThroughText_, lineStart_, end);
-      passThroughText_ += kCrLf16;
+      passThroughStarts_.push_back(static_cast<uint32_t>(lineStart_));
+      key_.Drop();
       passThrough_ = false;
     } else {
-      const std::string_view key = std::string_view(keys_).substr(keyStart_);
-      lines_.push_back({KeyHead(key), static_cast<uint32_t>(lineStart_), static_cast<uint32_t>(end - lineStart_),
-                        static_cast<uint32_t>(keyStart_), static_cast<uint32_t>(key.size())});
+      lines_.push_back(key_.End(lineStart_));
     }
-    keyStart_ = keys_.size();
   }
 
-  std::string_view KeyOf(const SortLine& line) const {
-    return std::string_view(keys_).substr(line.keyStart, line.keySize);
-  }
-
-  // Keys compare byte by byte as unsigned values, a short key padded with
-  // blanks (0x20). Every weight lies above the blank, so a padded key sorts
-  // exactly as the key itself with its proper prefixes first. Among equal
-  // keys the later input line comes first.
+  // Among equal keys the later input line comes first.
   void Sort() {
     std::sort(lines_.begin(), lines_.end(), [this](const SortLine& a, const SortLine& b) {
-      if (a.head != b.head) return a.head < b.head;
-      const int order = KeyOf(a).compare(KeyOf(b));
+      const int order = key_.Compare(a, b);
       return order != 0 ? order < 0 : a.start > b.start;
     });
-    std::string().swap(keys_);
+    key_.Release();
   }
 
-  std::string Write() {
-    size_t size = passThroughText_.size();
-    for (const SortLine& line : lines_) size += line.size + kCrLf16.size();
-    std::string out;
-    out.reserve(size + kReplacement16.size());
-    out += passThroughText_;
-    std::string().swap(passThroughText_);
-    for (const SortLine& line : lines_) {
-      AppendText(out, line.start, line.start + line.size);
-      out += kCrLf16;
+  // The "//" lines in their order, then the sorted ones, each ending with
+  // CR LF.
+  std::string Write(const tessaron::TextDrain* drain) {
+    const size_t count = passThroughStarts_.size() + lines_.size();
+    tessaron::ChunkedText out(2 * text_.size() + 4 * count + kReplacement16.size());
+    out.DrainTo(drain);
+    for (const uint32_t start : passThroughStarts_) WriteLine(out, start);
+    // The lines lie all over the text: each is asked for a few lines ahead.
+    constexpr size_t kAhead = 16;
+    for (size_t n = 0; n < lines_.size(); ++n) {
+      if (n + kAhead < lines_.size()) __builtin_prefetch(text_.data() + lines_[n + kAhead].start);
+      WriteLine(out, lines_[n].start);
     }
-    return out;
+    return out.Take();
   }
 
-  // The text from `start` to `end` as it stands, but for an odd byte at the
-  // end of the input, which keeps the output whole units.
-  void AppendText(std::string& out, size_t start, size_t end) const {
-    const bool oddEnd = end == text_.size() && text_.size() % 2 == 1;
-    out.append(text_.substr(start, end - start - (oddEnd ? 1 : 0)));
-    if (oddEnd) out += kReplacement16;
+  void WriteLine(tessaron::ChunkedText& out, size_t start) const {
+    text_.AppendLine(out, start, weights_);
+    out.Put('\r', '\0', '\n', '\0');
   }
 
-  const std::string_view text_;
+  const Text& text_;
   const KeyColumns columns_;
   BadCharacters& bad_;
   const SortWeights weights_;
-  std::string keys_;
+  KeyBuilder key_;
   std::vector<SortLine> lines_;
-  std::string passThroughText_;  // the "//" lines, each with CR LF
+  std::vector<uint32_t> passThroughStarts_;  // of the "//" lines
   size_t lineStart_ = 0;
-  size_t keyStart_ = 0;
   bool passThrough_ = false;
 };
+
+template <class Text>
+std::string SortLines(const RoutineRun& run, const Text& text) {
+  Sys& sys = run.sys();
+  run.InProgress();
+  BadCharacters bad(sys, false);
+  return LineSorter<Text>(text, {sys.nBegCol, sys.nEndCol}, bad).Run(OutputDrain(sys));
+}
 
 }  // namespace
 
@@ -206,14 +318,17 @@ void SORTUNIASC(Sys& oSys) {
   if (const auto problem = SortColumnsProblem(oSys.nBegCol, oSys.nEndCol)) run.Stop(*problem);
   oSys.cInFont = "UDev";
   run.SetOutput(FILE_UTF16LE, true, "UDev");
-  // The lines are sorted as UTF-16LE text: the front ends give that, or
-  // standard UTF-8 as it was read.
-  const bool utf16 = oSys.nInType == FILE_UTF16LE;
-  const std::string converted = utf16 ? std::string() : ConvertText(InputBytes(oSys), oSys.nInType, FILE_UTF16LE, false);
-  run.InProgress();
-  BadCharacters bad(oSys, false);
-  oSys.cOutBuff =
-      LineSorter(utf16 ? InputBytes(oSys) : std::string_view(converted), {oSys.nBegCol, oSys.nEndCol}, bad).Run();
+  // The lines are sorted as UTF-16LE text or as the standard UTF-8 that the
+  // console passes on as it was read; any other text is made UTF-16LE.
+  const std::string_view input = InputBytes(oSys);
+  if (oSys.nInType == FILE_UTF8 && IsStandardUtf8(input)) {
+    oSys.cOutBuff = SortLines(run, Utf8Text(input));
+  } else if (oSys.nInType == FILE_UTF16LE) {
+    oSys.cOutBuff = SortLines(run, Utf16Text(input));
+  } else {
+    const std::string converted = ConvertText(input, oSys.nInType, FILE_UTF16LE, false);
+    oSys.cOutBuff = SortLines(run, Utf16Text(converted));
+  }
   run.Completed();
 }
 

@@ -280,11 +280,14 @@ class UnicodeRomanizationStepWriter {
 class UnicodeRomanizationReader {
  public:
   UnicodeRomanizationReader(const CodeStream& codes, const ReverseTable& table, bool copy,
-                            BadCharacterReporter& reporter)
-      : codes_(codes), table_(table), index_(table), copy_(copy), reporter_(reporter) {}
+                            BadCharacterReporter& reporter, const tessaron::TextDrain* drain)
+      : codes_(codes), table_(table), index_(table), copy_(copy), reporter_(reporter), drain_(drain) {}
 
   std::string Convert() {
-    for (std::size_t i = 0; codes_.Has(i); ++i) i = Read(i);
+    for (std::size_t i = 0; codes_.Has(i); ++i) {
+      i = Read(i);
+      if (drain_ && output_.size() >= kDrainFrom) [[unlikely]] Drain();
+    }
     return std::move(output_);
   }
 
@@ -363,11 +366,20 @@ class UnicodeRomanizationReader {
     output_ += reporter_.Report({code, line_, lineStart_, static_cast<int64_t>(i) + 1, invalid});
   }
 
+  // The output written so far goes to the drain.
+  [[gnu::noinline]] void Drain() {
+    (*drain_)(output_);
+    output_.clear();
+  }
+
+  static constexpr std::size_t kDrainFrom = std::size_t{1} << 20;
+
   const CodeStream& codes_;
   const ReverseTable& table_;
   const CodePointIndex index_;
   const bool copy_;
   BadCharacterReporter& reporter_;
+  const tessaron::TextDrain* drain_;
   std::string output_;
   int64_t line_ = 1;
   int64_t lineStart_ = 1;
@@ -415,10 +427,11 @@ std::size_t MostBytesPerKeyByte(const Table& table, const std::vector<Replacemen
 template <class Table, class ReplacementOf, class Append>
 std::string RewriteTokens(std::string_view input, const Table& table, ReplacementOf replacementOf, bool copy,
                           bool unknownInvalid, BadCharacterReporter& reporter, std::size_t separatorBytes,
-                          Append append) {
+                          Append append, const tessaron::TextDrain* drain) {
   ByteScan scan(input, table, reporter);
   const std::vector<Replacement> replacements = ReplacementsOf(table, replacementOf);
   tessaron::ChunkedText output(MostBytesPerKeyByte(table, replacements, separatorBytes) * input.size());
+  output.DrainTo(drain);
   const auto copyOrReport = [&](std::string_view bytes, std::size_t offset, bool invalid) {
     if (copy) {
       output.Append(bytes);
@@ -458,21 +471,21 @@ std::string OstrivalToUnicodeRomanizationByRules(std::string_view ostrival, cons
 }
 
 std::string UnicodeRomanizationToOstrival(const CodeStream& codes, const ReverseTable& table, bool copy,
-                                          BadCharacterReporter& reporter) {
-  return UnicodeRomanizationReader(codes, table, copy, reporter).Convert();
+                                          BadCharacterReporter& reporter, const tessaron::TextDrain* drain) {
+  return UnicodeRomanizationReader(codes, table, copy, reporter, drain).Convert();
 }
 
 std::string OstrivalToAsciiRomanization(std::string_view ostrival, const AsciiFormTable& table, int scheme, bool copy,
-                                        BadCharacterReporter& reporter) {
+                                        BadCharacterReporter& reporter, const tessaron::TextDrain* drain) {
   const auto form = [scheme](const AsciiForms& forms) -> const std::optional<std::string>& {
     return forms[static_cast<std::size_t>(scheme)];
   };
   const auto append = [](tessaron::ChunkedText& output, std::string_view text) { AppendShort(output, text); };
-  return RewriteTokens(ostrival, table, form, copy, true, reporter, 0, append);
+  return RewriteTokens(ostrival, table, form, copy, true, reporter, 0, append, drain);
 }
 
 std::string AsciiRomanizationToOstrival(std::string_view text, const AsciiSchemeMap& map, bool copy,
-                                        BadCharacterReporter& reporter) {
+                                        BadCharacterReporter& reporter, const tessaron::TextDrain* drain) {
   const SeparatorRule separator = OstrivalSeparatorRule();
   const auto token = [](const std::optional<std::string>& value) -> const std::optional<std::string>& {
     return value;
@@ -480,7 +493,7 @@ std::string AsciiRomanizationToOstrival(std::string_view text, const AsciiScheme
   const auto append = [&separator](tessaron::ChunkedText& output, std::string_view piece) {
     KEYAPPEND(output, piece, separator);
   };
-  return RewriteTokens(text, map, token, copy, false, reporter, 1, append);
+  return RewriteTokens(text, map, token, copy, false, reporter, 1, append, drain);
 }
 
 }  // namespace veltrana

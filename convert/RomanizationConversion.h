@@ -55,15 +55,17 @@ std::string OstrivalToUnicodeRomanizationByRules(std::string_view ostrival, cons
 // marks is read as one token through its follower map; a code without a
 // token is untransformable, a negative one invalid. With `copy` on an
 // untransformable character is copied, as itself up to 127 and as the byte
-// 0x00 above; negative codes are reported all the same.
+// 0x00 above; negative codes are reported all the same. With `drain` (here
+// and in the two ASCII conversions below), the text goes there as it grows
+// and only its rest is returned.
 std::string UnicodeRomanizationToOstrival(const CodeStream& codes, const ReverseTable& table, bool copy,
-                                          BadCharacterReporter& reporter);
+                                          BadCharacterReporter& reporter, const tessaron::TextDrain* drain = nullptr);
 
 // Ostrival bytes to the ASCII romanization `scheme` (an AsciiScheme). A key
 // without a form in the scheme and a byte that starts no key are invalid;
 // with `copy` on their bytes are copied.
 std::string OstrivalToAsciiRomanization(std::string_view ostrival, const AsciiFormTable& table, int scheme, bool copy,
-                                        BadCharacterReporter& reporter);
+                                        BadCharacterReporter& reporter, const tessaron::TextDrain* drain = nullptr);
 
 // ASCII romanization bytes to Ostrival, read through the scheme's map
 // (AsciiSchemeMapOf). The tokens are joined by the Ostrival separator rule,
@@ -71,6 +73,6 @@ std::string OstrivalToAsciiRomanization(std::string_view ostrival, const AsciiFo
 // is untransformable, a byte that starts no form invalid; with `copy` on
 // their bytes are copied.
 std::string AsciiRomanizationToOstrival(std::string_view text, const AsciiSchemeMap& map, bool copy,
-                                        BadCharacterReporter& reporter);
+                                        BadCharacterReporter& reporter, const tessaron::TextDrain* drain = nullptr);
 
 }  // namespace veltrana

@@ -163,6 +163,7 @@ std::string ScriptConverter::TranslateByLines(Sys& oSys, std::string_view text, 
                                               const Pass* join) const {
   if (IsBlankText(text)) return std::string(text);
   tessaron::ChunkedText out(text.size() + text.size() / 8 + 16);
+  out.DrainTo(OutputDrain(oSys));
   UnicodeLineTranslation translation(oSys, map, lCopy);
   std::string normalised;
   std::string translated;

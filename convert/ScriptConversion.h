@@ -24,8 +24,9 @@ namespace veltrana {
 //
 // Where the maps leave line ends and blanks alone, which the script tables'
 // maps do, the passes run together one line at a time and only the result
-// is written out whole; the Stepwise forms run each pass over the whole
-// text, and give the same result for every map.
+// is written out: to the output drain of oSys (bOutDrain) as it grows, when
+// there is one, and only its rest is returned. The Stepwise forms run each
+// pass over the whole text, and give the same result for every map.
 class ScriptConverter {
  public:
   explicit ScriptConverter(std::size_t script);

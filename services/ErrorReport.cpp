@@ -116,6 +116,14 @@ struct Entry {
   int64_t CodeAt(int64_t position) const { return codes[static_cast<size_t>(position - 1)]; }
 };
 
+// Room for a full report and its head and summary, reserved with the first
+// entry: the entries are never copied as they grow or when ERRORFINISH puts
+// the rest around them, and room they do not fill is never touched.
+void ReserveReport(std::string& report) {
+  constexpr size_t kRoomAround = 64 * 1024;
+  if (report.capacity() < kErrorReportCap + kRoomAround) report.reserve(kErrorReportCap + kRoomAround);
+}
+
 Entry MakeEntry(const ErrorText& text, Addressing kind, const std::optional<ErrorChar>& xChar, int64_t nLine,
                 int64_t nLineStart, int64_t nPos, bool lInvalidChar, std::string_view cReason,
                 ErrorCursor* cursor) {
@@ -269,6 +277,7 @@ void ERRORCHAR(Sys& oSys, std::optional<ErrorText> xText, std::optional<int> nTe
   }
   const Entry entry = MakeEntry(text, kind, xChar, nLine, nLineStart, nPos, lInvalidChar, cReason, cursor);
   const ReportWriter writer(ReportFormOf(oSys.nErrType));
+  ReserveReport(oSys.cErrBuff);
   oSys.cErrBuff += writer.Form() == ReportForm::kRtf ? RtfEntry(oSys, writer, entry) : TextEntry(writer, entry);
   oSys.bErrMark("?");
 }
@@ -278,14 +287,13 @@ std::string ERRORFINISH(Sys& oSys) {
   const ReportWriter writer(ReportFormOf(oSys.nErrType));
   const std::string lineBreak = writer.LineBreak();
   const std::string rule = writer.Rule(kRuleLength, kLightRule, '-');
-  std::string entries = oSys.cErrBuff;
-  if (oSys.nOth != 0) entries += GroupedNumber(oSys.nOth) + " other errors" + lineBreak + rule + lineBreak;
   const std::string sentence = SummarySentence(oSys);
-
-  std::string report = TitleLine(oSys, writer) + SourceLines(oSys, writer) + lineBreak + rule + lineBreak +
-                       entries + sentence + lineBreak + writer.Rule(kRuleLength, kDoubleRule, '=') + lineBreak;
+  // The entries stay where they are, and the rest is put around them.
+  std::string& report = oSys.cErrBuff;
+  report.insert(0, TitleLine(oSys, writer) + SourceLines(oSys, writer) + lineBreak + rule + lineBreak);
+  if (oSys.nOth != 0) report += GroupedNumber(oSys.nOth) + " other errors" + lineBreak + rule + lineBreak;
+  report += sentence + lineBreak + writer.Rule(kRuleLength, kDoubleRule, '=') + lineBreak;
   if (writer.Form() == ReportForm::kRtf) report += "}";
-  oSys.cErrBuff = std::move(report);
 
   const std::string source = oSys.lCustRead ? "Custom conversion control file " + oSys.cCustFile
                                             : "Input file " + oSys.cInFile;

@@ -39,10 +39,15 @@ class LineSorting : public testing::Test {
   }
 
   std::string SortUtf16(const std::string& utf16, int begin = 1, int end = 0) {
+    return SortText(utf16, FILE_UTF16LE, begin, end);
+  }
+
+  // The sorted text, as UTF-8, of an input of type `type`.
+  std::string SortText(const std::string& input, int type, int begin = 1, int end = 0) {
     Prepare(begin, end);
-    sys.cInBuff = utf16;
-    sys.nInType = FILE_UTF16LE;
-    sys.nInLen = static_cast<int>(utf16.size());
+    sys.cInBuff = input;
+    sys.nInType = type;
+    sys.nInLen = static_cast<int>(input.size());
     CONVERTPROC(sys);
     EXPECT_EQ(sys.nOutType, FILE_UTF16LE);
     return ConvertText(sys.cOutBuff, FILE_UTF16LE, FILE_UTF8, false);
@@ -213,22 +218,44 @@ CodePointArray PlainSort(const CodePointArray& codes, int begin, int end) {
   return out;
 }
 
-TEST_F(LineSorting, AgreesWithThePlainSort) {
-  // Letters, signs, blanks, "/", line ends, a character the table lacks and
-  // one beyond the 16-bit range, drawn in a fixed pseudo-random order.
-  const CodePointArray alphabet = {'a',    'b',    'A',    'a',    '/',    ' ',    '1',     0x0915, 0x094D, 0x093E,
-                                   0x093D, 0x00E4, 0x0113, 0x0966, '\r',   '\n',   '\f',    '\n',   0x11B00};
+// `count` codes of the alphabet in a fixed pseudo-random order.
+CodePointArray DrawnCodes(const CodePointArray& alphabet, int count) {
   uint32_t seed = 12345;
   CodePointArray codes;
-  for (int n = 0; n < 4000; ++n) {
+  for (int n = 0; n < count; ++n) {
     seed = seed * 1103515245 + 12345;
     codes.push_back(alphabet[(seed >> 16) % alphabet.size()]);
   }
-  for (auto [begin, end] : {std::pair{1, 0}, {2, 0}, {1, 3}, {3, 3}, {0, 2}, {12, 0}}) {
-    SCOPED_TRACE(std::to_string(begin) + " to " + std::to_string(end));
-    EXPECT_EQ(SortUtf16(ARRAY2UNICODE(codes, FILE_UTF16LE, false), begin, end),
-              ConvertText(ARRAY2UNICODE(PlainSort(codes, begin, end), FILE_UTF16LE, false), FILE_UTF16LE, FILE_UTF8,
-                          false));
+  return codes;
+}
+
+TEST_F(LineSorting, AgreesWithThePlainSort) {
+  // Letters, signs, blanks, "/", line ends, a character the table lacks and
+  // one beyond the 16-bit range. In short lines, and in long ones whose
+  // keys go on past their first eight weights, each line twice.
+  const CodePointArray letters = {'a',    'b',    'A',    'a',    '/',    ' ',    '1',   0x0915,
+                                  0x094D, 0x093E, 0x093D, 0x00E4, 0x0113, 0x0966, 0x11B00};
+  CodePointArray shortLines = letters;
+  shortLines.insert(shortLines.end(), {'\r', '\n', '\f', '\n'});
+  // Mostly "a": many keys share their first eight weights.
+  CodePointArray longLines = letters;
+  longLines.resize(letters.size() + 24, 'a');
+  longLines.push_back('\n');
+  CodePointArray once = DrawnCodes(longLines, 3000);
+  once.push_back('\n');
+  CodePointArray twice = once;
+  twice.insert(twice.end(), once.begin(), once.end());
+  for (const CodePointArray& codes : {DrawnCodes(shortLines, 4000), twice}) {
+    // The console passes standard UTF-8 on as it was read, the window gives
+    // UTF-16LE: both are sorted where they lie.
+    for (const int type : {FILE_UTF16LE, FILE_UTF8}) {
+      for (auto [begin, end] : {std::pair{1, 0}, {2, 0}, {1, 3}, {3, 3}, {0, 2}, {12, 0}}) {
+        SCOPED_TRACE(std::to_string(type) + ": " + std::to_string(begin) + " to " + std::to_string(end));
+        EXPECT_EQ(SortText(ARRAY2UNICODE(codes, type, false), type, begin, end),
+                  ConvertText(ARRAY2UNICODE(PlainSort(codes, begin, end), FILE_UTF16LE, false), FILE_UTF16LE,
+                              FILE_UTF8, false));
+      }
+    }
   }
 }
 

@@ -583,5 +583,54 @@ TEST(Romanization, WordsAgreeWithAnIndependentTransliterator) {
   for (const auto& [scheme, romanization] : romanizations) EXPECT_GE(compared[scheme], 35) << scheme;
 }
 
+// A text long enough to be drained several times goes to the drain whole:
+// what the drain took and what is returned make the text written without
+// one, with the same reports.
+TEST(Romanization, DrainedOutputIsTheWholeOutput) {
+  using Convert = std::function<std::string(BadCharacterReporter&, const tessaron::TextDrain*)>;
+  std::string ostrival;
+  std::u32string iast;
+  std::string itrans;
+  // A bad character in every thousandth line.
+  for (int n = 0; n < 250000; ++n) {
+    const bool bad = n % 1000 == 0;
+    ostrival += bad ? "namaste \xFF\r\n" : "namaste |\r\n";
+    iast += bad ? U"namaste \u00E4\r\n" : U"namaste |\r\n";
+    itrans += bad ? "namaste ~\r\n" : "namaste |\r\n";
+  }
+  const CodePointArray iastCodes = CodesOf(iast);
+  const AsciiSchemeMap itransMap = AsciiSchemeMapOf(ASCII2KEYCHARS(), 0);
+  const std::vector<std::pair<const char*, Convert>> conversions = {
+      {"to IAST",
+       [&](BadCharacterReporter& r, const tessaron::TextDrain* d) {
+         return UnicodeRomanizationToOstrival(CodeStream(iastCodes), UNIIASTROMAN2OSTRIVAL(), false, r, d);
+       }},
+      {"to ITRANS",
+       [&](BadCharacterReporter& r, const tessaron::TextDrain* d) {
+         return OstrivalToAsciiRomanization(ostrival, KEY2ASCIICHARS(), 0, false, r, d);
+       }},
+      {"from ITRANS",
+       [&](BadCharacterReporter& r, const tessaron::TextDrain* d) {
+         return AsciiRomanizationToOstrival(itrans, itransMap, false, r, d);
+       }},
+  };
+  for (const auto& [name, convert] : conversions) {
+    RecordingReporter whole;
+    const std::string expected = convert(whole, nullptr);
+    std::string drained;
+    int pieces = 0;
+    const tessaron::TextDrain drain = [&](std::string_view piece) {
+      drained += piece;
+      ++pieces;
+    };
+    RecordingReporter reported;
+    drained += convert(reported, &drain);
+    EXPECT_GT(pieces, 1) << name;
+    EXPECT_TRUE(drained == expected) << name;
+    EXPECT_EQ(reported.entries.size(), whole.entries.size()) << name;
+    EXPECT_GT(whole.entries.size(), 0u) << name;
+  }
+}
+
 }  // namespace
 }  // namespace veltrana
