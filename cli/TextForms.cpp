@@ -43,8 +43,10 @@ void BringInputIntoForm(Sys& oSys) {
     MSGSTOP("Input file " + oSys.cInFile + " is not a well-formed RTF document: its groups are not balanced.");
   }
   int64_t characters = 0;
+  oSys.lInStandardUtf8 = false;
   if (oSys.lInUni == true && oSys.nInType == FILE_UTF8 &&
       (standardUtf8 || tessaron::StandardPrefixLength(oSys.cInBuff) == oSys.cInBuff.size())) {
+    oSys.lInStandardUtf8 = true;
     // Standard UTF-8 holds the same characters as the UTF-16LE it would
     // become, and every routine reads its input through nInType: it stays as
     // it is, with the status texts of the conversion it is spared.

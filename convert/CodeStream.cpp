@@ -46,7 +46,14 @@ bool Streams(std::string_view text, int fileType) {
 bool IsStandardUtf8(std::string_view text) { return tessaron::StandardPrefixLength(text) == text.size(); }
 
 CodeStream::CodeStream(std::string_view text, int fileType, bool status)
-    : text_(text), fileType_(fileType), streamed_(Streams(text, fileType)), window_(&block_) {
+    : CodeStream(text, fileType, Streams(text, fileType), status) {}
+
+CodeStream::CodeStream(const Sys& sys, bool status)
+    : CodeStream(sys.cInBuff, sys.nInType,
+                 (sys.nInType == FILE_UTF8 && sys.lInStandardUtf8) || Streams(sys.cInBuff, sys.nInType), status) {}
+
+CodeStream::CodeStream(std::string_view text, int fileType, bool streamed, bool status)
+    : text_(text), fileType_(fileType), streamed_(streamed), window_(&block_) {
   if (status) STAT("Converting text to array");
   if (streamed_) {
     block_.reserve(kBlockBytes + kLookBack);
