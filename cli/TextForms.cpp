@@ -43,6 +43,7 @@ void BringInputIntoForm(Sys& oSys) {
   int64_t characters = 0;
   const bool standard = oSys.lInUni == true && oSys.nInType == FILE_UTF8 &&
                         (standardUtf8 || tessaron::StandardPrefixLength(oSys.cInBuff) == oSys.cInBuff.size());
+  oSys.lInStandardUtf8 = standard;
   if (standard || KeepsUtf8Input(oSys)) {
     // Standard UTF-8 holds the same characters as the UTF-16LE it would
     // become, and every routine reads its input through nInType: it stays as

@@ -36,6 +36,35 @@ std::size_t BlockEnd(std::string_view text, bool utf8, std::size_t start) {
   return end;
 }
 
+// Appends the codes of a block of standard UTF-8, which needs no checks:
+// each lead byte tells the length of its character. UNICODE2ARRAY is the
+// plain reference.
+void AppendStandardUtf8(std::string_view block, tessaron::CodePointArray& codes) {
+  const std::size_t kept = codes.size();
+  codes.resize(kept + block.size());  // at most one code a byte
+  const auto* byte = reinterpret_cast<const uint8_t*>(block.data());
+  const auto* const end = byte + block.size();
+  int32_t* out = codes.data() + kept;
+  const auto tail = [](uint8_t continuation) { return int32_t{continuation} & 0x3F; };
+  while (byte < end) {
+    const int32_t lead = *byte;
+    if (lead < 0x80) {
+      *out++ = lead;
+      byte += 1;
+    } else if (lead < 0xE0) {
+      *out++ = (lead & 0x1F) << 6 | tail(byte[1]);
+      byte += 2;
+    } else if (lead < 0xF0) {
+      *out++ = (lead & 0x0F) << 12 | tail(byte[1]) << 6 | tail(byte[2]);
+      byte += 3;
+    } else {
+      *out++ = (lead & 0x07) << 18 | tail(byte[1]) << 12 | tail(byte[2]) << 6 | tail(byte[3]);
+      byte += 4;
+    }
+  }
+  codes.resize(static_cast<std::size_t>(out - codes.data()));
+}
+
 bool Streams(std::string_view text, int fileType) {
   if (fileType == FILE_UTF8) return IsStandardUtf8(text);
   return fileType == FILE_UTF16LE && text.size() % 2 == 0;
@@ -46,7 +75,14 @@ bool Streams(std::string_view text, int fileType) {
 bool IsStandardUtf8(std::string_view text) { return tessaron::StandardPrefixLength(text) == text.size(); }
 
 CodeStream::CodeStream(std::string_view text, int fileType, bool status)
-    : text_(text), fileType_(fileType), streamed_(Streams(text, fileType)), window_(&block_) {
+    : CodeStream(text, fileType, Streams(text, fileType), status) {}
+
+CodeStream::CodeStream(const Sys& sys, bool status)
+    : CodeStream(sys.cInBuff, sys.nInType,
+                 (sys.nInType == FILE_UTF8 && sys.lInStandardUtf8) || Streams(sys.cInBuff, sys.nInType), status) {}
+
+CodeStream::CodeStream(std::string_view text, int fileType, bool streamed, bool status)
+    : text_(text), fileType_(fileType), streamed_(streamed), window_(&block_) {
   if (status) STAT("Converting text to array");
   if (streamed_) {
     block_.reserve(kBlockBytes + kLookBack);
@@ -84,12 +120,11 @@ void CodeStream::DecodeBlock() const {
   const std::size_t end = BlockEnd(text_, utf8, next_);
   const std::string_view block = text_.substr(next_, end - next_);
   next_ = end;
-  const auto put = [this](int32_t code) { block_.push_back(code); };
   if (utf8) {
-    tessaron::U8WalkLenient(
-        block, [this](std::string_view run) { block_.insert(block_.end(), run.begin(), run.end()); }, put);
+    // Only standard UTF-8 is streamed.
+    AppendStandardUtf8(block, block_);
   } else {
-    tessaron::U16WalkPlain<tessaron::ByteOrder::Little>(block, put);
+    tessaron::U16WalkPlain<tessaron::ByteOrder::Little>(block, [this](int32_t code) { block_.push_back(code); });
   }
 }
 

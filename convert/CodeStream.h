@@ -26,6 +26,8 @@ class CodeStream {
   // stream. With `status`, first reports "Converting text to array" through
   // STAT, as UNICODE2ARRAY does.
   CodeStream(std::string_view text, int fileType, bool status);
+  // The codes of cInBuff in nInType, trusting lInStandardUtf8.
+  CodeStream(const Sys& sys, bool status);
   // The codes of a list, which must outlive the stream.
   explicit CodeStream(const tessaron::CodePointArray& codes);
   CodeStream(const CodeStream&) = delete;
@@ -58,6 +60,8 @@ class CodeStream {
   static constexpr std::size_t kLookBack = 16;
 
  private:
+  CodeStream(std::string_view text, int fileType, bool streamed, bool status);
+
   // Decodes the next block, keeping the last kLookBack codes; false at the
   // end of the text.
   bool Refill(std::size_t k) const;

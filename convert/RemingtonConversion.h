@@ -106,7 +106,7 @@ class RemingtonReader {
     CodePoint a, b, c;
   };
 
-  void Apply(const Step& step, std::string_view key);
+  [[gnu::always_inline]] inline void Apply(const Step& step, std::string_view key);
   bool HoldsSyllableOpen() const;
   void ConditionalFlush();
   void Flush();
@@ -166,8 +166,9 @@ class RemingtonWriter {
   static const RemFollowerRow* FollowerOf(const FollowerList& followers, CodePoint code);
 
   std::optional<CodePoint> At(std::size_t index) const;
-  Choice Choose(std::size_t index, CodePoint code, const RemWriteRow& row, const FollowerList& followers) const;
-  std::size_t Apply(const Choice& choice, std::size_t index, CodePoint code);
+  [[gnu::always_inline]] inline Choice Choose(std::size_t index, CodePoint code, const RemWriteRow& row,
+                                              const FollowerList& followers) const;
+  [[gnu::always_inline]] inline std::size_t Apply(const Choice& choice, std::size_t index, CodePoint code);
   const std::string& GlyphOf(const RemStep& step) const;
   void FlushUnlessHalf();
   void Flush();

@@ -90,7 +90,7 @@ void UNITRANS2KEY(Sys& oSys) {
   const auto& romanization = Selected(kFromRomanizations, oSys.nTuniType);
   oSys.cInFont = romanization.font;
   run.SetOutput(FILE_ASCII, false, "Ansi");
-  const CodeStream codes(oSys.cInBuff, oSys.nInType, true);
+  const CodeStream codes(oSys, true);
   const ReverseTable table = romanization.table();
   BadCharacters bad(oSys, codes, oSys.lKeyCType);
   MarkingRunReporter reporter(run, bad);

@@ -1,5 +1,8 @@
 #include "SyllableCount.h"
 
+#include <array>
+#include <charconv>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -20,30 +23,36 @@ using tessaron::CodePointArray;
 enum CountPlace : int { kBetweenDandas = 1, kBetweenNumerals = 2, kAtLineBreaks = 3 };
 
 // The class of every code point: the action of the Ostrival column of its
-// UNIDEV2SCHEME row, untransformable (0) when it has no row.
+// UNIDEV2SCHEME row, untransformable (0) when it has no row. The codes up to
+// the end of the Devanagari block are classed by direct index.
 class CharacterClasses {
  public:
   CharacterClasses() : CharacterClasses(UNIDEV2SCHEME()) {}
 
   int Of(CodePoint code) const {
+    if (code >= 0 && code < kLowCodes) [[likely]] return lowClasses_[static_cast<std::size_t>(code)];
     const std::optional<std::size_t> position = index_.Find(code);
     return position ? classes_[*position] : kSchemeUntransformable;
   }
 
  private:
+  static constexpr CodePoint kLowCodes = 0x0980;
+
   explicit CharacterClasses(const SchemeTable& scheme) : index_(scheme) {
     classes_.reserve(scheme.size());
     for (const auto& [code, row] : scheme) classes_.push_back(row.columns[kOstrivalColumn].action);
+    for (CodePoint code = 0; code < kLowCodes; ++code) {
+      const std::optional<std::size_t> position = index_.Find(code);
+      lowClasses_[static_cast<std::size_t>(code)] =
+          static_cast<int8_t>(position ? classes_[*position] : kSchemeUntransformable);
+    }
   }
 
   CodePointIndex index_;
   std::vector<int> classes_;  // by table position
+  std::array<int8_t, kLowCodes> lowClasses_;
 };
 
-// " (" + word + count + " syllables)".
-std::string CountText(std::string_view word, int64_t count) {
-  return " (" + std::string(word) + std::to_string(count) + " syllables)";
-}
 
 // One run of the count over the codes.
 class SyllableCounter {
@@ -98,12 +107,12 @@ class SyllableCounter {
   void AtLiteral(CodePoint code) {
     if (sys_.nSylDType == kBetweenDandas && (code == kDanda || code == kDoubleDanda)) {
       if (segment_ != 0) {
-        Write(CountText("", segment_));
+        WriteCount("", segment_, "");
         verse_ += segment_;
         CloseSegment();
       }
       if (code == kDoubleDanda && verse_ != 0) {
-        Write(CountText("verse ", verse_) + " ");
+        WriteCount("verse ", verse_, " ");
         verse_ = 0;
       }
     } else if (sys_.nSylDType == kBetweenNumerals && code >= kDigitZero && code <= kDigitNine) {
@@ -125,7 +134,7 @@ class SyllableCounter {
 
   void WriteSegment() {
     if (segment_ == 0) return;
-    Write(CountText("", segment_) + " ");
+    WriteCount("", segment_, " ");
     CloseSegment();
   }
 
@@ -135,9 +144,20 @@ class SyllableCounter {
   }
 
   void Finish() {
-    if (sys_.nSylDType == kBetweenDandas && verse_ != 0) Write(CountText("verse ", verse_));
+    if (sys_.nSylDType == kBetweenDandas && verse_ != 0) WriteCount("verse ", verse_, "");
     CloseSegment();
-    Write(CountText("total ", total_) + " ");
+    WriteCount("total ", total_, " ");
+  }
+
+  // " (" + word + count + " syllables)" + after.
+  void WriteCount(std::string_view word, int64_t count, std::string_view after) {
+    char digits[24];
+    const char* end = std::to_chars(digits, digits + sizeof digits, count).ptr;
+    Write(" (");
+    Write(word);
+    Write(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+    Write(" syllables)");
+    Write(after);
   }
 
   // The count texts are ASCII: each byte is its own code point.
@@ -145,10 +165,16 @@ class SyllableCounter {
 
   // The output codes so far go into the output text. Code by code each type
   // but an RTF document encodes alike however the codes are split, so they
-  // are encoded a part at a time, and only the text is held whole.
+  // are encoded a part at a time and handed to the output drain, or held
+  // whole without one.
   void Encode() {
-    text_ += ARRAY2UNICODE(output_, sys_.nOutType, false);
+    std::string piece = ARRAY2UNICODE(output_, sys_.nOutType, false);
     output_.clear();
+    if (drain_ && sys_.nOutType != FILE_RTF && !piece.empty()) {
+      (*drain_)(piece);
+    } else {
+      text_ += piece;
+    }
   }
   static constexpr std::size_t kEncodedFrom = std::size_t{1} << 16;
 
@@ -157,6 +183,7 @@ class SyllableCounter {
   const CharacterClasses classes_;
   CodePointArray output_;
   std::string text_;
+  const OutDrainFn* drain_ = OutputDrain(sys_);
   int64_t segment_ = 0;        // syllables since the last count written
   int64_t verse_ = 0;          // syllables of the half-verses closed since the last double danda
   int64_t previousVerse_ = 0;  // the verse count at the last line break
@@ -173,7 +200,7 @@ void SYLCOUNT(Sys& oSys) {
   // form, for which standard UTF-8 input stands without being converted.
   const int outType = oSys.lInUni == true ? FILE_UTF16LE : oSys.nInType;
   run.SetOutput(outType, oSys.lSylCType, oSys.lSylCType ? "UDev" : "Ansi");
-  const CodeStream codes(oSys.cInBuff, oSys.nInType, true);
+  const CodeStream codes(oSys, true);
   run.InProgress();
   SyllableCounter counter(oSys, codes);
   STAT("Converting array to text");

@@ -457,7 +457,7 @@ struct Encoding {
 
   template <class Writer>
   std::string Encode() const {
-    const CodeStream codes(run.sys().cInBuff, run.sys().nInType, true);
+    const CodeStream codes(run.sys(), true);
     run.InProgress();
     return Writer(run, codes).Run();
   }

@@ -24,6 +24,8 @@ constexpr int64_t kEmDash = 0x2014;
 constexpr int64_t kLeftQuote = 0x201C;
 constexpr int64_t kRightQuote = 0x201D;
 constexpr int64_t kLastBmpCode = 0xFFFF;
+// The size cap with room for the entry that goes past it.
+constexpr size_t kErrorReportRoom = kErrorReportCap + (size_t{1} << 16);
 
 // How a text addresses its characters.
 enum class Addressing { kElement, kUtf8, kUtf16, kByte };
@@ -116,14 +118,6 @@ struct Entry {
   int64_t CodeAt(int64_t position) const { return codes[static_cast<size_t>(position - 1)]; }
 };
 
-// Room for a full report and its head and summary, reserved with the first
-// entry: the entries are never copied as they grow or when ERRORFINISH puts
-// the rest around them, and room they do not fill is never touched.
-void ReserveReport(std::string& report) {
-  constexpr size_t kRoomAround = 64 * 1024;
-  if (report.capacity() < kErrorReportCap + kRoomAround) report.reserve(kErrorReportCap + kRoomAround);
-}
-
 Entry MakeEntry(const ErrorText& text, Addressing kind, const std::optional<ErrorChar>& xChar, int64_t nLine,
                 int64_t nLineStart, int64_t nPos, bool lInvalidChar, std::string_view cReason,
                 ErrorCursor* cursor) {
@@ -157,10 +151,30 @@ std::pair<int64_t, int64_t> WindowOf(const Entry& entry, int64_t before, int64_t
           std::min(entry.Length(), *entry.column + after)};
 }
 
-std::string LineChars(const ReportWriter& writer, const Entry& entry) {
-  std::string out;
+// Appends the parts to `out` one after the other, without joining them
+// first.
+template <class... Parts>
+void Append(std::string& out, const Parts&... parts) {
+  (out.append(std::string_view(parts)), ...);
+}
+
+void AppendLineChars(std::string& out, const ReportWriter& writer, const Entry& entry) {
   for (int64_t code : entry.codes) writer.AppendChar(out, code);
-  return out;
+}
+
+// The writer of a form and its light rule, made once: a run may make
+// thousands of entries.
+struct EntryStyle {
+  explicit EntryStyle(ReportForm form) : writer(form), rule(writer.Rule(kRuleLength, kLightRule, '-')) {}
+  ReportWriter writer;
+  std::string rule;
+};
+
+const EntryStyle& StyleOf(ReportForm form) {
+  static const EntryStyle ansi(ReportForm::kAnsi);
+  static const EntryStyle utf8(ReportForm::kUtf8);
+  static const EntryStyle rtf(ReportForm::kRtf);
+  return form == ReportForm::kAnsi ? ansi : form == ReportForm::kUtf8 ? utf8 : rtf;
 }
 
 // "Position C:  Character " up to the verdict, or "is " and the verdict.
@@ -170,25 +184,29 @@ std::string PositionText(const Entry& entry, const std::string& quotedChar) {
          entry.prefix + DECTOHEX(entry.code, entry.width) + ") is " + entry.verdict;
 }
 
-std::string TextEntry(const ReportWriter& writer, const Entry& entry) {
+void AppendTextEntry(std::string& out, const EntryStyle& style, const Entry& entry) {
+  const ReportWriter& writer = style.writer;
   const bool ansi = writer.Form() == ReportForm::kAnsi;
   const std::string open = ansi ? "\"" : writer.Char(kLeftQuote);
   const std::string close = ansi ? "\"" : writer.Char(kRightQuote);
-  std::string out = "Line " + std::to_string(entry.line) + ": " + LineChars(writer, entry) + kCrLf;
-  out += PositionText(entry, open + writer.Char(entry.code) + close) + "." + kCrLf;
+  Append(out, "Line ", std::to_string(entry.line), ": ");
+  AppendLineChars(out, writer, entry);
+  Append(out, kCrLf, PositionText(entry, open + writer.Char(entry.code) + close), ".", kCrLf);
   const auto [first, last] = WindowOf(entry, 3, 4);
   for (int64_t p = first; p <= last; ++p) {
-    out += std::to_string(p) + "  " + writer.Char(entry.CodeAt(p)) + "  " +
-           DECTOHEX(entry.CodeAt(p)) + kCrLf;
+    Append(out, std::to_string(p), "  ");
+    writer.AppendChar(out, entry.CodeAt(p));
+    Append(out, "  ", DECTOHEX(entry.CodeAt(p)), kCrLf);
   }
-  return out + writer.Rule(kRuleLength, kLightRule, '-') + kCrLf;
+  Append(out, style.rule, kCrLf);
 }
 
 std::string FontSizeText(const Sys& oSys, const std::string& fontKey) {
   return std::to_string(2 * oSys.hFonts.at(fontKey).Size);
 }
 
-std::string RtfEntry(const Sys& oSys, const ReportWriter& writer, const Entry& entry) {
+void AppendRtfEntry(std::string& out, const Sys& oSys, const EntryStyle& style, const Entry& entry) {
+  const ReportWriter& writer = style.writer;
   const std::string normal = "\\f0\\fs" + FontSizeText(oSys, "Ansi");
   const std::string input = "\\f1\\fs" + FontSizeText(oSys, oSys.cInFont);
   const std::string quotedChar =
@@ -199,17 +217,17 @@ std::string RtfEntry(const Sys& oSys, const ReportWriter& writer, const Entry& e
   const int64_t widthTimes12 = (200 + digits * 150) * static_cast<int64_t>(oSys.hFonts.at("Ansi").Size);
   const auto [first, last] = WindowOf(entry, 10, 11);
 
-  std::string out = "Line " + std::to_string(entry.line) + ": " + input + " " + LineChars(writer, entry) +
-                    normal + "\\par" + kCrLf;
-  out += PositionText(entry, quotedChar) + ".\\par\\qc" + kCrLf + "\\trowd";
-  for (int64_t i = 1; i <= last - first + 1; ++i) out += "\\cellx" + std::to_string(i * widthTimes12 / 12);
-  out += kCrLf + "\\intbl ";
+  Append(out, "Line ", std::to_string(entry.line), ": ", input, " ");
+  AppendLineChars(out, writer, entry);
+  Append(out, normal, "\\par", kCrLf, PositionText(entry, quotedChar), ".\\par\\qc", kCrLf, "\\trowd");
+  for (int64_t i = 1; i <= last - first + 1; ++i) Append(out, "\\cellx", std::to_string(i * widthTimes12 / 12));
+  Append(out, kCrLf, "\\intbl ");
   for (int64_t p = first; p <= last; ++p) {
-    out += std::to_string(p) + "\\par" + input + " " + writer.Char(entry.CodeAt(p)) + normal + "\\par " +
-           DECTOHEX(entry.CodeAt(p), digits) + "\\cell ";
+    Append(out, std::to_string(p), "\\par", input, " ");
+    writer.AppendChar(out, entry.CodeAt(p));
+    Append(out, normal, "\\par ", DECTOHEX(entry.CodeAt(p), digits), "\\cell ");
   }
-  return out + "\\row\\ql" + kCrLf + "\\pard" + kCrLf + writer.Rule(kRuleLength, kLightRule, '-') +
-         writer.LineBreak();
+  Append(out, "\\row\\ql", kCrLf, "\\pard", kCrLf, style.rule, writer.LineBreak());
 }
 
 std::string WasOrWere(int64_t count) { return count == 1 ? " was " : " were "; }
@@ -275,10 +293,16 @@ void ERRORCHAR(Sys& oSys, std::optional<ErrorText> xText, std::optional<int> nTe
     oSys.bErrMark("?");
     return;
   }
+  // Room for a full report, which only the entries written take up: the
+  // report never moves while it grows.
+  if (oSys.cErrBuff.capacity() < kErrorReportRoom) oSys.cErrBuff.reserve(kErrorReportRoom);
   const Entry entry = MakeEntry(text, kind, xChar, nLine, nLineStart, nPos, lInvalidChar, cReason, cursor);
-  const ReportWriter writer(ReportFormOf(oSys.nErrType));
-  ReserveReport(oSys.cErrBuff);
-  oSys.cErrBuff += writer.Form() == ReportForm::kRtf ? RtfEntry(oSys, writer, entry) : TextEntry(writer, entry);
+  const EntryStyle& style = StyleOf(ReportFormOf(oSys.nErrType));
+  if (style.writer.Form() == ReportForm::kRtf) {
+    AppendRtfEntry(oSys.cErrBuff, oSys, style, entry);
+  } else {
+    AppendTextEntry(oSys.cErrBuff, style, entry);
+  }
   oSys.bErrMark("?");
 }
 
@@ -288,11 +312,11 @@ std::string ERRORFINISH(Sys& oSys) {
   const std::string lineBreak = writer.LineBreak();
   const std::string rule = writer.Rule(kRuleLength, kLightRule, '-');
   const std::string sentence = SummarySentence(oSys);
-  // The entries stay where they are, and the rest is put around them.
+  // The entries stay where they are: the report is made around them.
   std::string& report = oSys.cErrBuff;
   report.insert(0, TitleLine(oSys, writer) + SourceLines(oSys, writer) + lineBreak + rule + lineBreak);
-  if (oSys.nOth != 0) report += GroupedNumber(oSys.nOth) + " other errors" + lineBreak + rule + lineBreak;
-  report += sentence + lineBreak + writer.Rule(kRuleLength, kDoubleRule, '=') + lineBreak;
+  if (oSys.nOth != 0) Append(report, GroupedNumber(oSys.nOth), " other errors", lineBreak, rule, lineBreak);
+  Append(report, sentence, lineBreak, writer.Rule(kRuleLength, kDoubleRule, '='), lineBreak);
   if (writer.Form() == ReportForm::kRtf) report += "}";
 
   const std::string source = oSys.lCustRead ? "Custom conversion control file " + oSys.cCustFile
@@ -331,7 +355,7 @@ void ReportWriter::AppendChar(std::string& out, int64_t code) const {
       tessaron::AppendU8Char(out, isChar ? code : tessaron::kReplacementChar);
       break;
     case ReportForm::kRtf:
-      out += tessaron::RTFCHAR(isChar ? code : tessaron::kReplacementChar);
+      tessaron::AppendRtfChar(out, isChar ? code : tessaron::kReplacementChar);
       break;
   }
 }

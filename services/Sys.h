@@ -209,6 +209,9 @@ class Sys : public SysCatalogues {
   std::optional<bool> lInUni = false;  // nil: as read; true: UTF-16LE; false: ANSI
   int nInType = 1;
   std::optional<int> nInTypeF = 1;  // nil for text typed into the window
+  // True when the front end found cInBuff, of nInType 3, to be standard
+  // UTF-8 as it read it: a routine need not test the whole text again.
+  bool lInStandardUtf8 = false;
   std::string cInFont = "Ansi";
   // Lengths and counts of a text are 64-bit: an input may hold more than
   // 2^31 bytes or characters.

@@ -1,6 +1,7 @@
 #include "TessaronRtf.h"
 
 #include <algorithm>
+#include <charconv>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -244,8 +245,12 @@ class RtfChecker final : public RtfTokenHandler {
   bool strayClose_ = false;
 };
 
-std::string UnicodeControl(int64_t unit) {
-  return "\\u" + std::to_string(unit > 32767 ? unit - 65536 : unit) + "?";
+// "\uN?", made in place and appended at once.
+void AppendUnicodeControl(std::string& out, int64_t unit) {
+  char control[12] = {'\\', 'u'};
+  char* end = std::to_chars(control + 2, control + sizeof control - 1, unit > 32767 ? unit - 65536 : unit).ptr;
+  *end++ = '?';
+  out.append(control, end);
 }
 
 }  // namespace
@@ -259,30 +264,33 @@ std::string RTFCHAR(int64_t code, bool lRepl, std::optional<int64_t> nRepl) {
     }
     code = nRepl.value_or(0) != 0 ? *nRepl : kReplacementChar;
   }
+  std::string text;
+  AppendRtfChar(text, code);
+  return text;
+}
+
+void AppendRtfChar(std::string& out, int64_t code) {
   switch (code) {
-    case '\r':
-      return {};
-    case '\n':
-      return "\\par\r\n";
-    case '\t':
-      return "\\tab ";
-    case '\\':
-      return "\\\\";
-    case '{':
-      return "\\{";
-    case '}':
-      return "\\}";
-    default:
-      break;
+    case '\r': return;
+    case '\n': out += "\\par\r\n"; return;
+    case '\t': out += "\\tab "; return;
+    case '\\': out += "\\\\"; return;
+    case '{': out += "\\{"; return;
+    case '}': out += "\\}"; return;
+    default: break;
   }
-  if (code >= 32 && code <= 126) return std::string(1, static_cast<char>(code));
-  if (code >= 0 && code <= 255) return "\\'" + DECTOHEX(code, 2);
-  if (code >= 256 && code <= 0xFFFF) return UnicodeControl(code);
-  if (code > 0xFFFF && code <= kMaxCodePoint) {
+  if (code >= 32 && code <= 126) {
+    out += static_cast<char>(code);
+  } else if (code >= 0 && code <= 255) {
+    out += "\\'";
+    out += DECTOHEX(code, 2);
+  } else if (code >= 256 && code <= 0xFFFF) {
+    AppendUnicodeControl(out, code);
+  } else if (code > 0xFFFF && code <= kMaxCodePoint) {
     const auto [high, low] = UPCODETOSURR(code);
-    return UnicodeControl(high) + UnicodeControl(low);
+    AppendUnicodeControl(out, high);
+    AppendUnicodeControl(out, low);
   }
-  return {};
 }
 
 UniValue WriteReaderCodes(const CodePointArray& codes, int target, bool lAddBOM,

@@ -28,6 +28,10 @@ namespace tessaron {
 // character becomes `nRepl` (absent or 0: U+FFFD, not checked) with
 // `lRepl`; without it error 2 is raised and the result is empty.
 std::string RTFCHAR(int64_t code, bool lRepl = false, std::optional<int64_t> nRepl = std::nullopt);
+// RTFCHAR's text of a code point appended to `out`, without the check: a
+// code that is no character is written as RTFCHAR would write it once
+// replaced (nothing below 0 or above U+10FFFF).
+void AppendRtfChar(std::string& out, int64_t code);
 
 // The characters of an RTF document in the target format type (a text, or a
 // list for UNI_ARRAY). `lAddBOM` puts the target's mark in front; `hCP` is

@@ -132,5 +132,22 @@ TEST_F(SyllableCount, ReportsCharactersOutsideDevanagariWithoutMarkAndGoesOn) {
                                          " (total 3 syllables) "}));
 }
 
+TEST_F(SyllableCount, HandsALongOutputToTheDrainInPiecesThatMakeTheWholeOutput) {
+  // 30000 lines of two syllables: far more codes than one piece holds.
+  CodePointArray input;
+  for (int line = 0; line < 30000; ++line) input.insert(input.end(), {kKa, kSignI, kKha, kCr, kLf});
+  const CodePointArray whole = Run(input, 3, true);
+
+  std::vector<std::string> pieces;
+  sys.bOutDrain = [&pieces](std::string_view piece) { pieces.emplace_back(piece); };
+  const CodePointArray rest = Run(input, 3, true);
+  sys.bOutDrain = nullptr;
+  EXPECT_GT(pieces.size(), 1u);
+  std::string drained;
+  for (const std::string& piece : pieces) drained += piece;
+  EXPECT_EQ(UNICODE2ARRAY(drained + sys.cOutBuff, FILE_UTF16LE, false), whole);
+  EXPECT_EQ(rest, CodePointArray{});
+}
+
 }  // namespace
 }  // namespace veltrana
