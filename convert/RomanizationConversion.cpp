@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,8 @@ bool IsAsciiLetter(CodePoint code) { return (code >= 'a' && code <= 'z') || (cod
 char AsciiUpper(char byte) { return byte >= 'a' && byte <= 'z' ? static_cast<char>(byte - 'a' + 'A') : byte; }
 char AsciiLower(char byte) { return byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte - 'A' + 'a') : byte; }
 CodePoint ByteCode(char byte) { return static_cast<unsigned char>(byte); }
+// The byte of a code up to 127, else 0x00.
+char CharacterByte(CodePoint code) { return code >= 0 && code <= 127 ? static_cast<char>(code) : '\0'; }
 
 // What the byte scans share: the input, its longest-match lookup, the line
 // and the report of a bad token.
@@ -277,98 +280,204 @@ class UnicodeRomanizationStepWriter {
 
 // ---- A Unicode romanization to Ostrival -------------------------------------------
 
+// A reverse table resolved once per run into flat nodes: each row with the
+// token it stands for (at the top level, the one its action names) and its
+// followers side by side in one list; the top level indexed by code.
+class ReverseNodes {
+ public:
+  static constexpr uint32_t kNone = UINT32_MAX;
+  // What a top-level row does: writes its resolved token (copy, self,
+  // capital, token and nothing rows), writes a follower sequence's token
+  // (no base), ends a line, or stands for an untransformable character.
+  enum Kind : uint8_t { kWriteToken, kNoBase, kLineBreak, kUntransformable };
+  struct Node {
+    Kind kind = kUntransformable;
+    int action = 0;  // the follower action below the top level
+    bool hasToken = false;
+    std::string_view token;
+    uint32_t firstFollower = 0;  // in followers_
+    uint32_t followerCount = 0;
+    CodePoint lowestFollower = 0;
+    CodePoint highestFollower = -1;
+  };
+
+  explicit ReverseNodes(const ReverseTable& table) {
+    CodePoint highest = -1;
+    for (const auto& entry : table) highest = std::max(highest, std::get<CodePoint>(entry.first));
+    topOf_.assign(static_cast<std::size_t>(highest + 1), kNone);
+    for (const auto& [key, row] : table) {
+      const CodePoint code = std::get<CodePoint>(key);
+      topOf_[static_cast<std::size_t>(code)] = AddTop(code, row);
+    }
+  }
+
+  // The node of a top-level code; null for a code without a row.
+  const Node* Top(CodePoint code) const {
+    if (code < 0 || static_cast<std::size_t>(code) >= topOf_.size()) return nullptr;
+    const uint32_t node = topOf_[static_cast<std::size_t>(code)];
+    return node == kNone ? nullptr : &nodes_[node];
+  }
+
+  // The follower of `node` for the next code; null when it lists none.
+  const Node* Follower(const Node& node, CodePoint code) const {
+    if (code < node.lowestFollower || code > node.highestFollower) return nullptr;
+    for (uint32_t i = node.firstFollower; i < node.firstFollower + node.followerCount; ++i) {
+      if (followers_[i].code == code) return &nodes_[followers_[i].node];
+    }
+    return nullptr;
+  }
+
+  // Bytes of the longest token.
+  std::size_t LongestToken() const { return longestToken_; }
+
+ private:
+  struct FollowerEntry {
+    CodePoint code;
+    uint32_t node;
+  };
+
+  uint32_t AddTop(CodePoint code, const ReverseRow& row) {
+    const char self = CharacterByte(code);
+    switch (row.action) {
+      case kReverseNoBase: return Add(kNoBase, row, std::nullopt, true);
+      case kReverseCopy: return Add(kWriteToken, row, std::string(1, self), false);
+      case kReverseSelf: return Add(kWriteToken, row, std::string(1, self), true);
+      case kReverseCapital: return Add(kWriteToken, row, std::string{'+', AsciiLower(self)}, true);
+      case kReverseToken: return Add(kWriteToken, row, row.token, true);
+      case kReverseNothing: return Add(kWriteToken, row, std::nullopt, false);
+      case kReverseLineBreak: return Add(kLineBreak, row, row.token, true);
+      default: return Add(kUntransformable, row, std::nullopt, false);
+    }
+  }
+
+  // A node with its token and, where they are looked at, its followers.
+  uint32_t Add(Kind kind, const ReverseRow& row, const std::optional<std::string>& token, bool withFollowers) {
+    const auto index = static_cast<uint32_t>(nodes_.size());
+    Node node;
+    node.kind = kind;
+    node.action = row.action;
+    node.hasToken = token.has_value();
+    if (token) {
+      node.token = tokens_.emplace_back(*token);
+      longestToken_ = std::max(longestToken_, token->size());
+    }
+    nodes_.push_back(node);
+    if (withFollowers) AddFollowers(index, row.followers);
+    return index;
+  }
+
+  void AddFollowers(uint32_t index, const KeyedMap<ReverseRow>& followers) {
+    const auto first = static_cast<uint32_t>(followers_.size());
+    followers_.resize(first + followers.size());
+    nodes_[index].firstFollower = first;
+    nodes_[index].followerCount = static_cast<uint32_t>(followers.size());
+    uint32_t slot = first;
+    for (const auto& [key, row] : followers) {
+      const CodePoint code = std::get<CodePoint>(key);
+      const uint32_t child = Add(kUntransformable, row, row.action == kFollowerReplace ? row.token : std::nullopt, true);
+      followers_[slot++] = {code, child};
+      Node& node = nodes_[index];
+      node.lowestFollower = slot == first + 1 ? code : std::min(node.lowestFollower, code);
+      node.highestFollower = std::max(node.highestFollower, code);
+    }
+  }
+
+  std::vector<uint32_t> topOf_;
+  std::vector<Node> nodes_;
+  std::vector<FollowerEntry> followers_;
+  std::deque<std::string> tokens_;  // which stay in place as it grows
+  std::size_t longestToken_ = 1;
+};
+
 class UnicodeRomanizationReader {
  public:
   UnicodeRomanizationReader(const CodeStream& codes, const ReverseTable& table, bool copy,
-                            BadCharacterReporter& reporter)
-      : codes_(codes), table_(table), index_(table), copy_(copy), reporter_(reporter) {}
+                            BadCharacterReporter& reporter, const tessaron::TextDrain* drain)
+      : codes_(codes),
+        nodes_(table),
+        copy_(copy),
+        reporter_(reporter),
+        output_(nodes_.LongestToken() * codes.MostCodes()) {
+    output_.DrainTo(drain);
+  }
 
   std::string Convert() {
     for (std::size_t i = 0; codes_.Has(i); ++i) i = Read(i);
-    return std::move(output_);
+    return output_.Take();
   }
 
  private:
+  using Node = ReverseNodes::Node;
+
   // Reads the code at the 0-based index i with what follows it; returns the
   // index of the last code consumed.
   std::size_t Read(std::size_t i) {
     const CodePoint code = codes_[i];
-    if (code < 0) {
-      Report(code, i, true);
-      return i;
-    }
-    const std::optional<std::size_t> found = index_.Find(code);
-    if (!found) {
-      CopyOrReport(code, i);
-      return i;
-    }
-    const ReverseRow& row = table_.valueAt(*found);
-    const std::string self(1, CharacterByte(code));
-    std::size_t last = i;
-    switch (row.action) {
-      case kReverseNoBase: {
-        const std::optional<std::string> token = Resolve(std::nullopt, row.followers, last);
-        if (token && !token->empty()) {
-          output_ += *token;
-        } else {
-          CopyOrReport(code, i);
-        }
-        break;
+    const Node* node = nodes_.Top(code);
+    if (node == nullptr || node->kind == ReverseNodes::kUntransformable) [[unlikely]] {
+      if (code < 0) {
+        Report(code, i, true);
+      } else {
+        CopyOrReport(code, i);
       }
-      case kReverseCopy: output_ += self; break;
-      case kReverseSelf: output_ += *Resolve(self, row.followers, last); break;
-      case kReverseCapital: output_ += *Resolve(std::string{'+', AsciiLower(self[0])}, row.followers, last); break;
-      case kReverseToken: output_ += *Resolve(row.token, row.followers, last); break;
-      case kReverseNothing: break;
-      case kReverseLineBreak:
-        output_ += *Resolve(row.token, row.followers, last);
-        ++line_;
-        lineStart_ = static_cast<int64_t>(last) + 2;
-        break;
-      default: CopyOrReport(code, i); break;
+      return i;
+    }
+    std::size_t last = i;
+    const Node* token = Resolve(*node, last);
+    if (node->kind == ReverseNodes::kWriteToken) [[likely]] {
+      Put(token);
+    } else if (node->kind == ReverseNodes::kLineBreak) {
+      Put(token);
+      ++line_;
+      lineStart_ = static_cast<int64_t>(last) + 2;
+    } else if (token != nullptr && !token->token.empty()) {  // no base: a follower sequence's token
+      Put(*token);
+    } else {
+      CopyOrReport(code, i);
     }
     return last;
   }
 
-  // The token of a character and the codes after it that its follower maps
-  // list: each level that lists the next code consumes it (a kept code
-  // stays consumed even when nothing further follows); the first level that
-  // does not list it leaves it for the main loop.
-  std::optional<std::string> Resolve(std::optional<std::string> base, const KeyedMap<ReverseRow>& followers,
-                                     std::size_t& last) const {
-    const KeyedMap<ReverseRow>* next = &followers;
-    while (!next->empty() && codes_.Has(last + 1)) {
-      const ReverseRow* row = next->find(codes_[last + 1]);
-      if (row == nullptr) break;
+  // The node whose token stands for a character and the codes after it that
+  // its followers list (null: no token): each level that lists the next code
+  // consumes it (a kept code stays consumed even when nothing further
+  // follows); the first level that does not list it leaves it for the main
+  // loop.
+  const Node* Resolve(const Node& top, std::size_t& last) const {
+    const Node* token = top.hasToken ? &top : nullptr;
+    for (const Node* level = &top; level->followerCount != 0 && codes_.Has(last + 1);) {
+      const Node* next = nodes_.Follower(*level, codes_[last + 1]);
+      if (next == nullptr) break;
       ++last;
-      if (row->action == kFollowerAbsorb) break;
-      if (row->action == kFollowerReplace) base = row->token;
-      next = &row->followers;
+      if (next->action == kFollowerAbsorb) break;
+      if (next->action == kFollowerReplace) token = next->hasToken ? next : nullptr;
+      level = next;
     }
-    return base;
+    return token;
   }
 
-  // The byte of a code up to 127, else 0x00.
-  static char CharacterByte(CodePoint code) { return code >= 0 && code <= 127 ? static_cast<char>(code) : '\0'; }
+  void Put(const Node* token) {
+    if (token != nullptr) Put(*token);
+  }
+  void Put(const Node& token) { AppendShort(output_, token.token); }
 
   void CopyOrReport(CodePoint code, std::size_t i) {
     if (copy_) {
-      output_ += CharacterByte(code);
+      output_.Put(CharacterByte(code));
     } else {
       Report(code, i, false);
     }
   }
 
-  void Report(CodePoint code, std::size_t i, bool invalid) {
-    output_ += reporter_.Report({code, line_, lineStart_, static_cast<int64_t>(i) + 1, invalid});
+  [[gnu::noinline]] void Report(CodePoint code, std::size_t i, bool invalid) {
+    output_.Append(reporter_.Report({code, line_, lineStart_, static_cast<int64_t>(i) + 1, invalid}));
   }
 
   const CodeStream& codes_;
-  const ReverseTable& table_;
-  const CodePointIndex index_;
+  const ReverseNodes nodes_;
   const bool copy_;
   BadCharacterReporter& reporter_;
-  std::string output_;
+  tessaron::ChunkedText output_;
   int64_t line_ = 1;
   int64_t lineStart_ = 1;
 };
@@ -458,8 +567,8 @@ std::string OstrivalToUnicodeRomanizationByRules(std::string_view ostrival, cons
 }
 
 std::string UnicodeRomanizationToOstrival(const CodeStream& codes, const ReverseTable& table, bool copy,
-                                          BadCharacterReporter& reporter) {
-  return UnicodeRomanizationReader(codes, table, copy, reporter).Convert();
+                                          BadCharacterReporter& reporter, const tessaron::TextDrain* drain) {
+  return UnicodeRomanizationReader(codes, table, copy, reporter, drain).Convert();
 }
 
 std::string OstrivalToAsciiRomanization(std::string_view ostrival, const AsciiFormTable& table, int scheme, bool copy,

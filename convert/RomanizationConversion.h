@@ -55,9 +55,10 @@ std::string OstrivalToUnicodeRomanizationByRules(std::string_view ostrival, cons
 // marks is read as one token through its follower map; a code without a
 // token is untransformable, a negative one invalid. With `copy` on an
 // untransformable character is copied, as itself up to 127 and as the byte
-// 0x00 above; negative codes are reported all the same.
+// 0x00 above; negative codes are reported all the same. With `drain`, the
+// text goes there as it grows and only its rest is returned.
 std::string UnicodeRomanizationToOstrival(const CodeStream& codes, const ReverseTable& table, bool copy,
-                                          BadCharacterReporter& reporter);
+                                          BadCharacterReporter& reporter, const tessaron::TextDrain* drain = nullptr);
 
 // Ostrival bytes to the ASCII romanization `scheme` (an AsciiScheme). A key
 // without a form in the scheme and a byte that starts no key are invalid;
