@@ -259,14 +259,14 @@ void ERRORCHAR(Sys& oSys, std::optional<ErrorText> xText, std::optional<int> nTe
                bool lInvalidChar, std::string_view cReason, ErrorCursor* cursor) {
   ++(lInvalidChar ? oSys.nInv : oSys.nUnt);
   oSys.lErrCust = oSys.lCustRead;
-  const ErrorText text = xText.value_or(ErrorText(std::string_view(oSys.cInBuff)));
-  const Addressing kind = AddressingOf(text, nTextType.value_or(oSys.nInType));
   if (oSys.cErrBuff.size() > kErrorReportCap) {
     // The report is full, but the output still marks the character.
     ++oSys.nOth;
     oSys.bErrMark("?");
     return;
   }
+  const ErrorText text = xText.value_or(ErrorText(std::string_view(oSys.cInBuff)));
+  const Addressing kind = AddressingOf(text, nTextType.value_or(oSys.nInType));
   const Entry entry = MakeEntry(text, kind, xChar, nLine, nLineStart, nPos, lInvalidChar, cReason, cursor);
   const ReportWriter writer(ReportFormOf(oSys.nErrType));
   oSys.cErrBuff += writer.Form() == ReportForm::kRtf ? RtfEntry(oSys, writer, entry) : TextEntry(writer, entry);
@@ -317,7 +317,7 @@ void ReportWriter::AppendChar(std::string& out, int64_t code) const {
   const bool isChar = tessaron::ISUNICHAR(code);
   switch (form_) {
     case ReportForm::kAnsi:
-      out += isChar ? static_cast<char>(tessaron::UNITOANSICODE(code, &toAnsi_, true)) : '?';
+      out += isChar ? static_cast<char>(tessaron::UNITOANSICODE(code, &*toAnsi_, true)) : '?';
       break;
     case ReportForm::kUtf8:
       tessaron::AppendU8Char(out, isChar ? code : tessaron::kReplacementChar);
