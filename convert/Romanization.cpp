@@ -107,7 +107,7 @@ void KEY2ASCII(Sys& oSys) {
   run.SetOutput(FILE_ASCII, false, "Ansi");
   const AsciiFormTable table = KEY2ASCIICHARS();
   oSys.cOutBuff = ConvertBytes(run, [&](std::string_view bytes, BadCharacterReporter& reporter) {
-    return OstrivalToAsciiRomanization(bytes, table, oSys.nTranType - 1, oSys.lKeyCType, reporter);
+    return OstrivalToAsciiRomanization(bytes, table, oSys.nTranType - 1, oSys.lKeyCType, reporter, OutputDrain(oSys));
   });
   run.Completed();
 }
@@ -118,7 +118,7 @@ void ASCII2KEY(Sys& oSys) {
   run.SetOutput(FILE_ASCII, false, "Ansi");
   const AsciiSchemeMap map = AsciiSchemeMapOf(ASCII2KEYCHARS(), oSys.nScheType - 1);
   oSys.cOutBuff = ConvertBytes(run, [&](std::string_view bytes, BadCharacterReporter& reporter) {
-    return AsciiRomanizationToOstrival(bytes, map, oSys.lKeyCType, reporter);
+    return AsciiRomanizationToOstrival(bytes, map, oSys.lKeyCType, reporter, OutputDrain(oSys));
   });
   run.Completed();
 }

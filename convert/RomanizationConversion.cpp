@@ -1,8 +1,10 @@
 #include "RomanizationConversion.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <optional>
 #include <string>
@@ -50,6 +52,46 @@ class ByteScan {
   BadCharacterReporter& reporter_;
   LineTracker place_;
 };
+
+// Short texts kept one after another with room after the last, so that any
+// of them can be written as one fixed-size store (PutPadded). Views of them
+// are taken once all are added.
+class PaddedTexts {
+ public:
+  static constexpr std::size_t kRoom = 8;
+
+  PaddedTexts() : texts_(kRoom, '\0') {}
+
+  // Adds a text; returns where it starts.
+  uint32_t Add(std::string_view text) {
+    const std::size_t offset = texts_.size() - kRoom;
+    texts_.insert(offset, text);
+    return static_cast<uint32_t>(offset);
+  }
+
+  std::string_view View(uint32_t offset, std::size_t bytes) const { return {texts_.data() + offset, bytes}; }
+
+ private:
+  std::string texts_;
+};
+
+// Writes a text of a PaddedTexts: a short one as one fixed-size store with
+// the bytes past it taken back, so that its length steers no branch.
+[[gnu::always_inline]] inline void PutPadded(tessaron::ChunkedText& output, std::string_view text) {
+  static_assert(PaddedTexts::kRoom == 8);
+  if (text.size() <= PaddedTexts::kRoom) [[likely]] {
+    uint64_t bytes = 0;
+    std::memcpy(&bytes, text.data(), sizeof bytes);
+    // Parts of one value, in memory order: the compiler stores them at once.
+    const auto byte = [bytes](int i) {
+      return static_cast<char>(std::endian::native == std::endian::little ? bytes >> (8 * i) : bytes >> (56 - 8 * i));
+    };
+    output.Put(byte(0), byte(1), byte(2), byte(3), byte(4), byte(5), byte(6), byte(7));
+    output.DropBack(PaddedTexts::kRoom - text.size());
+    return;
+  }
+  output.Append(text);
+}
 
 // ---- Ostrival to a Unicode romanization -------------------------------------------
 
@@ -155,6 +197,10 @@ class RomanSteps {
     bool wordStartAfter = false;  // the word start after them (kWrite)
     bool endsLine = false;
     uint32_t first = 0;           // the first code in codes_; kWriteAtWordStart: c1, then c2
+    uint32_t text = 0;            // where its UTF-16LE text starts in texts_ (kWriteAtWordStart: c1's)
+    uint8_t textBytes = 0;
+    uint32_t otherText = 0;       // kWriteAtWordStart: c2's text
+    uint8_t otherTextBytes = 0;
   };
 
   explicit RomanSteps(const RomanTable& table) {
@@ -164,10 +210,11 @@ class RomanSteps {
       steps_.push_back(StepOf(text, row));
       Measure(text.size(), steps_.back().first);
     }
+    for (Step& step : steps_) AddTexts(step);
   }
 
   const Step& At(std::size_t position) const { return steps_[position]; }
-  CodePoint Code(uint32_t index) const { return codes_[index]; }
+  std::string_view Text(uint32_t offset, uint8_t bytes) const { return texts_.View(offset, bytes); }
 
   // The most UTF-16 bytes a step writes for each byte of its key, at least
   // the two of a copied or reported byte.
@@ -218,8 +265,26 @@ class RomanSteps {
     mostBytesPerKeyByte_ = std::max(mostBytesPerKeyByte_, (bytes + keyBytes - 1) / keyBytes);
   }
 
+  // The UTF-16LE text of a step's codes, as the output writer encodes them.
+  void AddTexts(Step& step) {
+    if (step.kind == kWrite) {
+      step.text = AddText(step.first, step.count, step.textBytes);
+    } else if (step.kind == kWriteAtWordStart) {
+      step.text = AddText(step.first, 1, step.textBytes);
+      step.otherText = AddText(step.first + 1, 1, step.otherTextBytes);
+    }
+  }
+  uint32_t AddText(uint32_t first, uint32_t count, uint8_t& bytes) {
+    tessaron::Utf16LeWriter writer(0);
+    for (uint32_t i = first; i < first + count; ++i) writer.Put(codes_[i]);
+    const std::string text = writer.Take();
+    bytes = static_cast<uint8_t>(text.size());
+    return texts_.Add(text);
+  }
+
   std::vector<Step> steps_;
   std::vector<CodePoint> codes_;
+  PaddedTexts texts_;
   std::size_t mostBytesPerKeyByte_ = 2;
 };
 
@@ -246,11 +311,15 @@ class UnicodeRomanizationStepWriter {
       const RomanSteps::Step& step = steps_.At(hit.position);
       offset += hit.length;
       if (step.kind == RomanSteps::kWrite) [[likely]] {
-        for (uint32_t i = step.first; i < step.first + step.count; ++i) output_.Put(steps_.Code(i));
+        PutText(step.text, step.textBytes);
         wordStart_ = step.wordStartAfter;
         if (step.endsLine) scan_.Place().EndAt(static_cast<int64_t>(offset));
       } else if (step.kind == RomanSteps::kWriteAtWordStart) {
-        output_.Put(steps_.Code(wordStart_ ? step.first : step.first + 1));
+        if (wordStart_) {
+          PutText(step.text, step.textBytes);
+        } else {
+          PutText(step.otherText, step.otherTextBytes);
+        }
         wordStart_ = false;
       } else {
         CopyOrReport(input.substr(offset - hit.length, hit.length), offset - hit.length, false);
@@ -264,17 +333,22 @@ class UnicodeRomanizationStepWriter {
   // start stays as it was.
   [[gnu::noinline]] void CopyOrReport(std::string_view key, std::size_t offset, bool invalid) {
     if (copy_) {
-      for (const char byte : key) output_.Put(ByteCode(byte));
+      for (const char byte : key) PutByteUnit(byte);
       return;
     }
     const std::string mark = scan_.Report(key, offset, invalid);
-    if (!mark.empty()) output_.Put(ByteCode(mark.front()));
+    if (!mark.empty()) PutByteUnit(mark.front());
   }
+
+  // The unit of a byte's value.
+  void PutByteUnit(char byte) { output_.Put(byte, '\0'); }
+
+  void PutText(uint32_t offset, uint8_t bytes) { PutPadded(output_, steps_.Text(offset, bytes)); }
 
   ByteScan scan_;
   const RomanSteps steps_;
   const bool copy_;
-  tessaron::Utf16LeWriter output_;
+  tessaron::ChunkedText output_;
   bool wordStart_ = true;
 };
 
@@ -374,7 +448,8 @@ class ReverseNodes {
     uint32_t slot = first;
     for (const auto& [key, row] : followers) {
       const CodePoint code = std::get<CodePoint>(key);
-      const uint32_t child = Add(kUntransformable, row, row.action == kFollowerReplace ? row.token : std::nullopt, true);
+      const std::optional<std::string>& token = row.action == kFollowerReplace ? row.token : std::nullopt;
+      const uint32_t child = Add(kUntransformable, row, token, true);
       followers_[slot++] = {code, child};
       Node& node = nodes_[index];
       node.lowestFollower = slot == first + 1 ? code : std::min(node.lowestFollower, code);
@@ -482,25 +557,129 @@ class UnicodeRomanizationReader {
   int64_t lineStart_ = 1;
 };
 
+// The same by the rules alone, through the table's own follower maps: the
+// reference that the reader above must match.
+class UnicodeRomanizationRuleReader {
+ public:
+  UnicodeRomanizationRuleReader(const CodeStream& codes, const ReverseTable& table, bool copy,
+                            BadCharacterReporter& reporter)
+      : codes_(codes), table_(table), index_(table), copy_(copy), reporter_(reporter) {}
+
+  std::string Convert() {
+    for (std::size_t i = 0; codes_.Has(i); ++i) i = Read(i);
+    return std::move(output_);
+  }
+
+ private:
+  // Reads the code at the 0-based index i with what follows it; returns the
+  // index of the last code consumed.
+  std::size_t Read(std::size_t i) {
+    const CodePoint code = codes_[i];
+    if (code < 0) {
+      Report(code, i, true);
+      return i;
+    }
+    const std::optional<std::size_t> found = index_.Find(code);
+    if (!found) {
+      CopyOrReport(code, i);
+      return i;
+    }
+    const ReverseRow& row = table_.valueAt(*found);
+    const std::string self(1, CharacterByte(code));
+    std::size_t last = i;
+    switch (row.action) {
+      case kReverseNoBase: {
+        const std::optional<std::string> token = Resolve(std::nullopt, row.followers, last);
+        if (token && !token->empty()) {
+          output_ += *token;
+        } else {
+          CopyOrReport(code, i);
+        }
+        break;
+      }
+      case kReverseCopy: output_ += self; break;
+      case kReverseSelf: output_ += *Resolve(self, row.followers, last); break;
+      case kReverseCapital: output_ += *Resolve(std::string{'+', AsciiLower(self[0])}, row.followers, last); break;
+      case kReverseToken: output_ += *Resolve(row.token, row.followers, last); break;
+      case kReverseNothing: break;
+      case kReverseLineBreak:
+        output_ += *Resolve(row.token, row.followers, last);
+        ++line_;
+        lineStart_ = static_cast<int64_t>(last) + 2;
+        break;
+      default: CopyOrReport(code, i); break;
+    }
+    return last;
+  }
+
+  // The token of a character and the codes after it that its follower maps
+  // list: each level that lists the next code consumes it (a kept code
+  // stays consumed even when nothing further follows); the first level that
+  // does not list it leaves it for the main loop.
+  std::optional<std::string> Resolve(std::optional<std::string> base, const KeyedMap<ReverseRow>& followers,
+                                     std::size_t& last) const {
+    const KeyedMap<ReverseRow>* next = &followers;
+    while (!next->empty() && codes_.Has(last + 1)) {
+      const ReverseRow* row = next->find(codes_[last + 1]);
+      if (row == nullptr) break;
+      ++last;
+      if (row->action == kFollowerAbsorb) break;
+      if (row->action == kFollowerReplace) base = row->token;
+      next = &row->followers;
+    }
+    return base;
+  }
+
+  void CopyOrReport(CodePoint code, std::size_t i) {
+    if (copy_) {
+      output_ += CharacterByte(code);
+    } else {
+      Report(code, i, false);
+    }
+  }
+
+  void Report(CodePoint code, std::size_t i, bool invalid) {
+    output_ += reporter_.Report({code, line_, lineStart_, static_cast<int64_t>(i) + 1, invalid});
+  }
+
+  const CodeStream& codes_;
+  const ReverseTable& table_;
+  const CodePointIndex index_;
+  const bool copy_;
+  BadCharacterReporter& reporter_;
+  std::string output_;
+  int64_t line_ = 1;
+  int64_t lineStart_ = 1;
+};
+
 // ---- Ostrival to and from an ASCII romanization ---------------------------------------
 
 // A keyed table's replacement texts by table position, resolved once per
 // run: absent where the row has none.
 struct Replacement {
-  std::string_view text;
+  std::string_view text;  // in Replacements::texts
   bool present = false;
   bool endsLine = false;
 };
 
+struct Replacements {
+  PaddedTexts texts;
+  std::vector<Replacement> rows;
+};
+
 template <class Table, class ReplacementOf>
-std::vector<Replacement> ReplacementsOf(const Table& table, ReplacementOf replacementOf) {
-  std::vector<Replacement> replacements;
-  replacements.reserve(table.size());
+void AddReplacements(const Table& table, ReplacementOf replacementOf, Replacements& replacements) {
+  std::vector<uint32_t> offsets;
   for (const auto& entry : table) {
     const std::optional<std::string>& text = replacementOf(entry.second);
-    replacements.push_back(text ? Replacement{*text, true, *text == "\r\n"} : Replacement{});
+    offsets.push_back(text ? replacements.texts.Add(*text) : 0);
+    replacements.rows.push_back(text ? Replacement{*text, true, *text == "\r\n"} : Replacement{});
   }
-  return replacements;
+  // Each text as the copy kept with room after it.
+  for (std::size_t i = 0; i < offsets.size(); ++i) {
+    Replacement& row = replacements.rows[i];
+    if (row.present) row.text = replacements.texts.View(offsets[i], row.text.size());
+  }
 }
 
 // The most bytes written for one byte of input: a replacement and the
@@ -520,14 +699,18 @@ std::size_t MostBytesPerKeyByte(const Table& table, const std::vector<Replacemen
 
 // Rewrites a byte text token by token through a keyed table whose rows give
 // each key its replacement text (nil: none). `Append` writes a replacement
-// to the output text, with at most `separatorBytes` before it.
+// to the output text, with at most `separatorBytes` before it. With `drain`,
+// the text goes there as it grows and only its rest is returned.
 template <class Table, class ReplacementOf, class Append>
 std::string RewriteTokens(std::string_view input, const Table& table, ReplacementOf replacementOf, bool copy,
                           bool unknownInvalid, BadCharacterReporter& reporter, std::size_t separatorBytes,
-                          Append append) {
+                          Append append, const tessaron::TextDrain* drain) {
   ByteScan scan(input, table, reporter);
-  const std::vector<Replacement> replacements = ReplacementsOf(table, replacementOf);
+  Replacements resolved;
+  AddReplacements(table, replacementOf, resolved);
+  const std::vector<Replacement>& replacements = resolved.rows;
   tessaron::ChunkedText output(MostBytesPerKeyByte(table, replacements, separatorBytes) * input.size());
+  output.DrainTo(drain);
   const auto copyOrReport = [&](std::string_view bytes, std::size_t offset, bool invalid) {
     if (copy) {
       output.Append(bytes);
@@ -571,25 +754,32 @@ std::string UnicodeRomanizationToOstrival(const CodeStream& codes, const Reverse
   return UnicodeRomanizationReader(codes, table, copy, reporter, drain).Convert();
 }
 
+std::string UnicodeRomanizationToOstrivalByRules(const CodeStream& codes, const ReverseTable& table, bool copy,
+                                                 BadCharacterReporter& reporter) {
+  return UnicodeRomanizationRuleReader(codes, table, copy, reporter).Convert();
+}
+
 std::string OstrivalToAsciiRomanization(std::string_view ostrival, const AsciiFormTable& table, int scheme, bool copy,
-                                        BadCharacterReporter& reporter) {
+                                        BadCharacterReporter& reporter, const tessaron::TextDrain* drain) {
   const auto form = [scheme](const AsciiForms& forms) -> const std::optional<std::string>& {
     return forms[static_cast<std::size_t>(scheme)];
   };
-  const auto append = [](tessaron::ChunkedText& output, std::string_view text) { AppendShort(output, text); };
-  return RewriteTokens(ostrival, table, form, copy, true, reporter, 0, append);
+  const auto append = [](tessaron::ChunkedText& output, std::string_view text) { PutPadded(output, text); };
+  return RewriteTokens(ostrival, table, form, copy, true, reporter, 0, append, drain);
 }
 
 std::string AsciiRomanizationToOstrival(std::string_view text, const AsciiSchemeMap& map, bool copy,
-                                        BadCharacterReporter& reporter) {
+                                        BadCharacterReporter& reporter, const tessaron::TextDrain* drain) {
   const SeparatorRule separator = OstrivalSeparatorRule();
   const auto token = [](const std::optional<std::string>& value) -> const std::optional<std::string>& {
     return value;
   };
+  // The separator rule of KEYAPPEND, with the piece written as one store.
   const auto append = [&separator](tessaron::ChunkedText& output, std::string_view piece) {
-    KEYAPPEND(output, piece, separator);
+    AppendShort(output, separator.Between(output.Last(), piece));
+    PutPadded(output, piece);
   };
-  return RewriteTokens(text, map, token, copy, false, reporter, 1, append);
+  return RewriteTokens(text, map, token, copy, false, reporter, 1, append, drain);
 }
 
 }  // namespace veltrana

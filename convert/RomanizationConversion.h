@@ -59,19 +59,24 @@ std::string OstrivalToUnicodeRomanizationByRules(std::string_view ostrival, cons
 // text goes there as it grows and only its rest is returned.
 std::string UnicodeRomanizationToOstrival(const CodeStream& codes, const ReverseTable& table, bool copy,
                                           BadCharacterReporter& reporter, const tessaron::TextDrain* drain = nullptr);
+// The same by the rules alone, through the table's follower maps: the
+// reference that the conversion above must match.
+std::string UnicodeRomanizationToOstrivalByRules(const CodeStream& codes, const ReverseTable& table, bool copy,
+                                                 BadCharacterReporter& reporter);
 
 // Ostrival bytes to the ASCII romanization `scheme` (an AsciiScheme). A key
 // without a form in the scheme and a byte that starts no key are invalid;
-// with `copy` on their bytes are copied.
+// with `copy` on their bytes are copied. With `drain`, the text goes there as
+// it grows and only its rest is returned.
 std::string OstrivalToAsciiRomanization(std::string_view ostrival, const AsciiFormTable& table, int scheme, bool copy,
-                                        BadCharacterReporter& reporter);
+                                        BadCharacterReporter& reporter, const tessaron::TextDrain* drain = nullptr);
 
 // ASCII romanization bytes to Ostrival, read through the scheme's map
 // (AsciiSchemeMapOf). The tokens are joined by the Ostrival separator rule,
 // so that two that meet never read back as a third. A form without a token
 // is untransformable, a byte that starts no form invalid; with `copy` on
-// their bytes are copied.
+// their bytes are copied. With `drain`, as above.
 std::string AsciiRomanizationToOstrival(std::string_view text, const AsciiSchemeMap& map, bool copy,
-                                        BadCharacterReporter& reporter);
+                                        BadCharacterReporter& reporter, const tessaron::TextDrain* drain = nullptr);
 
 }  // namespace veltrana
