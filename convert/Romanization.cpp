@@ -41,23 +41,25 @@ const Row& Selected(const std::array<Row, N>& rows, int selector) {
 }
 
 // Hands the bad characters that a romanization core finds to the run's
-// report, and hands back the mark that the report gives for each.
+// report, and hands back the mark that the report gives for each. The marks
+// are caught for the reporter's whole life: only its reports write any.
 class MarkingRunReporter final : public BadCharacterReporter {
  public:
-  MarkingRunReporter(const RoutineRun& run, BadCharacters& bad) : run_(run), bad_(bad) {}
+  MarkingRunReporter(const RoutineRun& run, BadCharacters& bad)
+      : bad_(bad), binding_(run.BindErrorMark([this](const std::string& text) { mark_ += text; })) {}
 
   std::string Report(const BadCharacter& bad) override {
-    std::string mark;
-    const auto binding = run_.BindErrorMark([&mark](const std::string& text) { mark += text; });
+    mark_.clear();
     const ErrorChar character =
         std::visit([](auto value) { return ErrorChar{value}; }, bad.character);
     bad_.ReportAt(character, bad.line, bad.lineStart, bad.position, bad.invalid);
-    return mark;
+    return mark_;
   }
 
  private:
-  const RoutineRun& run_;
   BadCharacters& bad_;
+  std::string mark_;
+  const RoutineRun::ErrorMarkBinding binding_;
 };
 
 // A run over cInBuff's bytes, Ostrival or ASCII romanization: `convert`

@@ -1,8 +1,11 @@
 #include "RomanizationConversion.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +26,8 @@ bool IsAsciiLetter(CodePoint code) { return (code >= 'a' && code <= 'z') || (cod
 char AsciiUpper(char byte) { return byte >= 'a' && byte <= 'z' ? static_cast<char>(byte - 'a' + 'A') : byte; }
 char AsciiLower(char byte) { return byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte - 'A' + 'a') : byte; }
 CodePoint ByteCode(char byte) { return static_cast<unsigned char>(byte); }
+// The byte of a code up to 127, else 0x00.
+char CharacterByte(CodePoint code) { return code >= 0 && code <= 127 ? static_cast<char>(code) : '\0'; }
 
 // What the byte scans share: the input, its longest-match lookup, the line
 // and the report of a bad token.
@@ -47,6 +52,46 @@ class ByteScan {
   BadCharacterReporter& reporter_;
   LineTracker place_;
 };
+
+// Short texts kept one after another with room after the last, so that any
+// of them can be written as one fixed-size store (PutPadded). Views of them
+// are taken once all are added.
+class PaddedTexts {
+ public:
+  static constexpr std::size_t kRoom = 8;
+
+  PaddedTexts() : texts_(kRoom, '\0') {}
+
+  // Adds a text; returns where it starts.
+  uint32_t Add(std::string_view text) {
+    const std::size_t offset = texts_.size() - kRoom;
+    texts_.insert(offset, text);
+    return static_cast<uint32_t>(offset);
+  }
+
+  std::string_view View(uint32_t offset, std::size_t bytes) const { return {texts_.data() + offset, bytes}; }
+
+ private:
+  std::string texts_;
+};
+
+// Writes a text of a PaddedTexts: a short one as one fixed-size store with
+// the bytes past it taken back, so that its length steers no branch.
+[[gnu::always_inline]] inline void PutPadded(tessaron::ChunkedText& output, std::string_view text) {
+  static_assert(PaddedTexts::kRoom == 8);
+  if (text.size() <= PaddedTexts::kRoom) [[likely]] {
+    uint64_t bytes = 0;
+    std::memcpy(&bytes, text.data(), sizeof bytes);
+    // Parts of one value, in memory order: the compiler stores them at once.
+    const auto byte = [bytes](int i) {
+      return static_cast<char>(std::endian::native == std::endian::little ? bytes >> (8 * i) : bytes >> (56 - 8 * i));
+    };
+    output.Put(byte(0), byte(1), byte(2), byte(3), byte(4), byte(5), byte(6), byte(7));
+    output.DropBack(PaddedTexts::kRoom - text.size());
+    return;
+  }
+  output.Append(text);
+}
 
 // ---- Ostrival to a Unicode romanization -------------------------------------------
 
@@ -152,6 +197,10 @@ class RomanSteps {
     bool wordStartAfter = false;  // the word start after them (kWrite)
     bool endsLine = false;
     uint32_t first = 0;           // the first code in codes_; kWriteAtWordStart: c1, then c2
+    uint32_t text = 0;            // where its UTF-16LE text starts in texts_ (kWriteAtWordStart: c1's)
+    uint8_t textBytes = 0;
+    uint32_t otherText = 0;       // kWriteAtWordStart: c2's text
+    uint8_t otherTextBytes = 0;
   };
 
   explicit RomanSteps(const RomanTable& table) {
@@ -161,10 +210,11 @@ class RomanSteps {
       steps_.push_back(StepOf(text, row));
       Measure(text.size(), steps_.back().first);
     }
+    for (Step& step : steps_) AddTexts(step);
   }
 
   const Step& At(std::size_t position) const { return steps_[position]; }
-  CodePoint Code(uint32_t index) const { return codes_[index]; }
+  std::string_view Text(uint32_t offset, uint8_t bytes) const { return texts_.View(offset, bytes); }
 
   // The most UTF-16 bytes a step writes for each byte of its key, at least
   // the two of a copied or reported byte.
@@ -215,8 +265,26 @@ class RomanSteps {
     mostBytesPerKeyByte_ = std::max(mostBytesPerKeyByte_, (bytes + keyBytes - 1) / keyBytes);
   }
 
+  // The UTF-16LE text of a step's codes, as the output writer encodes them.
+  void AddTexts(Step& step) {
+    if (step.kind == kWrite) {
+      step.text = AddText(step.first, step.count, step.textBytes);
+    } else if (step.kind == kWriteAtWordStart) {
+      step.text = AddText(step.first, 1, step.textBytes);
+      step.otherText = AddText(step.first + 1, 1, step.otherTextBytes);
+    }
+  }
+  uint32_t AddText(uint32_t first, uint32_t count, uint8_t& bytes) {
+    tessaron::Utf16LeWriter writer(0);
+    for (uint32_t i = first; i < first + count; ++i) writer.Put(codes_[i]);
+    const std::string text = writer.Take();
+    bytes = static_cast<uint8_t>(text.size());
+    return texts_.Add(text);
+  }
+
   std::vector<Step> steps_;
   std::vector<CodePoint> codes_;
+  PaddedTexts texts_;
   std::size_t mostBytesPerKeyByte_ = 2;
 };
 
@@ -243,11 +311,15 @@ class UnicodeRomanizationStepWriter {
       const RomanSteps::Step& step = steps_.At(hit.position);
       offset += hit.length;
       if (step.kind == RomanSteps::kWrite) [[likely]] {
-        for (uint32_t i = step.first; i < step.first + step.count; ++i) output_.Put(steps_.Code(i));
+        PutText(step.text, step.textBytes);
         wordStart_ = step.wordStartAfter;
         if (step.endsLine) scan_.Place().EndAt(static_cast<int64_t>(offset));
       } else if (step.kind == RomanSteps::kWriteAtWordStart) {
-        output_.Put(steps_.Code(wordStart_ ? step.first : step.first + 1));
+        if (wordStart_) {
+          PutText(step.text, step.textBytes);
+        } else {
+          PutText(step.otherText, step.otherTextBytes);
+        }
         wordStart_ = false;
       } else {
         CopyOrReport(input.substr(offset - hit.length, hit.length), offset - hit.length, false);
@@ -261,33 +333,240 @@ class UnicodeRomanizationStepWriter {
   // start stays as it was.
   [[gnu::noinline]] void CopyOrReport(std::string_view key, std::size_t offset, bool invalid) {
     if (copy_) {
-      for (const char byte : key) output_.Put(ByteCode(byte));
+      for (const char byte : key) PutByteUnit(byte);
       return;
     }
     const std::string mark = scan_.Report(key, offset, invalid);
-    if (!mark.empty()) output_.Put(ByteCode(mark.front()));
+    if (!mark.empty()) PutByteUnit(mark.front());
   }
+
+  // The unit of a byte's value.
+  void PutByteUnit(char byte) { output_.Put(byte, '\0'); }
+
+  void PutText(uint32_t offset, uint8_t bytes) { PutPadded(output_, steps_.Text(offset, bytes)); }
 
   ByteScan scan_;
   const RomanSteps steps_;
   const bool copy_;
-  tessaron::Utf16LeWriter output_;
+  tessaron::ChunkedText output_;
   bool wordStart_ = true;
 };
 
 // ---- A Unicode romanization to Ostrival -------------------------------------------
 
+// A reverse table resolved once per run into flat nodes: each row with the
+// token it stands for (at the top level, the one its action names) and its
+// followers side by side in one list; the top level indexed by code.
+class ReverseNodes {
+ public:
+  static constexpr uint32_t kNone = UINT32_MAX;
+  // What a top-level row does: writes its resolved token (copy, self,
+  // capital, token and nothing rows), writes a follower sequence's token
+  // (no base), ends a line, or stands for an untransformable character.
+  enum Kind : uint8_t { kWriteToken, kNoBase, kLineBreak, kUntransformable };
+  struct Node {
+    Kind kind = kUntransformable;
+    int action = 0;  // the follower action below the top level
+    bool hasToken = false;
+    std::string_view token;
+    uint32_t firstFollower = 0;  // in followers_
+    uint32_t followerCount = 0;
+    CodePoint lowestFollower = 0;
+    CodePoint highestFollower = -1;
+  };
+
+  explicit ReverseNodes(const ReverseTable& table) {
+    CodePoint highest = -1;
+    for (const auto& entry : table) highest = std::max(highest, std::get<CodePoint>(entry.first));
+    topOf_.assign(static_cast<std::size_t>(highest + 1), kNone);
+    for (const auto& [key, row] : table) {
+      const CodePoint code = std::get<CodePoint>(key);
+      topOf_[static_cast<std::size_t>(code)] = AddTop(code, row);
+    }
+  }
+
+  // The node of a top-level code; null for a code without a row.
+  const Node* Top(CodePoint code) const {
+    if (code < 0 || static_cast<std::size_t>(code) >= topOf_.size()) return nullptr;
+    const uint32_t node = topOf_[static_cast<std::size_t>(code)];
+    return node == kNone ? nullptr : &nodes_[node];
+  }
+
+  // The follower of `node` for the next code; null when it lists none.
+  const Node* Follower(const Node& node, CodePoint code) const {
+    if (code < node.lowestFollower || code > node.highestFollower) return nullptr;
+    for (uint32_t i = node.firstFollower; i < node.firstFollower + node.followerCount; ++i) {
+      if (followers_[i].code == code) return &nodes_[followers_[i].node];
+    }
+    return nullptr;
+  }
+
+  // Bytes of the longest token.
+  std::size_t LongestToken() const { return longestToken_; }
+
+ private:
+  struct FollowerEntry {
+    CodePoint code;
+    uint32_t node;
+  };
+
+  uint32_t AddTop(CodePoint code, const ReverseRow& row) {
+    const char self = CharacterByte(code);
+    switch (row.action) {
+      case kReverseNoBase: return Add(kNoBase, row, std::nullopt, true);
+      case kReverseCopy: return Add(kWriteToken, row, std::string(1, self), false);
+      case kReverseSelf: return Add(kWriteToken, row, std::string(1, self), true);
+      case kReverseCapital: return Add(kWriteToken, row, std::string{'+', AsciiLower(self)}, true);
+      case kReverseToken: return Add(kWriteToken, row, row.token, true);
+      case kReverseNothing: return Add(kWriteToken, row, std::nullopt, false);
+      case kReverseLineBreak: return Add(kLineBreak, row, row.token, true);
+      default: return Add(kUntransformable, row, std::nullopt, false);
+    }
+  }
+
+  // A node with its token and, where they are looked at, its followers.
+  uint32_t Add(Kind kind, const ReverseRow& row, const std::optional<std::string>& token, bool withFollowers) {
+    const auto index = static_cast<uint32_t>(nodes_.size());
+    Node node;
+    node.kind = kind;
+    node.action = row.action;
+    node.hasToken = token.has_value();
+    if (token) {
+      node.token = tokens_.emplace_back(*token);
+      longestToken_ = std::max(longestToken_, token->size());
+    }
+    nodes_.push_back(node);
+    if (withFollowers) AddFollowers(index, row.followers);
+    return index;
+  }
+
+  void AddFollowers(uint32_t index, const KeyedMap<ReverseRow>& followers) {
+    const auto first = static_cast<uint32_t>(followers_.size());
+    followers_.resize(first + followers.size());
+    nodes_[index].firstFollower = first;
+    nodes_[index].followerCount = static_cast<uint32_t>(followers.size());
+    uint32_t slot = first;
+    for (const auto& [key, row] : followers) {
+      const CodePoint code = std::get<CodePoint>(key);
+      const std::optional<std::string>& token = row.action == kFollowerReplace ? row.token : std::nullopt;
+      const uint32_t child = Add(kUntransformable, row, token, true);
+      followers_[slot++] = {code, child};
+      Node& node = nodes_[index];
+      node.lowestFollower = slot == first + 1 ? code : std::min(node.lowestFollower, code);
+      node.highestFollower = std::max(node.highestFollower, code);
+    }
+  }
+
+  std::vector<uint32_t> topOf_;
+  std::vector<Node> nodes_;
+  std::vector<FollowerEntry> followers_;
+  std::deque<std::string> tokens_;  // which stay in place as it grows
+  std::size_t longestToken_ = 1;
+};
+
 class UnicodeRomanizationReader {
  public:
   UnicodeRomanizationReader(const CodeStream& codes, const ReverseTable& table, bool copy,
                             BadCharacterReporter& reporter, const tessaron::TextDrain* drain)
-      : codes_(codes), table_(table), index_(table), copy_(copy), reporter_(reporter), drain_(drain) {}
+      : codes_(codes),
+        nodes_(table),
+        copy_(copy),
+        reporter_(reporter),
+        output_(nodes_.LongestToken() * codes.MostCodes()) {
+    output_.DrainTo(drain);
+  }
 
   std::string Convert() {
-    for (std::size_t i = 0; codes_.Has(i); ++i) {
-      i = Read(i);
-      if (drain_ && output_.size() >= kDrainFrom) [[unlikely]] Drain();
+    for (std::size_t i = 0; codes_.Has(i); ++i) i = Read(i);
+    return output_.Take();
+  }
+
+ private:
+  using Node = ReverseNodes::Node;
+
+  // Reads the code at the 0-based index i with what follows it; returns the
+  // index of the last code consumed.
+  std::size_t Read(std::size_t i) {
+    const CodePoint code = codes_[i];
+    const Node* node = nodes_.Top(code);
+    if (node == nullptr || node->kind == ReverseNodes::kUntransformable) [[unlikely]] {
+      if (code < 0) {
+        Report(code, i, true);
+      } else {
+        CopyOrReport(code, i);
+      }
+      return i;
     }
+    std::size_t last = i;
+    const Node* token = Resolve(*node, last);
+    if (node->kind == ReverseNodes::kWriteToken) [[likely]] {
+      Put(token);
+    } else if (node->kind == ReverseNodes::kLineBreak) {
+      Put(token);
+      ++line_;
+      lineStart_ = static_cast<int64_t>(last) + 2;
+    } else if (token != nullptr && !token->token.empty()) {  // no base: a follower sequence's token
+      Put(*token);
+    } else {
+      CopyOrReport(code, i);
+    }
+    return last;
+  }
+
+  // The node whose token stands for a character and the codes after it that
+  // its followers list (null: no token): each level that lists the next code
+  // consumes it (a kept code stays consumed even when nothing further
+  // follows); the first level that does not list it leaves it for the main
+  // loop.
+  const Node* Resolve(const Node& top, std::size_t& last) const {
+    const Node* token = top.hasToken ? &top : nullptr;
+    for (const Node* level = &top; level->followerCount != 0 && codes_.Has(last + 1);) {
+      const Node* next = nodes_.Follower(*level, codes_[last + 1]);
+      if (next == nullptr) break;
+      ++last;
+      if (next->action == kFollowerAbsorb) break;
+      if (next->action == kFollowerReplace) token = next->hasToken ? next : nullptr;
+      level = next;
+    }
+    return token;
+  }
+
+  void Put(const Node* token) {
+    if (token != nullptr) Put(*token);
+  }
+  void Put(const Node& token) { AppendShort(output_, token.token); }
+
+  void CopyOrReport(CodePoint code, std::size_t i) {
+    if (copy_) {
+      output_.Put(CharacterByte(code));
+    } else {
+      Report(code, i, false);
+    }
+  }
+
+  [[gnu::noinline]] void Report(CodePoint code, std::size_t i, bool invalid) {
+    output_.Append(reporter_.Report({code, line_, lineStart_, static_cast<int64_t>(i) + 1, invalid}));
+  }
+
+  const CodeStream& codes_;
+  const ReverseNodes nodes_;
+  const bool copy_;
+  BadCharacterReporter& reporter_;
+  tessaron::ChunkedText output_;
+  int64_t line_ = 1;
+  int64_t lineStart_ = 1;
+};
+
+// The same by the rules alone, through the table's own follower maps: the
+// reference that the reader above must match.
+class UnicodeRomanizationRuleReader {
+ public:
+  UnicodeRomanizationRuleReader(const CodeStream& codes, const ReverseTable& table, bool copy,
+                            BadCharacterReporter& reporter)
+      : codes_(codes), table_(table), index_(table), copy_(copy), reporter_(reporter) {}
+
+  std::string Convert() {
+    for (std::size_t i = 0; codes_.Has(i); ++i) i = Read(i);
     return std::move(output_);
   }
 
@@ -351,9 +630,6 @@ class UnicodeRomanizationReader {
     return base;
   }
 
-  // The byte of a code up to 127, else 0x00.
-  static char CharacterByte(CodePoint code) { return code >= 0 && code <= 127 ? static_cast<char>(code) : '\0'; }
-
   void CopyOrReport(CodePoint code, std::size_t i) {
     if (copy_) {
       output_ += CharacterByte(code);
@@ -366,20 +642,11 @@ class UnicodeRomanizationReader {
     output_ += reporter_.Report({code, line_, lineStart_, static_cast<int64_t>(i) + 1, invalid});
   }
 
-  // The output written so far goes to the drain.
-  [[gnu::noinline]] void Drain() {
-    (*drain_)(output_);
-    output_.clear();
-  }
-
-  static constexpr std::size_t kDrainFrom = std::size_t{1} << 20;
-
   const CodeStream& codes_;
   const ReverseTable& table_;
   const CodePointIndex index_;
   const bool copy_;
   BadCharacterReporter& reporter_;
-  const tessaron::TextDrain* drain_;
   std::string output_;
   int64_t line_ = 1;
   int64_t lineStart_ = 1;
@@ -390,20 +657,29 @@ class UnicodeRomanizationReader {
 // A keyed table's replacement texts by table position, resolved once per
 // run: absent where the row has none.
 struct Replacement {
-  std::string_view text;
+  std::string_view text;  // in Replacements::texts
   bool present = false;
   bool endsLine = false;
 };
 
+struct Replacements {
+  PaddedTexts texts;
+  std::vector<Replacement> rows;
+};
+
 template <class Table, class ReplacementOf>
-std::vector<Replacement> ReplacementsOf(const Table& table, ReplacementOf replacementOf) {
-  std::vector<Replacement> replacements;
-  replacements.reserve(table.size());
+void AddReplacements(const Table& table, ReplacementOf replacementOf, Replacements& replacements) {
+  std::vector<uint32_t> offsets;
   for (const auto& entry : table) {
     const std::optional<std::string>& text = replacementOf(entry.second);
-    replacements.push_back(text ? Replacement{*text, true, *text == "\r\n"} : Replacement{});
+    offsets.push_back(text ? replacements.texts.Add(*text) : 0);
+    replacements.rows.push_back(text ? Replacement{*text, true, *text == "\r\n"} : Replacement{});
   }
-  return replacements;
+  // Each text as the copy kept with room after it.
+  for (std::size_t i = 0; i < offsets.size(); ++i) {
+    Replacement& row = replacements.rows[i];
+    if (row.present) row.text = replacements.texts.View(offsets[i], row.text.size());
+  }
 }
 
 // The most bytes written for one byte of input: a replacement and the
@@ -423,13 +699,16 @@ std::size_t MostBytesPerKeyByte(const Table& table, const std::vector<Replacemen
 
 // Rewrites a byte text token by token through a keyed table whose rows give
 // each key its replacement text (nil: none). `Append` writes a replacement
-// to the output text, with at most `separatorBytes` before it.
+// to the output text, with at most `separatorBytes` before it. With `drain`,
+// the text goes there as it grows and only its rest is returned.
 template <class Table, class ReplacementOf, class Append>
 std::string RewriteTokens(std::string_view input, const Table& table, ReplacementOf replacementOf, bool copy,
                           bool unknownInvalid, BadCharacterReporter& reporter, std::size_t separatorBytes,
                           Append append, const tessaron::TextDrain* drain) {
   ByteScan scan(input, table, reporter);
-  const std::vector<Replacement> replacements = ReplacementsOf(table, replacementOf);
+  Replacements resolved;
+  AddReplacements(table, replacementOf, resolved);
+  const std::vector<Replacement>& replacements = resolved.rows;
   tessaron::ChunkedText output(MostBytesPerKeyByte(table, replacements, separatorBytes) * input.size());
   output.DrainTo(drain);
   const auto copyOrReport = [&](std::string_view bytes, std::size_t offset, bool invalid) {
@@ -475,12 +754,17 @@ std::string UnicodeRomanizationToOstrival(const CodeStream& codes, const Reverse
   return UnicodeRomanizationReader(codes, table, copy, reporter, drain).Convert();
 }
 
+std::string UnicodeRomanizationToOstrivalByRules(const CodeStream& codes, const ReverseTable& table, bool copy,
+                                                 BadCharacterReporter& reporter) {
+  return UnicodeRomanizationRuleReader(codes, table, copy, reporter).Convert();
+}
+
 std::string OstrivalToAsciiRomanization(std::string_view ostrival, const AsciiFormTable& table, int scheme, bool copy,
                                         BadCharacterReporter& reporter, const tessaron::TextDrain* drain) {
   const auto form = [scheme](const AsciiForms& forms) -> const std::optional<std::string>& {
     return forms[static_cast<std::size_t>(scheme)];
   };
-  const auto append = [](tessaron::ChunkedText& output, std::string_view text) { AppendShort(output, text); };
+  const auto append = [](tessaron::ChunkedText& output, std::string_view text) { PutPadded(output, text); };
   return RewriteTokens(ostrival, table, form, copy, true, reporter, 0, append, drain);
 }
 
@@ -490,8 +774,10 @@ std::string AsciiRomanizationToOstrival(std::string_view text, const AsciiScheme
   const auto token = [](const std::optional<std::string>& value) -> const std::optional<std::string>& {
     return value;
   };
+  // The separator rule of KEYAPPEND, with the piece written as one store.
   const auto append = [&separator](tessaron::ChunkedText& output, std::string_view piece) {
-    KEYAPPEND(output, piece, separator);
+    AppendShort(output, separator.Between(output.Last(), piece));
+    PutPadded(output, piece);
   };
   return RewriteTokens(text, map, token, copy, false, reporter, 1, append, drain);
 }

@@ -55,15 +55,19 @@ std::string OstrivalToUnicodeRomanizationByRules(std::string_view ostrival, cons
 // marks is read as one token through its follower map; a code without a
 // token is untransformable, a negative one invalid. With `copy` on an
 // untransformable character is copied, as itself up to 127 and as the byte
-// 0x00 above; negative codes are reported all the same. With `drain` (here
-// and in the two ASCII conversions below), the text goes there as it grows
-// and only its rest is returned.
+// 0x00 above; negative codes are reported all the same. With `drain`, the
+// text goes there as it grows and only its rest is returned.
 std::string UnicodeRomanizationToOstrival(const CodeStream& codes, const ReverseTable& table, bool copy,
                                           BadCharacterReporter& reporter, const tessaron::TextDrain* drain = nullptr);
+// The same by the rules alone, through the table's follower maps: the
+// reference that the conversion above must match.
+std::string UnicodeRomanizationToOstrivalByRules(const CodeStream& codes, const ReverseTable& table, bool copy,
+                                                 BadCharacterReporter& reporter);
 
 // Ostrival bytes to the ASCII romanization `scheme` (an AsciiScheme). A key
 // without a form in the scheme and a byte that starts no key are invalid;
-// with `copy` on their bytes are copied.
+// with `copy` on their bytes are copied. With `drain`, the text goes there as
+// it grows and only its rest is returned.
 std::string OstrivalToAsciiRomanization(std::string_view ostrival, const AsciiFormTable& table, int scheme, bool copy,
                                         BadCharacterReporter& reporter, const tessaron::TextDrain* drain = nullptr);
 
@@ -71,7 +75,7 @@ std::string OstrivalToAsciiRomanization(std::string_view ostrival, const AsciiFo
 // (AsciiSchemeMapOf). The tokens are joined by the Ostrival separator rule,
 // so that two that meet never read back as a third. A form without a token
 // is untransformable, a byte that starts no form invalid; with `copy` on
-// their bytes are copied.
+// their bytes are copied. With `drain`, as above.
 std::string AsciiRomanizationToOstrival(std::string_view text, const AsciiSchemeMap& map, bool copy,
                                         BadCharacterReporter& reporter, const tessaron::TextDrain* drain = nullptr);
 

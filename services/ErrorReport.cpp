@@ -285,8 +285,6 @@ void ERRORCHAR(Sys& oSys, std::optional<ErrorText> xText, std::optional<int> nTe
                bool lInvalidChar, std::string_view cReason, ErrorCursor* cursor) {
   ++(lInvalidChar ? oSys.nInv : oSys.nUnt);
   oSys.lErrCust = oSys.lCustRead;
-  const ErrorText text = xText.value_or(ErrorText(std::string_view(oSys.cInBuff)));
-  const Addressing kind = AddressingOf(text, nTextType.value_or(oSys.nInType));
   if (oSys.cErrBuff.size() > kErrorReportCap) {
     // The report is full, but the output still marks the character.
     ++oSys.nOth;
@@ -296,6 +294,8 @@ void ERRORCHAR(Sys& oSys, std::optional<ErrorText> xText, std::optional<int> nTe
   // Room for a full report, which only the entries written take up: the
   // report never moves while it grows.
   if (oSys.cErrBuff.capacity() < kErrorReportRoom) oSys.cErrBuff.reserve(kErrorReportRoom);
+  const ErrorText text = xText.value_or(ErrorText(std::string_view(oSys.cInBuff)));
+  const Addressing kind = AddressingOf(text, nTextType.value_or(oSys.nInType));
   const Entry entry = MakeEntry(text, kind, xChar, nLine, nLineStart, nPos, lInvalidChar, cReason, cursor);
   const EntryStyle& style = StyleOf(ReportFormOf(oSys.nErrType));
   if (style.writer.Form() == ReportForm::kRtf) {
@@ -349,7 +349,7 @@ void ReportWriter::AppendChar(std::string& out, int64_t code) const {
   const bool isChar = tessaron::ISUNICHAR(code);
   switch (form_) {
     case ReportForm::kAnsi:
-      out += isChar ? static_cast<char>(tessaron::UNITOANSICODE(code, &toAnsi_, true)) : '?';
+      out += isChar ? static_cast<char>(tessaron::UNITOANSICODE(code, &*toAnsi_, true)) : '?';
       break;
     case ReportForm::kUtf8:
       tessaron::AppendU8Char(out, isChar ? code : tessaron::kReplacementChar);

@@ -47,6 +47,19 @@ class RecordingReporter : public BadCharacterReporter {
   std::vector<Entry> entries;
 };
 
+// The two reporters recorded the same bad characters at the same places.
+void ExpectSameEntries(const RecordingReporter& fast, const RecordingReporter& rules) {
+  ASSERT_EQ(fast.entries.size(), rules.entries.size());
+  for (std::size_t i = 0; i < fast.entries.size(); ++i) {
+    const auto& [token, code, line, lineStart, position, invalid] = fast.entries[i];
+    const RecordingReporter::Entry& expected = rules.entries[i];
+    EXPECT_EQ(std::tie(token, code, line, lineStart, position, invalid),
+              std::tie(expected.token, expected.code, expected.line, expected.lineStart, expected.position,
+                       expected.invalid))
+        << "entry " << i;
+  }
+}
+
 CodePointArray CodesOf(std::u32string_view text) { return CodePointArray(text.begin(), text.end()); }
 
 // UTF-16LE text of characters below the surrogates, as code points.
@@ -171,20 +184,45 @@ TEST(OstrivalToUnicodeRomanization, AgreesWithTheRules) {
       RecordingReporter rules;
       EXPECT_EQ(OstrivalToUnicodeRomanization(text, table, copy, fast),
                 OstrivalToUnicodeRomanizationByRules(text, table, copy, rules));
-      ASSERT_EQ(fast.entries.size(), rules.entries.size());
+      ExpectSameEntries(fast, rules);
       EXPECT_EQ(fast.entries.empty(), copy);
-      for (std::size_t i = 0; i < fast.entries.size(); ++i) {
-        const auto& [token, code, line, lineStart, position, invalid] = fast.entries[i];
-        const RecordingReporter::Entry& expected = rules.entries[i];
-        EXPECT_EQ(std::tie(token, line, lineStart, position, invalid),
-                  std::tie(expected.token, expected.line, expected.lineStart, expected.position, expected.invalid))
-            << "entry " << i;
-      }
     }
   }
 }
 
 // ---- A Unicode romanization to Ostrival -------------------------------------------
+
+// Every character of each table with its followers, further letters and
+// marks, line breaks and undecoded units in a fixed pseudo-random order: the
+// reader must write what the rules write and report the same characters at
+// the same places.
+TEST(UnicodeRomanizationToOstrival, AgreesWithTheRules) {
+  CodePointArray pieces = {'\r', '\n', ' ', 'a', 'q', '?', 0xE9, 0x0301, 0x0304, 0x0323, 0x10400, -1};
+  for (const ReverseTable& table : {UNIIASTROMAN2OSTRIVAL(), UNIIASTCYRILLIC2OSTRIVAL(), UNIKOLKATA2OSTRIVAL()}) {
+    CodePointArray choices = pieces;
+    const std::function<void(const KeyedMap<ReverseRow>&)> addKeys = [&](const KeyedMap<ReverseRow>& rows) {
+      for (const auto& [key, row] : rows) {
+        choices.push_back(std::get<CodePoint>(key));
+        addKeys(row.followers);
+      }
+    };
+    addKeys(table);
+    CodePointArray codes;
+    uint32_t state = 12345;
+    for (int i = 0; i < 20000; ++i) {
+      state = state * 1103515245 + 12345;
+      codes.push_back(choices[(state >> 8) % choices.size()]);
+    }
+    for (const bool copy : {false, true}) {
+      RecordingReporter fast;
+      RecordingReporter rules;
+      EXPECT_EQ(UnicodeRomanizationToOstrival(CodeStream(codes), table, copy, fast),
+                UnicodeRomanizationToOstrivalByRules(CodeStream(codes), table, copy, rules));
+      ExpectSameEntries(fast, rules);
+      EXPECT_FALSE(fast.entries.empty());
+    }
+  }
+}
 
 TEST(UnicodeRomanizationToOstrival, ReadsPrecomposedAndDecomposedLettersAlike) {
   const ReverseTable iast = UNIIASTROMAN2OSTRIVAL();
