@@ -180,7 +180,14 @@ std::string FontSizeText(const Sys& oSys, const std::string& fontKey) {
   return std::to_string(2 * oSys.hFonts.at(fontKey).Size);
 }
 
-std::string RtfEntry(const Sys& oSys, const ReportWriter& writer, const Entry& entry) {
+// Appends the pieces to `out` in their order.
+template <class... Pieces>
+void Append(std::string& out, const Pieces&... pieces) {
+  (out.append(std::string_view(pieces)), ...);
+}
+
+// Appends the entry to `out` piece by piece: a large report has many.
+void AppendRtfEntry(std::string& out, const Sys& oSys, const ReportWriter& writer, const Entry& entry) {
   const std::string normal = "\\f0\\fs" + FontSizeText(oSys, "Ansi");
   const std::string input = "\\f1\\fs" + FontSizeText(oSys, oSys.cInFont);
   const std::string quotedChar =
@@ -191,17 +198,18 @@ std::string RtfEntry(const Sys& oSys, const ReportWriter& writer, const Entry& e
   const int64_t widthTimes12 = (200 + digits * 150) * static_cast<int64_t>(oSys.hFonts.at("Ansi").Size);
   const auto [first, last] = WindowOf(entry, 10, 11);
 
-  std::string out = "Line " + std::to_string(entry.line) + ": " + input + " " + LineChars(writer, entry) +
-                    normal + "\\par" + kCrLf;
-  out += PositionText(entry, quotedChar) + ".\\par\\qc" + kCrLf + "\\trowd";
-  for (int64_t i = 1; i <= last - first + 1; ++i) out += "\\cellx" + std::to_string(i * widthTimes12 / 12);
-  out += kCrLf + "\\intbl ";
+  Append(out, "Line ", std::to_string(entry.line), ": ", input, " ");
+  for (int64_t code : entry.codes) writer.AppendChar(out, code);
+  Append(out, normal, "\\par", kCrLf, PositionText(entry, quotedChar), ".\\par\\qc", kCrLf, "\\trowd");
+  for (int64_t i = 1; i <= last - first + 1; ++i) Append(out, "\\cellx", std::to_string(i * widthTimes12 / 12));
+  Append(out, kCrLf, "\\intbl ");
   for (int64_t p = first; p <= last; ++p) {
-    out += std::to_string(p) + "\\par" + input + " " + writer.Char(entry.CodeAt(p)) + normal + "\\par " +
-           DECTOHEX(entry.CodeAt(p), digits) + "\\cell ";
+    Append(out, std::to_string(p), "\\par", input, " ");
+    writer.AppendChar(out, entry.CodeAt(p));
+    Append(out, normal, "\\par ", DECTOHEX(entry.CodeAt(p), digits), "\\cell ");
   }
-  return out + "\\row\\ql" + kCrLf + "\\pard" + kCrLf + writer.Rule(kRuleLength, kLightRule, '-') +
-         writer.LineBreak();
+  Append(out, "\\row\\ql", kCrLf, "\\pard", kCrLf, writer.Rule(kRuleLength, kLightRule, '-'),
+         writer.LineBreak());
 }
 
 std::string WasOrWere(int64_t count) { return count == 1 ? " was " : " were "; }
@@ -269,7 +277,11 @@ void ERRORCHAR(Sys& oSys, std::optional<ErrorText> xText, std::optional<int> nTe
   }
   const Entry entry = MakeEntry(text, kind, xChar, nLine, nLineStart, nPos, lInvalidChar, cReason, cursor);
   const ReportWriter writer(ReportFormOf(oSys.nErrType));
-  oSys.cErrBuff += writer.Form() == ReportForm::kRtf ? RtfEntry(oSys, writer, entry) : TextEntry(writer, entry);
+  if (writer.Form() == ReportForm::kRtf) {
+    AppendRtfEntry(oSys.cErrBuff, oSys, writer, entry);
+  } else {
+    oSys.cErrBuff += TextEntry(writer, entry);
+  }
   oSys.bErrMark("?");
 }
 
@@ -317,7 +329,7 @@ void ReportWriter::AppendChar(std::string& out, int64_t code) const {
   const bool isChar = tessaron::ISUNICHAR(code);
   switch (form_) {
     case ReportForm::kAnsi:
-      out += isChar ? static_cast<char>(tessaron::UNITOANSICODE(code, &toAnsi_, true)) : '?';
+      out += isChar ? static_cast<char>(tessaron::UNITOANSICODE(code, &*toAnsi_, true)) : '?';
       break;
     case ReportForm::kUtf8:
       tessaron::AppendU8Char(out, isChar ? code : tessaron::kReplacementChar);

@@ -109,7 +109,7 @@ class ReportWriter {
 
  private:
   ReportForm form_;
-  tessaron::CodePageMap toAnsi_;
+  std::optional<tessaron::CodePageMap> toAnsi_;  // in the ANSI form only
 };
 
 // The number with commas between groups of three digits ("1,234").
