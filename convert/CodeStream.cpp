@@ -46,18 +46,22 @@ bool Streams(std::string_view text, int fileType) {
 bool IsStandardUtf8(std::string_view text) { return tessaron::StandardPrefixLength(text) == text.size(); }
 
 CodeStream::CodeStream(std::string_view text, int fileType, bool status)
-    : text_(text), fileType_(fileType), streamed_(Streams(text, fileType)), window_(&block_) {
+    : text_(text), fileType_(fileType), streamed_(Streams(text, fileType)) {
   if (status) STAT("Converting text to array");
   if (streamed_) {
-    block_.reserve(kBlockBytes + kLookBack);
+    // A block of kBlockBytes makes at most as many codes.
+    block_.resize(kBlockBytes + kLookBack);
+    window_ = block_.data();
   } else {
     whole_ = UNICODE2ARRAY(text, fileType, false);
-    list_ = window_ = &whole_;
+    list_ = &whole_;
+    window_ = whole_.data();
+    windowSize_ = whole_.size();
   }
 }
 
 CodeStream::CodeStream(const tessaron::CodePointArray& codes)
-    : fileType_(0), streamed_(false), list_(&codes), window_(&codes) {}
+    : fileType_(0), streamed_(false), list_(&codes), window_(codes.data()), windowSize_(codes.size()) {}
 
 ErrorText CodeStream::ReportText() const {
   if (list_) return ErrorText{std::cref(*list_)};
@@ -72,9 +76,11 @@ std::optional<int> CodeStream::ReportType() const {
 bool CodeStream::Refill(std::size_t k) const {
   if (k < base_) throw std::logic_error("CodeStream: code " + std::to_string(k) + " was passed over");
   if (!streamed_ || next_ >= text_.size()) return false;
-  const std::size_t kept = std::min(kLookBack, block_.size());
-  base_ += block_.size() - kept;
-  block_.erase(block_.begin(), block_.end() - static_cast<std::ptrdiff_t>(kept));
+  const std::size_t kept = std::min(kLookBack, windowSize_);
+  base_ += windowSize_ - kept;
+  std::copy(block_.begin() + static_cast<std::ptrdiff_t>(windowSize_ - kept),
+            block_.begin() + static_cast<std::ptrdiff_t>(windowSize_), block_.begin());
+  windowSize_ = kept;
   DecodeBlock();
   return true;
 }
@@ -84,13 +90,18 @@ void CodeStream::DecodeBlock() const {
   const std::size_t end = BlockEnd(text_, utf8, next_);
   const std::string_view block = text_.substr(next_, end - next_);
   next_ = end;
-  const auto put = [this](int32_t code) { block_.push_back(code); };
+  // Every byte makes at most one code: the codes go straight into the room.
+  int32_t* out = block_.data() + windowSize_;
+  const auto put = [&out](int32_t code) { *out++ = code; };
   if (utf8) {
     tessaron::U8WalkLenient(
-        block, [this](std::string_view run) { block_.insert(block_.end(), run.begin(), run.end()); }, put);
+        block, [&out](std::string_view run) {
+          for (const char byte : run) *out++ = static_cast<uint8_t>(byte);
+        }, put);
   } else {
     tessaron::U16WalkPlain<tessaron::ByteOrder::Little>(block, put);
   }
+  windowSize_ = static_cast<std::size_t>(out - block_.data());
 }
 
 }  // namespace veltrana
