@@ -36,15 +36,12 @@ std::size_t BlockEnd(std::string_view text, bool utf8, std::size_t start) {
   return end;
 }
 
-// Appends the codes of a block of standard UTF-8, which needs no checks:
-// each lead byte tells the length of its character. UNICODE2ARRAY is the
-// plain reference.
-void AppendStandardUtf8(std::string_view block, tessaron::CodePointArray& codes) {
-  const std::size_t kept = codes.size();
-  codes.resize(kept + block.size());  // at most one code a byte
+// Decodes a block of standard UTF-8, which needs no checks, into `out`:
+// each lead byte tells the length of its character. Returns the end of the
+// codes written, at most one a byte. UNICODE2ARRAY is the plain reference.
+int32_t* DecodeStandardUtf8(std::string_view block, int32_t* out) {
   const auto* byte = reinterpret_cast<const uint8_t*>(block.data());
   const auto* const end = byte + block.size();
-  int32_t* out = codes.data() + kept;
   const auto tail = [](uint8_t continuation) { return int32_t{continuation} & 0x3F; };
   while (byte < end) {
     const int32_t lead = *byte;
@@ -62,7 +59,7 @@ void AppendStandardUtf8(std::string_view block, tessaron::CodePointArray& codes)
       byte += 4;
     }
   }
-  codes.resize(static_cast<std::size_t>(out - codes.data()));
+  return out;
 }
 
 bool Streams(std::string_view text, int fileType) {
@@ -82,18 +79,22 @@ CodeStream::CodeStream(const Sys& sys, bool status)
                  (sys.nInType == FILE_UTF8 && sys.lInStandardUtf8) || Streams(sys.cInBuff, sys.nInType), status) {}
 
 CodeStream::CodeStream(std::string_view text, int fileType, bool streamed, bool status)
-    : text_(text), fileType_(fileType), streamed_(streamed), window_(&block_) {
+    : text_(text), fileType_(fileType), streamed_(streamed) {
   if (status) STAT("Converting text to array");
   if (streamed_) {
-    block_.reserve(kBlockBytes + kLookBack);
+    // A block of kBlockBytes makes at most as many codes.
+    block_.resize(kBlockBytes + kLookBack);
+    window_ = block_.data();
   } else {
     whole_ = UNICODE2ARRAY(text, fileType, false);
-    list_ = window_ = &whole_;
+    list_ = &whole_;
+    window_ = whole_.data();
+    windowSize_ = whole_.size();
   }
 }
 
 CodeStream::CodeStream(const tessaron::CodePointArray& codes)
-    : fileType_(0), streamed_(false), list_(&codes), window_(&codes) {}
+    : fileType_(0), streamed_(false), list_(&codes), window_(codes.data()), windowSize_(codes.size()) {}
 
 ErrorText CodeStream::ReportText() const {
   if (list_) return ErrorText{std::cref(*list_)};
@@ -108,9 +109,11 @@ std::optional<int> CodeStream::ReportType() const {
 bool CodeStream::Refill(std::size_t k) const {
   if (k < base_) throw std::logic_error("CodeStream: code " + std::to_string(k) + " was passed over");
   if (!streamed_ || next_ >= text_.size()) return false;
-  const std::size_t kept = std::min(kLookBack, block_.size());
-  base_ += block_.size() - kept;
-  block_.erase(block_.begin(), block_.end() - static_cast<std::ptrdiff_t>(kept));
+  const std::size_t kept = std::min(kLookBack, windowSize_);
+  base_ += windowSize_ - kept;
+  std::copy(block_.begin() + static_cast<std::ptrdiff_t>(windowSize_ - kept),
+            block_.begin() + static_cast<std::ptrdiff_t>(windowSize_), block_.begin());
+  windowSize_ = kept;
   DecodeBlock();
   return true;
 }
@@ -120,12 +123,15 @@ void CodeStream::DecodeBlock() const {
   const std::size_t end = BlockEnd(text_, utf8, next_);
   const std::string_view block = text_.substr(next_, end - next_);
   next_ = end;
+  // Every byte makes at most one code: the codes go straight into the room.
+  int32_t* out = block_.data() + windowSize_;
   if (utf8) {
     // Only standard UTF-8 is streamed.
-    AppendStandardUtf8(block, block_);
+    out = DecodeStandardUtf8(block, out);
   } else {
-    tessaron::U16WalkPlain<tessaron::ByteOrder::Little>(block, [this](int32_t code) { block_.push_back(code); });
+    tessaron::U16WalkPlain<tessaron::ByteOrder::Little>(block, [&out](int32_t code) { *out++ = code; });
   }
+  windowSize_ = static_cast<std::size_t>(out - block_.data());
 }
 
 }  // namespace veltrana

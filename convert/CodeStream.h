@@ -37,13 +37,13 @@ class CodeStream {
   // before the furthest code asked for so far; one further back raises
   // std::logic_error.
   bool Has(std::size_t k) const {
-    while (k - base_ >= window_->size()) {
+    while (k - base_ >= windowSize_) {
       if (!Refill(k)) return false;
     }
     return true;
   }
   // The k-th code, which Has(k) found.
-  CodePoint operator[](std::size_t k) const { return (*window_)[k - base_]; }
+  CodePoint operator[](std::size_t k) const { return window_[k - base_]; }
   // The k-th code, or 0 past the end.
   CodePoint At(std::size_t k) const { return Has(k) ? (*this)[k] : 0; }
 
@@ -72,8 +72,9 @@ class CodeStream {
   bool streamed_;
   tessaron::CodePointArray whole_;
   const tessaron::CodePointArray* list_ = nullptr;  // the whole list, when there is one
-  mutable tessaron::CodePointArray block_;
-  mutable const tessaron::CodePointArray* window_;
+  mutable tessaron::CodePointArray block_;  // room for a block's codes, the first windowSize_ of them in use
+  mutable const CodePoint* window_;
+  mutable std::size_t windowSize_ = 0;
   mutable std::size_t base_ = 0;   // the index of the window's first code
   mutable std::size_t next_ = 0;   // the byte of the text where the next block starts
 };

@@ -23,8 +23,9 @@ struct Character {
   std::string_view bytes;
 };
 
-std::vector<Character> Characters(std::string_view text) {
-  std::vector<Character> characters;
+// The characters of `text` into `characters`, which is emptied first.
+void SplitCharacters(std::string_view text, std::vector<Character>& characters) {
+  characters.clear();
   for (int64_t pos = 1; pos <= static_cast<int64_t>(text.size());) {
     int64_t code = 0;
     const int64_t next = tessaron::U8INC(text, pos, 1, false, false, std::nullopt, &code);
@@ -33,7 +34,6 @@ std::vector<Character> Characters(std::string_view text) {
                                       static_cast<std::size_t>(next - pos))});
     pos = next;
   }
-  return characters;
 }
 
 bool IsConsonant(const PreposedVowels& rule, CodePoint code) {
@@ -74,6 +74,14 @@ bool LeavesBlanks(const RewriteMap& map, bool valuesToo) {
   });
 }
 
+// True when some key of the matcher starts in the text.
+bool HasKey(std::string_view text, const LongestMatch& match) {
+  for (std::size_t p = match.NextStart(text, 0); p < text.size(); p = match.NextStart(text, p + 1)) {
+    if (match.Find(text, p)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 RewriteMap ForwardScriptMap(std::size_t script) {
@@ -102,12 +110,21 @@ RewriteMap BackScriptMap(std::size_t script) {
   return map;
 }
 
-std::string WritePreposedVowels(std::string_view text, const PreposedVowels& rule) {
+namespace {
+
+// Buffers that the reordering of preposed vowels reuses from line to line.
+struct PreposedScratch {
+  std::vector<Character> characters;
   std::string result;
-  result.reserve(text.size());
+};
+
+std::string_view WritePreposed(std::string_view text, const PreposedVowels& rule, PreposedScratch& scratch) {
+  std::string& result = scratch.result;
+  result.clear();
   constexpr std::size_t kNoCluster = std::string::npos;
   std::size_t clusterStart = kNoCluster;  // in result, while a cluster has just been written
-  const std::vector<Character> characters = Characters(text);
+  SplitCharacters(text, scratch.characters);
+  const std::vector<Character>& characters = scratch.characters;
   for (std::size_t i = 0; i < characters.size();) {
     const std::size_t cluster = ClusterLength(rule, characters, i);
     if (cluster > 0) {
@@ -126,10 +143,11 @@ std::string WritePreposedVowels(std::string_view text, const PreposedVowels& rul
   return result;
 }
 
-std::string ReadPreposedVowels(std::string_view text, const PreposedVowels& rule) {
-  std::string result;
-  result.reserve(text.size());
-  const std::vector<Character> characters = Characters(text);
+std::string_view ReadPreposed(std::string_view text, const PreposedVowels& rule, PreposedScratch& scratch) {
+  std::string& result = scratch.result;
+  result.clear();
+  SplitCharacters(text, scratch.characters);
+  const std::vector<Character>& characters = scratch.characters;
   for (std::size_t i = 0; i < characters.size();) {
     const Character& character = characters[i++];
     const std::size_t cluster =
@@ -138,6 +156,18 @@ std::string ReadPreposedVowels(std::string_view text, const PreposedVowels& rule
     result += character.bytes;
   }
   return result;
+}
+
+}  // namespace
+
+std::string WritePreposedVowels(std::string_view text, const PreposedVowels& rule) {
+  PreposedScratch scratch;
+  return std::string(WritePreposed(text, rule, scratch));
+}
+
+std::string ReadPreposedVowels(std::string_view text, const PreposedVowels& rule) {
+  PreposedScratch scratch;
+  return std::string(ReadPreposed(text, rule, scratch));
 }
 
 ScriptConverter::ScriptConverter(std::size_t script)
@@ -150,14 +180,16 @@ ScriptConverter::ScriptConverter(std::size_t script, PerScriptList<RewriteMap> n
       scriptNorm_(std::move(norm[script])),
       join_(std::move(UNIJOINSCRIPT()[script])),
       preposed_(PreposedVowelsOf(script)),
-      toScriptByLines_(!preposed_ && !forward_.empty() && LeavesBlanks(devanagariNorm_.map, true) &&
+      toScriptByLines_(!forward_.empty() && LeavesBlanks(devanagariNorm_.map, true) &&
                        LeavesBlanks(join_.map, false)),
-      toDevanagariByLines_(!preposed_ && !back_.empty() && LeavesBlanks(scriptNorm_.map, true)) {}
+      toDevanagariByLines_(!back_.empty() && LeavesBlanks(scriptNorm_.map, true)) {}
 
 // Each line HASHTRANEXUNI would translate, normalised on its own, translated
-// and joined, then followed by LF. With maps that leave line ends and blanks
-// alone, the normalised text has the same lines, blank at the same places,
-// and no match of the join map crosses a line end.
+// and joined, then followed by LF; preposed vowels are placed line by line,
+// after the normalisation on reading and after the join on writing. With
+// maps that leave line ends and blanks alone, the normalised text has the
+// same lines, blank at the same places, and no match of the join map and no
+// consonant cluster crosses a line end.
 std::string ScriptConverter::TranslateByLines(Sys& oSys, std::string_view text, bool lCopy,
                                               const Pass& norm, const RewriteMap& map,
                                               const Pass* join) const {
@@ -168,21 +200,27 @@ std::string ScriptConverter::TranslateByLines(Sys& oSys, std::string_view text, 
   std::string normalised;
   std::string translated;
   std::string joined;
+  PreposedScratch preposed;
+  const bool writing = join != nullptr;  // only the writing direction has a join pass
+  if (join && join->map.empty()) join = nullptr;
   ForEachLineToTranslate(text, [&](std::string_view line) {
-    normalised.clear();
-    HashTranAppend(line, norm.map, norm.match, normalised);
+    std::string_view source = Rewritten(line, norm, normalised);
+    if (preposed_ && !writing) source = ReadPreposed(source, *preposed_, preposed);
     translated.clear();
-    translation.Translate(normalised, translated);
-    if (join) {
-      joined.clear();
-      HashTranAppend(translated, join->map, join->match, joined);
-      out.Append(joined);
-    } else {
-      out.Append(translated);
-    }
+    translation.Translate(source, translated);
+    std::string_view result = join ? Rewritten(translated, *join, joined) : std::string_view(translated);
+    if (preposed_ && writing) result = WritePreposed(result, *preposed_, preposed);
+    out.Append(result);
     out.Put('\n');
   });
   return out.Take();
+}
+
+std::string_view ScriptConverter::Rewritten(std::string_view line, const Pass& pass, std::string& buffer) {
+  if (!HasKey(line, pass.match)) return line;
+  buffer.clear();
+  HashTranAppend(line, pass.map, pass.match, buffer);
+  return buffer;
 }
 
 std::string ScriptConverter::ToScript(Sys& oSys, std::string_view text, bool lCopy) const {

@@ -54,6 +54,9 @@ class ScriptConverter {
 
   std::string TranslateByLines(Sys& oSys, std::string_view text, bool lCopy, const Pass& norm,
                                const RewriteMap& map, const Pass* join) const;
+  // The line rewritten by the pass: the line itself where no key of the
+  // pass starts in it, else its rewriting, held in `buffer`.
+  static std::string_view Rewritten(std::string_view line, const Pass& pass, std::string& buffer);
 
   RewriteMap forward_;
   RewriteMap back_;

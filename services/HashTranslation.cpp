@@ -62,7 +62,7 @@ void PutHit(std::string& out, std::string_view piece, const std::optional<std::s
 void HashTranAppend(std::string_view text, const RewriteMap& map, const LongestMatch& match,
                     std::string& out) {
   std::size_t unmatched = 0;  // start of the bytes passed over since the last hit
-  for (std::size_t p = 0; p < text.size();) {
+  for (std::size_t p = match.NextStart(text, 0); p < text.size(); p = match.NextStart(text, p)) {
     const LongestMatch::Hit hit = match.Find(text, p);
     if (!hit) {
       ++p;

@@ -52,6 +52,13 @@ class LongestMatch {
     return best;
   }
 
+  // The first offset from `offset` on where some key starts with the byte
+  // there (the text's size when there is none): Find finds nothing before.
+  std::size_t NextStart(std::string_view text, std::size_t offset) const {
+    while (offset < text.size() && rootChild_[static_cast<uint8_t>(text[offset])] == kNoRow) ++offset;
+    return offset;
+  }
+
   // Length in bytes of the longest text key.
   std::size_t LongestKey() const { return longestKey_; }
 

@@ -368,15 +368,40 @@ int64_t U8CODE(std::string_view text, std::optional<int64_t> index, bool bytePos
   return code;
 }
 
+namespace {
+
+// True when the eight bytes at `b` are 7-bit bytes.
+bool IsAsciiWord(const uint8_t* b) {
+  uint64_t word;
+  std::memcpy(&word, b, 8);
+  return (word & 0x8080808080808080ULL) == 0;
+}
+
+// True for a character from U+0800 to U+0FFF at `b` (`left` bytes): the
+// blocks of the Indic scripts, which hold no surrogate and no non-character,
+// so three byte tests take it.
+bool IsIndicUnit(const uint8_t* b, size_t left) {
+  return left >= 3 && b[0] == 0xE0 && (b[1] & 0xE0) == 0xA0 && (b[2] & 0xC0) == 0x80;
+}
+
+}  // namespace
+
+// One loop with the common steps first: 7-bit bytes eight at a time or one
+// by one (the line ends between short words), then Indic characters.
 size_t StandardPrefixLength(std::string_view text) {
   const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+  const size_t size = text.size();
   size_t i = 0;
-  while (i < text.size()) {
+  while (i < size) {
     if (bytes[i] < 0x80) {
-      i += AsciiPrefixLength(text.substr(i));
+      i += i + 8 <= size && IsAsciiWord(bytes + i) ? 8 : 1;
       continue;
     }
-    const Utf8Unit unit = DecodeStandardUtf8(bytes + i, text.size() - i);
+    if (IsIndicUnit(bytes + i, size - i)) {
+      i += 3;
+      continue;
+    }
+    const Utf8Unit unit = DecodeStandardUtf8(bytes + i, size - i);
     if (unit.length == 0 || !ISUNICHAR(unit.code)) break;
     i += static_cast<size_t>(unit.length);
   }

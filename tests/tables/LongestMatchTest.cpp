@@ -82,6 +82,13 @@ TEST(LongestMatch, AgreesWithTryingEachLengthOnRandomTables) {
     for (std::size_t offset = 0; offset <= text.size(); ++offset) {
       ASSERT_EQ(MatchedKey(table, matcher, text, offset), ReferenceMatch(table, text, offset))
           << "round " << round << " offset " << offset;
+      // No key matches before the next start the skip finds.
+      const std::size_t start = matcher.NextStart(text, offset);
+      ASSERT_GE(start, offset);
+      ASSERT_LE(start, text.size());
+      for (std::size_t passed = offset; passed < start; ++passed) {
+        ASSERT_EQ(ReferenceMatch(table, text, passed), "") << "round " << round << " offset " << passed;
+      }
     }
   }
 }

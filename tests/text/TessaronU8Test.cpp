@@ -512,7 +512,10 @@ TEST(U8Fast, IsU8AgreesWithValidatingSteps) {
 TEST(U8Fast, StandardPrefixIsWrittenBackUnchanged) {
   std::mt19937 random(19);
   for (int round = 0; round < 3000; ++round) {
+    // Long 7-bit runs and the edges of the Indic blocks between the pieces.
     std::string text(1, 'a');
+    text += RandomUtf8ish(random);
+    text += round % 2 ? "0123456789" : "\xE0\xBF\xBF\xE0\xA0\x80";
     text += RandomUtf8ish(random);
     const std::size_t standard = StandardPrefixLength(text);
     const std::string_view prefix = std::string_view(text).substr(0, standard);
