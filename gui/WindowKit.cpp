@@ -345,6 +345,12 @@ bool KeyBindings::eventFilter(QObject* watched, QEvent* event) {
     event->accept();  // the key press that follows comes here, not to a shortcut
     return true;
   }
+  if (key == Qt::Key_Return && modifiers == Qt::NoModifier) {
+    if (auto* button = qobject_cast<QPushButton*>(widget); button && button->isEnabled()) {
+      button->click();
+      return true;
+    }
+  }
   // The action may rebind keys, so it runs from a copy.
   const Action action = found->second;
   action();

@@ -146,7 +146,9 @@ class RadioGroup : public QWidget {
 // active one. Bind replaces a key's action; an empty action or Unbind frees
 // the key for the controls again. A key is bound with the modifiers it must
 // be pressed with (Qt::Key_F1, Qt::SHIFT | Qt::Key_F1); the keypad's Enter
-// counts as Return.
+// counts as Return. Return bound alone is the window's default button: a
+// focused push button takes it in its place and is pressed, so that Enter on
+// Cancel cancels; elsewhere (check boxes, text boxes) it runs the binding.
 class KeyBindings : public QObject {
  public:
   using Action = std::function<void()>;

@@ -199,5 +199,81 @@ TEST_F(WindowKeysTest, TabWalksTheExpandedWindowAndItsAcceleratorsPressItsButton
   EXPECT_EQ(window_->ebInputText->toPlainText(), "\t");
 }
 
+bool Shown(const char* name) {
+  const QWidgetList windows = QApplication::topLevelWidgets();
+  return std::any_of(windows.begin(), windows.end(), [name](const QWidget* window) {
+    return window->objectName() == name && window->isVisible();
+  });
+}
+
+// Enter presses the focused push button, and the window's default button
+// (OK) from anywhere else: Cancel cancels, Help opens the help and keeps
+// the window open.
+TEST_F(WindowKeysTest, EnterPressesTheFocusedButtonInTheFontsWindowElseOk) {
+  struct Case {
+    const char* focus;
+    bool saved;
+    bool help;
+  };
+  const Case cases[] = {{"btCancel", false, false},
+                        {"btHelp", false, true},
+                        {"btOk", true, false},
+                        {"cbUDevFont", true, false},
+                        {"tbAnsiFontName", true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.focus);
+    oSys_->hFonts.at("Ansi").Name = "Before";
+    QWidget* fonts = OpenBy(window_->btFonts, "wFonts");
+    ASSERT_NE(fonts, nullptr);
+    fonts->findChild<QLineEdit*>("tbAnsiFontName")->setText("After");
+    auto* focus = fonts->findChild<QWidget*>(c.focus);
+    ASSERT_NE(focus, nullptr);
+    focus->setFocus();
+    const QPointer<QWidget> open = fonts;
+    QTest::keyClick(focus, Qt::Key_Return);
+    EXPECT_EQ(IsOpen(open), c.help);
+    EXPECT_EQ(oSys_->hFonts.at("Ansi").Name, c.saved ? "After" : "Before");
+    EXPECT_EQ(Shown("wHelpViewer"), c.help);
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (top != window_.get()) top->close();
+    }
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
+// In the main window Enter converts, unless the focus is on another push
+// button; the text boxes do not take it as a new line.
+TEST_F(WindowKeysTest, EnterPressesTheFocusedButtonInTheMainWindowElseConverts) {
+  struct Case {
+    const char* focus;
+    bool converts;
+    const char* opens;
+  };
+  const Case cases[] = {{"btConvert", true, nullptr},
+                        {"btHelp", false, "wHelp"},
+                        {"rgInType", true, nullptr},
+                        {"ebInputText", true, nullptr},
+                        {"btExpandInput", false, "wExpandIn"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.focus);
+    window_->ebInputText->setPlainText("namo");
+    window_->ebOutputText->clear();
+    QWidget* focus = window_->findChild<QWidget*>(c.focus);
+    ASSERT_NE(focus, nullptr);
+    if (auto* group = qobject_cast<RadioGroup*>(focus)) focus = group->Option(std::max(group->Value(), 1));
+    focus->setFocus();
+    QTest::keyClick(focus, Qt::Key_Return);
+    EXPECT_EQ(!window_->ebOutputText->toPlainText().isEmpty(), c.converts);
+    EXPECT_EQ(window_->ebInputText->toPlainText(), "namo");
+    if (c.opens) {
+      EXPECT_TRUE(Shown(c.opens));
+      window_->findChild<QWidget*>(c.opens)->close();
+      QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QApplication::setActiveWindow(window_.get());
+    ASSERT_TRUE(window_->isActiveWindow());
+  }
+}
+
 }  // namespace
 }  // namespace veltrana

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -349,6 +350,45 @@ TEST_F(TypeDialogsTest, KeysActLikeTheButtons) {
     QTest::keyClick(&window, Qt::Key_Return);
   });
   EXPECT_EQ(settings.nCharType, 4);
+}
+
+// Enter presses the focused push button, and OK from anywhere else. Each
+// case changes the page (the Key copy box of type 1, the starting column of
+// type 12) and tells whether OK took the change.
+TEST_F(TypeDialogsTest, EnterPressesTheFocusedButtonElseOk) {
+  struct Case {
+    int type;
+    const char* focus;
+    bool applied;
+    bool help;
+  };
+  const Case cases[] = {{1, "btQuit", false, false},  {1, "btHelp", false, true},
+                        {1, "btExit", true, false},   {1, "cbKeyCopy", true, false},
+                        {12, "tbBegCol", true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.focus);
+    settings.lKeyCType = false;
+    settings.nBegCol = 1;
+    RunSubtypeWindow(c.type, [&](QDialog& window) {
+      if (c.type == 1) Click(window, "cbKeyCopy");
+      if (c.type == 12) Find<QLineEdit>(window, "tbBegCol")->setText("5");
+      QWidget* focus = Find(window, c.focus);
+      focus->setFocus();
+      QTest::keyClick(focus, Qt::Key_Return);
+      EXPECT_EQ(window.isVisible(), c.help);
+      if (c.type == 1) {
+        EXPECT_TRUE(Find<QCheckBox>(window, "cbKeyCopy")->isChecked());
+      }
+      QWidget* viewer = nullptr;
+      for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->objectName() == "wHelpViewer" && top->isVisible()) viewer = top;
+      }
+      EXPECT_EQ(viewer != nullptr, c.help);
+      if (viewer) viewer->close();
+      if (window.isVisible()) Click(window, "btQuit");
+    });
+    EXPECT_EQ(c.type == 1 ? settings.lKeyCType : settings.nBegCol == 5, c.applied);
+  }
 }
 
 TEST_F(TypeDialogsTest, SplitListsShowAndTakeOneChoiceAcrossTheirGroups) {
