@@ -36,10 +36,11 @@ std::size_t BlockEnd(std::string_view text, bool utf8, std::size_t start) {
   return end;
 }
 
-// Decodes a block of standard UTF-8, which needs no checks, into `out`:
-// each lead byte tells the length of its character. Returns the end of the
-// codes written, at most one a byte. UNICODE2ARRAY is the plain reference.
-int32_t* DecodeStandardUtf8(std::string_view block, int32_t* out) {
+// Decodes a block already found to be standard UTF-8 into `out`. It needs
+// no checks (tessaron::DecodeStandardUtf8 tests each unit): each lead byte
+// tells the length of its character. Returns the end of the codes written,
+// at most one a byte. UNICODE2ARRAY is the plain reference.
+int32_t* DecodeCheckedUtf8(std::string_view block, int32_t* out) {
   const auto* byte = reinterpret_cast<const uint8_t*>(block.data());
   const auto* const end = byte + block.size();
   const auto tail = [](uint8_t continuation) { return int32_t{continuation} & 0x3F; };
@@ -127,7 +128,7 @@ void CodeStream::DecodeBlock() const {
   int32_t* out = block_.data() + windowSize_;
   if (utf8) {
     // Only standard UTF-8 is streamed.
-    out = DecodeStandardUtf8(block, out);
+    out = DecodeCheckedUtf8(block, out);
   } else {
     tessaron::U16WalkPlain<tessaron::ByteOrder::Little>(block, [&out](int32_t code) { *out++ = code; });
   }

@@ -8,6 +8,7 @@
 #include "CodeStream.h"
 #include "DevanagariCodes.h"
 #include "RoutineKit.h"
+#include "Tessaron.h"
 #include "TessaronMemory.h"
 #include "TessaronU8.h"
 #include "TextFiles.h"
@@ -32,8 +33,7 @@ struct KeyColumns {
 // pair of one above them.
 void PutUtf16(tessaron::ChunkedText& out, int32_t code) {
   if (code < 0x10000) return out.Put(code & 0xFF, code >> 8);
-  const int32_t high = 0xD800 + ((code - 0x10000) >> 10);
-  const int32_t low = 0xDC00 + (code & 0x3FF);
+  const auto [high, low] = tessaron::UPCODETOSURR(code);
   out.Put(high & 0xFF, high >> 8, low & 0xFF, low >> 8);
 }
 
