@@ -9,6 +9,7 @@
 #include "TessaronBytes.h"
 #include "TessaronCharOps.h"
 #include "TessaronStep.h"
+#include "TessaronU8Blocks.h"
 
 namespace tessaron {
 namespace {
@@ -384,15 +385,14 @@ bool IsIndicUnit(const uint8_t* b, size_t left) {
   return left >= 3 && b[0] == 0xE0 && (b[1] & 0xE0) == 0xA0 && (b[2] & 0xC0) == 0x80;
 }
 
-}  // namespace
-
 // One loop with the common steps first: 7-bit bytes eight at a time or one
-// by one (the line ends between short words), then Indic characters.
-size_t StandardPrefixLength(std::string_view text) {
-  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-  const size_t size = text.size();
-  size_t i = 0;
-  while (i < size) {
+// by one (the line ends between short words), then Indic characters. Walks
+// from `from` until it reaches `until` at a character boundary (the walk
+// goes on to the end of a character that crosses it) or meets a character
+// that is not standard.
+size_t WalkStandard(const uint8_t* bytes, size_t size, size_t from, size_t until) {
+  size_t i = from;
+  while (i < until) {
     if (bytes[i] < 0x80) {
       i += i + 8 <= size && IsAsciiWord(bytes + i) ? 8 : 1;
       continue;
@@ -406,6 +406,27 @@ size_t StandardPrefixLength(std::string_view text) {
     i += static_cast<size_t>(unit.length);
   }
   return i;
+}
+
+const uint8_t* BytesOf(std::string_view text) { return reinterpret_cast<const uint8_t*>(text.data()); }
+
+}  // namespace
+
+size_t detail::StandardPrefixLengthByteByByte(std::string_view text) {
+  return WalkStandard(BytesOf(text), text.size(), 0, text.size());
+}
+
+// Whole blocks by the vector check while they hold nothing but characters
+// below U+F000; the block where that check stops byte by byte.
+size_t StandardPrefixLength(std::string_view text) {
+  const uint8_t* bytes = BytesOf(text);
+  const size_t size = text.size();
+  for (size_t i = 0;;) {
+    i += detail::ValidBlocksBelowEF(bytes + i, size - i);
+    const size_t until = std::min(size, i + detail::kU8BlockBytes);
+    i = WalkStandard(bytes, size, i, until);
+    if (i < until || until == size) return i;
+  }
 }
 
 bool ISU8(std::string_view text, bool* isModified, bool* isStandard) {

@@ -273,6 +273,10 @@ U8Measurement U8ValidatingMeasure(std::string_view text, int64_t p);
 // The same by the rule table alone: the reference the fast path must match.
 U8Measurement U8ValidatingMeasureByRules(std::string_view text, int64_t p);
 
+
+// StandardPrefixLength one character at a time, without the vector check
+// of whole blocks: the reference the fast path is checked against.
+size_t StandardPrefixLengthByteByByte(std::string_view text);
 }  // namespace detail
 
 }  // namespace tessaron

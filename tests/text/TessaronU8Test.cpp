@@ -526,6 +526,26 @@ TEST(U8Fast, StandardPrefixIsWrittenBackUnchanged) {
   }
 }
 
+// The whole-block check must stop where the walk one character at a time
+// stops: texts of several blocks, mostly Indic and 7-bit, with a fault or a
+// character from U+F000 on dropped at every offset near a block's edge, and
+// sequences cut at the text's end.
+TEST(U8Fast, StandardPrefixAgreesWithTheWalkByCharacter) {
+  static const char* const kTroubles[] = {"\x80", "\xC0\x80", "\xE0\x80\x80", "\xED\xA0\x80", "\xEF\xBB\xBF",
+                                          "\xEF\xBF\xBE", "\xEF\xB7\x90", "\xF0\x9F\x98\x80", "\xF4\x90\x80\x80",
+                                          "\xE0\xA4", "\xC3", "\xFF", "\xEE\x80\x80", "\xDF\xBF"};
+  std::mt19937 random(23);
+  for (int round = 0; round < 20000; ++round) {
+    std::string text;
+    const size_t length = 64 + random() % 200;
+    while (text.size() < length) text += random() % 3 ? "\xE0\xA4\x95" : (random() % 2 ? "ab" : "\xC3\xA9");
+    const size_t at = round % 2 ? 64 * (1 + random() % 3) - random() % 4 : random() % text.size();
+    text.insert(std::min(at, text.size()), kTroubles[random() % std::size(kTroubles)]);
+    if (round % 5 == 0) text.resize(text.size() - random() % 3);
+    ASSERT_EQ(StandardPrefixLength(text), detail::StandardPrefixLengthByteByByte(text)) << round;
+  }
+}
+
 // The lenient walk decodes standard sequences directly; unit by unit it
 // must give what the lenient unit gives stepped from byte 1.
 TEST(U8Fast, LenientWalkAgreesWithTheLenientUnit) {
