@@ -58,7 +58,8 @@ void BringInputIntoForm(Sys& oSys) {
     oSys.cInBuff = ConvertText(oSys.cInBuff, oSys.nInType, wanted, true, &characters);
     oSys.nInType = wanted;
   } else {
-    characters = UNICODELEN(oSys.cInBuff, oSys.nInType);
+    characters = oSys.nInType == FILE_UTF8 && standardUtf8 ? CharacterCount(oSys.cInBuff)
+                                                          : UNICODELEN(oSys.cInBuff, oSys.nInType);
   }
   oSys.nInLen = static_cast<int64_t>(oSys.cInBuff.size());
   oSys.nInLenC = characters;
