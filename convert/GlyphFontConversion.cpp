@@ -366,7 +366,7 @@ void GlyphEncoder::WriteSyllable(Syllable& syllable) {
                          (syllable.hasVowel ? syllable.vowel.place : 0u) << 8 |
                          (syllable.hasModifier ? syllable.modifier.place : 0u);
     if (const auto known = shapes_.Find(key)) {
-      output_ += *known;
+      AppendShort(output_, *known);
     } else {
       const std::string_view glyphs = BuildSyllable(syllable);
       output_ += glyphs;
