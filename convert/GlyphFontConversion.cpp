@@ -253,7 +253,7 @@ void GlyphEncoder::ConvertSimple(std::string_view input, CoreReporter& reporter)
   };
   switch (token.row->cls) {
     case kSylUntransformable: report(false); return true;
-    case kSylCopy: output_ += token.text; return false;
+    case kSylCopy: AppendShort(output_, token.text); return false;
     case kSylVowel:
     case kSylClusterSign:
     case kSylDigit:
@@ -274,7 +274,7 @@ void GlyphEncoder::ConvertSimple(std::string_view input, CoreReporter& reporter)
       return true;
     case kSylConsonant: syllable.AddConsonant({token.text, &row, token.row->place}); return true;
     case kSylLiteral:
-    case kSylLineBreak: output_ += row.g1.value_or(""); return false;
+    case kSylLineBreak: AppendShort(output_, GlyphsOf(row.g1)); return false;
     default: return false;  // separators write nothing
 
   }
@@ -356,7 +356,7 @@ void GlyphEncoder::ConvertSyllabic(std::string_view input, CoreReporter& reporte
 // A syllable of a few consonants and no accent is a shape, built once, when
 // it is first met (the key: the number of consonants, then the places of
 // the consonants, vowel and modifier, a byte each).
-void GlyphEncoder::WriteSyllable(Syllable& syllable) {
+[[gnu::always_inline]] inline void GlyphEncoder::WriteSyllable(Syllable& syllable) {
   const std::size_t consonants = syllable.consonants.size();
   if (!byShape_ || !shapesFit_ || consonants > SyllableShapes::kMostConsonants || syllable.anudatta ||
       syllable.udatta) {
