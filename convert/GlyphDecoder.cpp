@@ -13,6 +13,14 @@ namespace {
 
 bool HasVowel(std::string_view vowel) { return !vowel.empty(); }
 
+// Whether two texts of a few bytes are the same, without a call to memcmp
+// for the one-byte texts that most are.
+bool SameText(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  if (a.size() == 1) return a[0] == b[0];
+  return a == b;
+}
+
 bool OneOf(std::string_view text, std::initializer_list<std::string_view> texts) {
   return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
@@ -186,7 +194,7 @@ inline void GlyphDecoder::Push(const GlyphStep& step) {
   }
 }
 
-bool GlyphDecoder::Apply(const GlyphStep& step, const Lookahead& next, Scan& scan) {
+[[gnu::always_inline]] inline bool GlyphDecoder::Apply(const GlyphStep& step, const Lookahead& next, Scan& scan) {
   const bool keptOpen = (next.traits & step.keepOpen) != 0;
   switch (step.action) {
     case GlyphAction::kInvalid: scan.Report(); return false;
@@ -293,9 +301,9 @@ bool GlyphDecoder::MergeSign(const GlyphStep& step, Scan& scan) {
   }
   if (Letter* last = LastOf(syllable_, [](const Letter& l) { return HasVowel(l.vowel); })) {
     for (const SignMerge& merge : reading_->mergesOf[static_cast<unsigned char>(scan.byte())]) {
-      if (merge.cls == last->cls && (merge.vowel.empty() || merge.vowel == last->vowel) &&
+      if (merge.cls == last->cls && (merge.vowel.empty() || SameText(merge.vowel, last->vowel)) &&
           (!merge.withoutPendingI || pendingI_ == 0) &&
-          (!merge.sameVowel || last->vowel == step.vowel)) {
+          (!merge.sameVowel || SameText(last->vowel, step.vowel))) {
         last->vowel = merge.result.empty() ? step.vowel : merge.result;
         return false;
       }

@@ -14,24 +14,78 @@
 
 namespace veltrana {
 
-LigaturePass::LigaturePass(LigatureMap map) : map_(std::move(map)) {
-  for (const auto& [key, replacement] : map_) {
-    const std::string& glyphs = std::get<std::string>(key);
-    lookup_.emplace(glyphs, replacement);
-    startsKey_[static_cast<unsigned char>(glyphs[0])] = true;
-    longest_ = std::max(longest_, glyphs.size());
+namespace {
+
+// The pass itself, whatever finds the replacement of a window (null: the
+// window is no key).
+template <class Replacement>
+void ReplaceWindows(std::string& glyphs, std::size_t longest, Replacement replacement) {
+  for (std::size_t length = longest; length >= 2; --length) {
+    if (glyphs.size() < length) continue;
+    for (std::size_t position = glyphs.size() - length + 1; position-- > 0;) {
+      if (position + length > glyphs.size()) continue;
+      if (const std::optional<std::string_view> by = replacement(position, length)) {
+        glyphs.replace(position, length, *by);
+      }
+    }
   }
 }
 
-void LigaturePass::Run(std::string& glyphs) const {
-  for (std::size_t length = longest_; length >= 2; --length) {
-    if (glyphs.size() < length) continue;
-    for (std::size_t position = glyphs.size() - length + 1; position-- > 0;) {
-      if (position + length > glyphs.size() || !startsKey_[static_cast<unsigned char>(glyphs[position])]) continue;
-      const auto hit = lookup_.find(std::string_view(glyphs).substr(position, length));
-      if (hit != lookup_.end()) glyphs.replace(position, length, hit->second);
-    }
+std::size_t LongestKeyOf(const LigatureMap& map) {
+  std::size_t longest = 0;
+  for (const auto& [key, replacement] : map) longest = std::max(longest, std::get<std::string>(key).size());
+  return longest;
+}
+
+}  // namespace
+
+LigaturePass::LigaturePass(const LigatureMap& map) : longest_(LongestKeyOf(map)) {
+  if (longest_ > kLongestKey) throw std::invalid_argument("ligature key too long");
+  std::size_t size = 16;
+  while (size < 2 * map.size()) size *= 2;
+  slots_.resize(size);
+  for (const auto& [key, replacement] : map) {
+    const std::string& glyphs = std::get<std::string>(key);
+    lengthsFrom_[static_cast<unsigned char>(glyphs[0])] |= static_cast<uint8_t>(1u << glyphs.size());
+    const uint64_t packed = Pack(glyphs);
+    slots_[SlotOf(packed)] = {packed, static_cast<uint32_t>(replacements_.size()),
+                              static_cast<uint32_t>(replacement.size())};
+    replacements_ += replacement;
   }
+}
+
+uint64_t LigaturePass::Pack(std::string_view window) {
+  uint64_t packed = uint64_t{window.size()} << 56;
+  for (std::size_t i = 0; i < window.size(); ++i) packed |= uint64_t{static_cast<unsigned char>(window[i])} << (8 * i);
+  return packed;
+}
+
+std::size_t LigaturePass::SlotOf(uint64_t key) const {
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t slot = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> 40) & mask;
+  while (slots_[slot].key != 0 && slots_[slot].key != key) slot = (slot + 1) & mask;
+  return slot;
+}
+
+void LigaturePass::Run(std::string& glyphs) const {
+  // Most syllables hold no byte that starts a key: they pass untouched.
+  uint8_t lengths = 0;
+  for (const char glyph : glyphs) lengths |= lengthsFrom_[static_cast<unsigned char>(glyph)];
+  if (lengths == 0) return;
+  ReplaceWindows(glyphs, longest_, [&](std::size_t position, std::size_t length) -> std::optional<std::string_view> {
+    if ((lengthsFrom_[static_cast<unsigned char>(glyphs[position])] >> length & 1u) == 0) return std::nullopt;
+    const Entry& entry = slots_[SlotOf(Pack(std::string_view(glyphs).substr(position, length)))];
+    if (entry.key == 0) return std::nullopt;
+    return std::string_view(replacements_).substr(entry.at, entry.length);
+  });
+}
+
+void LigaturePass::RunByMap(const LigatureMap& map, std::string& glyphs) {
+  ReplaceWindows(glyphs, LongestKeyOf(map), [&](std::size_t position, std::size_t length) -> std::optional<std::string_view> {
+    const std::string* replacement = map.find(glyphs.substr(position, length));
+    if (replacement == nullptr) return std::nullopt;
+    return *replacement;
+  });
 }
 
 namespace {
@@ -60,10 +114,10 @@ const std::string& GlyphsOf(const std::optional<std::string>& glyphs) {
 
 // ---- Writing --------------------------------------------------------------------
 
+// A token read: its bytes in the input, its row and the line it is on.
 struct GlyphEncoder::Token {
   std::string_view text;
-  const SyllableRow* row = nullptr;
-  int64_t position = 1;
+  const TokenRow* row = nullptr;
   int64_t line = 1;
   int64_t lineStart = 1;
 };
@@ -72,6 +126,7 @@ struct GlyphEncoder::Token {
 struct GlyphEncoder::Letter {
   std::string_view text;
   const SyllableRow* row = nullptr;
+  uint16_t place = 0;
 };
 
 struct GlyphEncoder::Syllable {
@@ -82,12 +137,18 @@ struct GlyphEncoder::Syllable {
   bool hasModifier = false;
   bool anudatta = false;
   bool udatta = false;
+  uint64_t consonantPlaces = 0;  // a byte each, the first consonant highest
   bool Empty() const { return consonants.empty() && !hasVowel; }
+  void AddConsonant(const Letter& consonant) {
+    consonants.push_back(consonant);
+    consonantPlaces = consonantPlaces << 8 | consonant.place;
+  }
   // Starts the next syllable, keeping the room of the consonant list.
   void Clear() {
     consonants.clear();
     vowel = modifier = Letter();
     hasVowel = hasModifier = anudatta = udatta = false;
+    consonantPlaces = 0;
   }
 };
 
@@ -99,57 +160,38 @@ GlyphEncoder::GlyphEncoder(int nCharType)
   for (const LigatureMap& map : font_.ligatures) passes_.emplace_back(map);
   widths_ = ByByte(font_.widths);
   depths_ = ByByte(font_.depths);
+  if (syllabic_) PlaceRows();
+}
+
+// Numbers the consonant, vowel and modifier rows each from 1, so that a
+// syllable's tokens pack into one key (SyllableShapes).
+void GlyphEncoder::PlaceRows() {
+  std::array<uint16_t, kSylLineBreak + 1> count{};
+  auto kind = [](int cls) { return cls == kSylClusterSign || cls == kSylDigit ? kSylVowel : cls; };
+  for (std::size_t position = 0; position < font_.tokens.size(); ++position) {
+    const SyllableRow& row = font_.tokens.valueAt(position);
+    if (row.cls < 0 || row.cls > kSylLineBreak) throw std::out_of_range("token row of no class");
+    rows_.push_back({&row, row.cls, ++count[static_cast<std::size_t>(kind(row.cls))]});
+  }
+  shapesFit_ = std::ranges::all_of(count, [](uint16_t n) { return n < 256; });
+  const SyllableRow& blank = font_.tokens.at(" ");
+  endRow_ = {&blank, blank.cls, 0};
 }
 
 void GlyphEncoder::AddMark(std::string_view mark) { output_ += syllabic_ ? std::string_view(font_.errorMark) : mark; }
 
-void GlyphMemo::Clear() {
-  slots_.clear();
-  kept_ = 0;
-  glyphs_.clear();
-  reports_.clear();
-}
-
-std::size_t GlyphMemo::Hash(std::string_view bytes) {
-  uint64_t hash = 14695981039346656037u;  // FNV-1a
-  for (const char c : bytes) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211u;
-  return static_cast<std::size_t>(hash ^ (hash >> 29));
-}
-
-std::size_t GlyphMemo::SlotOf(std::string_view bytes, std::size_t hash) const {
-  const std::size_t mask = slots_.size() - 1;
-  std::size_t slot = hash & mask;
-  // The hash kept in the slot spares comparing the bytes of most others.
-  while (!slots_[slot].bytes.empty() && (slots_[slot].hash != hash || slots_[slot].bytes != bytes)) {
-    slot = (slot + 1) & mask;
-  }
-  return slot;
-}
-
-std::optional<GlyphMemo::Kept> GlyphMemo::Find(std::string_view bytes) const {
-  if (slots_.empty()) return std::nullopt;
-  const Slot& slot = slots_[SlotOf(bytes, Hash(bytes))];
-  if (slot.bytes.empty()) return std::nullopt;
-  return Kept{std::string_view(glyphs_).substr(slot.glyphsAt, slot.glyphsLength),
-              std::span<const Report>(reports_).subspan(slot.reportsAt, slot.reportsCount)};
-}
-
-void GlyphMemo::Keep(std::string_view bytes, std::string_view glyphs, std::span<const Report> reports) {
-  if (bytes.empty() || bytes.size() > kLongest || kept_ >= kMost) return;
+void SyllableShapes::Keep(uint64_t key, std::string_view glyphs) {
+  if (kept_ >= kMost) return;
   if (2 * (kept_ + 1) > slots_.size()) Grow();
-  const std::size_t hash = Hash(bytes);
-  Slot& slot = slots_[SlotOf(bytes, hash)];
-  if (!slot.bytes.empty()) return;
-  slot = {bytes, hash, glyphs_.size(), glyphs.size(), reports_.size(), reports.size()};
+  slots_[SlotOf(key)] = {key, static_cast<uint32_t>(glyphs_.size()), static_cast<uint32_t>(glyphs.size())};
   glyphs_ += glyphs;
-  reports_.insert(reports_.end(), reports.begin(), reports.end());
   ++kept_;
 }
 
-void GlyphMemo::Grow() {
-  std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(std::max<std::size_t>(1024, 2 * slots_.size())));
+void SyllableShapes::Grow() {
+  std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(std::max<std::size_t>(256, 2 * slots_.size())));
   for (const Slot& slot : old) {
-    if (!slot.bytes.empty()) slots_[SlotOf(slot.bytes, slot.hash)] = slot;
+    if (slot.key != 0) slots_[SlotOf(slot.key)] = slot;
   }
 }
 
@@ -161,16 +203,12 @@ std::string GlyphEncoder::ConvertByRules(std::string_view input, CoreReporter& r
   return ConvertText(input, reporter, false);
 }
 
-std::string GlyphEncoder::ConvertText(std::string_view input, CoreReporter& reporter, bool remember) {
+std::string GlyphEncoder::ConvertText(std::string_view input, CoreReporter& reporter, bool byShape) {
+  byShape_ = byShape;
   output_.clear();
   if (syllabic_) {
     output_.reserve(input.size());  // the glyphs take about as many bytes as the letters
-    // The memos' keys look into the input: they live for one text.
-    words_.Clear();
-    syllables_.Clear();
-    ConvertSyllabic(input, reporter, remember);
-    words_.Clear();
-    syllables_.Clear();
+    ConvertSyllabic(input, reporter);
   } else {
     ConvertSimple(input, reporter);
   }
@@ -206,205 +244,20 @@ void GlyphEncoder::ConvertSimple(std::string_view input, CoreReporter& reporter)
   }
 }
 
-namespace {
-
-// Passes the bad characters of one piece on and keeps them for the memo,
-// with the glyphs the piece writes apart from their error marks.
-class PieceRecorder final : public CoreReporter {
- public:
-  PieceRecorder(CoreReporter& reporter, const std::string& output, std::size_t begin, int64_t line)
-      : reporter_(reporter), output_(output), written_(output.size()), begin_(begin), line_(line) {}
-
-  void Report(const CoreBadChar& bad) override {
-    const auto offset = static_cast<std::size_t>(bad.position - 1) - begin_;
-    const std::size_t before = output_.size();
-    GlyphMemo::Report report{before - written_ - marked_, offset, std::get<std::string_view>(bad.character).size(),
-                             bad.line - line_, 0, bad.invalid};
-    if (report.lineDelta != 0) report.lineStartOffset = bad.lineStart - static_cast<int64_t>(begin_);
-    reports.push_back(report);
-    marks_.push_back(before - written_);
-    reporter_.Report(bad);
-    marks_.push_back(output_.size() - written_);
-    marked_ += output_.size() - before;
-  }
-
-  // The piece's glyphs without the marks its reports wrote.
-  std::string Glyphs() const {
-    const std::string_view all = std::string_view(output_).substr(written_);
-    std::string glyphs;
-    std::size_t from = 0;
-    for (std::size_t i = 0; i < marks_.size(); i += 2) {
-      glyphs += all.substr(from, marks_[i] - from);
-      from = marks_[i + 1];
-    }
-    return glyphs += all.substr(from);
-  }
-
-  std::vector<GlyphMemo::Report> reports;
-
- private:
-  CoreReporter& reporter_;
-  const std::string& output_;
-  const std::size_t written_;
-  const std::size_t begin_;
-  const int64_t line_;
-  std::vector<std::size_t> marks_;  // where each mark begins and ends, after written_
-  std::size_t marked_ = 0;
-};
-
-bool IsPrintableAscii(char c) { return c >= 0x20 && c <= 0x7E; }
-
-// Whether a blank or a line break token starts at input[i]: the LF of a
-// CR LF belongs to the token before it.
-bool StartsBlankOrBreak(std::string_view input, std::size_t i) {
-  const char c = input[i];
-  return c == ' ' || c == '\r' || c == '\f' || (c == '\n' && (i == 0 || input[i - 1] != '\r'));
-}
-
-// The length of the line break token that `piece` starts with; 0: none.
-std::size_t LeadingBreak(std::string_view piece) {
-  if (piece.starts_with("\r\n")) return 2;
-  return !piece.empty() && (piece[0] == '\r' || piece[0] == '\n' || piece[0] == '\f') ? 1 : 0;
-}
-
-}  // namespace
-
-// Blanks and line breaks close every syllable, and no other token holds
-// their bytes, so the text is read a piece at a time: each piece, from a
-// blank or line break to the next one, converts as it would in the whole
-// text (the blank or break after it is the lookahead it would see there).
-// A piece of plain words met before takes the glyphs written then, and
-// its bad characters are reported again where they came, each report
-// putting its error mark in the same place as before.
-void GlyphEncoder::ConvertSyllabic(std::string_view input, CoreReporter& reporter, bool remember) {
-  ScanLine line;
-  for (std::size_t begin = 0; begin < input.size();) {
-    const std::size_t lineBreak = LeadingBreak(input.substr(begin));
-    // Pieces of plain words are remembered; one with another byte is read
-    // each time (a key that holds such a byte is rare; a byte no key holds
-    // is reported).
-    bool plain = lineBreak > 0 || IsPrintableAscii(input[begin]);
-    std::size_t end = begin + std::max<std::size_t>(lineBreak, 1);
-    for (; end < input.size() && !StartsBlankOrBreak(input, end); ++end) plain &= IsPrintableAscii(input[end]);
-    const std::string_view piece = input.substr(begin, end - begin);
-    const bool rememberable = remember && plain;
-    if (const auto known = rememberable ? words_.Find(piece) : std::nullopt) {
-      ReplayPiece(input, begin, *known, line, reporter);
-      if (lineBreak > 0) line = {line.number + 1, static_cast<int64_t>(begin + lineBreak + 1)};
-    } else if (rememberable) {
-      PieceRecorder recorder(reporter, output_, begin, line.number);
-      ConvertSyllables(input.substr(0, end), begin, line, recorder, remember);
-      words_.Keep(piece, recorder.Glyphs(), recorder.reports);
-    } else {
-      ConvertSyllables(input.substr(0, end), begin, line, reporter, remember);
-    }
-    begin = end;
-  }
-}
-
-// Writes a remembered piece that starts at `begin`, reporting its bad
-// characters again where they came (line: the line before the piece).
-void GlyphEncoder::ReplayPiece(std::string_view input, std::size_t begin, const GlyphMemo::Kept& kept,
-                               const ScanLine& line, CoreReporter& reporter) {
-  std::size_t from = 0;
-  for (const GlyphMemo::Report& report : kept.reports) {
-    output_ += kept.glyphs.substr(from, report.glyphsAt - from);
-    from = report.glyphsAt;
-    const int64_t lineStart = report.lineDelta == 0 ? line.start : static_cast<int64_t>(begin) + report.lineStartOffset;
-    reporter.Report({input.substr(begin + report.offset, report.length), line.number + report.lineDelta, lineStart,
-                     static_cast<int64_t>(begin + report.offset + 1), report.invalid});
-  }
-  output_ += kept.glyphs.substr(from);
-}
-
-void GlyphEncoder::ConvertSyllables(std::string_view input, std::size_t begin, ScanLine& line, CoreReporter& reporter,
-                                    bool remember) {
-  const SyllableRow* const endRow = font_.tokens.find(" ");
-  std::size_t p = begin;
-  auto next = [&]() -> Token {
-    while (p < input.size()) {
-      const LongestMatch::Hit hit = matcher_.Find(input, p);
-      if (!hit) {
-        reporter.Report({input.substr(p, 1), line.number, line.start, static_cast<int64_t>(p + 1), true});
-        ++p;
-        continue;
-      }
-      Token token{input.substr(p, hit.length), &font_.tokens.valueAt(hit.position), static_cast<int64_t>(p + 1),
-                  line.number, line.start};
-      p += hit.length;
-      if (token.row->cls == kSylLineBreak) {
-        ++line.number;
-        line.start = static_cast<int64_t>(p + 1);
-      }
-      return token;
-    }
-    return Token{" ", endRow, static_cast<int64_t>(input.size() + 1), line.number, line.start};
-  };
-  const auto end = static_cast<int64_t>(input.size());
-  Syllable syllable;
-  int64_t syllableStart = 0;  // where the open syllable's first token stands; 0: none open
-  // Past the end of the text the lookahead is a blank that is never handled.
-  for (Token current = next(); current.position <= end;) {
-    const Token lookahead = next();
-    const int n = lookahead.row->cls;
-    if (Handle(current, syllable, reporter)) {
-      if (syllableStart == 0) syllableStart = current.position;
-      const int c = current.row->cls;
-      bool close = false;
-      switch (c) {
-        case kSylUntransformable:
-          close = n == kSylCopy || n == kSylLiteral || n == kSylSeparator || n == kSylLineBreak;
-          break;
-        case kSylVowel:
-        case kSylClusterSign:
-        case kSylDigit:
-        case kSylModifier:
-        case kSylAnudatta:
-        case kSylUdatta:
-          close = n != kSylAnudatta && n != kSylUdatta && (c == kSylModifier || c == kSylAnudatta ||
-                                                           c == kSylUdatta || n != kSylModifier);
-          break;
-        case kSylConsonant:
-          close = n == kSylUntransformable || n == kSylCopy || n == kSylLiteral || n == kSylSeparator ||
-                  n == kSylLineBreak;
-          break;
-        default: break;
-      }
-      if (close) {
-        const auto length = static_cast<std::size_t>(current.position - syllableStart) + current.text.size();
-        WriteSyllable(input.substr(static_cast<std::size_t>(syllableStart - 1), length), syllable, remember);
-        syllableStart = 0;
-      }
-    }
-    current = lookahead;
-  }
-}
-
-// Writes the glyphs of the syllable read from `bytes`. The same bytes always
-// make the same syllable: its tokens are the longest matches within them,
-// and bytes that start no token add nothing to it.
-void GlyphEncoder::WriteSyllable(std::string_view bytes, Syllable& syllable, bool remember) {
-  if (const auto known = remember ? syllables_.Find(bytes) : std::nullopt) {
-    output_ += known->glyphs;
-    syllable.Clear();
-    return;
-  }
-  const std::string glyphs = BuildSyllable(syllable);
-  output_ += glyphs;
-  if (remember) syllables_.Keep(bytes, glyphs);
-}
-
 // Handles one token; false when it took no part in a syllable.
-bool GlyphEncoder::Handle(const Token& token, Syllable& syllable, CoreReporter& reporter) {
-  const SyllableRow& row = *token.row;
-  auto report = [&](bool invalid) { reporter.Report({token.text, token.line, token.lineStart, token.position, invalid}); };
-  switch (row.cls) {
+[[gnu::always_inline]] inline bool GlyphEncoder::Handle(const Token& token, const char* input, Syllable& syllable,
+                                                      CoreReporter& reporter) {
+  const SyllableRow& row = *token.row->row;
+  auto report = [&](bool invalid) {
+    reporter.Report({token.text, token.line, token.lineStart, token.text.data() - input + 1, invalid});
+  };
+  switch (token.row->cls) {
     case kSylUntransformable: report(false); return true;
-    case kSylCopy: output_ += token.text; return false;
+    case kSylCopy: AppendShort(output_, token.text); return false;
     case kSylVowel:
     case kSylClusterSign:
     case kSylDigit:
-      syllable.vowel = {token.text, token.row};
+      syllable.vowel = {token.text, &row, token.row->place};
       syllable.hasVowel = true;
       return true;
     case kSylModifier:
@@ -413,80 +266,190 @@ bool GlyphEncoder::Handle(const Token& token, Syllable& syllable, CoreReporter& 
       if (syllable.Empty()) {
         report(true);
       } else if (row.cls == kSylModifier) {
-        syllable.modifier = {token.text, token.row};
+        syllable.modifier = {token.text, &row, token.row->place};
         syllable.hasModifier = true;
       } else {
         (row.cls == kSylAnudatta ? syllable.anudatta : syllable.udatta) = true;
       }
       return true;
-    case kSylConsonant: syllable.consonants.push_back({token.text, token.row}); return true;
+    case kSylConsonant: syllable.AddConsonant({token.text, &row, token.row->place}); return true;
     case kSylLiteral:
-    case kSylLineBreak: output_ += row.g1.value_or(""); return false;
+    case kSylLineBreak: AppendShort(output_, GlyphsOf(row.g1)); return false;
     default: return false;  // separators write nothing
 
   }
 }
 
-std::string GlyphEncoder::BuildSyllable(Syllable& syllable) const {
-  std::string glyphs;
-  std::string after;
-  if (syllable.consonants.empty()) {
-    if (syllable.hasVowel) {
-      glyphs = GlyphsOf(syllable.vowel.row->g1);
-      if (syllable.hasModifier) after = GlyphsOf(syllable.modifier.row->g1);
-      glyphs += after;
+namespace {
+
+// Whether the syllable closes after a token of class `c` that took part in
+// it, when a token of class `n` follows.
+constexpr bool Closes(int c, int n) {
+  switch (c) {
+    case kSylUntransformable: return n == kSylCopy || n == kSylLiteral || n == kSylSeparator || n == kSylLineBreak;
+    case kSylVowel:
+    case kSylClusterSign:
+    case kSylDigit:
+    case kSylModifier:
+    case kSylAnudatta:
+    case kSylUdatta:
+      return n != kSylAnudatta && n != kSylUdatta &&
+             (c == kSylModifier || c == kSylAnudatta || c == kSylUdatta || n != kSylModifier);
+    case kSylConsonant:
+      return n == kSylUntransformable || n == kSylCopy || n == kSylLiteral || n == kSylSeparator ||
+             n == kSylLineBreak;
+    default: return false;
+  }
+}
+
+constexpr std::size_t kClasses = kSylLineBreak + 1;
+constexpr auto kCloses = [] {
+  std::array<std::array<bool, kClasses>, kClasses> closes{};
+  for (std::size_t c = 0; c < kClasses; ++c) {
+    for (std::size_t n = 0; n < kClasses; ++n) closes[c][n] = Closes(static_cast<int>(c), static_cast<int>(n));
+  }
+  return closes;
+}();
+
+}  // namespace
+
+void GlyphEncoder::ConvertSyllabic(std::string_view input, CoreReporter& reporter) {
+  // The line the tokenizer is on: a line break counts from the byte after it.
+  struct {
+    int64_t number = 1;
+    int64_t start = 1;
+  } line;
+  std::size_t p = 0;
+  auto next = [&]() -> Token {
+    while (p < input.size()) {
+      const LongestMatch::Hit hit = matcher_.Find(input, p);
+      if (!hit) {
+        reporter.Report({input.substr(p, 1), line.number, line.start, static_cast<int64_t>(p + 1), true});
+        ++p;
+        continue;
+      }
+      const Token token{input.substr(p, hit.length), &rows_[hit.position], line.number, line.start};
+      p += hit.length;
+      if (token.row->cls == kSylLineBreak) {
+        ++line.number;
+        line.start = static_cast<int64_t>(p + 1);
+      }
+      return token;
     }
+    return Token{input.substr(input.size()), &endRow_, line.number, line.start};
+  };
+  Syllable syllable;
+  // Each token is handled once the token after it is read; past the end of
+  // the text that one is a blank that is never handled.
+  Token current;
+  for (;;) {
+    const Token lookahead = next();
+    if (current.row != nullptr && Handle(current, input.data(), syllable, reporter) &&
+        kCloses[static_cast<std::size_t>(current.row->cls)][static_cast<std::size_t>(lookahead.row->cls)]) {
+      WriteSyllable(syllable);
+    }
+    if (lookahead.row == &endRow_) break;
+    current = lookahead;
+  }
+}
+
+// A syllable of a few consonants and no accent is a shape, built once, when
+// it is first met (the key: the number of consonants, then the places of
+// the consonants, vowel and modifier, a byte each).
+[[gnu::always_inline]] inline void GlyphEncoder::WriteSyllable(Syllable& syllable) {
+  const std::size_t consonants = syllable.consonants.size();
+  if (!byShape_ || !shapesFit_ || consonants > SyllableShapes::kMostConsonants || syllable.anudatta ||
+      syllable.udatta) {
+    output_ += BuildSyllable(syllable);
   } else {
-    std::vector<Letter>& consonants = syllable.consonants;
-    if (consonants.size() >= 2 && consonants.front().text == "r") {
-      after += font_.reph;
-      consonants.erase(consonants.begin());
+    const uint64_t key = (consonants + 1) << 56 | syllable.consonantPlaces << 16 |
+                         (syllable.hasVowel ? syllable.vowel.place : 0u) << 8 |
+                         (syllable.hasModifier ? syllable.modifier.place : 0u);
+    if (const auto known = shapes_.Find(key)) {
+      AppendShort(output_, *known);
+    } else {
+      const std::string_view glyphs = BuildSyllable(syllable);
+      output_ += glyphs;
+      shapes_.Keep(key, glyphs);
     }
-    std::string preBase;
-    std::string cluster;
-    std::string vowelPart;
+  }
+  syllable.Clear();
+}
+
+// The syllable's glyphs: the pre-base i sign, the cluster of its consonants,
+// the vowel part, then the reph and modifier after it, with the ligature
+// passes over the cluster and over the whole, and its accents.
+std::string_view GlyphEncoder::BuildSyllable(const Syllable& syllable) {
+  std::string& glyphs = glyphs_;
+  glyphs.clear();
+  const std::string_view modifier = syllable.hasModifier ? GlyphsOf(syllable.modifier.row->g1) : std::string_view();
+  bool hasAfterPart = !modifier.empty();
+  if (syllable.consonants.empty()) {
+    if (syllable.hasVowel) glyphs.append(GlyphsOf(syllable.vowel.row->g1)).append(modifier);
+  } else {
+    const std::vector<Letter>& consonants = syllable.consonants;
+    const bool reph = consonants.size() >= 2 && consonants.front().text == "r";
+    hasAfterPart |= reph && !font_.reph.empty();
+    std::string_view preBase;
+    std::string_view inside;  // a cluster sign, drawn after the consonants
+    std::string_view join;    // the join mark before the vowel part
+    std::string_view vowelPart;
     const SyllableRow* const vowel = syllable.vowel.row;
     if (!syllable.hasVowel) {
-      vowelPart = font_.joinMark;
+      join = font_.joinMark;
     } else if (syllable.vowel.text == "i") {
       preBase = GlyphsOf(vowel->g2);
     } else if (vowel->cls == kSylClusterSign) {
-      cluster = GlyphsOf(vowel->g1);
+      inside = GlyphsOf(vowel->g1);
     } else if (vowel->cls == kSylDigit) {
-      vowelPart = font_.joinMark + GlyphsOf(vowel->g1);
+      join = font_.joinMark;
+      vowelPart = GlyphsOf(vowel->g1);
     } else {
       vowelPart = GlyphsOf(vowel->g2);
     }
-    if (syllable.hasModifier) after += GlyphsOf(syllable.modifier.row->g1);
-    for (auto it = consonants.rbegin(); it != consonants.rend(); ++it) {
-      const SyllableRow& consonant = *it->row;
-      if (cluster.empty()) {
-        cluster = GlyphsOf(consonant.g1);
-      } else if (consonant.g2 && !consonant.g2->empty()) {
-        cluster.insert(0, *consonant.g2);
-      } else {
-        cluster.insert(0, GlyphsOf(consonant.g1) + font_.joinMark);
-      }
-    }
-    passes_[0].Run(cluster);
-    passes_[1].Run(cluster);
-    if (font_.widthChoice && !preBase.empty()) {
-      int width = 0;
-      for (const char glyph : cluster) width += widths_[static_cast<unsigned char>(glyph)];
-      for (const WidthBand& band : font_.bands) {
-        if (band.low <= width && (!band.high || width < *band.high)) {
-          preBase = band.glyph;
-          break;
-        }
-      }
-    }
-    glyphs.append(preBase).append(cluster).append(vowelPart).append(after);
+    BuildCluster(syllable, reph ? 1 : 0, inside);
+    passes_[0].Run(cluster_);
+    passes_[1].Run(cluster_);
+    if (font_.widthChoice && !preBase.empty()) preBase = PreBaseIFor(cluster_, preBase);
+    glyphs.append(preBase).append(cluster_).append(join).append(vowelPart);
+    if (reph) glyphs += font_.reph;
+    glyphs += modifier;
     passes_[2].Run(glyphs);
     passes_[3].Run(glyphs);
   }
-  AddAccents(glyphs, syllable, !after.empty());
-  syllable.Clear();
+  AddAccents(glyphs, syllable, hasAfterPart);
   return glyphs;
+}
+
+// Each consonant is written whole when nothing follows it in the cluster,
+// else in its half form, or whole with the join mark where it has none.
+void GlyphEncoder::BuildCluster(const Syllable& syllable, std::size_t first, std::string_view inside) {
+  const std::vector<Letter>& consonants = syllable.consonants;
+  // The consonants from `whole` on are followed by nothing the cluster draws.
+  std::size_t whole = consonants.size();
+  for (std::size_t drawn = inside.size(); whole > first && drawn == 0;) drawn += GlyphsOf(consonants[--whole].row->g1).size();
+  cluster_.clear();
+  for (std::size_t i = first; i < whole; ++i) {
+    const SyllableRow& consonant = *consonants[i].row;
+    if (consonant.g2 && !consonant.g2->empty()) {
+      cluster_ += *consonant.g2;
+    } else {
+      cluster_.append(GlyphsOf(consonant.g1)).append(font_.joinMark);
+    }
+  }
+  for (std::size_t i = whole; i < consonants.size(); ++i) cluster_ += GlyphsOf(consonants[i].row->g1);
+  cluster_ += inside;
+}
+
+// The pre-base i sign whose band holds the width of the cluster it spans;
+// `otherwise` where none does.
+std::string_view GlyphEncoder::PreBaseIFor(std::string_view cluster, std::string_view otherwise) const {
+  int width = 0;
+  for (const char glyph : cluster) width += widths_[static_cast<unsigned char>(glyph)];
+  for (const WidthBand& band : font_.bands) {
+    if (band.low <= width && (!band.high || width < *band.high)) return band.glyph;
+  }
+  return otherwise;
 }
 
 void GlyphEncoder::AddAccents(std::string& glyphs, const Syllable& syllable, bool hasAfterPart) const {

@@ -12,8 +12,6 @@
 #include <string>
 #include <string_view>
 #include <optional>
-#include <span>
-#include <unordered_map>
 #include <vector>
 
 #include "GlyphFontTables.h"
@@ -25,69 +23,69 @@
 
 namespace veltrana {
 
-// A ligature map looked up by views, for the passes over one syllable.
+// One ligature pass over the glyphs of a syllable: the windows of the
+// longest length first, each length from the right to the left, a window
+// read from the text as it stands (one that no longer fits inside it does
+// not match) and replaced where it is a key of the map.
 class LigaturePass {
  public:
-  explicit LigaturePass(LigatureMap map);
-  // Replaces the windows of the longest length first, each length from the
-  // right to the left; a window is read from the text as it stands, and one
-  // that no longer fits inside it does not match.
+  explicit LigaturePass(const LigatureMap& map);
+  // Looks the windows up in a flat index of the map built for the run.
   void Run(std::string& glyphs) const;
+  // Looks each window up in the map itself: the reference that Run matches.
+  static void RunByMap(const LigatureMap& map, std::string& glyphs);
 
  private:
-  LigatureMap map_;
-  std::unordered_map<std::string_view, std::string_view> lookup_;
-  std::array<bool, 256> startsKey_{};  // bytes that begin some key
+  // A key packed into one integer: its bytes, and its length in the top
+  // byte, so that no key packs to 0, the mark of a free slot.
+  struct Entry {
+    uint64_t key = 0;
+    uint32_t at = 0;  // the replacement, in replacements_
+    uint32_t length = 0;
+  };
+  static constexpr std::size_t kLongestKey = 7;
+  static uint64_t Pack(std::string_view window);
+  std::size_t SlotOf(uint64_t key) const;
+  std::vector<Entry> slots_;  // open addressing over a power-of-two table
+  std::string replacements_;
+  std::array<uint8_t, 256> lengthsFrom_{};  // bit n: some key of n bytes starts with this byte
   std::size_t longest_ = 0;
 };
 
-// The glyphs written for pieces of one text, by the input bytes they were
-// read from (views into that text), up to a bounded number of short pieces.
-// Open addressing over a power-of-two table: the encoder probes it once for
-// every word and syllable.
-class GlyphMemo {
+// The glyphs of the syllables met, by their shape: the rows of their
+// tokens packed into one key. A text has a few thousand shapes, whatever
+// its words; past a bound nothing more is kept.
+class SyllableShapes {
  public:
-  // A bad character met while a piece was written, reported again each
-  // time the piece recurs: where in the piece's glyphs the report came (its
-  // error mark is not kept), the character's place in the piece, and the
-  // line it was on as counted from the piece's start.
-  struct Report {
-    std::size_t glyphsAt = 0;
-    std::size_t offset = 0;
-    std::size_t length = 0;
-    int64_t lineDelta = 0;        // lines begun inside the piece
-    int64_t lineStartOffset = 0;  // where the line starts in the piece, when it begins inside it
-    bool invalid = true;
-  };
-  struct Kept {
-    std::string_view glyphs;
-    std::span<const Report> reports;
-  };
+  static constexpr std::size_t kMostConsonants = 5;
 
-  void Clear();
-  // The glyphs and reports kept for `bytes`; nullopt when none are.
-  std::optional<Kept> Find(std::string_view bytes) const;
-  void Keep(std::string_view bytes, std::string_view glyphs, std::span<const Report> reports = {});
+  // Defined here so that the encoder's scan inlines it.
+  std::optional<std::string_view> Find(uint64_t key) const {
+    if (slots_.empty()) return std::nullopt;
+    const Slot& slot = slots_[SlotOf(key)];
+    if (slot.key == 0) return std::nullopt;
+    return std::string_view(glyphs_).substr(slot.at, slot.length);
+  }
+  // `key` is not 0 and not kept yet.
+  void Keep(uint64_t key, std::string_view glyphs);
 
  private:
   struct Slot {
-    std::string_view bytes;  // empty: a free slot
-    std::size_t hash = 0;
-    std::size_t glyphsAt = 0;
-    std::size_t glyphsLength = 0;
-    std::size_t reportsAt = 0;
-    std::size_t reportsCount = 0;
+    uint64_t key = 0;  // 0: a free slot
+    uint32_t at = 0;   // the glyphs, in glyphs_
+    uint32_t length = 0;
   };
-  static constexpr std::size_t kLongest = 64;
   static constexpr std::size_t kMost = 1 << 16;
-  static std::size_t Hash(std::string_view bytes);
-  // The slot of `bytes` (whose hash is `hash`), or the free slot where it would go.
-  std::size_t SlotOf(std::string_view bytes, std::size_t hash) const;
+  std::size_t SlotOf(uint64_t key) const {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t slot = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> 32) & mask;
+    while (slots_[slot].key != 0 && slots_[slot].key != key) slot = (slot + 1) & mask;
+    return slot;
+  }
   void Grow();
-  std::vector<Slot> slots_;
+  std::vector<Slot> slots_;  // open addressing over a power-of-two table
   std::size_t kept_ = 0;
-  std::string glyphs_;  // the kept glyphs, one after the other
-  std::vector<Report> reports_;
+  std::string glyphs_;
 };
 
 // Romanized text to glyph bytes (ANSI text in, the font's bytes out).
@@ -97,8 +95,8 @@ class GlyphEncoder {
   GlyphEncoder(const GlyphEncoder&) = delete;
   GlyphEncoder& operator=(const GlyphEncoder&) = delete;
 
-  // A word or syllable read from the same bytes as one written before in
-  // this text takes the glyphs written then.
+  // A syllable takes the glyphs built for the first syllable of its shape
+  // (the same consonants, vowel and modifier).
   std::string Convert(std::string_view input, CoreReporter& reporter);
   // The same, building every syllable anew: the reference that Convert must
   // match.
@@ -109,28 +107,26 @@ class GlyphEncoder {
   void AddMark(std::string_view mark);
 
  private:
+  // A row of the font's token table as the scan reads it.
+  struct TokenRow {
+    const SyllableRow* row = nullptr;
+    int cls = kSylUntransformable;
+    uint16_t place = 0;  // its place among the consonant, vowel or modifier rows
+  };
   struct Token;
   struct Letter;
   struct Syllable;
 
-  // The line the tokenizer is on, for bad bytes and the tokens it yields: a
-  // line break counts from the byte after it.
-  struct ScanLine {
-    int64_t number = 1;
-    int64_t start = 1;
-  };
-
-  std::string ConvertText(std::string_view input, CoreReporter& reporter, bool remember);
+  void PlaceRows();
+  std::string ConvertText(std::string_view input, CoreReporter& reporter, bool byShape);
   void ConvertSimple(std::string_view input, CoreReporter& reporter);
-  void ConvertSyllabic(std::string_view input, CoreReporter& reporter, bool remember);
-  // Converts input[begin, end of input) as a text of its own, on `line`.
-  void ConvertSyllables(std::string_view input, std::size_t begin, ScanLine& line, CoreReporter& reporter,
-                        bool remember);
-  bool Handle(const Token& token, Syllable& syllable, CoreReporter& reporter);
-  void WriteSyllable(std::string_view bytes, Syllable& syllable, bool remember);
-  void ReplayPiece(std::string_view input, std::size_t begin, const GlyphMemo::Kept& kept, const ScanLine& line,
-                   CoreReporter& reporter);
-  std::string BuildSyllable(Syllable& syllable) const;
+  void ConvertSyllabic(std::string_view input, CoreReporter& reporter);
+  bool Handle(const Token& token, const char* input, Syllable& syllable, CoreReporter& reporter);
+  void WriteSyllable(Syllable& syllable);
+  std::string_view BuildSyllable(const Syllable& syllable);
+  // The consonants of the syllable and the vowel part drawn inside them, into cluster_.
+  void BuildCluster(const Syllable& syllable, std::size_t first, std::string_view inside);
+  std::string_view PreBaseIFor(std::string_view cluster, std::string_view otherwise) const;
   void AddAccents(std::string& glyphs, const Syllable& syllable, bool hasAfterPart) const;
 
   bool syllabic_;
@@ -141,8 +137,14 @@ class GlyphEncoder {
   std::array<int, 256> widths_{};
   std::array<int, 256> depths_{};
   std::string output_;
-  GlyphMemo words_;
-  GlyphMemo syllables_;
+  bool byShape_ = true;
+  std::vector<TokenRow> rows_;  // by position in the token table
+  TokenRow endRow_;             // the blank read past the end of the text
+  bool shapesFit_ = false;        // every place fits in a byte of a shape's key
+  SyllableShapes shapes_;
+  // Room reused from syllable to syllable.
+  std::string cluster_;
+  std::string glyphs_;
 };
 
 // Glyph bytes to romanized text (ANSI text in and out). The romanization

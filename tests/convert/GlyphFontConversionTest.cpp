@@ -134,9 +134,12 @@ TEST(GlyphEncoder, ReportsBadTokensWithTheFontsMark) {
 TEST(GlyphEncoder, LigaturePassReadsOnlyWhatTheShortenedTextHolds) {
   // d + d + y: the three-byte window at the right becomes one byte, and the
   // wider windows to its left no longer fit.
-  LigaturePass pass(ITRANS2SANSKRIT99JOIN1());
+  const LigatureMap map = ITRANS2SANSKRIT99JOIN1();
   std::string cluster = Hex("64 21 64 21 79");
-  pass.Run(cluster);
+  LigaturePass(map).Run(cluster);
+  EXPECT_EQ(ToHex(cluster), "64 21 2A");
+  cluster = Hex("64 21 64 21 79");
+  LigaturePass::RunByMap(map, cluster);
   EXPECT_EQ(ToHex(cluster), "64 21 2A");
   EXPECT_EQ(ToHex(Encode(kSanskrit99, "ddya").text), "64 9C 2A");
   EXPECT_EQ(ToHex(Encode(kSanskrit98, "ddya").text), "CE 28");
@@ -263,10 +266,45 @@ std::string PiecesText(const std::vector<std::string>& pieces, int count) {
   return text;
 }
 
-TEST(GlyphEncoder, RememberedSyllablesAgreeWithTheRules) {
+// The flat index of a ligature pass gives what looking each window up in
+// the map gives, on texts of keys and replacements run together, cut
+// anywhere and mixed with other bytes of the keys.
+TEST(LigaturePass, FlatIndexAgreesWithTheMap) {
+  uint32_t state = 12345;
+  auto next = [&](std::size_t bound) {
+    state = state * 1103515245u + 12345u;
+    return (state >> 8) % static_cast<uint32_t>(bound);
+  };
+  for (const int font : {kSarvel97, kSanskrit99, kSanskrit98}) {
+    for (const LigatureMap& map : SyllabicFontOf(font).ligatures) {
+      std::vector<std::string> pieces;
+      for (const auto& [key, replacement] : map) {
+        pieces.push_back(std::get<std::string>(key));
+        pieces.push_back(replacement);
+      }
+      const LigaturePass pass(map);
+      int changed = 0;
+      for (int n = 0; n < 4000; ++n) {
+        std::string text;
+        for (std::size_t count = 1 + next(4); count > 0; --count) {
+          const std::string& piece = pieces[next(pieces.size())];
+          text += next(4) == 0 ? piece.substr(next(piece.size())) : piece;
+        }
+        std::string fast = text;
+        std::string plain = text;
+        pass.Run(fast);
+        LigaturePass::RunByMap(map, plain);
+        ASSERT_EQ(ToHex(fast), ToHex(plain)) << font << " " << ToHex(text);
+        changed += fast != text ? 1 : 0;
+      }
+      EXPECT_GT(changed, 1000) << font;
+    }
+  }
+}
+
+TEST(GlyphEncoder, SyllableShapesAgreeWithTheRules) {
   const std::vector<std::string> shared = {"k", "r", "t", "s", "n", "y", "v", "a", "A", "i", "I", "u", "e", "ai",
                                            "o", "au", "M", " ", " ", "\r\n", "\n", "\r", "\f", "#", "-",
-                                           // whole words, so that words repeat as well as syllables
                                            " rAma ", " kta ", " a ", " nama ", " rAma#", "\r\nrAma", "\nkta "};
   const std::vector<std::pair<int, std::vector<std::string>>> fonts = {
       {kSarvel97, {"S", "kS", "q", "_", "|", "H", "1", "\\"}},
@@ -276,6 +314,8 @@ TEST(GlyphEncoder, RememberedSyllablesAgreeWithTheRules) {
   for (const auto& [font, own] : fonts) {
     std::vector<std::string> pieces = shared;
     pieces.insert(pieces.end(), own.begin(), own.end());
+    // Clusters of every length, up to past the longest that a shape holds.
+    pieces.push_back("ksrtsnyva");
     const std::string text = PiecesText(pieces, 20000);
     GlyphEncoder remembering(font);
     MarkingReporter<GlyphEncoder> rememberingReporter(remembering);
@@ -285,7 +325,7 @@ TEST(GlyphEncoder, RememberedSyllablesAgreeWithTheRules) {
     EXPECT_EQ(remembered, building.ConvertByRules(text, buildingReporter)) << font;
     EXPECT_EQ(rememberingReporter.reported, buildingReporter.reported) << font;
     EXPECT_GT(rememberingReporter.reported.size(), 100u) << font;
-    // A second text through the same encoder sees none of the first's syllables.
+    // A second text through the same encoder takes the shapes of the first.
     EXPECT_EQ(remembering.Convert("ka", rememberingReporter), building.ConvertByRules("ka", buildingReporter)) << font;
   }
 }
