@@ -184,7 +184,7 @@ void ConvertKeepingControlFileReport(Sys& s) {
   try {
     CONVERTPROC(s);
   } catch (const RunBreak&) {
-    if (s.lErrCust && s.lErrGen && s.lErrFile) WriteErrorFile(s);
+    if (s.lErrCust && s.lErrEntries) WriteErrorFile(s);
     throw;
   }
 }
@@ -194,11 +194,12 @@ void Convert(Sys& s) {
   ReadInput(s);
   BringInputIntoForm(s);
   s.nErrType = ErrorReportType(s);
+  s.lErrEntries = s.lErrGen && s.lErrFile;
   OutputStream output(s);
   ConvertKeepingControlFileReport(s);
   ReportBadCharacters(s);
   // A report that cannot be written still lets the output be written.
-  const std::string reportFailure = s.lErrGen && s.lErrFile ? WriteErrorFile(s) : "";
+  const std::string reportFailure = s.lErrEntries ? WriteErrorFile(s) : "";
   if (s.lOutFile) WriteOutputFile(s, &output);
   if (!reportFailure.empty()) MSGSTOP(reportFailure);
   if (!IsQuiet()) ConsoleWrite("\n");

@@ -285,6 +285,10 @@ void ERRORCHAR(Sys& oSys, std::optional<ErrorText> xText, std::optional<int> nTe
                bool lInvalidChar, std::string_view cReason, ErrorCursor* cursor) {
   ++(lInvalidChar ? oSys.nInv : oSys.nUnt);
   oSys.lErrCust = oSys.lCustRead;
+  if (!oSys.lErrEntries) {
+    oSys.bErrMark("?");
+    return;
+  }
   if (oSys.cErrBuff.size() > kErrorReportCap) {
     // The report is full, but the output still marks the character.
     ++oSys.nOth;

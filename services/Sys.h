@@ -218,6 +218,10 @@ class Sys : public SysCatalogues {
   int64_t nInLen = 0;
   int64_t nInLenC = 0;
   std::string cErrBuff;
+  // False when no one reads the report's entries (the console writes no
+  // error file): bad characters are then counted and marked, and no entry
+  // is made.
+  bool lErrEntries = true;
   bool lErrFile = false;
   bool lErrGen = true;
   int nErrType = 1;

@@ -143,6 +143,20 @@ TEST_F(ErrorReportTest, RtfEntryUsesTheInputFontAndATableOfTheWindow) {
                 kLightRuleRtf);
 }
 
+// Without readers for its entries the report still counts and marks every
+// bad character, and makes no entry.
+TEST_F(ErrorReportTest, UnreadReportCountsAndMarksWithoutEntries) {
+  sys.cInBuff = "ab";
+  sys.nInType = 1;
+  sys.lErrEntries = false;
+  ERRORCHAR(sys, std::nullopt, std::nullopt, std::string_view("a"), 1, 1, 1, true);
+  ERRORCHAR(sys, std::nullopt, std::nullopt, std::string_view("b"), 1, 1, 2, false);
+  EXPECT_EQ(sys.nInv, 1);
+  EXPECT_EQ(sys.nUnt, 1);
+  EXPECT_EQ(marks, (std::vector<std::string>{"?", "?"}));
+  EXPECT_TRUE(sys.cErrBuff.empty());
+}
+
 TEST_F(ErrorReportTest, RtfWindowIsWiderThanTheTextWindow) {
   struct Case {
     int errType;
