@@ -255,7 +255,11 @@ std::string_view ScriptRunText(const RoutineRun& run, std::string_view cOutFont,
   if (type == tessaron::UNI_UTF8 && text.starts_with(tessaron::U8BOM())) {
     text.remove_prefix(tessaron::U8BOM().size());
   }
-  if (type != tessaron::UNI_UTF8 || tessaron::StandardPrefixLength(text) != text.size()) {
+  // The console found the whole of cInBuff standard already; the window
+  // leaves that to be found here.
+  const bool standard =
+      type == tessaron::UNI_UTF8 && (s.lInStandardUtf8 || tessaron::StandardPrefixLength(text) == text.size());
+  if (!standard) {
     converted = tessaron::UNITOU8(s.cInBuff, type, true, nullptr, true);
     text = converted;
   }
