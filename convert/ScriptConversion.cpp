@@ -74,12 +74,12 @@ bool LeavesBlanks(const RewriteMap& map, bool valuesToo) {
   });
 }
 
-// True when some key of the matcher starts in the text.
-bool HasKey(std::string_view text, const LongestMatch& match) {
-  for (std::size_t p = match.NextStart(text, 0); p < text.size(); p = match.NextStart(text, p + 1)) {
-    if (match.Find(text, p)) return true;
-  }
-  return false;
+// The offset of the first key of the matcher in the text; its size when
+// there is none.
+std::size_t FirstKey(std::string_view text, const CharacterMatch& match) {
+  std::size_t p = match.NextStart(text, match.EarliestStart(text));
+  while (p < text.size() && !match.Find(text, p)) p = match.NextStart(text, p + 1);
+  return p;
 }
 
 }  // namespace
@@ -217,9 +217,10 @@ std::string ScriptConverter::TranslateByLines(Sys& oSys, std::string_view text, 
 }
 
 std::string_view ScriptConverter::Rewritten(std::string_view line, const Pass& pass, std::string& buffer) {
-  if (!HasKey(line, pass.match)) return line;
-  buffer.clear();
-  HashTranAppend(line, pass.map, pass.match, buffer);
+  const std::size_t first = FirstKey(line, pass.match);
+  if (first == line.size()) return line;
+  buffer.assign(line.substr(0, first));
+  HashTranAppend(line.substr(first), pass.map, pass.match, buffer);
   return buffer;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ErrorReport.h"
+#include "CharacterMatch.h"
 #include "LongestMatch.h"
 #include "TessaronU8.h"
 #include "VeltranaBack.h"
@@ -36,6 +37,17 @@ int64_t CharacterCount(std::string_view key) {
                        [](char byte) { return (static_cast<uint8_t>(byte) & 0xC0) != 0x80; });
 }
 
+// The characters of each text key of the map, by position.
+std::vector<int64_t> KeyCharacters(const RewriteMap& map) {
+  std::vector<int64_t> counts;
+  counts.reserve(map.size());
+  for (const auto& entry : map) {
+    const auto* key = std::get_if<std::string>(&entry.first);
+    counts.push_back(key ? CharacterCount(*key) : 0);
+  }
+  return counts;
+}
+
 // A bad piece: copied with the copy flag, else handed to `report`.
 template <class ReportFn>
 void PutBad(std::string& out, std::string_view piece, bool invalid, bool copy, ReportFn report) {
@@ -59,11 +71,11 @@ void PutHit(std::string& out, std::string_view piece, const std::optional<std::s
 
 }  // namespace
 
-void HashTranAppend(std::string_view text, const RewriteMap& map, const LongestMatch& match,
+void HashTranAppend(std::string_view text, const RewriteMap& map, const CharacterMatch& match,
                     std::string& out) {
   std::size_t unmatched = 0;  // start of the bytes passed over since the last hit
   for (std::size_t p = match.NextStart(text, 0); p < text.size(); p = match.NextStart(text, p)) {
-    const LongestMatch::Hit hit = match.Find(text, p);
+    const CharacterMatch::Hit hit = match.Find(text, p);
     if (!hit) {
       ++p;
       continue;
@@ -81,7 +93,7 @@ std::string HASHTRAN(std::string_view text, const RewriteMap& map) {
   if (NothingToDo(text, map)) return std::string(text);
   std::string result;
   result.reserve(text.size());
-  HashTranAppend(text, map, LongestMatch(map), result);
+  HashTranAppend(text, map, CharacterMatch(map), result);
   return result;
 }
 
@@ -93,7 +105,7 @@ MarkInto::MarkInto(Sys& oSys, std::string* const& target)
 MarkInto::~MarkInto() { sys_.bErrMark = std::move(saved_); }
 
 UnicodeLineTranslation::UnicodeLineTranslation(Sys& oSys, const RewriteMap& map, bool lCopy)
-    : sys_(oSys), map_(map), match_(map), copy_(lCopy), marks_(oSys, out_) {}
+    : sys_(oSys), map_(map), match_(map), keyCharacters_(KeyCharacters(map)), copy_(lCopy), marks_(oSys, out_) {}
 
 void UnicodeLineTranslation::Translate(std::string_view line, std::string& out) {
   out_ = &out;
@@ -103,11 +115,11 @@ void UnicodeLineTranslation::Translate(std::string_view line, std::string& out) 
     ERRORCHAR(sys_, ErrorText{line}, kUtf8Text, ErrorChar{piece}, lineNumber_, 1, c, invalid);
   };
   for (std::size_t p = 0; p < line.size();) {
-    const LongestMatch::Hit hit = match_.Find(line, p);
+    const CharacterMatch::Hit hit = match_.Find(line, p);
     if (hit) {
       const std::string_view piece = line.substr(p, hit.length);
       PutHit(out, piece, map_.valueAt(hit.position), copy_, report);
-      c += CharacterCount(piece);
+      c += keyCharacters_[hit.position];
       p += hit.length;
     } else {
       const std::size_t length = CharacterLength(line, p);

@@ -21,8 +21,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "LongestMatch.h"
+#include "CharacterMatch.h"
 #include "Sys.h"
 #include "TableModel.h"
 
@@ -50,7 +51,7 @@ std::string HASHTRANEXBYTE(Sys& oSys, std::string_view text, const RewriteMap& m
 
 // HASHTRAN's rewriting of `text` appended to `out`, with a matcher built
 // once for the map; the text is rewritten even when it is blank.
-void HashTranAppend(std::string_view text, const RewriteMap& map, const LongestMatch& match,
+void HashTranAppend(std::string_view text, const RewriteMap& map, const CharacterMatch& match,
                     std::string& out);
 
 // Calls fn(line) for each line HASHTRANEXUNI translates: the text split at
@@ -95,7 +96,8 @@ class UnicodeLineTranslation {
  private:
   Sys& sys_;
   const RewriteMap& map_;
-  const LongestMatch match_;
+  const CharacterMatch match_;
+  const std::vector<int64_t> keyCharacters_;  // per position of the map
   const bool copy_;
   std::string* out_ = nullptr;
   const MarkInto marks_;
