@@ -37,17 +37,6 @@ int64_t CharacterCount(std::string_view key) {
                        [](char byte) { return (static_cast<uint8_t>(byte) & 0xC0) != 0x80; });
 }
 
-// The characters of each text key of the map, by position.
-std::vector<int64_t> KeyCharacters(const RewriteMap& map) {
-  std::vector<int64_t> counts;
-  counts.reserve(map.size());
-  for (const auto& entry : map) {
-    const auto* key = std::get_if<std::string>(&entry.first);
-    counts.push_back(key ? CharacterCount(*key) : 0);
-  }
-  return counts;
-}
-
 // A bad piece: copied with the copy flag, else handed to `report`.
 template <class ReportFn>
 void PutBad(std::string& out, std::string_view piece, bool invalid, bool copy, ReportFn report) {
@@ -105,7 +94,14 @@ MarkInto::MarkInto(Sys& oSys, std::string* const& target)
 MarkInto::~MarkInto() { sys_.bErrMark = std::move(saved_); }
 
 UnicodeLineTranslation::UnicodeLineTranslation(Sys& oSys, const RewriteMap& map, bool lCopy)
-    : sys_(oSys), map_(map), match_(map), keyCharacters_(KeyCharacters(map)), copy_(lCopy), marks_(oSys, out_) {}
+    : sys_(oSys), match_(map), copy_(lCopy), marks_(oSys, out_) {
+  keys_.reserve(map.size());
+  for (const auto& [key, value] : map) {
+    const auto* text = std::get_if<std::string>(&key);
+    keys_.push_back({value ? std::string_view(*value) : std::string_view(), value.has_value(),
+                     text ? CharacterCount(*text) : 0});
+  }
+}
 
 void UnicodeLineTranslation::Translate(std::string_view line, std::string& out) {
   out_ = &out;
@@ -117,9 +113,13 @@ void UnicodeLineTranslation::Translate(std::string_view line, std::string& out) 
   for (std::size_t p = 0; p < line.size();) {
     const CharacterMatch::Hit hit = match_.Find(line, p);
     if (hit) {
-      const std::string_view piece = line.substr(p, hit.length);
-      PutHit(out, piece, map_.valueAt(hit.position), copy_, report);
-      c += keyCharacters_[hit.position];
+      const KeyTranslation& key = keys_[hit.position];
+      if (key.known) {
+        out += key.value;
+      } else {
+        PutBad(out, line.substr(p, hit.length), false, copy_, report);
+      }
+      c += key.characters;
       p += hit.length;
     } else {
       const std::size_t length = CharacterLength(line, p);

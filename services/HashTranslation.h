@@ -94,10 +94,17 @@ class UnicodeLineTranslation {
   void Translate(std::string_view line, std::string& out);
 
  private:
+  // What a key of the map gives, by its position: its value (a view of
+  // the map's), whether it has one, and its length in characters.
+  struct KeyTranslation {
+    std::string_view value;
+    bool known;
+    int64_t characters;
+  };
+
   Sys& sys_;
-  const RewriteMap& map_;
   const CharacterMatch match_;
-  const std::vector<int64_t> keyCharacters_;  // per position of the map
+  std::vector<KeyTranslation> keys_;
   const bool copy_;
   std::string* out_ = nullptr;
   const MarkInto marks_;

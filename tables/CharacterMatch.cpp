@@ -1,5 +1,6 @@
 #include "CharacterMatch.h"
 
+#include <algorithm>
 #include <string>
 #include <unordered_set>
 
@@ -20,6 +21,9 @@ CharacterMatch::CharacterMatch(const std::vector<Key>& keys) : walk_(keys), long
     if (IsContinuation(static_cast<uint8_t>(text->front()))) keysStartInCharacters_ = true;
     keyEnds_[static_cast<uint8_t>(text->back())] = true;
     for (std::size_t length = 1; length < text->size(); ++length) continued.insert(text->substr(0, length));
+  }
+  if (std::ranges::count(keyEnds_, true) == 1) {
+    soleKeyEnd_ = static_cast<char>(std::ranges::find(keyEnds_, true) - keyEnds_.begin());
   }
   pageOf_.fill(kNothingPage);
   entries_.assign(kPageSize, Entry{{}, true});

@@ -2,9 +2,11 @@
 // each: the script tables, where a letter maps to a letter.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,12 +52,11 @@ class CharacterMatch {
 
   // An offset before which no key starts, judged by the bytes that keys end
   // with: every key ends at or after the first such byte of the text. A
-  // quick first guess for NextStart where those bytes are rare.
+  // quick first guess for NextStart where those bytes are rare (a nukta).
   std::size_t EarliestStart(std::string_view text) const {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      if (keyEnds_[static_cast<uint8_t>(text[i])]) return i + 1 >= longestKey_ ? i + 1 - longestKey_ : 0;
-    }
-    return text.size();
+    const std::size_t end = FirstKeyEnd(text);
+    if (end == text.size()) return end;
+    return end + 1 >= longestKey_ ? end + 1 - longestKey_ : 0;
   }
 
  private:
@@ -105,6 +106,15 @@ class CharacterMatch {
     return {};
   }
 
+  // The offset of the first byte that some key ends with.
+  std::size_t FirstKeyEnd(std::string_view text) const {
+    if (soleKeyEnd_) return std::min(text.find(*soleKeyEnd_), text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (keyEnds_[static_cast<uint8_t>(text[i])]) return i;
+    }
+    return text.size();
+  }
+
   const Entry& Slot(std::size_t page, uint8_t last) const {
     return entries_[pageOf_[page] * kPageSize + (last & 0x3Fu)];
   }
@@ -114,6 +124,7 @@ class CharacterMatch {
   // start inside a character.
   bool keysStartInCharacters_ = false;
   std::array<bool, 256> keyEnds_{};  // the last bytes of the keys
+  std::optional<char> soleKeyEnd_;   // the one byte all keys end with, found faster
   std::size_t longestKey_ = 0;
   std::array<uint16_t, kPageNames> pageOf_{};
   std::vector<Entry> entries_;
