@@ -74,12 +74,12 @@ bool LeavesBlanks(const RewriteMap& map, bool valuesToo) {
   });
 }
 
-// True when some key of the matcher starts in the text.
-bool HasKey(std::string_view text, const LongestMatch& match) {
-  for (std::size_t p = match.NextStart(text, 0); p < text.size(); p = match.NextStart(text, p + 1)) {
-    if (match.Find(text, p)) return true;
-  }
-  return false;
+// The offset of the first key of the matcher in the text; its size when
+// there is none.
+std::size_t FirstKey(std::string_view text, const CharacterMatch& match) {
+  std::size_t p = match.NextStart(text, match.EarliestStart(text));
+  while (p < text.size() && !match.Find(text, p)) p = match.NextStart(text, p + 1);
+  return p;
 }
 
 }  // namespace
@@ -217,9 +217,10 @@ std::string ScriptConverter::TranslateByLines(Sys& oSys, std::string_view text, 
 }
 
 std::string_view ScriptConverter::Rewritten(std::string_view line, const Pass& pass, std::string& buffer) {
-  if (!HasKey(line, pass.match)) return line;
-  buffer.clear();
-  HashTranAppend(line, pass.map, pass.match, buffer);
+  const std::size_t first = FirstKey(line, pass.match);
+  if (first == line.size()) return line;
+  buffer.assign(line.substr(0, first));
+  HashTranAppend(line.substr(first), pass.map, pass.match, buffer);
   return buffer;
 }
 
@@ -255,7 +256,11 @@ std::string_view ScriptRunText(const RoutineRun& run, std::string_view cOutFont,
   if (type == tessaron::UNI_UTF8 && text.starts_with(tessaron::U8BOM())) {
     text.remove_prefix(tessaron::U8BOM().size());
   }
-  if (type != tessaron::UNI_UTF8 || tessaron::StandardPrefixLength(text) != text.size()) {
+  // The console found the whole of cInBuff standard already; the window
+  // leaves that to be found here.
+  const bool standard =
+      type == tessaron::UNI_UTF8 && (s.lInStandardUtf8 || tessaron::StandardPrefixLength(text) == text.size());
+  if (!standard) {
     converted = tessaron::UNITOU8(s.cInBuff, type, true, nullptr, true);
     text = converted;
   }

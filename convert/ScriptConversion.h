@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "LongestMatch.h"
+#include "CharacterMatch.h"
 #include "RoutineKit.h"
 #include "ScriptTables.h"
 #include "Sys.h"
@@ -47,7 +47,7 @@ class ScriptConverter {
   struct Pass {
     explicit Pass(RewriteMap rewriteMap) : map(std::move(rewriteMap)), match(map) {}
     RewriteMap map;
-    LongestMatch match;
+    CharacterMatch match;
   };
 
   ScriptConverter(std::size_t script, PerScriptList<RewriteMap> norm);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ErrorReport.h"
+#include "CharacterMatch.h"
 #include "LongestMatch.h"
 #include "TessaronU8.h"
 #include "VeltranaBack.h"
@@ -59,11 +60,11 @@ void PutHit(std::string& out, std::string_view piece, const std::optional<std::s
 
 }  // namespace
 
-void HashTranAppend(std::string_view text, const RewriteMap& map, const LongestMatch& match,
+void HashTranAppend(std::string_view text, const RewriteMap& map, const CharacterMatch& match,
                     std::string& out) {
   std::size_t unmatched = 0;  // start of the bytes passed over since the last hit
   for (std::size_t p = match.NextStart(text, 0); p < text.size(); p = match.NextStart(text, p)) {
-    const LongestMatch::Hit hit = match.Find(text, p);
+    const CharacterMatch::Hit hit = match.Find(text, p);
     if (!hit) {
       ++p;
       continue;
@@ -81,7 +82,7 @@ std::string HASHTRAN(std::string_view text, const RewriteMap& map) {
   if (NothingToDo(text, map)) return std::string(text);
   std::string result;
   result.reserve(text.size());
-  HashTranAppend(text, map, LongestMatch(map), result);
+  HashTranAppend(text, map, CharacterMatch(map), result);
   return result;
 }
 
@@ -93,7 +94,14 @@ MarkInto::MarkInto(Sys& oSys, std::string* const& target)
 MarkInto::~MarkInto() { sys_.bErrMark = std::move(saved_); }
 
 UnicodeLineTranslation::UnicodeLineTranslation(Sys& oSys, const RewriteMap& map, bool lCopy)
-    : sys_(oSys), map_(map), match_(map), copy_(lCopy), marks_(oSys, out_) {}
+    : sys_(oSys), match_(map), copy_(lCopy), marks_(oSys, out_) {
+  keys_.reserve(map.size());
+  for (const auto& [key, value] : map) {
+    const auto* text = std::get_if<std::string>(&key);
+    keys_.push_back({value ? std::string_view(*value) : std::string_view(), value.has_value(),
+                     text ? CharacterCount(*text) : 0});
+  }
+}
 
 void UnicodeLineTranslation::Translate(std::string_view line, std::string& out) {
   out_ = &out;
@@ -103,11 +111,15 @@ void UnicodeLineTranslation::Translate(std::string_view line, std::string& out) 
     ERRORCHAR(sys_, ErrorText{line}, kUtf8Text, ErrorChar{piece}, lineNumber_, 1, c, invalid);
   };
   for (std::size_t p = 0; p < line.size();) {
-    const LongestMatch::Hit hit = match_.Find(line, p);
+    const CharacterMatch::Hit hit = match_.Find(line, p);
     if (hit) {
-      const std::string_view piece = line.substr(p, hit.length);
-      PutHit(out, piece, map_.valueAt(hit.position), copy_, report);
-      c += CharacterCount(piece);
+      const KeyTranslation& key = keys_[hit.position];
+      if (key.known) {
+        out += key.value;
+      } else {
+        PutBad(out, line.substr(p, hit.length), false, copy_, report);
+      }
+      c += key.characters;
       p += hit.length;
     } else {
       const std::size_t length = CharacterLength(line, p);

@@ -21,8 +21,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "LongestMatch.h"
+#include "CharacterMatch.h"
 #include "Sys.h"
 #include "TableModel.h"
 
@@ -50,7 +51,7 @@ std::string HASHTRANEXBYTE(Sys& oSys, std::string_view text, const RewriteMap& m
 
 // HASHTRAN's rewriting of `text` appended to `out`, with a matcher built
 // once for the map; the text is rewritten even when it is blank.
-void HashTranAppend(std::string_view text, const RewriteMap& map, const LongestMatch& match,
+void HashTranAppend(std::string_view text, const RewriteMap& map, const CharacterMatch& match,
                     std::string& out);
 
 // Calls fn(line) for each line HASHTRANEXUNI translates: the text split at
@@ -93,9 +94,17 @@ class UnicodeLineTranslation {
   void Translate(std::string_view line, std::string& out);
 
  private:
+  // What a key of the map gives, by its position: its value (a view of
+  // the map's), whether it has one, and its length in characters.
+  struct KeyTranslation {
+    std::string_view value;
+    bool known;
+    int64_t characters;
+  };
+
   Sys& sys_;
-  const RewriteMap& map_;
-  const LongestMatch match_;
+  const CharacterMatch match_;
+  std::vector<KeyTranslation> keys_;
   const bool copy_;
   std::string* out_ = nullptr;
   const MarkInto marks_;
