@@ -1,6 +1,9 @@
 #include "RemingtonConversion.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
+#include <initializer_list>
 #include <utility>
 #include <variant>
 
@@ -10,7 +13,6 @@
 namespace veltrana {
 namespace {
 
-constexpr CodePoint kShortI = 0x093F;
 constexpr CodePoint kAnusvara = 0x0902;
 constexpr CodePoint kRa = 0x0930;
 
@@ -24,118 +26,354 @@ bool Is(const std::optional<RemStep>& step, int action) { return step && step->a
 
 // ---- Reading ----------------------------------------------------------------
 
+namespace {
+
+// The UTF-16 units the output writer puts for a code.
+std::u16string UnitsOf(CodePoint code) {
+  if (code >= 0 && code < 0xD800) return std::u16string(1, static_cast<char16_t>(code));
+  tessaron::Utf16LeWriter writer(4);
+  writer.Put(code);
+  const std::string bytes = writer.Take();
+  std::u16string units;
+  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    units.push_back(static_cast<char16_t>(static_cast<uint8_t>(bytes[i]) | static_cast<uint8_t>(bytes[i + 1]) << 8));
+  }
+  return units;
+}
+
+}  // namespace
+
 RemingtonReader::RemingtonReader(RemReadTable table) : table_(std::move(table)), matcher_(table_) {
-  singleByteKeys_.fill(-1);
-  std::array<bool, 256> beginsLongerKey{};
+  BuildKeyTable();
   steps_.reserve(table_.size());
+  for (const auto& [key, row] : table_) steps_.push_back(Compile(row, std::get<std::string>(key)));
+  steps_.push_back(Step{});
+}
+
+void RemingtonReader::BuildKeyTable() {
+  std::size_t classCount = 1;
   for (const auto& [key, row] : table_) {
     const std::string& bytes = std::get<std::string>(key);
-    if (bytes.size() == 1) singleByteKeys_[static_cast<uint8_t>(bytes[0])] = static_cast<int32_t>(steps_.size());
-    if (bytes.size() > 1) beginsLongerKey[static_cast<uint8_t>(bytes[0])] = true;
-    steps_.push_back({row.action, row.a.value_or(0), row.b.value_or(0), row.c.value_or(0)});
+    if (bytes.size() > 3) keys_.holdsAllKeys = false;
+    for (std::size_t i = 1; i < bytes.size(); ++i) {
+      uint8_t& byteClass = keys_.classOf[static_cast<uint8_t>(bytes[i])];
+      if (byteClass == 0) byteClass = static_cast<uint8_t>(classCount++);
+    }
   }
-  for (std::size_t byte = 0; byte < beginsLongerKey.size(); ++byte) {
-    if (beginsLongerKey[byte]) singleByteKeys_[byte] = -1;
+  if (!keys_.holdsAllKeys) return;
+  while ((std::size_t{1} << keys_.classBits) < classCount) ++keys_.classBits;
+  const std::size_t width = std::size_t{1} << keys_.classBits;
+  keys_.pairs.assign(256 * width, {});
+  keys_.triples.assign(width, -1);
+  auto pairAt = [&](std::string_view bytes, std::size_t secondClass) -> KeyTable::Pair& {
+    return keys_.pairs[static_cast<std::size_t>(static_cast<uint8_t>(bytes[0])) << keys_.classBits | secondClass];
+  };
+  // Shorter keys first, so that a longer one takes the place it shares.
+  for (std::size_t length = 1; length <= 3; ++length) {
+    for (std::size_t position = 0; position < table_.size(); ++position) {
+      const std::string& bytes = std::get<std::string>(table_.keyAt(position));
+      if (bytes.size() != length) continue;
+      const auto key = static_cast<int32_t>(position);
+      if (length == 1) {
+        for (std::size_t second = 0; second < width; ++second) pairAt(bytes, second) = {key, 1, 0};
+        continue;
+      }
+      KeyTable::Pair& pair = pairAt(bytes, keys_.classOf[static_cast<uint8_t>(bytes[1])]);
+      if (length == 2) {
+        pair.position = key;
+        pair.length = 2;
+        continue;
+      }
+      if (pair.tripleRow == 0) {
+        pair.tripleRow = static_cast<uint16_t>(keys_.triples.size() / width);
+        keys_.triples.resize(keys_.triples.size() + width, -1);
+      }
+      keys_.triples[std::size_t{pair.tripleRow} << keys_.classBits | keys_.classOf[static_cast<uint8_t>(bytes[2])]] = key;
+    }
   }
 }
 
+LongestMatch::Hit RemingtonReader::KeyAt(std::string_view input, std::size_t offset) const {
+  return keys_.holdsAllKeys ? FindKey<true>(keys_.Data(), input, offset) : matcher_.Find(input, offset);
+}
+
+template <bool kNearEnd>
+LongestMatch::Hit RemingtonReader::FindKey(const KeyTable::View& keys, std::string_view input, std::size_t offset) {
+  const auto classAt = [&](std::size_t at) {
+    return !kNearEnd || at < input.size() ? std::size_t{keys.classOf[static_cast<uint8_t>(input[at])]} : 0;
+  };
+  const KeyTable::Pair& pair =
+      keys.pairs[static_cast<std::size_t>(static_cast<uint8_t>(input[offset])) << keys.classBits | classAt(offset + 1)];
+  const int32_t triple = keys.triples[std::size_t{pair.tripleRow} << keys.classBits | classAt(offset + 2)];
+  if (triple >= 0) return {3, static_cast<std::size_t>(triple)};
+  return {pair.length, static_cast<std::size_t>(pair.position)};
+}
+
+// The row as the units it adds to each part. Rows whose action depends on
+// more than the syllable's open state, or whose units do not fit, stay plain.
+RemingtonReader::Step RemingtonReader::Compile(const RemReadRow& row, std::string_view key) const {
+  Step step;
+  step.lineBreak = row.action == kReadLineBreak;
+  const CodePoint a = row.a.value_or(0), b = row.b.value_or(0), c = row.c.value_or(0);
+  std::vector<std::pair<PartIndex, std::vector<CodePoint>>> adds;
+  auto flush = [&step](FlushRule rule) { step.flush = rule; };
+  auto output = [&](std::vector<CodePoint> codes) {
+    flush(kFlush);
+    step.closes = true;
+    adds.push_back({kFinal, std::move(codes)});
+  };
+  switch (row.action) {
+    case kReadCopy: output({static_cast<uint8_t>(key[0])}); break;
+    case kReadCluster: flush(kFlush); adds = {{kCluster, {a}}}; break;
+    case kReadSign: adds = {{kSigns, {a}}}; break;
+    case kReadSignMark: adds = {{kSigns, {a}}, {kMarks, {b}}}; break;
+    case kReadSignReph: adds = {{kSigns, {a}}, {kReph, {b, kVirama}}}; break;
+    case kReadSignRephMark: adds = {{kSigns, {a}}, {kReph, {b, kVirama}}, {kMarks, {c}}}; break;
+    case kReadPreSign: flush(kFlush); adds = {{kSigns, {a}}}; break;
+    case kReadPreSignMark: flush(kFlush); adds = {{kSigns, {a}}, {kMarks, {b}}}; break;
+    case kReadPreSignReph: flush(kFlush); adds = {{kSigns, {a}}, {kReph, {b, kVirama}}}; break;
+    case kReadPreSignRephMark: flush(kFlush); adds = {{kSigns, {a}}, {kReph, {b, kVirama}}, {kMarks, {c}}}; break;
+    case kReadStem: step.stem = true; adds = {{kSigns, {a}}}; break;
+    case kReadStemMark: step.stem = true; adds = {{kSigns, {a}}, {kMarks, {b}}}; break;
+    case kReadMark: adds = {{kMarks, {a}}}; break;
+    case kReadConsonant: flush(kFlushUnlessOpen); adds = {{kCluster, {a}}}; break;
+    case kReadHalf: flush(kFlushUnlessOpen); adds = {{kCluster, {a, kVirama}}}; break;
+    case kReadHalfMark: flush(kFlushUnlessOpen); adds = {{kCluster, {a, kVirama}}, {kMarks, {b}}}; break;
+    case kReadLigature: flush(kFlushUnlessOpen); adds = {{kCluster, {a, kVirama, b}}}; break;
+    case kReadHalfLigature: flush(kFlushUnlessOpen); adds = {{kCluster, {a, kVirama, b, kVirama}}}; break;
+    case kReadTripleLigature: flush(kFlushUnlessOpen); adds = {{kCluster, {a, kVirama, b, kVirama, c}}}; break;
+    case kReadConsonantSign: flush(kFlushUnlessOpen); adds = {{kCluster, {a}}, {kSigns, {b}}}; break;
+    case kReadSubscript: adds = {{kCluster, {kVirama, a}}}; break;
+    case kReadVirama: adds = {{kCluster, {kVirama}}}; break;
+    case kReadReph: adds = {{kReph, {a, kVirama}}}; break;
+    case kReadRephMark: adds = {{kReph, {a, kVirama}}, {kMarks, {b}}}; break;
+    case kReadEyelashReph: flush(kFlushUnlessOpen); adds = {{kReph, {a, kVirama, b}}}; break;
+    case kReadPunctuation: output({a}); break;
+    case kReadFinal: adds = {{kFinal, {a}}}; break;
+    case kReadLineBreak: output({a, b}); break;
+    case kReadNothing: break;
+    default: return step;  // invalid, nukta: plain
+  }
+  for (const auto& [part, codes] : adds) {
+    Op& op = step.ops[step.opCount++];
+    std::u16string units;
+    for (const CodePoint code : codes) units += UnitsOf(code);
+    if (units.size() > kOpUnits) return step;
+    std::copy(units.begin(), units.end(), op.units.begin());
+    op.part = part;
+    op.count = static_cast<uint8_t>(units.size());
+    for (std::size_t later = part; later < kPartCount; ++later) op.shifts[later] = op.count;
+  }
+  step.plain = false;
+  step.single = step.flush == kNoFlush && !step.stem && !step.closes && step.opCount == 1;
+  return step;
+}
+
 void RemingtonReader::AddMark(std::string_view mark) {
-  if (!mark.empty()) cluster_.Add(static_cast<uint8_t>(mark[0]));
+  if (!mark.empty()) AddCodes(kCluster, {static_cast<uint8_t>(mark[0])});
 }
 
 std::string RemingtonReader::Convert(std::string_view input, CoreReporter& reporter) {
   // Most keys stand for one code point; ligature keys for up to five.
-  tessaron::Utf16LeWriter output(3 * input.size());
+  tessaron::ChunkedText output(3 * input.size());
   output.DrainTo(drain_);
   output_ = &output;
+  units_.assign(4096, 0);
+  syllable_ = Syllable{units_.data()};
+  Syllable syllable = syllable_;
   LineTracker place;
+  const bool compiled = keys_.holdsAllKeys && !plainScan_;
+  // The scan's data in locals, which the units it writes cannot alias.
+  const KeyTable::View keys = keys_.Data();
+  const Step* steps = steps_.data();
+  std::size_t room = units_.size() - kMaxOps * kOpUnits;
   for (std::size_t offset = 0; offset < input.size();) {
-    const LongestMatch::Hit hit = KeyAt(input, offset);
-    const std::string_view key = input.substr(offset, hit ? hit.length : 1);
-    const int action = hit ? steps_[hit.position].action : kReadInvalid;
-    if (action == kReadInvalid) {
-      reporter.Report({key, place.line(), place.start(), static_cast<int64_t>(offset) + 1, true});
-    } else {
-      Apply(steps_[hit.position], key);
+    if (syllable.start + syllable.length > room) [[unlikely]] {
+      syllable_ = syllable;
+      KeepRoom(kMaxOps * kOpUnits);
+      syllable = syllable_;
+      room = units_.size() - kMaxOps * kOpUnits;
     }
-    offset += key.size();
-    if (action == kReadLineBreak) place.EndAt(static_cast<int64_t>(offset));
+    const LongestMatch::Hit hit = !compiled                 ? matcher_.Find(input, offset)
+                                  : offset + 2 < input.size() ? FindKey<false>(keys, input, offset)
+                                                              : FindKey<true>(keys, input, offset);
+    const Step& step = steps[hit ? hit.position : steps_.size() - 1];
+    if (!step.plain & compiled) [[likely]] {
+      ApplyStep(syllable, step);
+      offset += hit.length;
+    } else {
+      syllable_ = syllable;
+      offset = Scan(input, offset, hit, reporter, place);
+      syllable = syllable_;
+      room = units_.size() - kMaxOps * kOpUnits;
+    }
+    if (step.lineBreak) [[unlikely]] place.EndAt(static_cast<int64_t>(offset));
   }
-  Flush();
+  syllable.FlushIf(true);
+  Unstage(syllable.start);
   output_ = nullptr;
   return output.Take();
 }
 
-// The short-i sign waits for its consonant, or the cluster ends in a
-// virama: the next consonant belongs to this syllable.
-bool RemingtonReader::HoldsSyllableOpen() const {
-  return (signs_.EndsWith(kShortI) && cluster_.Empty()) || cluster_.EndsWith(kVirama);
+// One key read the plain way: reported invalid, or applied by its action.
+// Returns the offset after it.
+std::size_t RemingtonReader::Scan(std::string_view input, std::size_t offset, const LongestMatch::Hit& hit,
+                                  CoreReporter& reporter, const LineTracker& place) {
+  const std::string_view key = input.substr(offset, hit ? hit.length : 1);
+  const RemReadRow* row = hit ? &table_.valueAt(hit.position) : nullptr;
+  if (row == nullptr || row->action == kReadInvalid) {
+    reporter.Report({key, place.line(), place.start(), static_cast<int64_t>(offset) + 1, true});
+  } else {
+    ApplyRow(*row, key);
+  }
+  return offset + key.size();
 }
 
-void RemingtonReader::ConditionalFlush() {
-  if (!HoldsSyllableOpen()) Flush();
+void RemingtonReader::ApplyStep(Syllable& syllable, const Step& step) {
+  if (step.single) {
+    syllable.Add(step.ops[0]);
+  } else {
+    ApplyOtherStep(syllable, step);
+  }
 }
 
-void RemingtonReader::Flush() {
-  reph_.MoveTo(*output_);
-  cluster_.MoveTo(*output_);
-  signs_.MoveTo(*output_);
-  marks_.MoveTo(*output_);
-  final_.MoveTo(*output_);
+void RemingtonReader::ApplyOtherStep(Syllable& syllable, const Step& step) {
+  if (step.flush != kNoFlush) syllable.FlushIf((step.flush == kFlush) | !syllable.HoldsOpen());
+  if (step.stem && syllable.EndsWith(kCluster, kVirama)) [[unlikely]] {
+    // The stem completes a half form.
+    syllable.DropLast(kCluster);
+    for (std::size_t op = 1; op < step.opCount; ++op) syllable.Add(step.ops[op]);
+    return;
+  }
+  if (step.opCount > 0) syllable.Add(step.ops[0]);
+  if (step.opCount > 1) [[unlikely]] {
+    for (std::size_t op = 1; op < step.opCount; ++op) syllable.Add(step.ops[op]);
+  }
+  if (step.closes) syllable.FlushIf(true);
 }
 
-void RemingtonReader::Apply(const Step& step, std::string_view key) {
-  const auto [action, a, b, c] = step;
+// Puts the op's units at the end of their part: a copy of the whole block
+// when no later part holds units, else after moving those.
+void RemingtonReader::Syllable::Add(const Op& op) {
+  const std::size_t end = End(op.part);
+  char16_t* at = units + start + end;
+  if (end == length) [[likely]] {
+    std::copy_n(op.units.data(), kOpUnits, at);
+  } else {
+    std::copy_backward(at, units + start + length, units + start + length + op.count);
+    std::copy_n(op.units.data(), op.count, at);
+  }
+  Move(op.shifts, 1);
+}
+
+void RemingtonReader::Syllable::DropLast(PartIndex part) {
+  const std::size_t end = End(part);
+  std::copy(units + start + end, units + start + length, units + start + end - 1);
+  std::array<std::size_t, kPartCount> shifts{};
+  for (std::size_t later = part; later < kPartCount; ++later) shifts[later] = 1;
+  Move(shifts, ~std::size_t{0});
+}
+
+void RemingtonReader::AddCodes(PartIndex part, std::initializer_list<CodePoint> codes) {
+  for (const CodePoint code : codes) {
+    for (const char16_t unit : UnitsOf(code)) {
+      KeepRoom(kOpUnits);
+      Op op;
+      op.units[0] = unit;
+      op.part = part;
+      op.count = 1;
+      for (std::size_t later = part; later < kPartCount; ++later) op.shifts[later] = op.count;
+      syllable_.Add(op);
+    }
+  }
+}
+
+// Makes room for `count` more units: hands the final units to the output
+// and moves the syllable to the front, growing the room for a long one.
+void RemingtonReader::KeepRoom(std::size_t count) {
+  Syllable& syllable = syllable_;
+  const std::size_t end = syllable.start + syllable.length;
+  if (end + count <= units_.size()) return;
+  Unstage(syllable.start);
+  std::copy(units_.begin() + static_cast<std::ptrdiff_t>(syllable.start),
+            units_.begin() + static_cast<std::ptrdiff_t>(end), units_.begin() + 1);
+  syllable.start = 1;
+  const std::size_t needed = 1 + syllable.length + count;
+  if (2 * needed > units_.size()) units_.resize(2 * needed);
+  syllable.units = units_.data();
+}
+
+// Hands the units from 1 to `end` to the output as UTF-16LE.
+void RemingtonReader::Unstage(std::size_t end) {
+  std::string bytes;
+  const char* data = reinterpret_cast<const char*>(units_.data() + 1);
+  if constexpr (std::endian::native != std::endian::little) {
+    for (std::size_t i = 1; i < end; ++i) bytes += {static_cast<char>(units_[i] & 0xFF), static_cast<char>(units_[i] >> 8)};
+    data = bytes.data();
+  }
+  output_->Append(std::string_view(data, (end - 1) * sizeof(char16_t)));
+}
+
+// The plain form of a row's action, beside the compiled one.
+void RemingtonReader::ApplyRow(const RemReadRow& row, std::string_view key) {
+  const int action = row.action;
+  const CodePoint a = row.a.value_or(0), b = row.b.value_or(0), c = row.c.value_or(0);
+  auto put = [this](std::initializer_list<CodePoint> codes) {
+    Flush();
+    AddCodes(kFinal, codes);
+    Flush();
+  };
   switch (action) {
-    case kReadCopy: Flush(); output_->Put(static_cast<uint8_t>(key[0])); break;
-    case kReadCluster: Flush(); cluster_.Add(a); break;
-    case kReadSign: signs_.Add(a); break;
-    case kReadSignMark: signs_.Add(a); marks_.Add(b); break;
-    case kReadSignReph: signs_.Add(a); reph_.Add(b, kVirama); break;
-    case kReadSignRephMark: signs_.Add(a); reph_.Add(b, kVirama); marks_.Add(c); break;
-    case kReadPreSign: Flush(); signs_.Add(a); break;
-    case kReadPreSignMark: Flush(); signs_.Add(a); marks_.Add(b); break;
-    case kReadPreSignReph: Flush(); signs_.Add(a); reph_.Add(b, kVirama); break;
+    case kReadCopy: put({static_cast<uint8_t>(key[0])}); break;
+    case kReadCluster: Flush(); AddCodes(kCluster, {a}); break;
+    case kReadSign: AddCodes(kSigns, {a}); break;
+    case kReadSignMark: AddCodes(kSigns, {a}); AddCodes(kMarks, {b}); break;
+    case kReadSignReph: AddCodes(kSigns, {a}); AddCodes(kReph, {b, kVirama}); break;
+    case kReadSignRephMark: AddCodes(kSigns, {a}); AddCodes(kReph, {b, kVirama}); AddCodes(kMarks, {c}); break;
+    case kReadPreSign: Flush(); AddCodes(kSigns, {a}); break;
+    case kReadPreSignMark: Flush(); AddCodes(kSigns, {a}); AddCodes(kMarks, {b}); break;
+    case kReadPreSignReph: Flush(); AddCodes(kSigns, {a}); AddCodes(kReph, {b, kVirama}); break;
     case kReadPreSignRephMark:
       Flush();
-      signs_.Add(a);
-      reph_.Add(b, kVirama);
-      marks_.Add(c);
+      AddCodes(kSigns, {a});
+      AddCodes(kReph, {b, kVirama});
+      AddCodes(kMarks, {c});
       break;
     case kReadStem:
     case kReadStemMark:
       // The stem completes a half form, or stands for the aa sign.
-      if (cluster_.EndsWith(kVirama)) {
-        cluster_.DropLast();
+      if (syllable_.EndsWith(kCluster, kVirama)) {
+        syllable_.DropLast(kCluster);
       } else {
-        signs_.Add(a);
+        AddCodes(kSigns, {a});
       }
-      if (action == kReadStemMark) marks_.Add(b);
+      if (action == kReadStemMark) AddCodes(kMarks, {b});
       break;
-    case kReadMark: marks_.Add(a); break;
-    case kReadConsonant: ConditionalFlush(); cluster_.Add(a); break;
-    case kReadHalf: ConditionalFlush(); cluster_.Add(a, kVirama); break;
-    case kReadHalfMark: ConditionalFlush(); cluster_.Add(a, kVirama); marks_.Add(b); break;
-    case kReadLigature: ConditionalFlush(); cluster_.Add(a, kVirama, b); break;
-    case kReadHalfLigature: ConditionalFlush(); cluster_.Add(a, kVirama, b, kVirama); break;
-    case kReadTripleLigature: ConditionalFlush(); cluster_.Add(a, kVirama, b, kVirama, c); break;
-    case kReadConsonantSign: ConditionalFlush(); cluster_.Add(a); signs_.Add(b); break;
-    case kReadSubscript: cluster_.Add(kVirama, a); break;
-    case kReadVirama: cluster_.Add(kVirama); break;
-    case kReadReph: reph_.Add(a, kVirama); break;
-    case kReadRephMark: reph_.Add(a, kVirama); marks_.Add(b); break;
-    case kReadEyelashReph: ConditionalFlush(); reph_.Add(a, kVirama, b); break;
+    case kReadMark: AddCodes(kMarks, {a}); break;
+    case kReadConsonant: ConditionalFlush(); AddCodes(kCluster, {a}); break;
+    case kReadHalf: ConditionalFlush(); AddCodes(kCluster, {a, kVirama}); break;
+    case kReadHalfMark: ConditionalFlush(); AddCodes(kCluster, {a, kVirama}); AddCodes(kMarks, {b}); break;
+    case kReadLigature: ConditionalFlush(); AddCodes(kCluster, {a, kVirama, b}); break;
+    case kReadHalfLigature: ConditionalFlush(); AddCodes(kCluster, {a, kVirama, b, kVirama}); break;
+    case kReadTripleLigature: ConditionalFlush(); AddCodes(kCluster, {a, kVirama, b, kVirama, c}); break;
+    case kReadConsonantSign: ConditionalFlush(); AddCodes(kCluster, {a}); AddCodes(kSigns, {b}); break;
+    case kReadSubscript: AddCodes(kCluster, {kVirama, a}); break;
+    case kReadVirama: AddCodes(kCluster, {kVirama}); break;
+    case kReadReph: AddCodes(kReph, {a, kVirama}); break;
+    case kReadRephMark: AddCodes(kReph, {a, kVirama}); AddCodes(kMarks, {b}); break;
+    case kReadEyelashReph: ConditionalFlush(); AddCodes(kReph, {a, kVirama, b}); break;
     case kReadNukta:
       // The nukta belongs to the consonant, before its virama.
-      if (cluster_.EndsWith(kVirama)) {
-        cluster_.InsertBeforeLast(a);
+      if (syllable_.EndsWith(kCluster, kVirama)) {
+        syllable_.DropLast(kCluster);
+        AddCodes(kCluster, {a, kVirama});
       } else {
-        cluster_.Add(a);
+        AddCodes(kCluster, {a});
       }
       break;
-    case kReadPunctuation: Flush(); output_->Put(a); break;
-    case kReadFinal: final_.Add(a); break;
-    case kReadLineBreak: Flush(); output_->Put(a); output_->Put(b); break;
+    case kReadPunctuation: put({a}); break;
+    case kReadFinal: AddCodes(kFinal, {a}); break;
+    case kReadLineBreak: put({a, b}); break;
     default: break;  // nothing
   }
 }

@@ -8,12 +8,14 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "DevanagariCodes.h"
 #include "ErrorReport.h"
 #include "LongestMatch.h"
 #include "RemingtonTables.h"
@@ -24,17 +26,12 @@
 
 namespace veltrana {
 
-// The items of one part of the syllable being built: a bucket of code
-// points, a slot of glyph bytes. Its room is kept from syllable to syllable,
-// so adding an item is a store.
+// The items of one part of the syllable being written: a slot of glyph
+// bytes. Its room is kept from syllable to syllable, so adding an item is a
+// store.
 template <class T>
 class SyllablePart {
  public:
-  template <class... Items>
-  void Add(Items... items) {
-    Reserve(sizeof...(items));
-    ((items_[size_++] = static_cast<T>(items)), ...);
-  }
   void AddAll(std::basic_string_view<T> run) {
     Reserve(run.size());
     for (const T item : run) items_[size_++] = item;
@@ -47,12 +44,6 @@ class SyllablePart {
 
   bool Empty() const { return size_ == 0; }
   std::optional<T> Last() const { return size_ == 0 ? std::nullopt : std::optional<T>(items_[size_ - 1]); }
-  bool EndsWith(T item) const { return size_ > 0 && items_[size_ - 1] == item; }
-  void DropLast() { --size_; }
-  void InsertBeforeLast(T item) {
-    Add(items_[size_ - 1]);
-    items_[size_ - 2] = item;
-  }
 
   // Puts the items into the output one by one and empties the part.
   template <class Output>
@@ -75,8 +66,18 @@ class SyllablePart {
 };
 
 // Reads a font's glyph bytes by greedy longest match over the keys of its
-// reading table and sorts the code points of each key into the buckets of
-// a syllable, which it writes out in Unicode order when the syllable closes.
+// reading table and sorts the UTF-16 units of each key's code points into
+// the parts of a syllable, which are written out in Unicode order.
+//
+// The syllable is kept where it is written: its parts lie one after another
+// at the end of the text made so far, so that closing it moves nothing and
+// a unit joins its part with a copy, or with a short move where later parts
+// already hold units. The scan runs on rows compiled for it: a key of up to
+// three bytes is found in three table steps, and a row's action becomes the
+// units it adds to each part. The plain form (the longest-match walk, the
+// action of the row) stays beside it: rows the compiled form cannot hold
+// take it, and UsePlainScan runs a whole conversion on it, against which
+// the compiled scan is tested.
 class RemingtonReader {
  public:
   explicit RemingtonReader(RemReadTable table);
@@ -91,32 +92,147 @@ class RemingtonReader {
   // Convert hands its text to `drain` as it grows (null: it returns it whole).
   void DrainOutputTo(const tessaron::TextDrain* drain) { drain_ = drain; }
 
-  // The longest key at an offset: for a byte that is a whole key and
-  // begins no longer one, its row without walking the matcher.
-  LongestMatch::Hit KeyAt(std::string_view input, std::size_t offset) const {
-    const int32_t position = singleByteKeys_[static_cast<uint8_t>(input[offset])];
-    if (position >= 0) return {1, static_cast<std::size_t>(position)};
-    return matcher_.Find(input, offset);
-  }
+  // From now on Convert finds every key with the greedy matcher and applies
+  // every row by its action.
+  void UsePlainScan() { plainScan_ = true; }
+
+  // The longest key at an offset, found in the flat tables of the keys.
+  LongestMatch::Hit KeyAt(std::string_view input, std::size_t offset) const;
 
  private:
-  // A row with its absent codes read as U+0000.
+  // The parts of a syllable, in the order they are written out.
+  enum PartIndex : uint8_t { kReph, kCluster, kSigns, kMarks, kFinal, kPartCount };
+  enum FlushRule : uint8_t { kNoFlush, kFlush, kFlushUnlessOpen };
+  static constexpr char16_t kShortI = 0x093F;
+  // Units one op adds at most: they are copied as one block.
+  static constexpr std::size_t kOpUnits = 8;
+  static constexpr std::size_t kMaxOps = 3;
+  // Units a compiled row adds to one part.
+  struct Op {
+    std::array<char16_t, kOpUnits> units{};
+    std::array<uint32_t, kPartCount> shifts{};  // by part: how far its end moves
+    uint8_t part = 0;
+    uint8_t count = 0;
+  };
+  // A row compiled for the scan.
   struct Step {
-    int action;
-    CodePoint a, b, c;
+    std::array<Op, kMaxOps> ops{};
+    uint8_t opCount = 0;
+    FlushRule flush = kNoFlush;
+    bool stem = false;       // joins a half form in place of its first op
+    bool closes = false;     // its units go to the output: the syllable closes after them
+    bool plain = true;       // applied by its action (ApplyRow)
+    bool lineBreak = false;  // ends a line
+    bool single = false;     // one op and nothing else
   };
 
-  [[gnu::always_inline]] inline void Apply(const Step& step, std::string_view key);
-  bool HoldsSyllableOpen() const;
-  void ConditionalFlush();
-  void Flush();
+  // Keys of up to three bytes in two flat tables, by first byte and the
+  // classes of the bytes after it. Class 0 stands for a byte that is no
+  // later byte of a key and for the end of the text; the rows are a power of
+  // two wide, so that an index is a shift and an or.
+  struct KeyTable {
+    // The longest key of one or two bytes at a first byte and second class,
+    // and the row of triples that holds the keys of three bytes there.
+    struct Pair {
+      int32_t position = 0;
+      uint16_t length = 0;  // 0: no key
+      uint16_t tripleRow = 0;
+    };
+    std::array<uint8_t, 256> classOf{};
+    std::size_t classBits = 0;
+    std::vector<Pair> pairs;       // 256 rows
+    std::vector<int32_t> triples;  // by triple row and third class: table position, or -1; row 0 holds none
+    bool holdsAllKeys = true;      // false: a key is longer than three bytes
+
+    // The tables' data, for a scan to keep in registers.
+    struct View {
+      const uint8_t* classOf;
+      const Pair* pairs;
+      const int32_t* triples;
+      std::size_t classBits;
+    };
+    View Data() const { return {classOf.data(), pairs.data(), triples.data(), classBits}; }
+  };
+
+  // The open syllable, at the end of the text not yet handed to the output:
+  // its parts lie one after another from units[start], part p ending
+  // End(p) units after it. The unit before units[start] always exists, so
+  // that the unit before an empty part reads without a test. The scan keeps
+  // it in a local copy; the plain form works on syllable_. (The ends are
+  // single fields rather than an array, so that the scan holds them in
+  // registers.)
+  struct Syllable {
+    char16_t* units = nullptr;
+    std::size_t start = 1;
+    std::size_t rephEnd = 0, clusterEnd = 0, signsEnd = 0, marksEnd = 0, length = 0;
+
+    std::size_t End(std::size_t part) const {
+      return part == kReph ? rephEnd
+             : part == kCluster ? clusterEnd
+             : part == kSigns ? signsEnd
+             : part == kMarks ? marksEnd
+             : length;
+    }
+    bool EndsWith(PartIndex part, char16_t unit) const {
+      const std::size_t end = End(part);
+      return (end != (part == kReph ? 0 : End(part - 1))) & (units[start + end - 1] == unit);
+    }
+    // The short-i sign waits for its consonant, or the cluster ends in a
+    // virama: the next consonant belongs to this syllable.
+    bool HoldsOpen() const {
+      return (EndsWith(kSigns, kShortI) & (rephEnd == clusterEnd)) | EndsWith(kCluster, kVirama);
+    }
+    // Closes the syllable when `flush` holds: its units become final.
+    void FlushIf(bool flush) {
+      const std::size_t keep = flush ? 0 : ~std::size_t{0};
+      start += length & ~keep;
+      rephEnd &= keep;
+      clusterEnd &= keep;
+      signsEnd &= keep;
+      marksEnd &= keep;
+      length &= keep;
+    }
+    // Moves the ends of the parts by `shifts`, for a count of units `sign`
+    // 1 added or -1 taken.
+    template <class Shifts>
+    void Move(const Shifts& shifts, std::size_t sign) {
+      rephEnd += shifts[kReph] * sign;
+      clusterEnd += shifts[kCluster] * sign;
+      signsEnd += shifts[kSigns] * sign;
+      marksEnd += shifts[kMarks] * sign;
+      length += shifts[kFinal] * sign;
+    }
+    [[gnu::always_inline]] inline void Add(const Op& op);
+    [[gnu::always_inline]] inline void DropLast(PartIndex part);
+  };
+
+  void BuildKeyTable();
+  // kNearEnd: the text may end within two bytes of `offset`.
+  template <bool kNearEnd>
+  [[gnu::always_inline]] static inline LongestMatch::Hit FindKey(const KeyTable::View& keys, std::string_view input,
+                                                                std::size_t offset);
+  Step Compile(const RemReadRow& row, std::string_view key) const;
+  std::size_t Scan(std::string_view input, std::size_t offset, const LongestMatch::Hit& hit,
+                   CoreReporter& reporter, const LineTracker& place);
+  [[gnu::always_inline]] static inline void ApplyStep(Syllable& syllable, const Step& step);
+  [[gnu::always_inline]] static inline void ApplyOtherStep(Syllable& syllable, const Step& step);
+  void ApplyRow(const RemReadRow& row, std::string_view key);
+  void AddCodes(PartIndex part, std::initializer_list<CodePoint> codes);
+  void Flush() { syllable_.FlushIf(true); }
+  void ConditionalFlush() { syllable_.FlushIf(!syllable_.HoldsOpen()); }
+  void KeepRoom(std::size_t count);
+  void Unstage(std::size_t end);
 
   RemReadTable table_;
   LongestMatch matcher_;
-  std::array<int32_t, 256> singleByteKeys_;  // table position; -1: ask the matcher
-  std::vector<Step> steps_;                  // by table position
-  SyllablePart<CodePoint> reph_, cluster_, signs_, marks_, final_;
-  tessaron::Utf16LeWriter* output_ = nullptr;  // while Convert runs
+  KeyTable keys_;
+  std::vector<Step> steps_;  // by table position, then a plain one for no key
+  bool plainScan_ = false;
+  // The text not yet handed to output_: final units up to the syllable's
+  // start, then the syllable. Unit 0 stays 0.
+  std::vector<char16_t> units_;
+  Syllable syllable_;
+  tessaron::ChunkedText* output_ = nullptr;  // while Convert runs
   const tessaron::TextDrain* drain_ = nullptr;
 };
 

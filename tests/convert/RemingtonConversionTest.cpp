@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <variant>
@@ -183,9 +184,10 @@ TEST(RemingtonFixture, GlyphTextThatIsValidUtf8IsTakenForUtf8) {
   EXPECT_EQ(UNICODETYPE(anusvara), FILE_ANSI);
 }
 
-// The reader's quick look-up of one-byte keys finds what the greedy matcher
-// finds: on every key of every font (a longer key must win over its first
-// byte), on every byte and on every pair of bytes.
+// The reader's flat key tables find what the greedy matcher finds: on every
+// key of every font (a longer key must win over its first bytes), on every
+// byte and every pair of bytes, and on every key and every pair that begins
+// one followed by any byte.
 TEST(RemingtonReader, FindsTheKeysTheGreedyMatcherFinds) {
   for (int font = 1; font <= kRemFontCount; ++font) {
     SCOPED_TRACE(font);
@@ -193,7 +195,14 @@ TEST(RemingtonReader, FindsTheKeysTheGreedyMatcherFinds) {
     const RemingtonReader reader(table);
     const LongestMatch matcher(table);
     std::vector<std::string> inputs;
-    for (const auto& [key, row] : table) inputs.push_back(std::get<std::string>(key));
+    for (const auto& [key, row] : table) {
+      const std::string& bytes = std::get<std::string>(key);
+      inputs.push_back(bytes);
+      for (int next = 0; next < 256; ++next) {
+        inputs.push_back(bytes + static_cast<char>(next));
+        inputs.push_back(bytes.substr(0, 2) + static_cast<char>(next));
+      }
+    }
     for (int first = 0; first < 256; ++first) {
       inputs.push_back(std::string(1, static_cast<char>(first)));
       for (int second = 0; second < 256; ++second) inputs.push_back({static_cast<char>(first), static_cast<char>(second)});
@@ -205,6 +214,38 @@ TEST(RemingtonReader, FindsTheKeysTheGreedyMatcherFinds) {
       if (plain) {
         ASSERT_EQ(quick.position, plain.position) << input;
       }
+    }
+  }
+}
+
+// The compiled scan gives what the plain scan gives (the greedy matcher and
+// each row applied by its action): the same text and the same reports, in
+// every font, on random runs of keys and bytes. The runs hold syllables in
+// any order of their parts, long syllables, and texts long enough to be
+// handed on in pieces.
+TEST(RemingtonReader, CompiledScanAgreesWithThePlainScan) {
+  std::mt19937 random(13);
+  for (int font = 1; font <= kRemFontCount; ++font) {
+    SCOPED_TRACE(font);
+    const RemReadTable table = RemingtonReadingTable(font);
+    std::vector<std::string> pieces;
+    for (const auto& [key, row] : table) pieces.push_back(std::get<std::string>(key));
+    for (int byte = 0; byte < 256; ++byte) pieces.push_back(std::string(1, static_cast<char>(byte)));
+    std::vector<std::string> texts;
+    for (const std::size_t length : {1, 2, 3, 10, 100, 3000, 20000}) {
+      std::string text;
+      while (text.size() < length) text += pieces[random() % pieces.size()];
+      texts.push_back(text);
+    }
+    texts.push_back("d" + std::string(9000, 'a') + "fd");  // a syllable longer than the first room
+    for (const std::string& text : texts) {
+      RemingtonReader compiled(table);
+      RemingtonReader plain(table);
+      plain.UsePlainScan();
+      MarkingReporter compiledReports(compiled);
+      MarkingReporter plainReports(plain);
+      ASSERT_EQ(compiled.Convert(text, compiledReports), plain.Convert(text, plainReports)) << text;
+      ASSERT_EQ(compiledReports.reported, plainReports.reported) << text;
     }
   }
 }
