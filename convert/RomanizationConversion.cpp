@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <deque>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,10 +39,12 @@ class ByteScan {
 
   std::string_view Input() const { return input_; }
   LongestMatch::Hit Find(std::size_t offset) const { return matcher_.Find(input_, offset); }
+  // The same through the pair table, for the scans of short tokens.
+  LongestMatch::Hit FindShort(std::size_t offset) const { return matcher_.FindShort(input_, offset); }
   LineTracker& Place() { return place_; }
 
   // Reports the token at the 0-based offset; returns the error mark.
-  std::string Report(std::string_view token, std::size_t offset, bool invalid) {
+  std::string_view Report(std::string_view token, std::size_t offset, bool invalid) {
     return reporter_.Report({token, place_.line(), place_.start(), static_cast<int64_t>(offset) + 1, invalid});
   }
 
@@ -164,7 +166,7 @@ class UnicodeRomanizationWriter {
       for (const char byte : key) Add(ByteCode(byte));
       return;
     }
-    const std::string mark = scan_.Report(key, offset, invalid);
+    const std::string_view mark = scan_.Report(key, offset, invalid);
     if (!mark.empty()) Add(ByteCode(mark.front()));
   }
 
@@ -302,7 +304,7 @@ class UnicodeRomanizationStepWriter {
   std::string Convert() {
     const std::string_view input = scan_.Input();
     for (std::size_t offset = 0; offset < input.size();) {
-      const LongestMatch::Hit hit = scan_.Find(offset);
+      const LongestMatch::Hit hit = scan_.FindShort(offset);
       if (!hit) [[unlikely]] {
         CopyOrReport(input.substr(offset, 1), offset, true);
         ++offset;
@@ -336,7 +338,7 @@ class UnicodeRomanizationStepWriter {
       for (const char byte : key) PutByteUnit(byte);
       return;
     }
-    const std::string mark = scan_.Report(key, offset, invalid);
+    const std::string_view mark = scan_.Report(key, offset, invalid);
     if (!mark.empty()) PutByteUnit(mark.front());
   }
 
@@ -356,10 +358,10 @@ class UnicodeRomanizationStepWriter {
 
 // A reverse table resolved once per run into flat nodes: each row with the
 // token it stands for (at the top level, the one its action names) and its
-// followers side by side in one list; the top level indexed by code.
+// followers side by side in one list; the top level indexed by code. The
+// first node stands for a code without a row and for no token.
 class ReverseNodes {
  public:
-  static constexpr uint32_t kNone = UINT32_MAX;
   // What a top-level row does: writes its resolved token (copy, self,
   // capital, token and nothing rows), writes a follower sequence's token
   // (no base), ends a line, or stands for an untransformable character.
@@ -368,43 +370,58 @@ class ReverseNodes {
     Kind kind = kUntransformable;
     int action = 0;  // the follower action below the top level
     bool hasToken = false;
-    std::string_view token;
+    uint8_t tokenBytes = 0;
+    uint32_t token = 0;  // where the token starts in texts_
     uint32_t firstFollower = 0;  // in followers_
     uint32_t followerCount = 0;
+    // The codes of the followers lie in the range of followerSpan codes from
+    // lowestFollower on (none: an empty range).
     CodePoint lowestFollower = 0;
-    CodePoint highestFollower = -1;
+    uint32_t followerSpan = 0;
   };
 
   explicit ReverseNodes(const ReverseTable& table) {
     CodePoint highest = -1;
     for (const auto& entry : table) highest = std::max(highest, std::get<CodePoint>(entry.first));
-    topOf_.assign(static_cast<std::size_t>(highest + 1), kNone);
+    nodes_.emplace_back();
+    topOf_.assign(static_cast<std::size_t>(highest + 1), kNoRow);
     for (const auto& [key, row] : table) {
       const CodePoint code = std::get<CodePoint>(key);
       topOf_[static_cast<std::size_t>(code)] = AddTop(code, row);
     }
   }
 
-  // The node of a top-level code; null for a code without a row.
-  const Node* Top(CodePoint code) const {
-    if (code < 0 || static_cast<std::size_t>(code) >= topOf_.size()) return nullptr;
-    const uint32_t node = topOf_[static_cast<std::size_t>(code)];
-    return node == kNone ? nullptr : &nodes_[node];
+  // The node of a top-level code; an untransformable one for a code without
+  // a row (negative codes too).
+  const Node& Top(CodePoint code) const {
+    const auto index = static_cast<std::size_t>(static_cast<uint32_t>(code));
+    return nodes_[index < topOf_.size() ? topOf_[index] : kNoRow];
   }
 
-  // The follower of `node` for the next code; null when it lists none.
+  // The node of no token, whose token is empty.
+  const Node& NoToken() const { return nodes_[kNoRow]; }
+
+  // The follower of `node` for the next code; null when it lists none (a
+  // node without followers has an empty range of them).
   const Node* Follower(const Node& node, CodePoint code) const {
-    if (code < node.lowestFollower || code > node.highestFollower) return nullptr;
+    // One compare for both ends: a code below the range wraps far above it.
+    if (static_cast<uint32_t>(code) - static_cast<uint32_t>(node.lowestFollower) >= node.followerSpan) return nullptr;
     for (uint32_t i = node.firstFollower; i < node.firstFollower + node.followerCount; ++i) {
       if (followers_[i].code == code) return &nodes_[followers_[i].node];
     }
     return nullptr;
   }
 
+  // The token of a node (empty when it has none), with room after it for
+  // PutPadded.
+  std::string_view Token(const Node& node) const { return texts_.View(node.token, node.tokenBytes); }
+
   // Bytes of the longest token.
   std::size_t LongestToken() const { return longestToken_; }
 
  private:
+  static constexpr uint32_t kNoRow = 0;
+
   struct FollowerEntry {
     CodePoint code;
     uint32_t node;
@@ -432,7 +449,8 @@ class ReverseNodes {
     node.action = row.action;
     node.hasToken = token.has_value();
     if (token) {
-      node.token = tokens_.emplace_back(*token);
+      node.token = texts_.Add(*token);
+      node.tokenBytes = static_cast<uint8_t>(token->size());
       longestToken_ = std::max(longestToken_, token->size());
     }
     nodes_.push_back(node);
@@ -446,21 +464,25 @@ class ReverseNodes {
     nodes_[index].firstFollower = first;
     nodes_[index].followerCount = static_cast<uint32_t>(followers.size());
     uint32_t slot = first;
+    CodePoint lowest = std::numeric_limits<CodePoint>::max();
+    CodePoint highest = std::numeric_limits<CodePoint>::min();
     for (const auto& [key, row] : followers) {
       const CodePoint code = std::get<CodePoint>(key);
       const std::optional<std::string>& token = row.action == kFollowerReplace ? row.token : std::nullopt;
       const uint32_t child = Add(kUntransformable, row, token, true);
       followers_[slot++] = {code, child};
-      Node& node = nodes_[index];
-      node.lowestFollower = slot == first + 1 ? code : std::min(node.lowestFollower, code);
-      node.highestFollower = std::max(node.highestFollower, code);
+      lowest = std::min(lowest, code);
+      highest = std::max(highest, code);
     }
+    if (followers.empty()) return;
+    nodes_[index].lowestFollower = lowest;
+    nodes_[index].followerSpan = static_cast<uint32_t>(highest - lowest) + 1;
   }
 
   std::vector<uint32_t> topOf_;
   std::vector<Node> nodes_;
   std::vector<FollowerEntry> followers_;
-  std::deque<std::string> tokens_;  // which stay in place as it grows
+  PaddedTexts texts_;
   std::size_t longestToken_ = 1;
 };
 
@@ -488,8 +510,8 @@ class UnicodeRomanizationReader {
   // index of the last code consumed.
   std::size_t Read(std::size_t i) {
     const CodePoint code = codes_[i];
-    const Node* node = nodes_.Top(code);
-    if (node == nullptr || node->kind == ReverseNodes::kUntransformable) [[unlikely]] {
+    const Node& node = nodes_.Top(code);
+    if (node.kind == ReverseNodes::kUntransformable) [[unlikely]] {
       if (code < 0) {
         Report(code, i, true);
       } else {
@@ -498,15 +520,15 @@ class UnicodeRomanizationReader {
       return i;
     }
     std::size_t last = i;
-    const Node* token = Resolve(*node, last);
-    if (node->kind == ReverseNodes::kWriteToken) [[likely]] {
+    const Node& token = Resolve(node, last);
+    if (node.kind == ReverseNodes::kWriteToken) [[likely]] {
       Put(token);
-    } else if (node->kind == ReverseNodes::kLineBreak) {
+    } else if (node.kind == ReverseNodes::kLineBreak) {
       Put(token);
       ++line_;
       lineStart_ = static_cast<int64_t>(last) + 2;
-    } else if (token != nullptr && !token->token.empty()) {  // no base: a follower sequence's token
-      Put(*token);
+    } else if (token.tokenBytes != 0) {  // no base: a follower sequence's token
+      Put(token);
     } else {
       CopyOrReport(code, i);
     }
@@ -514,27 +536,24 @@ class UnicodeRomanizationReader {
   }
 
   // The node whose token stands for a character and the codes after it that
-  // its followers list (null: no token): each level that lists the next code
+  // its followers list (NoToken: none): each level that lists the next code
   // consumes it (a kept code stays consumed even when nothing further
   // follows); the first level that does not list it leaves it for the main
   // loop.
-  const Node* Resolve(const Node& top, std::size_t& last) const {
-    const Node* token = top.hasToken ? &top : nullptr;
-    for (const Node* level = &top; level->followerCount != 0 && codes_.Has(last + 1);) {
+  const Node& Resolve(const Node& top, std::size_t& last) const {
+    const Node* token = top.hasToken ? &top : &nodes_.NoToken();
+    for (const Node* level = &top; codes_.Has(last + 1);) {
       const Node* next = nodes_.Follower(*level, codes_[last + 1]);
       if (next == nullptr) break;
       ++last;
       if (next->action == kFollowerAbsorb) break;
-      if (next->action == kFollowerReplace) token = next->hasToken ? next : nullptr;
+      if (next->action == kFollowerReplace) token = next->hasToken ? next : &nodes_.NoToken();
       level = next;
     }
-    return token;
+    return *token;
   }
 
-  void Put(const Node* token) {
-    if (token != nullptr) Put(*token);
-  }
-  void Put(const Node& token) { AppendShort(output_, token.token); }
+  void Put(const Node& token) { PutPadded(output_, nodes_.Token(token)); }
 
   void CopyOrReport(CodePoint code, std::size_t i) {
     if (copy_) {
@@ -545,7 +564,7 @@ class UnicodeRomanizationReader {
   }
 
   [[gnu::noinline]] void Report(CodePoint code, std::size_t i, bool invalid) {
-    output_.Append(reporter_.Report({code, line_, lineStart_, static_cast<int64_t>(i) + 1, invalid}));
+    AppendShort(output_, reporter_.Report({code, line_, lineStart_, static_cast<int64_t>(i) + 1, invalid}));
   }
 
   const CodeStream& codes_;
@@ -715,11 +734,11 @@ std::string RewriteTokens(std::string_view input, const Table& table, Replacemen
     if (copy) {
       output.Append(bytes);
     } else {
-      output.Append(scan.Report(bytes, offset, invalid));
+      AppendShort(output, scan.Report(bytes, offset, invalid));
     }
   };
   for (std::size_t offset = 0; offset < input.size();) {
-    const LongestMatch::Hit hit = scan.Find(offset);
+    const LongestMatch::Hit hit = scan.FindShort(offset);
     if (!hit) [[unlikely]] {
       copyOrReport(input.substr(offset, 1), offset, true);
       ++offset;
