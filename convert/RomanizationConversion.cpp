@@ -13,7 +13,6 @@
 
 #include "KeyAppend.h"
 #include "LongestMatch.h"
-#include "RoutineKit.h"
 #include "TessaronMemory.h"
 #include "TessaronU16.h"
 
@@ -29,8 +28,23 @@ CodePoint ByteCode(char byte) { return static_cast<unsigned char>(byte); }
 // The byte of a code up to 127, else 0x00.
 char CharacterByte(CodePoint code) { return code >= 0 && code <= 127 ? static_cast<char>(code) : '\0'; }
 
-// What the byte scans share: the input, its longest-match lookup, the line
-// and the report of a bad token.
+// The line a byte scan stands in, for the report: its number and the
+// 1-based position where it starts.
+struct ScanLine {
+  int64_t number = 1;
+  int64_t start = 1;
+
+  // The line ends with the byte at the 1-based position `last` when `ends`,
+  // by selects rather than a branch: line breaks come at no pattern that a
+  // branch could learn. Kept in a local, the line stays in registers.
+  void EndIf(bool ends, int64_t last) {
+    number += ends;
+    start = ends ? last + 1 : start;
+  }
+};
+
+// What the byte scans share: the input, its longest-match lookup and the
+// report of a bad token.
 class ByteScan {
  public:
   template <class Table>
@@ -41,18 +55,16 @@ class ByteScan {
   LongestMatch::Hit Find(std::size_t offset) const { return matcher_.Find(input_, offset); }
   // The same through the pair table, for the scans of short tokens.
   LongestMatch::Hit FindShort(std::size_t offset) const { return matcher_.FindShort(input_, offset); }
-  LineTracker& Place() { return place_; }
-
-  // Reports the token at the 0-based offset; returns the error mark.
-  std::string_view Report(std::string_view token, std::size_t offset, bool invalid) {
-    return reporter_.Report({token, place_.line(), place_.start(), static_cast<int64_t>(offset) + 1, invalid});
+  // Reports the token at the 0-based offset in `line`; returns the error
+  // mark.
+  std::string_view Report(std::string_view token, std::size_t offset, bool invalid, ScanLine line) {
+    return reporter_.Report({token, line.number, line.start, static_cast<int64_t>(offset) + 1, invalid});
   }
 
  private:
   std::string_view input_;
   LongestMatch matcher_;
   BadCharacterReporter& reporter_;
-  LineTracker place_;
 };
 
 // Short texts kept one after another with room after the last, so that any
@@ -137,7 +149,7 @@ class UnicodeRomanizationWriter {
         Add(row.c2.value());
         EndPending();
         wordStart_ = true;
-        scan_.Place().EndAt(static_cast<int64_t>(offset + key.size()));
+        line_.EndIf(true, static_cast<int64_t>(offset + key.size()));
         break;
       default: CopyOrReport(key, offset, false); break;
     }
@@ -166,7 +178,7 @@ class UnicodeRomanizationWriter {
       for (const char byte : key) Add(ByteCode(byte));
       return;
     }
-    const std::string_view mark = scan_.Report(key, offset, invalid);
+    const std::string_view mark = scan_.Report(key, offset, invalid, line_);
     if (!mark.empty()) Add(ByteCode(mark.front()));
   }
 
@@ -184,6 +196,7 @@ class UnicodeRomanizationWriter {
   CodePointArray pending_;
   std::string output_;
   bool wordStart_ = true;
+  ScanLine line_;
 };
 
 // The same conversion with each row resolved once per run into the codes
@@ -303,10 +316,13 @@ class UnicodeRomanizationStepWriter {
 
   std::string Convert() {
     const std::string_view input = scan_.Input();
+    // Locals, which stay in registers while the output is stored to.
+    ScanLine line;
+    bool wordStart = true;
     for (std::size_t offset = 0; offset < input.size();) {
       const LongestMatch::Hit hit = scan_.FindShort(offset);
       if (!hit) [[unlikely]] {
-        CopyOrReport(input.substr(offset, 1), offset, true);
+        CopyOrReport(input.substr(offset, 1), offset, true, line);
         ++offset;
         continue;
       }
@@ -314,17 +330,17 @@ class UnicodeRomanizationStepWriter {
       offset += hit.length;
       if (step.kind == RomanSteps::kWrite) [[likely]] {
         PutText(step.text, step.textBytes);
-        wordStart_ = step.wordStartAfter;
-        if (step.endsLine) scan_.Place().EndAt(static_cast<int64_t>(offset));
+        wordStart = step.wordStartAfter;
+        line.EndIf(step.endsLine, static_cast<int64_t>(offset));
       } else if (step.kind == RomanSteps::kWriteAtWordStart) {
-        if (wordStart_) {
+        if (wordStart) {
           PutText(step.text, step.textBytes);
         } else {
           PutText(step.otherText, step.otherTextBytes);
         }
-        wordStart_ = false;
+        wordStart = false;
       } else {
-        CopyOrReport(input.substr(offset - hit.length, hit.length), offset - hit.length, false);
+        CopyOrReport(input.substr(offset - hit.length, hit.length), offset - hit.length, false, line);
       }
     }
     return output_.Take();
@@ -333,12 +349,12 @@ class UnicodeRomanizationStepWriter {
  private:
   // A key the table cannot write or a byte that starts no key; the word
   // start stays as it was.
-  [[gnu::noinline]] void CopyOrReport(std::string_view key, std::size_t offset, bool invalid) {
+  [[gnu::noinline]] void CopyOrReport(std::string_view key, std::size_t offset, bool invalid, ScanLine line) {
     if (copy_) {
       for (const char byte : key) PutByteUnit(byte);
       return;
     }
-    const std::string_view mark = scan_.Report(key, offset, invalid);
+    const std::string_view mark = scan_.Report(key, offset, invalid, line);
     if (!mark.empty()) PutByteUnit(mark.front());
   }
 
@@ -351,7 +367,6 @@ class UnicodeRomanizationStepWriter {
   const RomanSteps steps_;
   const bool copy_;
   tessaron::ChunkedText output_;
-  bool wordStart_ = true;
 };
 
 // ---- A Unicode romanization to Ostrival -------------------------------------------
@@ -730,11 +745,12 @@ std::string RewriteTokens(std::string_view input, const Table& table, Replacemen
   const std::vector<Replacement>& replacements = resolved.rows;
   tessaron::ChunkedText output(MostBytesPerKeyByte(table, replacements, separatorBytes) * input.size());
   output.DrainTo(drain);
+  ScanLine line;
   const auto copyOrReport = [&](std::string_view bytes, std::size_t offset, bool invalid) {
     if (copy) {
       output.Append(bytes);
     } else {
-      AppendShort(output, scan.Report(bytes, offset, invalid));
+      AppendShort(output, scan.Report(bytes, offset, invalid, line));
     }
   };
   for (std::size_t offset = 0; offset < input.size();) {
@@ -751,7 +767,7 @@ std::string RewriteTokens(std::string_view input, const Table& table, Replacemen
       copyOrReport(input.substr(offset, hit.length), offset, unknownInvalid);
     }
     offset += hit.length;
-    if (replacement.endsLine) scan.Place().EndAt(static_cast<int64_t>(offset));
+    line.EndIf(replacement.endsLine, static_cast<int64_t>(offset));
   }
   return output.Take();
 }
