@@ -4,6 +4,7 @@
 #include <string>
 #include <variant>
 
+#include "KeyAppend.h"
 #include "RoutineKit.h"
 #include "RomanizationConversion.h"
 #include "TextFiles.h"
@@ -42,13 +43,14 @@ const Row& Selected(const std::array<Row, N>& rows, int selector) {
 
 // Hands the bad characters that a romanization core finds to the run's
 // report, and hands back the mark that the report gives for each. The marks
-// are caught for the reporter's whole life: only its reports write any.
+// are caught for the reporter's whole life: only its reports write any. A
+// mark is a byte or two, gathered byte by byte.
 class MarkingRunReporter final : public BadCharacterReporter {
  public:
   MarkingRunReporter(const RoutineRun& run, BadCharacters& bad)
-      : bad_(bad), binding_(run.BindErrorMark([this](const std::string& text) { mark_ += text; })) {}
+      : bad_(bad), binding_(run.BindErrorMark([this](const std::string& text) { AppendShort(mark_, text); })) {}
 
-  std::string Report(const BadCharacter& bad) override {
+  std::string_view Report(const BadCharacter& bad) override {
     mark_.clear();
     const ErrorChar character =
         std::visit([](auto value) { return ErrorChar{value}; }, bad.character);

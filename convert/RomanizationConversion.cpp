@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <deque>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,7 +13,6 @@
 
 #include "KeyAppend.h"
 #include "LongestMatch.h"
-#include "RoutineKit.h"
 #include "TessaronMemory.h"
 #include "TessaronU16.h"
 
@@ -29,8 +28,23 @@ CodePoint ByteCode(char byte) { return static_cast<unsigned char>(byte); }
 // The byte of a code up to 127, else 0x00.
 char CharacterByte(CodePoint code) { return code >= 0 && code <= 127 ? static_cast<char>(code) : '\0'; }
 
-// What the byte scans share: the input, its longest-match lookup, the line
-// and the report of a bad token.
+// The line a byte scan stands in, for the report: its number and the
+// 1-based position where it starts.
+struct ScanLine {
+  int64_t number = 1;
+  int64_t start = 1;
+
+  // The line ends with the byte at the 1-based position `last` when `ends`,
+  // by selects rather than a branch: line breaks come at no pattern that a
+  // branch could learn. Kept in a local, the line stays in registers.
+  void EndIf(bool ends, int64_t last) {
+    number += ends;
+    start = ends ? last + 1 : start;
+  }
+};
+
+// What the byte scans share: the input, its longest-match lookup and the
+// report of a bad token.
 class ByteScan {
  public:
   template <class Table>
@@ -39,18 +53,18 @@ class ByteScan {
 
   std::string_view Input() const { return input_; }
   LongestMatch::Hit Find(std::size_t offset) const { return matcher_.Find(input_, offset); }
-  LineTracker& Place() { return place_; }
-
-  // Reports the token at the 0-based offset; returns the error mark.
-  std::string Report(std::string_view token, std::size_t offset, bool invalid) {
-    return reporter_.Report({token, place_.line(), place_.start(), static_cast<int64_t>(offset) + 1, invalid});
+  // The same through the pair table, for the scans of short tokens.
+  LongestMatch::Hit FindShort(std::size_t offset) const { return matcher_.FindShort(input_, offset); }
+  // Reports the token at the 0-based offset in `line`; returns the error
+  // mark.
+  std::string_view Report(std::string_view token, std::size_t offset, bool invalid, ScanLine line) {
+    return reporter_.Report({token, line.number, line.start, static_cast<int64_t>(offset) + 1, invalid});
   }
 
  private:
   std::string_view input_;
   LongestMatch matcher_;
   BadCharacterReporter& reporter_;
-  LineTracker place_;
 };
 
 // Short texts kept one after another with room after the last, so that any
@@ -135,7 +149,7 @@ class UnicodeRomanizationWriter {
         Add(row.c2.value());
         EndPending();
         wordStart_ = true;
-        scan_.Place().EndAt(static_cast<int64_t>(offset + key.size()));
+        line_.EndIf(true, static_cast<int64_t>(offset + key.size()));
         break;
       default: CopyOrReport(key, offset, false); break;
     }
@@ -164,7 +178,7 @@ class UnicodeRomanizationWriter {
       for (const char byte : key) Add(ByteCode(byte));
       return;
     }
-    const std::string mark = scan_.Report(key, offset, invalid);
+    const std::string_view mark = scan_.Report(key, offset, invalid, line_);
     if (!mark.empty()) Add(ByteCode(mark.front()));
   }
 
@@ -182,6 +196,7 @@ class UnicodeRomanizationWriter {
   CodePointArray pending_;
   std::string output_;
   bool wordStart_ = true;
+  ScanLine line_;
 };
 
 // The same conversion with each row resolved once per run into the codes
@@ -301,10 +316,13 @@ class UnicodeRomanizationStepWriter {
 
   std::string Convert() {
     const std::string_view input = scan_.Input();
+    // Locals, which stay in registers while the output is stored to.
+    ScanLine line;
+    bool wordStart = true;
     for (std::size_t offset = 0; offset < input.size();) {
-      const LongestMatch::Hit hit = scan_.Find(offset);
+      const LongestMatch::Hit hit = scan_.FindShort(offset);
       if (!hit) [[unlikely]] {
-        CopyOrReport(input.substr(offset, 1), offset, true);
+        CopyOrReport(input.substr(offset, 1), offset, true, line);
         ++offset;
         continue;
       }
@@ -312,17 +330,17 @@ class UnicodeRomanizationStepWriter {
       offset += hit.length;
       if (step.kind == RomanSteps::kWrite) [[likely]] {
         PutText(step.text, step.textBytes);
-        wordStart_ = step.wordStartAfter;
-        if (step.endsLine) scan_.Place().EndAt(static_cast<int64_t>(offset));
+        wordStart = step.wordStartAfter;
+        line.EndIf(step.endsLine, static_cast<int64_t>(offset));
       } else if (step.kind == RomanSteps::kWriteAtWordStart) {
-        if (wordStart_) {
+        if (wordStart) {
           PutText(step.text, step.textBytes);
         } else {
           PutText(step.otherText, step.otherTextBytes);
         }
-        wordStart_ = false;
+        wordStart = false;
       } else {
-        CopyOrReport(input.substr(offset - hit.length, hit.length), offset - hit.length, false);
+        CopyOrReport(input.substr(offset - hit.length, hit.length), offset - hit.length, false, line);
       }
     }
     return output_.Take();
@@ -331,12 +349,12 @@ class UnicodeRomanizationStepWriter {
  private:
   // A key the table cannot write or a byte that starts no key; the word
   // start stays as it was.
-  [[gnu::noinline]] void CopyOrReport(std::string_view key, std::size_t offset, bool invalid) {
+  [[gnu::noinline]] void CopyOrReport(std::string_view key, std::size_t offset, bool invalid, ScanLine line) {
     if (copy_) {
       for (const char byte : key) PutByteUnit(byte);
       return;
     }
-    const std::string mark = scan_.Report(key, offset, invalid);
+    const std::string_view mark = scan_.Report(key, offset, invalid, line);
     if (!mark.empty()) PutByteUnit(mark.front());
   }
 
@@ -349,17 +367,16 @@ class UnicodeRomanizationStepWriter {
   const RomanSteps steps_;
   const bool copy_;
   tessaron::ChunkedText output_;
-  bool wordStart_ = true;
 };
 
 // ---- A Unicode romanization to Ostrival -------------------------------------------
 
 // A reverse table resolved once per run into flat nodes: each row with the
 // token it stands for (at the top level, the one its action names) and its
-// followers side by side in one list; the top level indexed by code.
+// followers side by side in one list; the top level indexed by code. The
+// first node stands for a code without a row and for no token.
 class ReverseNodes {
  public:
-  static constexpr uint32_t kNone = UINT32_MAX;
   // What a top-level row does: writes its resolved token (copy, self,
   // capital, token and nothing rows), writes a follower sequence's token
   // (no base), ends a line, or stands for an untransformable character.
@@ -368,43 +385,58 @@ class ReverseNodes {
     Kind kind = kUntransformable;
     int action = 0;  // the follower action below the top level
     bool hasToken = false;
-    std::string_view token;
+    uint8_t tokenBytes = 0;
+    uint32_t token = 0;  // where the token starts in texts_
     uint32_t firstFollower = 0;  // in followers_
     uint32_t followerCount = 0;
+    // The codes of the followers lie in the range of followerSpan codes from
+    // lowestFollower on (none: an empty range).
     CodePoint lowestFollower = 0;
-    CodePoint highestFollower = -1;
+    uint32_t followerSpan = 0;
   };
 
   explicit ReverseNodes(const ReverseTable& table) {
     CodePoint highest = -1;
     for (const auto& entry : table) highest = std::max(highest, std::get<CodePoint>(entry.first));
-    topOf_.assign(static_cast<std::size_t>(highest + 1), kNone);
+    nodes_.emplace_back();
+    topOf_.assign(static_cast<std::size_t>(highest + 1), kNoRow);
     for (const auto& [key, row] : table) {
       const CodePoint code = std::get<CodePoint>(key);
       topOf_[static_cast<std::size_t>(code)] = AddTop(code, row);
     }
   }
 
-  // The node of a top-level code; null for a code without a row.
-  const Node* Top(CodePoint code) const {
-    if (code < 0 || static_cast<std::size_t>(code) >= topOf_.size()) return nullptr;
-    const uint32_t node = topOf_[static_cast<std::size_t>(code)];
-    return node == kNone ? nullptr : &nodes_[node];
+  // The node of a top-level code; an untransformable one for a code without
+  // a row (negative codes too).
+  const Node& Top(CodePoint code) const {
+    const auto index = static_cast<std::size_t>(static_cast<uint32_t>(code));
+    return nodes_[index < topOf_.size() ? topOf_[index] : kNoRow];
   }
 
-  // The follower of `node` for the next code; null when it lists none.
+  // The node of no token, whose token is empty.
+  const Node& NoToken() const { return nodes_[kNoRow]; }
+
+  // The follower of `node` for the next code; null when it lists none (a
+  // node without followers has an empty range of them).
   const Node* Follower(const Node& node, CodePoint code) const {
-    if (code < node.lowestFollower || code > node.highestFollower) return nullptr;
+    // One compare for both ends: a code below the range wraps far above it.
+    if (static_cast<uint32_t>(code) - static_cast<uint32_t>(node.lowestFollower) >= node.followerSpan) return nullptr;
     for (uint32_t i = node.firstFollower; i < node.firstFollower + node.followerCount; ++i) {
       if (followers_[i].code == code) return &nodes_[followers_[i].node];
     }
     return nullptr;
   }
 
+  // The token of a node (empty when it has none), with room after it for
+  // PutPadded.
+  std::string_view Token(const Node& node) const { return texts_.View(node.token, node.tokenBytes); }
+
   // Bytes of the longest token.
   std::size_t LongestToken() const { return longestToken_; }
 
  private:
+  static constexpr uint32_t kNoRow = 0;
+
   struct FollowerEntry {
     CodePoint code;
     uint32_t node;
@@ -432,7 +464,8 @@ class ReverseNodes {
     node.action = row.action;
     node.hasToken = token.has_value();
     if (token) {
-      node.token = tokens_.emplace_back(*token);
+      node.token = texts_.Add(*token);
+      node.tokenBytes = static_cast<uint8_t>(token->size());
       longestToken_ = std::max(longestToken_, token->size());
     }
     nodes_.push_back(node);
@@ -446,21 +479,25 @@ class ReverseNodes {
     nodes_[index].firstFollower = first;
     nodes_[index].followerCount = static_cast<uint32_t>(followers.size());
     uint32_t slot = first;
+    CodePoint lowest = std::numeric_limits<CodePoint>::max();
+    CodePoint highest = std::numeric_limits<CodePoint>::min();
     for (const auto& [key, row] : followers) {
       const CodePoint code = std::get<CodePoint>(key);
       const std::optional<std::string>& token = row.action == kFollowerReplace ? row.token : std::nullopt;
       const uint32_t child = Add(kUntransformable, row, token, true);
       followers_[slot++] = {code, child};
-      Node& node = nodes_[index];
-      node.lowestFollower = slot == first + 1 ? code : std::min(node.lowestFollower, code);
-      node.highestFollower = std::max(node.highestFollower, code);
+      lowest = std::min(lowest, code);
+      highest = std::max(highest, code);
     }
+    if (followers.empty()) return;
+    nodes_[index].lowestFollower = lowest;
+    nodes_[index].followerSpan = static_cast<uint32_t>(highest - lowest) + 1;
   }
 
   std::vector<uint32_t> topOf_;
   std::vector<Node> nodes_;
   std::vector<FollowerEntry> followers_;
-  std::deque<std::string> tokens_;  // which stay in place as it grows
+  PaddedTexts texts_;
   std::size_t longestToken_ = 1;
 };
 
@@ -488,8 +525,8 @@ class UnicodeRomanizationReader {
   // index of the last code consumed.
   std::size_t Read(std::size_t i) {
     const CodePoint code = codes_[i];
-    const Node* node = nodes_.Top(code);
-    if (node == nullptr || node->kind == ReverseNodes::kUntransformable) [[unlikely]] {
+    const Node& node = nodes_.Top(code);
+    if (node.kind == ReverseNodes::kUntransformable) [[unlikely]] {
       if (code < 0) {
         Report(code, i, true);
       } else {
@@ -498,15 +535,15 @@ class UnicodeRomanizationReader {
       return i;
     }
     std::size_t last = i;
-    const Node* token = Resolve(*node, last);
-    if (node->kind == ReverseNodes::kWriteToken) [[likely]] {
+    const Node& token = Resolve(node, last);
+    if (node.kind == ReverseNodes::kWriteToken) [[likely]] {
       Put(token);
-    } else if (node->kind == ReverseNodes::kLineBreak) {
+    } else if (node.kind == ReverseNodes::kLineBreak) {
       Put(token);
       ++line_;
       lineStart_ = static_cast<int64_t>(last) + 2;
-    } else if (token != nullptr && !token->token.empty()) {  // no base: a follower sequence's token
-      Put(*token);
+    } else if (token.tokenBytes != 0) {  // no base: a follower sequence's token
+      Put(token);
     } else {
       CopyOrReport(code, i);
     }
@@ -514,27 +551,24 @@ class UnicodeRomanizationReader {
   }
 
   // The node whose token stands for a character and the codes after it that
-  // its followers list (null: no token): each level that lists the next code
+  // its followers list (NoToken: none): each level that lists the next code
   // consumes it (a kept code stays consumed even when nothing further
   // follows); the first level that does not list it leaves it for the main
   // loop.
-  const Node* Resolve(const Node& top, std::size_t& last) const {
-    const Node* token = top.hasToken ? &top : nullptr;
-    for (const Node* level = &top; level->followerCount != 0 && codes_.Has(last + 1);) {
+  const Node& Resolve(const Node& top, std::size_t& last) const {
+    const Node* token = top.hasToken ? &top : &nodes_.NoToken();
+    for (const Node* level = &top; codes_.Has(last + 1);) {
       const Node* next = nodes_.Follower(*level, codes_[last + 1]);
       if (next == nullptr) break;
       ++last;
       if (next->action == kFollowerAbsorb) break;
-      if (next->action == kFollowerReplace) token = next->hasToken ? next : nullptr;
+      if (next->action == kFollowerReplace) token = next->hasToken ? next : &nodes_.NoToken();
       level = next;
     }
-    return token;
+    return *token;
   }
 
-  void Put(const Node* token) {
-    if (token != nullptr) Put(*token);
-  }
-  void Put(const Node& token) { AppendShort(output_, token.token); }
+  void Put(const Node& token) { PutPadded(output_, nodes_.Token(token)); }
 
   void CopyOrReport(CodePoint code, std::size_t i) {
     if (copy_) {
@@ -545,7 +579,7 @@ class UnicodeRomanizationReader {
   }
 
   [[gnu::noinline]] void Report(CodePoint code, std::size_t i, bool invalid) {
-    output_.Append(reporter_.Report({code, line_, lineStart_, static_cast<int64_t>(i) + 1, invalid}));
+    AppendShort(output_, reporter_.Report({code, line_, lineStart_, static_cast<int64_t>(i) + 1, invalid}));
   }
 
   const CodeStream& codes_;
@@ -711,15 +745,16 @@ std::string RewriteTokens(std::string_view input, const Table& table, Replacemen
   const std::vector<Replacement>& replacements = resolved.rows;
   tessaron::ChunkedText output(MostBytesPerKeyByte(table, replacements, separatorBytes) * input.size());
   output.DrainTo(drain);
+  ScanLine line;
   const auto copyOrReport = [&](std::string_view bytes, std::size_t offset, bool invalid) {
     if (copy) {
       output.Append(bytes);
     } else {
-      output.Append(scan.Report(bytes, offset, invalid));
+      AppendShort(output, scan.Report(bytes, offset, invalid, line));
     }
   };
   for (std::size_t offset = 0; offset < input.size();) {
-    const LongestMatch::Hit hit = scan.Find(offset);
+    const LongestMatch::Hit hit = scan.FindShort(offset);
     if (!hit) [[unlikely]] {
       copyOrReport(input.substr(offset, 1), offset, true);
       ++offset;
@@ -732,7 +767,7 @@ std::string RewriteTokens(std::string_view input, const Table& table, Replacemen
       copyOrReport(input.substr(offset, hit.length), offset, unknownInvalid);
     }
     offset += hit.length;
-    if (replacement.endsLine) scan.Place().EndAt(static_cast<int64_t>(offset));
+    line.EndIf(replacement.endsLine, static_cast<int64_t>(offset));
   }
   return output.Take();
 }

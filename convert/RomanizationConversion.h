@@ -33,8 +33,9 @@ class BadCharacterReporter {
  public:
   virtual ~BadCharacterReporter() = default;
   // Reports one bad character and returns the error mark that stands in the
-  // output where it stood ("?"; empty when no mark is to be written).
-  virtual std::string Report(const BadCharacter& bad) = 0;
+  // output where it stood ("?"; empty when no mark is to be written), valid
+  // until the next report.
+  virtual std::string_view Report(const BadCharacter& bad) = 0;
 };
 
 // Ostrival bytes to a Unicode romanization, as UTF-16LE text without mark.

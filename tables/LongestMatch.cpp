@@ -44,6 +44,37 @@ LongestMatch::LongestMatch(const std::vector<Key>& keys) {
     const uint16_t byteClass = classOf_[byte];
     rootChild_[byte] = byteClass == 0 ? kNoRow : rows_[byteClass];
   }
+  AddPairHits();
+}
+
+void LongestMatch::AddPairHits() {
+  pairHits_.assign(classCount_, 0);  // the row of no hits
+  for (std::size_t byte = 0; byte < rootChild_.size(); ++byte) {
+    const int32_t first = rootChild_[byte];
+    if (first == kNoRow) continue;
+    pairRowOf_[byte] = static_cast<uint32_t>(pairHits_.size());
+    pairHits_.push_back(KeyHit(first, 1));  // the next byte is in no key, or there is none
+    for (std::size_t byteClass = 1; byteClass < classCount_; ++byteClass) {
+      const int32_t second = rows_[static_cast<std::size_t>(first) + byteClass];
+      const uint32_t hit = second == kNoRow  ? KeyHit(first, 1)
+                           : HasChild(second) ? kLongerKey
+                                              : KeyHit(second, 2);
+      pairHits_.push_back(hit);
+    }
+  }
+}
+
+bool LongestMatch::HasChild(int32_t row) const {
+  const auto slots = rows_.begin() + row;
+  return std::any_of(slots + 1, slots + static_cast<std::ptrdiff_t>(classCount_),
+                     [](int32_t child) { return child != kNoRow; });
+}
+
+// The hit of the key ending at the node of `row`, `length` bytes below the
+// root; no hit when none ends there.
+uint32_t LongestMatch::KeyHit(int32_t row, uint32_t length) const {
+  const int32_t position = rows_[static_cast<std::size_t>(row) + kKeySlot];
+  return position < 0 ? 0 : static_cast<uint32_t>(position) << kLengthBits | length;
 }
 
 int32_t LongestMatch::AddNode() {

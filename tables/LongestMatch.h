@@ -52,6 +52,18 @@ class LongestMatch {
     return best;
   }
 
+  // The same hit as Find, by one lookup in a table of byte pairs wherever the
+  // key found is at most two bytes long and no longer key starts with the
+  // two bytes there; Find's walk otherwise. For texts of short tokens.
+  Hit FindShort(std::string_view text, std::size_t offset) const {
+    if (offset >= text.size()) return {};
+    const uint32_t pairRow = pairRowOf_[static_cast<uint8_t>(text[offset])];
+    const uint16_t next = offset + 1 < text.size() ? classOf_[static_cast<uint8_t>(text[offset + 1])] : 0;
+    const uint32_t hit = pairHits_[pairRow + next];
+    if (hit == kLongerKey) [[unlikely]] return Find(text, offset);
+    return {hit & kLengthMask, hit >> kLengthBits};
+  }
+
   // The first offset from `offset` on where some key starts with the byte
   // there (the text's size when there is none): Find finds nothing before.
   std::size_t NextStart(std::string_view text, std::size_t offset) const {
@@ -71,13 +83,27 @@ class LongestMatch {
   static constexpr int32_t kNoRow = 0;
   static constexpr std::size_t kKeySlot = 0;
 
+  // A pair hit is the table position shifted past the length (0 to 2), or
+  // kLongerKey where a longer key starts with the pair.
+  static constexpr uint32_t kLengthBits = 2;
+  static constexpr uint32_t kLengthMask = (1u << kLengthBits) - 1;
+  static constexpr uint32_t kLongerKey = kLengthMask;
+
   int32_t AddNode();
+  void AddPairHits();
+  bool HasChild(int32_t row) const;
+  uint32_t KeyHit(int32_t row, uint32_t length) const;
 
   std::array<uint16_t, 256> classOf_{};   // 0: the byte occurs in no key
   std::array<int32_t, 256> rootChild_{};  // the row one byte below the root; kNoRow: none
   std::size_t classCount_ = 1;
   std::vector<int32_t> rows_;
   std::size_t longestKey_ = 0;
+  // One row of classCount_ pair hits per byte that starts a key, indexed by
+  // the byte class of the next byte (class 0 also at the text's end); the
+  // row at 0, of no hits, for the other bytes.
+  std::array<uint32_t, 256> pairRowOf_{};
+  std::vector<uint32_t> pairHits_;
 };
 
 // Direct index over the code point keys of a table: one 256-entry page per

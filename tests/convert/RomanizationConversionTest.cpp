@@ -33,7 +33,7 @@ class RecordingReporter : public BadCharacterReporter {
     bool invalid = false;
   };
 
-  std::string Report(const BadCharacter& bad) override {
+  std::string_view Report(const BadCharacter& bad) override {
     Entry entry{{}, 0, bad.line, bad.lineStart, bad.position, bad.invalid};
     if (const auto* token = std::get_if<std::string_view>(&bad.character)) {
       entry.token = std::string(*token);

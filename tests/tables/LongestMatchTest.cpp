@@ -23,8 +23,12 @@ std::string ReferenceMatch(const KeyTable& table, std::string_view text, std::si
   return "";
 }
 
+// The key that Find matches; FindShort must find the same hit.
 std::string MatchedKey(const KeyTable& table, const LongestMatch& matcher, std::string_view text, std::size_t offset) {
   const LongestMatch::Hit hit = matcher.Find(text, offset);
+  const LongestMatch::Hit shortHit = matcher.FindShort(text, offset);
+  EXPECT_EQ(shortHit.length, hit.length) << text << " at " << offset;
+  EXPECT_EQ(shortHit.position, hit.position) << text << " at " << offset;
   if (!hit) return "";
   const std::string& key = std::get<std::string>(table.keyAt(hit.position));
   EXPECT_EQ(hit.length, key.size());
