@@ -53,19 +53,19 @@ repeat_to_size() {
 # modifier, one word a line, CR LF, in a fixed order.
 word_list() {
   awk 'BEGIN {
-    split("k kh g gh c ch j jh T Th D Dh N t th d dh n p ph b bh m y r l v f S s h", plain, " ")
-    split("k* kh* g* j* D* Dh* ph* y*", nukta, " ")
-    split("a a a A i I u U e ai o au R", vowel, " ")
-    split("M H", modifier, " ")
+    plains = split("k kh g gh c ch j jh T Th D Dh N t th d dh n p ph b bh m y r l v f S s h", plain, " ")
+    nuktas = split("k* kh* g* j* D* Dh* ph* y*", nukta, " ")
+    vowels = split("a a a A i I u U e ai o au q", vowel, " ")
+    modifiers = split("M H", modifier, " ")
     srand(19)
     for (w = 0; w < 40000; w++) {
       word = ""
       syllables = 1 + int(rand() * 4)
       for (n = 0; n < syllables; n++) {
-        word = word (rand() < 0.25 ? nukta[1 + int(rand() * 8)] : plain[1 + int(rand() * 33)])
-        word = word vowel[1 + int(rand() * 13)]
+        word = word (rand() < 0.25 ? nukta[1 + int(rand() * nuktas)] : plain[1 + int(rand() * plains)])
+        word = word vowel[1 + int(rand() * vowels)]
       }
-      if (rand() < 0.1) word = word modifier[1 + int(rand() * 2)]
+      if (rand() < 0.1) word = word modifier[1 + int(rand() * modifiers)]
       printf "%s\r\n", word
     }
   }'
