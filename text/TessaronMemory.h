@@ -55,6 +55,16 @@ class ChunkedText {
     used_ += sizeof...(bytes);
   }
 
+  // Puts the first `length` of the N bytes of `block` (length at most N):
+  // all N are stored with one check for room, and what follows writes over
+  // the rest. A piece of varying length is then one fixed-size copy.
+  template <std::size_t N>
+  void PutFirst(const std::array<char, N>& block, std::size_t length) {
+    if (used_ + N > chunk_.size()) [[unlikely]] Spill();
+    std::memcpy(chunk_.data() + used_, block.data(), N);
+    used_ += length;
+  }
+
   // Appends a piece: a short one through the chunk, a long one directly.
   void Append(std::string_view piece) {
     if (piece.size() > kDirectFrom) {
