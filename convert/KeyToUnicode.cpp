@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,7 +57,7 @@ class Utf16Output {
   }
 
   // The first `length` bytes of a piece made by Utf16Bytes.
-  void Put(const Piece& piece, size_t length) { text_.PutFirst(piece, length); }
+  void Put(const Piece& piece, size_t length) { text_.PutFirst(std::span<const char, kPieceBytes>(piece), length); }
 
   // The number of bytes written so far.
   size_t Written() const { return text_.Size(); }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstring>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -59,7 +60,7 @@ class ChunkedText {
   // all N are stored with one check for room, and what follows writes over
   // the rest. A piece of varying length is then one fixed-size copy.
   template <std::size_t N>
-  void PutFirst(const std::array<char, N>& block, std::size_t length) {
+  void PutFirst(std::span<const char, N> block, std::size_t length) {
     if (used_ + N > chunk_.size()) [[unlikely]] Spill();
     std::memcpy(chunk_.data() + used_, block.data(), N);
     used_ += length;
