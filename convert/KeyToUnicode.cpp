@@ -333,7 +333,7 @@ class KeySchemeDecoder {
 
   Scan scan_;
   const KeyTable table_;
-  const ShortKeyMatch matcher_;
+  const LongestMatch matcher_;
   const bool hindi_;
   const std::vector<KeyStep> steps_;  // one per row of the table
   size_t pendingFrom_ = 0;  // the output size at the last flush

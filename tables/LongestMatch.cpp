@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <stdexcept>
-#include <string>
 
 namespace veltrana {
 
@@ -52,36 +51,6 @@ int32_t LongestMatch::AddNode() {
   rows_.resize(rows_.size() + classCount_, kNoRow);
   rows_[static_cast<std::size_t>(row) + kKeySlot] = -1;
   return row;
-}
-
-ShortKeyMatch::ShortKeyMatch(const std::vector<Key>& keys) : walk_(keys) {
-  // One byte of each class stands for it; class 0 also for the end of the text.
-  std::vector<char> byteOfClass(1, '\0');
-  std::vector<std::string> longKeys;
-  for (const Key& key : keys) {
-    const std::string* text = TextKey(key);
-    if (text == nullptr) continue;
-    for (const char byte : *text) {
-      uint16_t& byteClass = classOf_[static_cast<uint8_t>(byte)];
-      if (byteClass != 0) continue;
-      byteClass = static_cast<uint16_t>(classCount_++);
-      byteOfClass.push_back(byte);
-    }
-    if (text->size() > 2) longKeys.push_back(*text);
-  }
-  pairs_.assign(classCount_ * classCount_, 0);
-  for (std::size_t first = 1; first < classCount_; ++first) {
-    for (std::size_t second = 0; second < classCount_; ++second) {
-      std::string text(1, byteOfClass[first]);
-      if (second != 0) text += byteOfClass[second];
-      const LongestMatch::Hit hit = walk_.Find(text, 0);
-      pairs_[first * classCount_ + second] =
-          static_cast<uint32_t>(hit.position << kLengthBits | hit.length);
-    }
-  }
-  for (const std::string& key : longKeys) {
-    pairs_[classOf_[static_cast<uint8_t>(key[0])] * classCount_ + classOf_[static_cast<uint8_t>(key[1])]] = kWalk;
-  }
 }
 
 CodePointIndex::CodePointIndex(const std::vector<Key>& keys)

@@ -80,39 +80,6 @@ class LongestMatch {
   std::size_t longestKey_ = 0;
 };
 
-// The same greedy longest match for a table whose keys are nearly all one or
-// two bytes long (the key schemes): the first two bytes of the text index a
-// flat table that holds the match among keys of up to two bytes, and only
-// where a longer key starts with those two bytes does the probe walk the
-// trie. A probe then takes no branch that depends on the length of the key.
-class ShortKeyMatch {
- public:
-  explicit ShortKeyMatch(const std::vector<Key>& keys);
-  template <class V>
-  explicit ShortKeyMatch(const KeyedMap<V>& table) : ShortKeyMatch(KeysOf(table)) {}
-
-  // What LongestMatch::Find gives.
-  LongestMatch::Hit Find(std::string_view text, std::size_t offset) const {
-    if (offset >= text.size()) return {};
-    const std::size_t second = offset + 1 < text.size() ? classOf_[static_cast<uint8_t>(text[offset + 1])] : 0;
-    const uint32_t pair = pairs_[classOf_[static_cast<uint8_t>(text[offset])] * classCount_ + second];
-    if ((pair & kLengthMask) == kWalk) [[unlikely]] return walk_.Find(text, offset);
-    return {pair & kLengthMask, pair >> kLengthBits};
-  }
-
- private:
-  // A pair entry holds the row's position above the length of the match
-  // (0 to 2), or kWalk where a longer key continues the two bytes.
-  static constexpr uint32_t kLengthBits = 2;
-  static constexpr uint32_t kLengthMask = (1U << kLengthBits) - 1;
-  static constexpr uint32_t kWalk = kLengthMask;
-
-  LongestMatch walk_;
-  std::array<uint16_t, 256> classOf_{};  // 0: the byte occurs in no key
-  std::size_t classCount_ = 1;
-  std::vector<uint32_t> pairs_;  // classCount_ entries per class of the first byte
-};
-
 // Direct index over the code point keys of a table: one 256-entry page per
 // block of code points that holds a key.
 class CodePointIndex {

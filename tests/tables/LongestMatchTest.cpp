@@ -31,10 +31,6 @@ std::string MatchedKey(const KeyTable& table, const LongestMatch& matcher, std::
   return key;
 }
 
-bool SameHit(LongestMatch::Hit one, LongestMatch::Hit other) {
-  return one.length == other.length && (!one || one.position == other.position);
-}
-
 KeyTable TableOfKeys(const std::vector<Key>& keys) {
   KeyTable table;
   for (const Key& key : keys) table.set(key, KeyRow{kKeySign});
@@ -82,12 +78,9 @@ TEST(LongestMatch, AgreesWithTryingEachLengthOnRandomTables) {
     KeyTable table;
     for (int k = 0; k < 30; ++k) table.set(randomText(1 + random() % 6), KeyRow{kKeySign});
     const LongestMatch matcher(table);
-    const ShortKeyMatch shortMatcher(table);
     const std::string text = randomText(300);
     for (std::size_t offset = 0; offset <= text.size(); ++offset) {
       ASSERT_EQ(MatchedKey(table, matcher, text, offset), ReferenceMatch(table, text, offset))
-          << "round " << round << " offset " << offset;
-      ASSERT_TRUE(SameHit(shortMatcher.Find(text, offset), matcher.Find(text, offset)))
           << "round " << round << " offset " << offset;
       // No key matches before the next start the skip finds.
       const std::size_t start = matcher.NextStart(text, offset);
@@ -112,29 +105,6 @@ TEST(LongestMatch, SplitsOstrivalTextIntoTokens) {
     offset += token.size();
   }
   EXPECT_EQ(tokens, (std::vector<std::string>{"k", "S", "a", " ", "[dv]", "e", " ", "k", "\\", "h", "a", ".."}));
-}
-
-// Every text of up to three bytes drawn from the bytes of the key tables (and
-// one byte that is in no key), at its start and cut short by the text's end.
-TEST(ShortKeyMatch, AgreesWithTheTrieOnTheKeyTables) {
-  for (const KeyTable& table : {OSTRIVAL2UNIDEV(), WX2UNIDEV(), INSCRIPT2UNIDEV(), PHONETIC2UNIDEV()}) {
-    const LongestMatch matcher(table);
-    const ShortKeyMatch shortMatcher(table);
-    std::string bytes = "\x01";
-    for (const Key& key : KeysOf(table)) {
-      for (const char byte : std::get<std::string>(key)) {
-        if (bytes.find(byte) == std::string::npos) bytes += byte;
-      }
-    }
-    const std::size_t count = bytes.size();
-    for (std::size_t n = 0; n < count * count * count; ++n) {
-      const std::string text{bytes[n % count], bytes[n / count % count], bytes[n / count / count]};
-      for (std::size_t length = 1; length <= text.size(); ++length) {
-        const std::string_view cut = std::string_view(text).substr(0, length);
-        ASSERT_TRUE(SameHit(shortMatcher.Find(cut, 0), matcher.Find(cut, 0))) << cut;
-      }
-    }
-  }
 }
 
 TEST(CodePointIndex, FindsExactlyTheKeysOfTheTable) {
