@@ -29,8 +29,13 @@ class SeparatorRule {
   // The text to put between `target` and `piece`: the separator when the
   // last byte of one and the first byte of the other form a pair.
   std::string_view Between(std::string_view target, std::string_view piece) const {
-    if (separator_.empty() || target.empty() || piece.empty()) return {};
-    return junctions_.test(Junction(target.back(), piece.front())) ? std::string_view(separator_) : std::string_view();
+    if (target.empty() || piece.empty()) return {};
+    return Between(target.back(), piece.front());
+  }
+  // The same for the last byte of the target and the first of the piece.
+  std::string_view Between(char last, char first) const {
+    if (separator_.empty() || !junctions_.test(Junction(last, first))) return {};
+    return separator_;
   }
 
  private:

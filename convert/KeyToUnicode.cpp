@@ -4,7 +4,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,29 +33,50 @@ uint8_t ByteAt(std::string_view text, size_t offset) { return static_cast<uint8_
 // ("?" is 63).
 CodePoint MarkCode(const std::string& mark) { return mark.empty() ? kAbsent : static_cast<uint8_t>(mark[0]); }
 
+// The UTF-16LE bytes of a code point as the output writes it (nothing for
+// an absent one): UL16CHAR with replacement, so what is no character
+// becomes U+FFFD.
+std::string Utf16Bytes(CodePoint code) { return code == kAbsent ? std::string() : tessaron::UL16CHAR(code, true); }
+
 // The converted text as it grows, encoded to UTF-16LE as each code point
 // comes. An absent code point adds nothing.
 class Utf16Output {
  public:
+  // The most bytes that one piece put at once can hold: two code points.
+  static constexpr size_t kPieceBytes = 8;
+  using Piece = std::array<char, kPieceBytes>;
+
   Utf16Output(size_t inputBytes, const OutDrainFn* drain) : text_(2 * inputBytes) { text_.DrainTo(drain); }
 
   void Add(CodePoint code) {
-    if (code != kAbsent) text_.Put(code);
+    if (code >= 0 && code < kFirstSurrogate) [[likely]] {
+      text_.Put(static_cast<char>(code & 0xFF), static_cast<char>(code >> 8));
+    } else if (code != kAbsent) {
+      text_.Append(Utf16Bytes(code));
+    }
   }
+
+  // The first `length` bytes of a piece made by Utf16Bytes.
+  void Put(const Piece& piece, size_t length) { text_.PutFirst(std::span<const char, kPieceBytes>(piece), length); }
 
   // The number of bytes written so far.
   size_t Written() const { return text_.Size(); }
 
   // True when the last code point written is `unit`, a character below the
   // surrogates.
-  bool EndsWith(CodePoint unit) const { return text_.EndsWithUnit(unit); }
+  bool EndsWith(CodePoint unit) const {
+    const std::array<char, 2> bytes{static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
+    return text_.EndsWith(std::string_view(bytes.data(), bytes.size()));
+  }
   // Takes back the last code point written, one that EndsWith found.
-  void DropLastUnit() { text_.DropLastUnit(); }
+  void DropLastUnit() { text_.DropBack(2); }
 
   std::string Take() { return text_.Take(); }
 
  private:
-  tessaron::Utf16LeWriter text_;
+  static constexpr CodePoint kFirstSurrogate = 0xD800;
+
+  tessaron::ChunkedText text_;
 };
 
 // What the key-scheme and ISCII scans share for one run.
@@ -87,6 +110,24 @@ class Scan {
 
 // ---- Key schemes ------------------------------------------------------------
 
+// A row of a key table made ready for the scan: the common actions write
+// their code points as one piece of UTF-16LE bytes made in advance.
+struct KeyStep {
+  enum Kind : uint8_t {
+    kOpen,   // writes its piece and leaves the syllable open (a consonant)
+    kClose,  // writes its piece and closes the syllable
+    kVowel,  // the independent vowel at a syllable's start, else the sign
+    kOther,  // carried out by the row's own action
+  };
+  Kind kind = kOther;
+  KeyAction action = kKeyInvalid;  // the row's
+  bool hindiFix = false;  // the Hindi rule may drop a virama first
+  uint8_t length = 0;     // bytes of `piece`: the vowel's sign
+  uint8_t freshLength = 0;
+  Utf16Output::Piece piece{};
+  Utf16Output::Piece fresh{};  // the independent vowel
+};
+
 // Reads key text by greedy longest match and writes each syllable straight
 // to the output. The code points written since the syllable's last flush are
 // still pending: a consonant's virama among them can be taken back for the
@@ -106,11 +147,15 @@ class KeySchemeDecoder {
         ++offset;
         continue;
       }
-      const KeyRow& row = table_.valueAt(hit.position);
-      Apply(row, input.substr(offset, hit.length), offset);
-      previous_ = row.action;
+      const KeyStep& step = steps_[hit.position];
+      if (step.kind == KeyStep::kOther) [[unlikely]] {
+        Apply(table_.valueAt(hit.position), input.substr(offset, hit.length), offset);
+      } else {
+        Take(step);
+      }
+      previous_ = step.action;
       offset += hit.length;
-      if (row.action == kKeyLineBreak) scan_.lines().EndAt(static_cast<int64_t>(offset));
+      if (step.action == kKeyLineBreak) scan_.lines().EndAt(static_cast<int64_t>(offset));
     }
     HindiFix();
     Flush();
@@ -119,8 +164,77 @@ class KeySchemeDecoder {
 
  private:
   KeySchemeDecoder(Sys& s, const KeyScheme& scheme)
-      : scan_(s), table_(std::get<KeyTableProvider>(scheme.decoding)()), matcher_(table_), hindi_(scheme.hindi) {}
+      : scan_(s),
+        table_(std::get<KeyTableProvider>(scheme.decoding)()),
+        matcher_(table_),
+        hindi_(scheme.hindi),
+        steps_(StepsOf(table_, hindi_)) {}
 
+  // What Apply does for the row, as a step where it is one of the common
+  // actions.
+  static KeyStep StepOf(const Key& key, const KeyRow& rule, bool hindi) {
+    KeyStep step;
+    const auto code = [](std::optional<CodePoint> cp) { return cp.value_or(kAbsent); };
+    switch (rule.action) {
+      case kKeyCopy: return Made(KeyStep::kClose, hindi, {ByteAt(std::get<std::string>(key), 0)});
+      case kKeyVowel:
+        step = Made(KeyStep::kVowel, false, {code(rule.cp2)});
+        step.freshLength = Fill(step.fresh, {code(rule.cp1)});
+        return step;
+      case kKeyModifier: return Made(KeyStep::kClose, false, {code(rule.cp1)});
+      case kKeyConsonant: return Made(KeyStep::kOpen, false, {code(rule.cp1), kVirama});
+      case kKeySign: return Made(KeyStep::kClose, hindi, {code(rule.cp1)});
+      case kKeyIgnore: return Made(KeyStep::kOpen, false, {});
+      case kKeyLineBreak: return Made(KeyStep::kClose, hindi, {code(rule.cp1), code(rule.cp2)});
+      default: return step;
+    }
+  }
+
+  static KeyStep Made(KeyStep::Kind kind, bool hindiFix, std::initializer_list<CodePoint> codes) {
+    KeyStep step;
+    step.kind = kind;
+    step.hindiFix = hindiFix;
+    step.length = Fill(step.piece, codes);
+    return step;
+  }
+
+  // Writes the bytes of the codes into `piece`; returns their number.
+  static uint8_t Fill(Utf16Output::Piece& piece, std::initializer_list<CodePoint> codes) {
+    std::string bytes;
+    for (const CodePoint code : codes) bytes += Utf16Bytes(code);
+    std::copy(bytes.begin(), bytes.end(), piece.begin());
+    return static_cast<uint8_t>(bytes.size());
+  }
+
+  static std::vector<KeyStep> StepsOf(const KeyTable& table, bool hindi) {
+    std::vector<KeyStep> steps;
+    steps.reserve(table.size());
+    for (const auto& [key, row] : table) {
+      KeyStep& step = steps.emplace_back(StepOf(key, row, hindi));
+      step.action = row.action;
+    }
+    return steps;
+  }
+
+  // Apply for a row made into a step.
+  void Take(const KeyStep& step) {
+    if (step.kind == KeyStep::kVowel) return TakeVowel(step);
+    if (step.hindiFix) HindiFix();
+    scan_.output().Put(step.piece, step.length);
+    if (step.kind == KeyStep::kClose) Flush();
+  }
+
+  void TakeVowel(const KeyStep& step) {
+    if (NothingPending()) {
+      scan_.output().Put(step.fresh, step.freshLength);
+    } else {
+      DropVirama();
+      scan_.output().Put(step.piece, step.length);
+    }
+    Flush();
+  }
+
+  // The plain rule of every row, which the steps follow.
   void Apply(const KeyRow& rule, std::string_view token, size_t offset) {
     switch (rule.action) {
       case kKeyCopy: AddAndFlush(ByteAt(token, 0), true); break;
@@ -221,6 +335,7 @@ class KeySchemeDecoder {
   const KeyTable table_;
   const LongestMatch matcher_;
   const bool hindi_;
+  const std::vector<KeyStep> steps_;  // one per row of the table
   size_t pendingFrom_ = 0;  // the output size at the last flush
   int previous_ = kKeyInvalid;
 };

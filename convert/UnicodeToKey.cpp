@@ -4,8 +4,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <optional>
+#include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -49,7 +52,8 @@ class CodeWriter {
   LineTracker& lines() { return bad_.lines(); }
 
   // Marks go at the end of `target` while the writer runs.
-  [[nodiscard]] RoutineRun::ErrorMarkBinding MarkInto(std::string& target) const {
+  template <class Target>
+  [[nodiscard]] RoutineRun::ErrorMarkBinding MarkInto(Target& target) const {
     return run_.BindErrorMark([&target](const std::string& mark) { target += mark; });
   }
 
@@ -62,31 +66,89 @@ class CodeWriter {
 
 // ---- Key schemes ---------------------------------------------------------------
 
+// A token of key text held so that it is copied with one fixed-size move.
+struct KeyToken {
+  static constexpr std::size_t kBytes = 8;
+  std::array<char, kBytes> bytes{};
+  std::size_t length = 0;
+
+  std::string_view view() const { return {bytes.data(), length}; }
+};
+
 // A pair's token; a pair without one writes nothing.
-std::string_view TokenOf(const SchemePair& pair) {
-  return pair.token ? std::string_view(*pair.token) : std::string_view();
+KeyToken TokenOf(const SchemePair& pair) {
+  KeyToken token;
+  if (!pair.token) return token;
+  if (pair.token->size() > KeyToken::kBytes) throw std::length_error("a key token is longer than its room");
+  std::copy(pair.token->begin(), pair.token->end(), token.bytes.begin());
+  token.length = pair.token->size();
+  return token;
 }
+
+// The key text of the open syllable. A token goes in with one fixed-size
+// copy, and a short text goes out with one: room for kSlack more bytes is
+// always kept.
+class PendingKeys {
+ public:
+  static constexpr std::size_t kSlack = 16;
+
+  void Append(const KeyToken& token) {
+    std::memcpy(bytes_.data() + size_, token.bytes.data(), KeyToken::kBytes);
+    Grown(token.length);
+  }
+  void Push(char byte) {
+    bytes_[size_] = byte;
+    Grown(1);
+  }
+  PendingKeys& operator+=(std::string_view piece) {
+    for (const char byte : piece) Push(byte);
+    return *this;
+  }
+  void PopBack() { --size_; }
+  void Clear() { size_ = 0; }
+
+  bool empty() const { return size_ == 0; }
+  std::size_t size() const { return size_; }
+  char back() const { return bytes_[size_ - 1]; }
+  std::string_view view() const { return {bytes_.data(), size_}; }
+  // The first kSlack bytes, the text's and what lies after it.
+  std::span<const char, kSlack> Head() const { return std::span<const char, kSlack>(bytes_.data(), kSlack); }
+
+ private:
+  void Grown(std::size_t count) {
+    size_ += count;
+    if (size_ + kSlack > bytes_.size()) [[unlikely]] bytes_.resize(2 * bytes_.size());
+  }
+
+  std::vector<char> bytes_ = std::vector<char>(4 * kSlack);
+  std::size_t size_ = 0;
+};
 
 // One column of UNIDEV2SCHEME, indexed by code point for the length of a run.
 class SchemeColumn {
  public:
+  // A pair's action and token.
+  struct Form {
+    int action = kSchemeUntransformable;
+    KeyToken token;
+  };
   struct Follower {
     CodePoint next;
-    const SchemePair* pair;
+    Form form;
   };
-  // A row's pair in the column and its special forms before given codes.
+  // A row's form in the column and its special forms before given codes.
   struct Entry {
-    const SchemePair* pair;
+    Form form;
     std::vector<Follower> followers;
   };
 
   SchemeColumn(SchemeTable table, SchemeColumnNumber column) : table_(std::move(table)), index_(table_) {
     entries_.reserve(table_.size());
     for (const auto& [code, row] : table_) {
-      Entry& entry = entries_.emplace_back(Entry{&row.columns[column], {}});
+      Entry& entry = entries_.emplace_back(Entry{FormOf(row.columns[column]), {}});
       if (!row.followers) continue;
       for (const auto& [next, pairs] : *row.followers) {
-        if (pairs[column]) entry.followers.push_back({next, &*pairs[column]});
+        if (pairs[column]) entry.followers.push_back({next, FormOf(*pairs[column])});
       }
     }
     for (CodePoint code = 0; code < kDirectCodes; ++code) direct_[static_cast<std::size_t>(code)] = &Indexed(code);
@@ -103,9 +165,9 @@ class SchemeColumn {
   }
 
   // The special form of the entry's code before `next`, if the column has one.
-  static const SchemePair* FollowerOf(const Entry& entry, CodePoint next) {
+  static const Form* FollowerOf(const Entry& entry, CodePoint next) {
     for (const Follower& follower : entry.followers) {
-      if (follower.next == next) return follower.pair;
+      if (follower.next == next) return &follower.form;
     }
     return nullptr;
   }
@@ -115,6 +177,8 @@ class SchemeColumn {
   // Devanagari block): their entries are looked up in one step.
   static constexpr CodePoint kDirectCodes = 0x0980;
 
+  static Form FormOf(const SchemePair& pair) { return {pair.action, TokenOf(pair)}; }
+
   const Entry& Indexed(CodePoint code) const {
     const std::optional<std::size_t> row = index_.Find(code);
     return row ? entries_[*row] : noRow_;
@@ -123,8 +187,7 @@ class SchemeColumn {
   const SchemeTable table_;
   CodePointIndex index_;
   std::vector<Entry> entries_;
-  const SchemePair noRowPair_;
-  const Entry noRow_{&noRowPair_, {}};
+  const Entry noRow_{};
   std::array<const Entry*, kDirectCodes> direct_{};
 };
 
@@ -134,7 +197,7 @@ struct SchemeCode {
   CodePoint code = 0;
   const SchemeColumn::Entry* entry = nullptr;
   int action = kSchemeUntransformable;
-  std::string_view token;
+  const KeyToken* token = nullptr;
 };
 
 // Writes key-scheme text syllable by syllable: the tokens of a syllable
@@ -146,15 +209,14 @@ class KeySchemeWriter : CodeWriter {
 
   std::string Run() {
     const auto marks = MarkInto(pending_);
-    pending_.reserve(64);
     SchemeCode next = At(0);
     for (std::size_t k = 0; codes_.Has(k); ++k) {
       SchemeCode current = next;
       const int64_t position = static_cast<int64_t>(k) + 1;
       next = At(k + 1);
-      if (const SchemePair* special = SchemeColumn::FollowerOf(*current.entry, next.code)) {
+      if (const SchemeColumn::Form* special = SchemeColumn::FollowerOf(*current.entry, next.code)) {
         current.action = special->action;
-        current.token = TokenOf(*special);
+        current.token = &special->token;
         ++k;
         next = At(k + 1);
       }
@@ -182,7 +244,7 @@ class KeySchemeWriter : CodeWriter {
   SchemeCode At(std::size_t index) const {
     const CodePoint code = codes_.At(index);
     const SchemeColumn::Entry& entry = column_.Find(code);
-    return {code, &entry, entry.pair->action, TokenOf(*entry.pair)};
+    return {code, &entry, entry.form.action, &entry.form.token};
   }
 
   // `next` is the lookahead; a CR before an LF turns the LF into the second
@@ -191,14 +253,14 @@ class KeySchemeWriter : CodeWriter {
     switch (current.action) {
       case kSchemeUntransformable: return Untransformable(current.code, position);
       case kSchemeCopy: return Copy(current.code);
-      case kSchemeIndependentVowel: return IndependentVowel(current.token, next.action);
+      case kSchemeIndependentVowel: return IndependentVowel(*current.token, next.action);
       case kSchemeVowelSign: return VowelSign(current, next.action, position);
-      case kSchemeModifier: return Modifier(current.token);
-      case kSchemeConsonant: return Consonant(current.token, next.action);
-      case kSchemeLiteral: return Literal(current.token);
+      case kSchemeModifier: return Modifier(*current.token);
+      case kSchemeConsonant: return Consonant(*current.token, next.action);
+      case kSchemeLiteral: return Literal(*current.token);
       case kSchemeViramaOrNukta:
         if (columnNumber_ == kOstrivalColumn) return ViramaOrNukta(current, next.action);
-        return Literal(current.token);
+        return Literal(*current.token);
       case kSchemeLineBreak: return LineBreak(current, next, position);
       case kSchemeLineCountOnly:
         lines().EndAt(position);
@@ -218,8 +280,8 @@ class KeySchemeWriter : CodeWriter {
     words_ = 0;
   }
 
-  void IndependentVowel(std::string_view token, int nextAction) {
-    KEYAPPEND(pending_, token, rule_);
+  void IndependentVowel(const KeyToken& token, int nextAction) {
+    AppendSeparated(token);
     if (nextAction != kSchemeModifier) Flush();
     ++words_;
   }
@@ -228,31 +290,31 @@ class KeySchemeWriter : CodeWriter {
   // before it the sign is bad, but its token is written all the same.
   void VowelSign(const SchemeCode& current, int nextAction, int64_t position) {
     if (EndsWithA()) {
-      pending_.pop_back();
+      pending_.PopBack();
     } else if (CopyOrReport(current.code, position, true)) {
       AppendCharByte(current.code);
     }
-    KEYAPPEND(pending_, current.token, rule_);
+    AppendSeparated(*current.token);
     if (nextAction != kSchemeModifier) Flush();
     ++words_;
   }
 
-  void Modifier(std::string_view token) {
-    AppendShort(pending_, token);
+  void Modifier(const KeyToken& token) {
+    pending_.Append(token);
     Flush();
   }
 
   // Under the Hindi rules a consonant that ends a word of more than one
   // syllable is written without "a".
-  void Consonant(std::string_view token, int nextAction) {
-    KEYAPPEND(pending_, token, rule_);
-    if (!(hindi_ && EndsWord(nextAction) && words_ != 0)) pending_ += 'a';
+  void Consonant(const KeyToken& token, int nextAction) {
+    AppendSeparated(token);
+    if (!(hindi_ && EndsWord(nextAction) && words_ != 0)) pending_.Push('a');
     if (!IsOneOf(nextAction, {kSchemeVowelSign, kSchemeModifier, kSchemeViramaOrNukta})) Flush();
     ++words_;
   }
 
-  void Literal(std::string_view token) {
-    AppendShort(pending_, token);
+  void Literal(const KeyToken& token) {
+    pending_.Append(token);
     Flush();
     words_ = 0;
   }
@@ -266,12 +328,16 @@ class KeySchemeWriter : CodeWriter {
     const bool virama = current.code == kVirama;
     if (virama) --words_;
     if (!EndsWithA()) {
-      AppendShort(pending_, virama ? std::string_view("=") : current.token);
+      if (virama) {
+        pending_.Push('=');
+      } else {
+        pending_.Append(*current.token);
+      }
     } else {
-      pending_.pop_back();
-      if (hindi_ && virama && EndsWord(nextAction)) pending_ += '=';
-      AppendShort(pending_, current.token);
-      if (!virama) pending_ += 'a';
+      pending_.PopBack();
+      if (hindi_ && virama && EndsWord(nextAction)) pending_.Push('=');
+      pending_.Append(*current.token);
+      if (!virama) pending_.Push('a');
     }
     const bool staysOpen = IsOneOf(nextAction, {kSchemeConsonant, kSchemeViramaOrNukta}) ||
                            (!virama && nextAction == kSchemeVowelSign);
@@ -284,7 +350,7 @@ class KeySchemeWriter : CodeWriter {
     } else {
       lines().EndAt(position);
     }
-    AppendShort(pending_, current.token);
+    pending_.Append(*current.token);
     Flush();
     words_ = 0;
   }
@@ -302,14 +368,30 @@ class KeySchemeWriter : CodeWriter {
     KEYAPPEND(out_, std::string_view(&byte, 1), rule_);
   }
 
-  void Flush() { KEYAPPEND(out_, &pending_, rule_); }
+  // The token after the pending text, with the rule's separator between them.
+  void AppendSeparated(const KeyToken& token) {
+    if (!pending_.empty() && token.length != 0) pending_ += rule_.Between(pending_.back(), token.bytes[0]);
+    pending_.Append(token);
+  }
+
+  // KEYAPPEND of the pending text to the output, which then is empty.
+  void Flush() {
+    if (pending_.empty()) return;
+    AppendShort(out_, rule_.Between(out_.Last(), pending_.view()));
+    if (pending_.size() <= PendingKeys::kSlack) {
+      out_.PutFirst(pending_.Head(), pending_.size());
+    } else {
+      out_.Append(pending_.view());
+    }
+    pending_.Clear();
+  }
 
   const SchemeColumnNumber columnNumber_;
   const SchemeColumn column_;
   const SeparatorRule rule_;
   const bool hindi_;
   tessaron::ChunkedText out_;
-  std::string pending_;
+  PendingKeys pending_;
   int words_ = 0;  // syllables written so far in the current word
 };
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstring>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -53,6 +54,16 @@ class ChunkedText {
     char* at = chunk_.data() + used_;
     ((*at++ = static_cast<char>(bytes)), ...);
     used_ += sizeof...(bytes);
+  }
+
+  // Puts the first `length` of the N bytes of `block` (length at most N):
+  // all N are stored with one check for room, and what follows writes over
+  // the rest. A piece of varying length is then one fixed-size copy.
+  template <std::size_t N>
+  void PutFirst(std::span<const char, N> block, std::size_t length) {
+    if (used_ + N > chunk_.size()) [[unlikely]] Spill();
+    std::memcpy(chunk_.data() + used_, block.data(), N);
+    used_ += length;
   }
 
   // Appends a piece: a short one through the chunk, a long one directly.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -13,6 +14,8 @@
 #include "DevanagariCodes.h"
 #include "FrontEnd.h"
 #include "HexBytes.h"
+#include "KeyDecoderReference.h"
+#include "KeySchemes.h"
 #include "RecordingFrontEnd.h"
 #include "RecordingHandler.h"
 #include "TextFiles.h"
@@ -210,6 +213,27 @@ TEST_F(KeyToUnicode, LongTextDecodesLikeItsWords) {
     }
     Run(keyType, text);
     EXPECT_EQ(sys.cOutBuff, expected) << word;
+  }
+}
+
+// Random runs of keys of each scheme's table, with now and then a byte that
+// starts no key, decode as the plain rules over whole rows decode them.
+TEST_F(KeyToUnicode, KeySchemesAgreeWithThePlainRules) {
+  std::mt19937 random(19);
+  for (const int keyType : {kOstrival, kOstrivalHindi, kWx, kInscript, kPhonetic}) {
+    const KeyScheme& scheme = KeySchemeOf(keyType);
+    const KeyTable table = std::get<KeyTableProvider>(scheme.decoding)();
+    const std::vector<Key> keys = KeysOf(table);
+    for (int round = 0; round < 20; ++round) {
+      std::string text;
+      for (int n = 0; n < 3000; ++n) {
+        text += random() % 50 == 0 ? std::string(1, static_cast<char>(random() % 256))
+                                   : std::get<std::string>(keys[random() % keys.size()]);
+      }
+      Run(keyType, text);
+      ASSERT_EQ(Output(), HexCodes(ReferenceKeyDecoding(table, scheme.hindi, text)))
+          << "scheme " << keyType << " round " << round;
+    }
   }
 }
 
