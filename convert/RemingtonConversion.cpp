@@ -433,6 +433,7 @@ std::string RemingtonWriter::Convert(const CodeStream& codes, CoreReporter& repo
     if (choice.step->action == kWriteLineBreak) place.EndAt(static_cast<int64_t>(i));
   }
   Flush();
+  Unstage();
   codes_ = nullptr;
   output_ = nullptr;
   return output.Take();
@@ -518,17 +519,41 @@ const std::string& RemingtonWriter::GlyphOf(const RemStep& step) const {
   }
 }
 
+char* RemingtonWriter::StageRoom(std::size_t count) {
+  if (staged_ + count > stage_.size()) [[unlikely]] MakeRoom(count);
+  return stage_.data() + staged_;
+}
+
+void RemingtonWriter::MakeRoom(std::size_t count) {
+  Unstage();
+  if (count > stage_.size()) stage_.resize(count);
+}
+
+void RemingtonWriter::Stage(std::string_view bytes) {
+  std::memcpy(StageRoom(bytes.size()), bytes.data(), bytes.size());
+  staged_ += bytes.size();
+}
+
+void RemingtonWriter::Unstage() {
+  output_->Append(std::string_view(stage_.data(), staged_));
+  staged_ = 0;
+}
+
 void RemingtonWriter::FlushUnlessHalf() {
   if (!half_) Flush();
 }
 
+// Writes the syllable's parts in the font's visual order, each short one
+// copied as one block of fixed size, with no test of whether it is empty.
 void RemingtonWriter::Flush() {
-  preBase_.MoveTo(*output_);
-  cluster_.MoveTo(*output_);
-  sign_.MoveTo(*output_);
-  reph_.MoveTo(*output_);
-  anusvara_.MoveTo(*output_);
-  final_.MoveTo(*output_);
+  const std::size_t total =
+      preBase_.Size() + cluster_.Size() + sign_.Size() + reph_.Size() + anusvara_.Size() + final_.Size();
+  char* at = StageRoom(total + SyllablePart<char>::kSpare);
+  for (SyllablePart<char>* part : {&preBase_, &cluster_, &sign_, &reph_, &anusvara_, &final_}) {
+    at += part->CopyTo(at);
+    part->Clear();
+  }
+  staged_ += total;
   half_ = false;
   rephWaits_ = false;
   clusterStart_ = false;
@@ -538,7 +563,12 @@ void RemingtonWriter::Flush() {
 std::size_t RemingtonWriter::Apply(const Choice& choice, std::size_t i, CodePoint code) {
   const std::string& g = GlyphOf(*choice.step);
   switch (choice.step->action) {
-    case kWriteCopy: Flush(); output_->Put(code); return 0;
+    case kWriteCopy: {
+      Flush();
+      const char byte = static_cast<char>(code);
+      Stage(std::string_view(&byte, 1));
+      return 0;
+    }
     case kWriteCluster: Flush(); cluster_.AddAll(g); return 0;
     case kWriteSign:
     case kWriteStem: sign_.AddAll(g); return 0;
@@ -576,9 +606,9 @@ std::size_t RemingtonWriter::Apply(const Choice& choice, std::size_t i, CodePoin
     case kWriteRephAnusvara: reph_.Clear(); anusvara_.AddAll(g); rephWaits_ = false; return 0;
     case kWriteEyelash: FlushUnlessHalf(); cluster_.AddAll(g); half_ = true; return 1;
     case kWriteNukta: cluster_.AddAll(g); return 0;
-    case kWritePunctuation: Flush(); output_->Append(g); return 0;
+    case kWritePunctuation: Flush(); Stage(g); return 0;
     case kWriteFinal: final_.AddAll(g); return 0;
-    case kWriteLineBreak: Flush(); output_->Append(g); return choice.fromFollower ? 1 : 0;
+    case kWriteLineBreak: Flush(); Stage(g); return choice.fromFollower ? 1 : 0;
     default: return 0;  // nothing
   }
 }

@@ -28,10 +28,13 @@ namespace veltrana {
 
 // The items of one part of the syllable being written: a slot of glyph
 // bytes. Its room is kept from syllable to syllable, so adding an item is a
-// store.
+// store, and there is always kSpare more room than items, so that a short
+// part is copied out as one block of fixed size.
 template <class T>
 class SyllablePart {
  public:
+  static constexpr std::size_t kSpare = 16;
+
   void AddAll(std::basic_string_view<T> run) {
     Reserve(run.size());
     for (const T item : run) items_[size_++] = item;
@@ -43,25 +46,30 @@ class SyllablePart {
   void Clear() { size_ = 0; }
 
   bool Empty() const { return size_ == 0; }
+  std::size_t Size() const { return size_; }
   std::optional<T> Last() const { return size_ == 0 ? std::nullopt : std::optional<T>(items_[size_ - 1]); }
+  std::basic_string_view<T> Items() const { return {items_.data(), size_}; }
 
-  // Puts the items into the output one by one and empties the part.
-  template <class Output>
-  void MoveTo(Output& output) {
-    if (size_ == 0) return;
-    for (std::size_t i = 0; i < size_; ++i) output.Put(items_[i]);
-    size_ = 0;
+  // Copies the items to `to`, which has room for kSpare items past them,
+  // and returns how many there are.
+  std::size_t CopyTo(T* to) const {
+    if (size_ <= kSpare) [[likely]] {
+      std::memcpy(to, items_.data(), kSpare * sizeof(T));
+    } else {
+      std::memcpy(to, items_.data(), size_ * sizeof(T));
+    }
+    return size_;
   }
 
  private:
   void Reserve(std::size_t count) {
-    if (size_ + count > items_.size()) [[unlikely]] Grow(count);
+    if (size_ + count + kSpare > items_.size()) [[unlikely]] Grow(count);
   }
   [[gnu::noinline]] void Grow(std::size_t count) {
-    items_.resize(std::max({std::size_t{16}, 2 * items_.size(), size_ + count}));
+    items_.resize(std::max({2 * items_.size(), size_ + count + kSpare}));
   }
 
-  std::vector<T> items_;
+  std::vector<T> items_ = std::vector<T>(2 * kSpare);
   std::size_t size_ = 0;
 };
 
@@ -272,6 +280,9 @@ class RemingtonWriter {
  private:
   static constexpr CodePoint kLowCodes = 0x0980;
   static constexpr int32_t kNoPosition = -1;
+  // The closed syllables gather in a block of about this size before they
+  // go to the output.
+  static constexpr std::size_t kStageBytes = std::size_t{1} << 13;
 
   struct Choice {
     const RemStep* step;
@@ -285,9 +296,15 @@ class RemingtonWriter {
   [[gnu::always_inline]] inline Choice Choose(std::size_t index, CodePoint code, const RemWriteRow& row,
                                               const FollowerList& followers) const;
   [[gnu::always_inline]] inline std::size_t Apply(const Choice& choice, std::size_t index, CodePoint code);
-  const std::string& GlyphOf(const RemStep& step) const;
+  [[gnu::always_inline]] inline const std::string& GlyphOf(const RemStep& step) const;
   void FlushUnlessHalf();
   void Flush();
+  // Room for `count` bytes after the staged ones, made by handing these to
+  // the output when the block is full.
+  [[gnu::always_inline]] inline char* StageRoom(std::size_t count);
+  [[gnu::noinline]] void MakeRoom(std::size_t count);
+  void Stage(std::string_view bytes);
+  void Unstage();
 
   RemWriteTable table_;
   CodePointIndex index_;
@@ -300,6 +317,8 @@ class RemingtonWriter {
   bool rephWaits_ = false;
   bool clusterStart_ = false;
   tessaron::ChunkedText* output_ = nullptr;  // while Convert runs
+  std::vector<char> stage_ = std::vector<char>(kStageBytes);
+  std::size_t staged_ = 0;
 };
 
 }  // namespace veltrana

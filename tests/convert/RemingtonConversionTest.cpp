@@ -299,7 +299,9 @@ TEST(RemingtonCores, KeepLongSyllablesWhole) {
   const std::string& nukta = writing.at(CodePoint{0x093C}).first->glyph.glyph;
   CodePointArray withNuktas = {0x0915};
   std::string expected = writing.at(CodePoint{0x0915}).first->glyph.glyph;
-  for (int i = 0; i < kMarks; ++i) {
+  // Longer than the block in which the writer gathers its syllables.
+  constexpr int kNuktas = 20000;
+  for (int i = 0; i < kNuktas; ++i) {
     withNuktas.push_back(0x093C);
     expected += nukta;
   }
