@@ -82,16 +82,26 @@ std::size_t FirstKey(std::string_view text, const CharacterMatch& match) {
   return p;
 }
 
+// The script tables, built once for both directions' maps.
+const std::vector<BaseScriptRow>& BaseRows() {
+  static const std::vector<BaseScriptRow> rows = UNIBASESCRIPT();
+  return rows;
+}
+
+const PerScriptList<std::vector<MultiScriptRow>>& MultiRows() {
+  static const PerScriptList<std::vector<MultiScriptRow>> rows = UNIMULTISCRIPT();
+  return rows;
+}
+
 }  // namespace
 
 RewriteMap ForwardScriptMap(std::size_t script) {
   RewriteMap map;
-  for (const BaseScriptRow& row : UNIBASESCRIPT()) {
+  for (const BaseScriptRow& row : BaseRows()) {
     const ScriptCell& cell = row.Cell(script);
     if (cell.type != CellType::kBack) map.set(row.devanagari, cell.text);
   }
-  const auto multi = UNIMULTISCRIPT();
-  for (const MultiScriptRow& row : multi[script]) {
+  for (const MultiScriptRow& row : MultiRows()[script]) {
     if (ReadsForward(row.type)) map.set(*row.devanagari, row.script);
   }
   return map;
@@ -99,12 +109,11 @@ RewriteMap ForwardScriptMap(std::size_t script) {
 
 RewriteMap BackScriptMap(std::size_t script) {
   RewriteMap map;
-  for (const BaseScriptRow& row : UNIBASESCRIPT()) {
+  for (const BaseScriptRow& row : BaseRows()) {
     const ScriptCell& cell = row.Cell(script);
     if (ReadsBack(cell.type)) map.set(*cell.text, row.devanagari);
   }
-  const auto multi = UNIMULTISCRIPT();
-  for (const MultiScriptRow& row : multi[script]) {
+  for (const MultiScriptRow& row : MultiRows()[script]) {
     if (row.type != CellType::kForward) map.set(row.script, row.devanagari);
   }
   return map;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -98,36 +99,68 @@ UnicodeLineTranslation::UnicodeLineTranslation(Sys& oSys, const RewriteMap& map,
   keys_.reserve(map.size());
   for (const auto& [key, value] : map) {
     const auto* text = std::get_if<std::string>(&key);
-    keys_.push_back({value ? std::string_view(*value) : std::string_view(), value.has_value(),
-                     text ? CharacterCount(*text) : 0});
+    const std::string_view bytes = value ? std::string_view(*value) : std::string_view();
+    keys_.push_back({static_cast<uint32_t>(values_.size()), static_cast<uint32_t>(bytes.size()),
+                     value.has_value(), text ? CharacterCount(*text) : 0});
+    values_ += bytes;
+    // Only text keys match; a value longer than its key widens the line.
+    if (text && !text->empty()) widening_ = std::max(widening_, (bytes.size() + text->size() - 1) / text->size());
   }
+  values_.append(kShortValue, '\0');
 }
 
+char* UnicodeLineTranslation::PutValue(char* at, const KeyTranslation& key) const {
+  const char* value = values_.data() + key.offset;
+  if (key.bytes <= kShortValue) [[likely]] {
+    std::memcpy(at, value, kShortValue);
+  } else {
+    std::memcpy(at, value, key.bytes);
+  }
+  return at + key.bytes;
+}
+
+// The translation is written straight into room made in `out` for the
+// whole line; `out` is cut back to what is written whenever the error
+// report may add its mark, and at the end.
 void UnicodeLineTranslation::Translate(std::string_view line, std::string& out) {
   out_ = &out;
   ++lineNumber_;
   int64_t c = 1;
-  auto report = [&](std::string_view piece, bool invalid) {
+  std::size_t p = 0;
+  std::size_t written = out.size();
+  out.resize(written + Room(line.size()));
+  char* at = out.data() + written;
+  auto put = [&](std::string_view piece, bool invalid) {
+    if (copy_) {
+      std::memcpy(at, piece.data(), piece.size());
+      at += piece.size();
+      return;
+    }
+    out.resize(static_cast<std::size_t>(at - out.data()));
     ERRORCHAR(sys_, ErrorText{line}, kUtf8Text, ErrorChar{piece}, lineNumber_, 1, c, invalid);
+    written = out.size();
+    out.resize(written + Room(line.size() - p));
+    at = out.data() + written;
   };
-  for (std::size_t p = 0; p < line.size();) {
+  while (p < line.size()) {
     const CharacterMatch::Hit hit = match_.Find(line, p);
     if (hit) {
       const KeyTranslation& key = keys_[hit.position];
       if (key.known) {
-        out += key.value;
+        at = PutValue(at, key);
       } else {
-        PutBad(out, line.substr(p, hit.length), false, copy_, report);
+        put(line.substr(p, hit.length), false);
       }
       c += key.characters;
       p += hit.length;
     } else {
       const std::size_t length = CharacterLength(line, p);
-      PutBad(out, line.substr(p, length), true, copy_, report);
+      put(line.substr(p, length), true);
       ++c;
       p += length;
     }
   }
+  out.resize(static_cast<std::size_t>(at - out.data()));
 }
 
 std::string HASHTRANEXUNI(Sys& oSys, std::string_view text, const RewriteMap& map, bool lCopy) {

@@ -94,17 +94,31 @@ class UnicodeLineTranslation {
   void Translate(std::string_view line, std::string& out);
 
  private:
-  // What a key of the map gives, by its position: its value (a view of
-  // the map's), whether it has one, and its length in characters.
+  // What a key of the map gives, by its position: where its value lies in
+  // values_ and its bytes, whether it has one, and its length in characters.
   struct KeyTranslation {
-    std::string_view value;
+    uint32_t offset;
+    uint32_t bytes;
     bool known;
     int64_t characters;
   };
 
+  // Values up to this long are copied with one fixed-size copy, which may
+  // read and write this many bytes whatever the value's length.
+  static constexpr std::size_t kShortValue = 16;
+
+  // Writes the value of `key` at `at` (with room for kShortValue bytes
+  // more), and gives the end of what it wrote.
+  char* PutValue(char* at, const KeyTranslation& key) const;
+  // The bytes the translation of `bytes` of the line may take at most, with
+  // room for the last fixed-size copy.
+  std::size_t Room(std::size_t bytes) const { return bytes * widening_ + kShortValue; }
+
   Sys& sys_;
   const CharacterMatch match_;
   std::vector<KeyTranslation> keys_;
+  std::string values_;         // the values end to end, then kShortValue bytes more
+  std::size_t widening_ = 1;   // the most bytes a value has per byte of its key
   const bool copy_;
   std::string* out_ = nullptr;
   const MarkInto marks_;

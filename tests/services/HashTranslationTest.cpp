@@ -90,6 +90,23 @@ TEST_F(HashTranReport, ExUniCopyFlagCopiesWhatItCannotTranslate) {
   EXPECT_EQ(sys.nInv + sys.nUnt, 0);
 }
 
+TEST_F(HashTranReport, ExUniWritesValuesLongerThanTheirKeysWholeAroundMarks) {
+  // Values of every length around the short-copy size, from one-byte keys,
+  // with marks between them; the plain HASHTRAN gives the same values.
+  const std::string fifteen(15, 'f');
+  const std::string sixteen(16, 's');
+  const std::string long40(40, 'L');
+  const RewriteMap map =
+      Map({{"a", fifteen}, {"b", sixteen}, {"c", long40}, {"\u0915", "\u0995\u09CD\u09B7"}, {"d", ""}});
+  const std::string line = "abc%\u0915dcba%\u0915";
+  const std::string expected = fifteen + sixteen + long40 + "?" + "\u0995\u09CD\u09B7" + long40 +
+                               sixteen + fifteen + "?" + "\u0995\u09CD\u09B7";
+  EXPECT_EQ(HASHTRANEXUNI(sys, line + "\n" + line, map, false), expected + "\n" + expected + "\n");
+  EXPECT_EQ(sys.nInv, 4);
+  const std::string whole = "abcd\u0915cba";
+  EXPECT_EQ(HASHTRANEXUNI(sys, whole, map, false), HASHTRAN(whole, map) + "\n");
+}
+
 TEST_F(HashTranReport, ExUniStrayContinuationByteIsOneCharacter) {
   const RewriteMap map = Map({{"a", "A"}});
   EXPECT_EQ(HASHTRANEXUNI(sys, "a\x80\x80" "a", map, true), "A\x80\x80" "A\n");
