@@ -25,12 +25,8 @@ std::string RtfOutput(const Sys& oSys) {
                        font.Size, &oSys);
 }
 
-// The characters of a standard UTF-8 text: its bytes that begin one.
-int64_t CharacterCount(std::string_view utf8) {
-  int64_t count = 0;
-  for (const char byte : utf8) count += (static_cast<uint8_t>(byte) & 0xC0) != 0x80;
-  return count;
-}
+// The characters of a standard UTF-8 text.
+int64_t CharacterCount(std::string_view utf8) { return static_cast<int64_t>(tessaron::StandardCharacterCount(utf8)); }
 
 }  // namespace
 

@@ -416,6 +416,12 @@ size_t detail::StandardPrefixLengthByteByByte(std::string_view text) {
   return WalkStandard(BytesOf(text), text.size(), 0, text.size());
 }
 
+size_t detail::StandardCharacterCountByteByByte(std::string_view text) {
+  size_t count = 0;
+  for (const char byte : text) count += (static_cast<uint8_t>(byte) & 0xC0) != 0x80;
+  return count;
+}
+
 // Whole blocks by the vector check while they hold nothing but characters
 // below U+F000; the block where that check stops byte by byte.
 size_t StandardPrefixLength(std::string_view text) {
@@ -427,6 +433,12 @@ size_t StandardPrefixLength(std::string_view text) {
     i = WalkStandard(bytes, size, i, until);
     if (i < until || until == size) return i;
   }
+}
+
+size_t StandardCharacterCount(std::string_view text) {
+  size_t counted = 0;
+  const size_t leads = detail::LeadBytesInPieces(BytesOf(text), text.size(), &counted);
+  return leads + detail::StandardCharacterCountByteByByte(text.substr(counted));
 }
 
 bool ISU8(std::string_view text, bool* isModified, bool* isStandard) {

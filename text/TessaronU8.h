@@ -66,6 +66,10 @@ bool ISU8(std::string_view text, bool* isModified = nullptr, bool* isStandard = 
 // UTF-8. A text of that length is read and written back unchanged.
 size_t StandardPrefixLength(std::string_view text);
 
+// The characters of a standard UTF-8 text: its bytes that are no
+// continuation byte.
+size_t StandardCharacterCount(std::string_view text);
+
 std::string U8BOM();                          // EF BB BF
 std::string U8ADDBOM(std::string_view text);  // mark in front unless already there
 std::string U8DELBOM(std::string_view text);  // leading mark removed
@@ -277,6 +281,8 @@ U8Measurement U8ValidatingMeasureByRules(std::string_view text, int64_t p);
 // StandardPrefixLength one character at a time, without the vector check
 // of whole blocks: the reference the fast path is checked against.
 size_t StandardPrefixLengthByteByByte(std::string_view text);
+// StandardCharacterCount byte by byte: the reference of its vector count.
+size_t StandardCharacterCountByteByByte(std::string_view text);
 }  // namespace detail
 
 }  // namespace tessaron

@@ -1,5 +1,7 @@
 #include "TessaronU8Blocks.h"
 
+#include <algorithm>
+
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
 #define TESSARON_U8_BLOCKS_AVX2 1
@@ -121,6 +123,28 @@ TESSARON_AVX2 std::size_t ValidBlocksAvx2(const uint8_t* bytes, std::size_t size
   return at;
 }
 
+// Continuation bytes, read as signed, are -128 to -65: a lead or 7-bit
+// byte is above -65. Each lane counts in a byte for at most 255 pieces.
+TESSARON_AVX2 std::size_t LeadBytesAvx2(const uint8_t* bytes, std::size_t size, std::size_t* counted) {
+  const __m256i lastContinuation = _mm256_set1_epi8(-65);
+  const __m256i zero = _mm256_setzero_si256();
+  std::size_t count = 0;
+  std::size_t at = 0;
+  while (at + 32 <= size) {
+    const std::size_t pieces = std::min<std::size_t>((size - at) / 32, 255);
+    __m256i lanes = zero;
+    for (std::size_t n = 0; n < pieces; ++n, at += 32) {
+      const __m256i piece = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + at));
+      lanes = _mm256_sub_epi8(lanes, _mm256_cmpgt_epi8(piece, lastContinuation));
+    }
+    const __m256i sums = _mm256_sad_epu8(lanes, zero);
+    count += static_cast<std::size_t>(_mm256_extract_epi64(sums, 0) + _mm256_extract_epi64(sums, 1) +
+                                      _mm256_extract_epi64(sums, 2) + _mm256_extract_epi64(sums, 3));
+  }
+  *counted = at;
+  return count;
+}
+
 bool HasAvx2() {
   static const bool has = __builtin_cpu_supports("avx2");
   return has;
@@ -150,6 +174,16 @@ std::size_t ValidBlocksBelowEF(const uint8_t* bytes, std::size_t size) {
 #endif
   (void)bytes;
   (void)size;
+  return 0;
+}
+
+std::size_t LeadBytesInPieces(const uint8_t* bytes, std::size_t size, std::size_t* counted) {
+#if TESSARON_U8_BLOCKS_AVX2
+  if (HasAvx2()) return LeadBytesAvx2(bytes, size, counted);
+#endif
+  (void)bytes;
+  (void)size;
+  *counted = 0;
   return 0;
 }
 

@@ -546,6 +546,21 @@ TEST(U8Fast, StandardPrefixAgreesWithTheWalkByCharacter) {
   }
 }
 
+// The vector count must give the byte-by-byte count on texts of every
+// length around the 32-byte pieces and the 255 pieces a lane can count,
+// starting at every alignment.
+TEST(U8Fast, CharacterCountAgreesWithTheCountByteByByte) {
+  static const char* const kPieces[] = {"a", "\xC3\xA9", "\xE0\xA4\x95", "\xF0\x9F\x98\x80", "\x80", "\xBF", "\xC0", "\xFF"};
+  std::mt19937 random(29);
+  for (int round = 0; round < 400; ++round) {
+    std::string text;
+    const size_t length = round % 4 == 0 ? 255 * 32 + random() % 200 : random() % 300;
+    while (text.size() < length) text += kPieces[random() % std::size(kPieces)];
+    const std::string_view view = std::string_view(text).substr(std::min<size_t>(round % 32, text.size()));
+    ASSERT_EQ(StandardCharacterCount(view), detail::StandardCharacterCountByteByByte(view)) << round;
+  }
+}
+
 // The lenient walk decodes standard sequences directly; unit by unit it
 // must give what the lenient unit gives stepped from byte 1.
 TEST(U8Fast, LenientWalkAgreesWithTheLenientUnit) {

@@ -1,4 +1,5 @@
-// Whole-block UTF-8 validation, the fast path of StandardPrefixLength.
+// Whole-block UTF-8 validation and character counting, the fast paths of
+// StandardPrefixLength and StandardCharacterCount.
 #pragma once
 
 #include <cstddef>
@@ -16,5 +17,10 @@ constexpr std::size_t kU8BlockBytes = 64;
 // walk goes on from there. 0 where the processor lacks the vector
 // instructions.
 std::size_t ValidBlocksBelowEF(const uint8_t* bytes, std::size_t size);
+
+// The bytes of a whole number of 32-byte pieces from the start that are no
+// continuation byte (0x80 to 0xBF); `*counted` is where the count ends, 0
+// where the processor lacks the vector instructions.
+std::size_t LeadBytesInPieces(const uint8_t* bytes, std::size_t size, std::size_t* counted);
 
 }  // namespace tessaron::detail
