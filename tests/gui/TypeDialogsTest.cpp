@@ -28,20 +28,16 @@ namespace {
 
 using Step = std::function<void(QDialog&)>;
 
-// Runs `step` on the next modal window, which must be the one named
-// `name`, once it has the keyboard. Another window is closed so that the
-// test does not hang.
+// Runs `step` on the modal window named `name` once it has the keyboard.
 void WhenShown(const char* name, Step step) {
-  WhenModalShown([=](QWidget* modal) {
-    auto* shown = qobject_cast<QDialog*>(modal);
-    if (!shown || shown->objectName() != name) {
-      ADD_FAILURE() << name << " expected, " << modal->objectName().toStdString() << " shown";
-      modal->close();
-      return;
-    }
-    EXPECT_TRUE(QTest::qWaitForWindowActive(shown)) << name;
-    step(*shown);
-  });
+  WhenModalShown(
+      [=](QWidget* modal) {
+        auto* shown = qobject_cast<QDialog*>(modal);
+        ASSERT_NE(shown, nullptr) << name;
+        EXPECT_TRUE(QTest::qWaitForWindowActive(shown)) << name;
+        step(*shown);
+      },
+      5000, name);
 }
 
 // Counts and closes every subtype window other than `open` that comes up
