@@ -17,6 +17,8 @@ namespace {
 using tessaron::CodePointArray;
 
 const std::string kCrLf = "\r\n";
+// The mark that stands in the output for each bad character.
+const std::string kErrorMark = "?";
 constexpr int kRuleLength = 80;
 constexpr int64_t kLightRule = 0x2500;
 constexpr int64_t kDoubleRule = 0x2550;
@@ -283,18 +285,15 @@ std::tm LocalNow() {
 void ERRORCHAR(Sys& oSys, std::optional<ErrorText> xText, std::optional<int> nTextType,
                std::optional<ErrorChar> xChar, int64_t nLine, int64_t nLineStart, int64_t nPos,
                bool lInvalidChar, std::string_view cReason, ErrorCursor* cursor) {
+  if (!oSys.lErrEntries || oSys.cErrBuff.size() > kErrorReportCap) {
+    // No entry, or the report is full: the character is still counted and
+    // marked in the output.
+    oSys.nOth += oSys.lErrEntries;
+    CountWithoutEntry(oSys, lInvalidChar);
+    return;
+  }
   ++(lInvalidChar ? oSys.nInv : oSys.nUnt);
   oSys.lErrCust = oSys.lCustRead;
-  if (!oSys.lErrEntries) {
-    oSys.bErrMark("?");
-    return;
-  }
-  if (oSys.cErrBuff.size() > kErrorReportCap) {
-    // The report is full, but the output still marks the character.
-    ++oSys.nOth;
-    oSys.bErrMark("?");
-    return;
-  }
   // Room for a full report, which only the entries written take up: the
   // report never moves while it grows.
   if (oSys.cErrBuff.capacity() < kErrorReportRoom) oSys.cErrBuff.reserve(kErrorReportRoom);
@@ -307,7 +306,13 @@ void ERRORCHAR(Sys& oSys, std::optional<ErrorText> xText, std::optional<int> nTe
   } else {
     AppendTextEntry(oSys.cErrBuff, style, entry);
   }
-  oSys.bErrMark("?");
+  oSys.bErrMark(kErrorMark);
+}
+
+void CountWithoutEntry(Sys& oSys, bool lInvalidChar) {
+  ++(lInvalidChar ? oSys.nInv : oSys.nUnt);
+  oSys.lErrCust = oSys.lCustRead;
+  oSys.bErrMark(kErrorMark);
 }
 
 std::string ERRORFINISH(Sys& oSys) {

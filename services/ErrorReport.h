@@ -69,6 +69,11 @@ void ERRORCHAR(Sys& oSys, std::optional<ErrorText> xText, std::optional<int> nTe
                std::optional<ErrorChar> xChar, int64_t nLine, int64_t nLineStart, int64_t nPos,
                bool lInvalidChar, std::string_view cReason = {}, ErrorCursor* cursor = nullptr);
 
+// What ERRORCHAR does for a bad character when the run makes no entries
+// (lErrEntries false): counts it in nInv (lInvalidChar) or nUnt and calls
+// bErrMark with "?". Cheaper to call from a hot loop.
+void CountWithoutEntry(Sys& oSys, bool lInvalidChar);
+
 // Completes cErrBuff with header, "other errors" line and summary, and
 // returns the summary for the front end; the empty text, with cErrBuff
 // untouched, when nothing was counted.
