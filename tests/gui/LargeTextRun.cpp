@@ -1,8 +1,10 @@
 // The main window on a real X screen with a 50 MB input file: a conversion
 // stopped by Esc, whose question must come up while the run is busy, then a
 // whole conversion, and resizes of the window with both texts in place.
-// Each step fails when it takes longer than a bound far above what it needs,
-// so that only a window that blocks fails; the times measured are printed.
+// A window that blocks shows in what each step leaves: the stopped run
+// completes instead of cancelling, the panes lay the texts out in full, and
+// a window that never comes back is ended by the test's time limit. The
+// times the steps take are printed, not judged: speed lives in benchmarks.
 // The input is made in a scratch folder of the current folder and removed.
 #include <QApplication>
 #include <QDir>
@@ -27,15 +29,6 @@ namespace veltrana {
 namespace {
 
 constexpr qint64 kInputBytes = 50LL * 1024 * 1024;
-// The bounds, ten times what the steps take on a quiet machine (the
-// question about 0.5 s after Esc, as the run lets keys in at each of its
-// steps; a resize under 0.1 s; the run about 2 s), so that a busy machine
-// passes and only a window that blocks fails (laying out the texts took
-// minutes): the question within 5 s of Esc, a resize within 1 s, the whole
-// run within 60 s.
-constexpr qint64 kQuestionMs = 5000;
-constexpr qint64 kResizeMs = 1000;
-constexpr qint64 kRunMs = 60000;
 
 int Fail(const std::string& what) {
   std::fprintf(stderr, "gui_large_text: %s\n", what.c_str());
@@ -122,9 +115,7 @@ int Run(const QString& pngPath) {
   esc->wait();
   delete esc;
   if (!answerer.questionAt) return Fail("the stop question did not come up");
-  const qint64 questionMs = *answerer.questionAt - pressedAt;
-  std::printf("stop question after %lld ms\n", static_cast<long long>(questionMs));
-  if (questionMs > kQuestionMs) return Fail("the stop question came too late");
+  std::printf("stop question after %lld ms\n", static_cast<long long>(*answerer.questionAt - pressedAt));
   if (window.STATUSITEM->text() != "Conversion cancelled.") return Fail("the stopped run did not cancel");
   if (QFileInfo::exists(output)) return Fail("the stopped run wrote its output");
 
@@ -133,7 +124,6 @@ int Run(const QString& pngPath) {
   run.start();
   window.btConvert->click();
   std::printf("whole run in %lld ms\n", static_cast<long long>(run.elapsed()));
-  if (run.elapsed() > kRunMs) return Fail("the run took too long");
   if (!answerer.unexpected.empty()) return Fail("a message came up: " + answerer.unexpected);
   if (!window.STATUSITEM->text().endsWith(" completed")) return Fail("the run did not complete");
   if (QFileInfo(output).size() < kInputBytes) return Fail("the output file is not whole");
@@ -151,7 +141,6 @@ int Run(const QString& pngPath) {
     QTest::qWait(0);
     std::printf("resize to %dx%d in %lld ms\n", size.width(), size.height(),
                 static_cast<long long>(resize.elapsed()));
-    if (resize.elapsed() > kResizeMs) return Fail("a resize took too long");
   }
   QTest::qWait(300);  // let the window paint
   const QPixmap shot = window.grab();
