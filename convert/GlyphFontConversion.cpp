@@ -112,6 +112,30 @@ const std::string& GlyphsOf(const std::optional<std::string>& glyphs) {
 
 }  // namespace
 
+TokenPairs::TokenPairs(const LongestMatch& matcher, const std::vector<Key>& keys) : matcher_(matcher) {
+  hits_.assign(std::size_t{1} << 16, 0);
+  auto slot = [&](std::string_view bytes) -> uint16_t& {
+    return hits_[static_cast<uint8_t>(bytes[0]) << 8 | static_cast<uint8_t>(bytes[1])];
+  };
+  std::array<bool, 256> starts{};
+  for (const Key& key : keys) {
+    const std::string& text = std::get<std::string>(key);
+    if (!text.empty()) starts[static_cast<uint8_t>(text[0])] = true;
+  }
+  for (std::size_t first = 0; first < 256; ++first) {
+    for (std::size_t second = 0; starts[first] && second < 256; ++second) {
+      const std::array<char, 2> pair{static_cast<char>(first), static_cast<char>(second)};
+      const LongestMatch::Hit hit = matcher.Find(std::string_view(pair.data(), pair.size()), 0);
+      if (hit.position >= (std::size_t{1} << (16 - kLengthBits))) throw std::length_error("too many tokens for a pair hit");
+      slot(std::string_view(pair.data(), pair.size())) = static_cast<uint16_t>(hit.position << kLengthBits | hit.length);
+    }
+  }
+  for (const Key& key : keys) {
+    const std::string& text = std::get<std::string>(key);
+    if (text.size() > 2) slot(text) = kLongerKey;
+  }
+}
+
 // ---- Writing --------------------------------------------------------------------
 
 namespace {
@@ -220,6 +244,7 @@ GlyphEncoder::GlyphEncoder(int nCharType)
       simple_(syllabic_ || nCharType < 1 || nCharType > 6 ? SimpleTable() : SimpleFontOf(nCharType)),
       font_(syllabic_ ? SyllabicFontOf(nCharType) : SyllabicFont()),
       matcher_(syllabic_ ? LongestMatch(font_.tokens) : LongestMatch(simple_)),
+      pairs_(matcher_, syllabic_ ? KeysOf(font_.tokens) : std::vector<Key>()),
       read_(std::make_unique<Syllable>()) {
   for (const LigatureMap& map : font_.ligatures) passes_.emplace_back(map);
   widths_ = ByByte(font_.widths);
@@ -412,7 +437,7 @@ void GlyphEncoder::ConvertByShape(std::string_view input, CoreReporter& reporter
   std::string_view unfinishedToken;
   std::size_t p = 0;
   for (;;) {
-    const LongestMatch::Hit hit = matcher_.FindShort(input, p);
+    const LongestMatch::Hit hit = pairs_.Find(input, p);
     if (!hit) {
       if (p >= input.size()) break;
       reporter.Report({input.substr(p, 1), line.number, line.start, static_cast<int64_t>(p + 1), true});

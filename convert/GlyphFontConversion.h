@@ -53,6 +53,31 @@ class LigaturePass {
   std::size_t longest_ = 0;
 };
 
+// The longest token at a position of a text by one lookup of the two bytes
+// there, wherever that token is at most two bytes long and no longer token
+// starts with them; the longest match otherwise. The next token of a scan
+// waits on this lookup, so it is one load from the bytes.
+class TokenPairs {
+ public:
+  TokenPairs(const LongestMatch& matcher, const std::vector<Key>& keys);
+  LongestMatch::Hit Find(std::string_view text, std::size_t offset) const {
+    if (offset + 1 < text.size()) [[likely]] {
+      const uint16_t hit = hits_[static_cast<uint8_t>(text[offset]) << 8 | static_cast<uint8_t>(text[offset + 1])];
+      if (hit != kLongerKey) [[likely]] return {static_cast<std::size_t>(hit & kLengthMask), static_cast<std::size_t>(hit >> kLengthBits)};
+    }
+    return matcher_.Find(text, offset);
+  }
+
+ private:
+  // A hit is the table position shifted past the length (0 to 2), or
+  // kLongerKey where a longer key starts with the pair.
+  static constexpr uint16_t kLengthBits = 2;
+  static constexpr uint16_t kLengthMask = (1u << kLengthBits) - 1;
+  static constexpr uint16_t kLongerKey = kLengthMask;
+  const LongestMatch& matcher_;
+  std::vector<uint16_t> hits_;  // by first byte << 8 | second byte
+};
+
 // The glyphs of the syllables met, by their shape: the rows of their
 // tokens packed into one key. A text has a few thousand shapes, whatever
 // its words; past a bound nothing more is kept. Each shape's glyphs sit in
@@ -165,6 +190,7 @@ class GlyphEncoder {
   SimpleTable simple_;
   SyllabicFont font_;
   LongestMatch matcher_;
+  TokenPairs pairs_;
   std::vector<LigaturePass> passes_;
   std::array<int, 256> widths_{};
   std::array<int, 256> depths_{};

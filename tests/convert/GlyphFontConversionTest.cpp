@@ -302,6 +302,40 @@ TEST(LigaturePass, FlatIndexAgreesWithTheMap) {
   }
 }
 
+// The pair table finds what the longest match finds: after every pair of
+// bytes with a third that may lengthen a key or not, and at the end of a
+// text.
+TEST(TokenPairs, FindWhatTheLongestMatchFinds) {
+  for (const int font : {kSarvel97, kSanskrit99, kSanskrit98}) {
+    const SyllableTable tokens = SyllabicFontOf(font).tokens;
+    const LongestMatch matcher(tokens);
+    const TokenPairs pairs(matcher, KeysOf(tokens));
+    auto agree = [&](const std::string& text, std::size_t at) {
+      const LongestMatch::Hit fast = pairs.Find(text, at);
+      const LongestMatch::Hit plain = matcher.Find(text, at);
+      EXPECT_EQ(fast.length, plain.length) << font << " " << ToHex(text) << " " << at;
+      EXPECT_EQ(fast.position, plain.position) << font << " " << ToHex(text) << " " << at;
+      return fast.length;
+    };
+    for (int first = 0; first < 256; ++first) {
+      for (int second = 0; second < 256; ++second) {
+        for (const char third : {'\0', 'i', '^', 'I'}) {
+          const std::string text{static_cast<char>(first), static_cast<char>(second), third};
+          agree(text, 0);
+          agree(text, 2);
+        }
+      }
+    }
+    // Each key, also where a longer one starts with its first two bytes.
+    std::size_t longer = 0;
+    for (const auto& [key, row] : tokens) {
+      const std::string& text = std::get<std::string>(key);
+      if (!text.empty()) longer += agree(text + "a", 0) > 2 ? 1 : 0;
+    }
+    EXPECT_GT(longer, 0u) << font;
+  }
+}
+
 // The scan by shapes writes and reports what the plain rules do, in the same
 // order: bad bytes after a blank, literal or line break and after a sign
 // that finds no letter, accents, clusters longer than a shape holds, and the
