@@ -360,7 +360,7 @@ TEST(GlyphEncoder, ScanByShapesAgreesWithTheRules) {
     MarkingReporter<GlyphEncoder> byShapesReporter(byShapes);
     GlyphEncoder byRules(font);
     MarkingReporter<GlyphEncoder> byRulesReporter(byRules);
-    auto agree = [&](const std::string& text) {
+    auto agree = [&, font = font](const std::string& text) {
       EXPECT_EQ(ToHex(byShapes.Convert(text, byShapesReporter)), ToHex(byRules.ConvertByRules(text, byRulesReporter)))
           << font << " " << text.substr(text.size() - std::min<std::size_t>(text.size(), 12));
       EXPECT_EQ(byShapesReporter.reported, byRulesReporter.reported) << font;
