@@ -112,173 +112,31 @@ const std::string& GlyphsOf(const std::optional<std::string>& glyphs) {
 
 }  // namespace
 
-// ---- Writing --------------------------------------------------------------------
-
-// A token read: its bytes in the input, its row and the line it is on.
-struct GlyphEncoder::Token {
-  std::string_view text;
-  const TokenRow* row = nullptr;
-  int64_t line = 1;
-  int64_t lineStart = 1;
-};
-
-// A token of the syllable with its row in the font's token table.
-struct GlyphEncoder::Letter {
-  std::string_view text;
-  const SyllableRow* row = nullptr;
-  uint16_t place = 0;
-};
-
-struct GlyphEncoder::Syllable {
-  std::vector<Letter> consonants;
-  Letter vowel;
-  bool hasVowel = false;
-  Letter modifier;
-  bool hasModifier = false;
-  bool anudatta = false;
-  bool udatta = false;
-  uint64_t consonantPlaces = 0;  // a byte each, the first consonant highest
-  bool Empty() const { return consonants.empty() && !hasVowel; }
-  void AddConsonant(const Letter& consonant) {
-    consonants.push_back(consonant);
-    consonantPlaces = consonantPlaces << 8 | consonant.place;
-  }
-  // Starts the next syllable, keeping the room of the consonant list.
-  void Clear() {
-    consonants.clear();
-    vowel = modifier = Letter();
-    hasVowel = hasModifier = anudatta = udatta = false;
-    consonantPlaces = 0;
-  }
-};
-
-GlyphEncoder::GlyphEncoder(int nCharType)
-    : syllabic_(IsSyllabic(nCharType)),
-      simple_(syllabic_ || nCharType < 1 || nCharType > 6 ? SimpleTable() : SimpleFontOf(nCharType)),
-      font_(syllabic_ ? SyllabicFontOf(nCharType) : SyllabicFont()),
-      matcher_(syllabic_ ? LongestMatch(font_.tokens) : LongestMatch(simple_)) {
-  for (const LigatureMap& map : font_.ligatures) passes_.emplace_back(map);
-  widths_ = ByByte(font_.widths);
-  depths_ = ByByte(font_.depths);
-  if (syllabic_) PlaceRows();
-}
-
-// Numbers the consonant, vowel and modifier rows each from 1, so that a
-// syllable's tokens pack into one key (SyllableShapes).
-void GlyphEncoder::PlaceRows() {
-  std::array<uint16_t, kSylLineBreak + 1> count{};
-  auto kind = [](int cls) { return cls == kSylClusterSign || cls == kSylDigit ? kSylVowel : cls; };
-  for (std::size_t position = 0; position < font_.tokens.size(); ++position) {
-    const SyllableRow& row = font_.tokens.valueAt(position);
-    if (row.cls < 0 || row.cls > kSylLineBreak) throw std::out_of_range("token row of no class");
-    rows_.push_back({&row, row.cls, ++count[static_cast<std::size_t>(kind(row.cls))]});
-  }
-  shapesFit_ = std::ranges::all_of(count, [](uint16_t n) { return n < 256; });
-  const SyllableRow& blank = font_.tokens.at(" ");
-  endRow_ = {&blank, blank.cls, 0};
-}
-
-void GlyphEncoder::AddMark(std::string_view mark) { output_ += syllabic_ ? std::string_view(font_.errorMark) : mark; }
-
-void SyllableShapes::Keep(uint64_t key, std::string_view glyphs) {
-  if (kept_ >= kMost) return;
-  if (2 * (kept_ + 1) > slots_.size()) Grow();
-  slots_[SlotOf(key)] = {key, static_cast<uint32_t>(glyphs_.size()), static_cast<uint32_t>(glyphs.size())};
-  glyphs_ += glyphs;
-  ++kept_;
-}
-
-void SyllableShapes::Grow() {
-  std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(std::max<std::size_t>(256, 2 * slots_.size())));
-  for (const Slot& slot : old) {
-    if (slot.key != 0) slots_[SlotOf(slot.key)] = slot;
-  }
-}
-
-std::string GlyphEncoder::Convert(std::string_view input, CoreReporter& reporter) {
-  return ConvertText(input, reporter, true);
-}
-
-std::string GlyphEncoder::ConvertByRules(std::string_view input, CoreReporter& reporter) {
-  return ConvertText(input, reporter, false);
-}
-
-std::string GlyphEncoder::ConvertText(std::string_view input, CoreReporter& reporter, bool byShape) {
-  byShape_ = byShape;
-  output_.clear();
-  if (syllabic_) {
-    output_.reserve(input.size());  // the glyphs take about as many bytes as the letters
-    ConvertSyllabic(input, reporter);
-  } else {
-    ConvertSimple(input, reporter);
-  }
-  return std::move(output_);
-}
-
-void GlyphEncoder::ConvertSimple(std::string_view input, CoreReporter& reporter) {
-  int64_t line = 1;
-  int64_t lineStart = 1;
-  for (std::size_t p = 0; p < input.size();) {
-    const LongestMatch::Hit hit = matcher_.Find(input, p);
-    const std::size_t length = hit ? hit.length : 1;
-    const std::string_view token = input.substr(p, length);
-    const auto position = static_cast<int64_t>(p + 1);
-    p += length;
-    if (!hit) {
-      reporter.Report({token, line, lineStart, position, true});
-      continue;
-    }
-    const SimpleRow& row = simple_.valueAt(hit.position);
-    switch (row.action) {
-      case kSimpleInvalid: reporter.Report({token, line, lineStart, position, true}); break;
-      case kSimpleToken: output_ += token; break;
-      case kSimpleCapital: output_ += Upper(token); break;
-      case kSimpleGlyphs: output_ += row.glyphs; break;
-      case kSimpleOm: output_ += token == "O" ? "\x6F\xB5" : "\x4F\xB5"; break;
-      case kSimpleLineBreak:
-        output_ += "\r\n";
-        ++line;
-        lineStart = static_cast<int64_t>(p + 1);
-        break;
-    }
-  }
-}
-
-// Handles one token; false when it took no part in a syllable.
-[[gnu::always_inline]] inline bool GlyphEncoder::Handle(const Token& token, const char* input, Syllable& syllable,
-                                                      CoreReporter& reporter) {
-  const SyllableRow& row = *token.row->row;
-  auto report = [&](bool invalid) {
-    reporter.Report({token.text, token.line, token.lineStart, token.text.data() - input + 1, invalid});
+TokenPairs::TokenPairs(const LongestMatch& matcher, const std::vector<Key>& keys) : matcher_(matcher) {
+  hits_.assign(std::size_t{1} << 16, 0);
+  auto slot = [&](std::string_view bytes) -> uint16_t& {
+    return hits_[static_cast<uint8_t>(bytes[0]) << 8 | static_cast<uint8_t>(bytes[1])];
   };
-  switch (token.row->cls) {
-    case kSylUntransformable: report(false); return true;
-    case kSylCopy: AppendShort(output_, token.text); return false;
-    case kSylVowel:
-    case kSylClusterSign:
-    case kSylDigit:
-      syllable.vowel = {token.text, &row, token.row->place};
-      syllable.hasVowel = true;
-      return true;
-    case kSylModifier:
-    case kSylAnudatta:
-    case kSylUdatta:
-      if (syllable.Empty()) {
-        report(true);
-      } else if (row.cls == kSylModifier) {
-        syllable.modifier = {token.text, &row, token.row->place};
-        syllable.hasModifier = true;
-      } else {
-        (row.cls == kSylAnudatta ? syllable.anudatta : syllable.udatta) = true;
-      }
-      return true;
-    case kSylConsonant: syllable.AddConsonant({token.text, &row, token.row->place}); return true;
-    case kSylLiteral:
-    case kSylLineBreak: AppendShort(output_, GlyphsOf(row.g1)); return false;
-    default: return false;  // separators write nothing
-
+  std::array<bool, 256> starts{};
+  for (const Key& key : keys) {
+    const std::string& text = std::get<std::string>(key);
+    if (!text.empty()) starts[static_cast<uint8_t>(text[0])] = true;
+  }
+  for (std::size_t first = 0; first < 256; ++first) {
+    for (std::size_t second = 0; starts[first] && second < 256; ++second) {
+      const std::array<char, 2> pair{static_cast<char>(first), static_cast<char>(second)};
+      const LongestMatch::Hit hit = matcher.Find(std::string_view(pair.data(), pair.size()), 0);
+      if (hit.position >= (std::size_t{1} << (16 - kLengthBits))) throw std::length_error("too many tokens for a pair hit");
+      slot(std::string_view(pair.data(), pair.size())) = static_cast<uint16_t>(hit.position << kLengthBits | hit.length);
+    }
+  }
+  for (const Key& key : keys) {
+    const std::string& text = std::get<std::string>(key);
+    if (text.size() > 2) slot(text) = kLongerKey;
   }
 }
+
+// ---- Writing --------------------------------------------------------------------
 
 namespace {
 
@@ -303,22 +161,235 @@ constexpr bool Closes(int c, int n) {
 }
 
 constexpr std::size_t kClasses = kSylLineBreak + 1;
-constexpr auto kCloses = [] {
-  std::array<std::array<bool, kClasses>, kClasses> closes{};
-  for (std::size_t c = 0; c < kClasses; ++c) {
-    for (std::size_t n = 0; n < kClasses; ++n) closes[c][n] = Closes(static_cast<int>(c), static_cast<int>(n));
-  }
-  return closes;
-}();
+
+// The classes whose token closes the syllable after a token of class `c`.
+constexpr uint16_t ClosedBy(int c) {
+  uint16_t classes = 0;
+  for (std::size_t n = 0; n < kClasses; ++n) classes |= static_cast<uint16_t>(Closes(c, static_cast<int>(n)) << n);
+  return classes;
+}
+
+// The key of a syllable's shape, built as its tokens are read: the places
+// of its modifier (bits 0 to 7), vowel (8 to 15) and up to five consonants
+// (16 to 55, the first highest), then its accents. A syllable of more
+// consonants has a key of kTooMany and its vowel and signs, which is no
+// shape.
+constexpr uint64_t kFifthConsonant = uint64_t{1} << 48;  // a key from here on holds five
+constexpr uint64_t kAnudattaBit = uint64_t{1} << 56;
+constexpr uint64_t kUdattaBit = uint64_t{1} << 57;
+constexpr uint64_t kTooMany = uint64_t{1} << 62;
+constexpr uint64_t kLetters = kTooMany | 0x00FF'FFFF'FFFF'FF00;  // a consonant or vowel
+constexpr uint64_t kKept = uint64_t{1} << 63;  // set in a kept key, which is then never 0
 
 }  // namespace
 
+// A token read: its bytes in the input, its row and the line it is on.
+struct GlyphEncoder::Token {
+  std::string_view text;
+  const TokenRow* row = nullptr;
+  Line line;
+};
+
+// A token of the syllable with its row in the font's token table.
+struct GlyphEncoder::Letter {
+  std::string_view text;
+  const SyllableRow* row = nullptr;
+};
+
+struct GlyphEncoder::Syllable {
+  std::vector<Letter> consonants;
+  Letter vowel;
+  bool hasVowel = false;
+  Letter modifier;
+  bool hasModifier = false;
+  bool anudatta = false;
+  bool udatta = false;
+  bool Empty() const { return consonants.empty() && !hasVowel; }
+  // Takes a token of class `cls`; false for a modifier or accent that finds
+  // no consonant or vowel before it, which is left out. Tokens of the other
+  // classes add nothing.
+  bool Add(int cls, const Letter& letter) {
+    switch (cls) {
+      case kSylConsonant: consonants.push_back(letter); return true;
+      case kSylVowel:
+      case kSylClusterSign:
+      case kSylDigit:
+        vowel = letter;
+        hasVowel = true;
+        return true;
+      case kSylModifier:
+      case kSylAnudatta:
+      case kSylUdatta:
+        if (Empty()) return false;
+        if (cls == kSylModifier) {
+          modifier = letter;
+          hasModifier = true;
+        } else {
+          (cls == kSylAnudatta ? anudatta : udatta) = true;
+        }
+        return true;
+      default: return true;
+    }
+  }
+  // Starts the next syllable, keeping the room of the consonant list.
+  void Clear() {
+    consonants.clear();
+    vowel = modifier = Letter();
+    hasVowel = hasModifier = anudatta = udatta = false;
+  }
+};
+
+GlyphEncoder::GlyphEncoder(int nCharType)
+    : syllabic_(IsSyllabic(nCharType)),
+      simple_(syllabic_ || nCharType < 1 || nCharType > 6 ? SimpleTable() : SimpleFontOf(nCharType)),
+      font_(syllabic_ ? SyllabicFontOf(nCharType) : SyllabicFont()),
+      matcher_(syllabic_ ? LongestMatch(font_.tokens) : LongestMatch(simple_)),
+      pairs_(matcher_, syllabic_ ? KeysOf(font_.tokens) : std::vector<Key>()),
+      read_(std::make_unique<Syllable>()) {
+  for (const LigatureMap& map : font_.ligatures) passes_.emplace_back(map);
+  widths_ = ByByte(font_.widths);
+  depths_ = ByByte(font_.depths);
+  if (syllabic_) PlaceRows();
+}
+
+GlyphEncoder::~GlyphEncoder() = default;
+
+// Numbers the consonant, vowel and modifier rows each from 1, so that a
+// syllable's tokens pack into one key (SyllableShapes). Where some place
+// does not fit in a byte, every consonant and vowel makes the key kTooMany.
+void GlyphEncoder::PlaceRows() {
+  std::array<uint16_t, kClasses> count{};
+  auto kind = [](int cls) { return cls == kSylClusterSign || cls == kSylDigit ? kSylVowel : cls; };
+  for (std::size_t position = 0; position < font_.tokens.size(); ++position) {
+    const SyllableRow& row = font_.tokens.valueAt(position);
+    if (row.cls < 0 || row.cls > kSylLineBreak) throw std::out_of_range("token row of no class");
+    const uint64_t place = ++count[static_cast<std::size_t>(kind(row.cls))];
+    TokenRow& scanned = rows_.emplace_back();
+    scanned.row = &row;
+    scanned.cls = row.cls;
+    scanned.classBit = static_cast<uint16_t>(1u << row.cls);
+    scanned.closedBy = ClosedBy(row.cls);
+    auto take = [&](Step step, uint64_t bits) {
+      scanned.step = step;
+      scanned.shapeBits = bits;
+    };
+    switch (row.cls) {
+      case kSylConsonant: take(Step::kConsonant, place << 16); break;
+      case kSylVowel:
+      case kSylClusterSign:
+      case kSylDigit: take(Step::kVowel, place << 8); break;
+      case kSylModifier: take(Step::kSign, place); break;
+      case kSylAnudatta: take(Step::kSign, kAnudattaBit); break;
+      case kSylUdatta: take(Step::kSign, kUdattaBit); break;
+      case kSylCopy: scanned.glyphs = std::get<std::string>(font_.tokens.keyAt(position)); break;
+      case kSylLiteral:
+      case kSylLineBreak: scanned.glyphs = GlyphsOf(row.g1); break;
+      default: break;
+    }
+  }
+  if (!std::ranges::all_of(count, [](uint16_t n) { return n < 256; })) {
+    for (TokenRow& row : rows_) {
+      if (row.step == Step::kConsonant || row.step == Step::kVowel) row.shapeBits |= kTooMany;
+    }
+  }
+  const SyllableRow& blank = font_.tokens.at(" ");
+  endRow_.row = &blank;
+  endRow_.cls = blank.cls;
+  endRow_.classBit = static_cast<uint16_t>(1u << blank.cls);
+}
+
+void GlyphEncoder::AddMark(std::string_view mark) {
+  AppendShort(*output_, syllabic_ ? std::string_view(font_.errorMark) : mark);
+}
+
+void SyllableShapes::Keep(uint64_t key, std::string_view glyphs) {
+  if (kept_ >= kMost || glyphs.size() > kMostGlyphs) return;
+  if (2 * (kept_ + 1) > slots_.size()) Grow();
+  Slot& slot = slots_[SlotOf(key)];
+  slot.key = key;
+  std::ranges::copy(glyphs, slot.glyphs.begin());
+  slot.length = static_cast<uint8_t>(glyphs.size());
+  ++kept_;
+}
+
+void SyllableShapes::Grow() {
+  std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(2 * slots_.size()));
+  for (const Slot& slot : old) {
+    if (slot.key != 0) slots_[SlotOf(slot.key)] = slot;
+  }
+}
+
+std::string GlyphEncoder::Convert(std::string_view input, CoreReporter& reporter) {
+  return ConvertText(input, reporter, &GlyphEncoder::ConvertByShape);
+}
+
+std::string GlyphEncoder::ConvertByRules(std::string_view input, CoreReporter& reporter) {
+  return ConvertText(input, reporter, &GlyphEncoder::ConvertSyllabic);
+}
+
+std::string GlyphEncoder::ConvertText(std::string_view input, CoreReporter& reporter, SyllabicScan scan) {
+  // The glyphs take about as many bytes as the letters.
+  tessaron::ChunkedText output(input.size() + 16);
+  output.DrainTo(drain_);
+  output_ = &output;
+  if (syllabic_) {
+    (this->*scan)(input, reporter);
+  } else {
+    ConvertSimple(input, reporter);
+  }
+  output_ = nullptr;
+  return output.Take();
+}
+
+void GlyphEncoder::ConvertSimple(std::string_view input, CoreReporter& reporter) {
+  tessaron::ChunkedText& output = *output_;
+  Line line;
+  for (std::size_t p = 0; p < input.size();) {
+    const LongestMatch::Hit hit = matcher_.Find(input, p);
+    const std::size_t length = hit ? hit.length : 1;
+    const std::string_view token = input.substr(p, length);
+    const auto position = static_cast<int64_t>(p + 1);
+    p += length;
+    if (!hit) {
+      reporter.Report({token, line.number, line.start, position, true});
+      continue;
+    }
+    const SimpleRow& row = simple_.valueAt(hit.position);
+    switch (row.action) {
+      case kSimpleInvalid: reporter.Report({token, line.number, line.start, position, true}); break;
+      case kSimpleToken: output.Append(token); break;
+      case kSimpleCapital: output.Append(Upper(token)); break;
+      case kSimpleGlyphs: output.Append(row.glyphs); break;
+      case kSimpleOm: output.Append(token == "O" ? "\x6F\xB5" : "\x4F\xB5"); break;
+      case kSimpleLineBreak:
+        output.Append("\r\n");
+        ++line.number;
+        line.start = static_cast<int64_t>(p + 1);
+        break;
+    }
+  }
+}
+
+// Handles one token; false when it took no part in a syllable.
+bool GlyphEncoder::Handle(const Token& token, const char* input, Syllable& syllable, CoreReporter& reporter) {
+  const SyllableRow& row = *token.row->row;
+  auto report = [&](bool invalid) {
+    reporter.Report({token.text, token.line.number, token.line.start, token.text.data() - input + 1, invalid});
+  };
+  switch (token.row->cls) {
+    case kSylUntransformable: report(false); return true;
+    case kSylCopy:
+    case kSylLiteral:
+    case kSylLineBreak: output_->Append(token.row->glyphs); return false;
+    case kSylSeparator: return false;
+    default:  // a letter or sign
+      if (!syllable.Add(token.row->cls, {token.text, &row})) report(true);
+      return true;
+  }
+}
+
 void GlyphEncoder::ConvertSyllabic(std::string_view input, CoreReporter& reporter) {
-  // The line the tokenizer is on: a line break counts from the byte after it.
-  struct {
-    int64_t number = 1;
-    int64_t start = 1;
-  } line;
+  Line line;
   std::size_t p = 0;
   auto next = [&]() -> Token {
     while (p < input.size()) {
@@ -328,7 +399,7 @@ void GlyphEncoder::ConvertSyllabic(std::string_view input, CoreReporter& reporte
         ++p;
         continue;
       }
-      const Token token{input.substr(p, hit.length), &rows_[hit.position], line.number, line.start};
+      const Token token{input.substr(p, hit.length), &rows_[hit.position], line};
       p += hit.length;
       if (token.row->cls == kSylLineBreak) {
         ++line.number;
@@ -336,7 +407,7 @@ void GlyphEncoder::ConvertSyllabic(std::string_view input, CoreReporter& reporte
       }
       return token;
     }
-    return Token{input.substr(input.size()), &endRow_, line.number, line.start};
+    return Token{input.substr(input.size()), &endRow_, line};
   };
   Syllable syllable;
   // Each token is handled once the token after it is read; past the end of
@@ -345,35 +416,115 @@ void GlyphEncoder::ConvertSyllabic(std::string_view input, CoreReporter& reporte
   for (;;) {
     const Token lookahead = next();
     if (current.row != nullptr && Handle(current, input.data(), syllable, reporter) &&
-        kCloses[static_cast<std::size_t>(current.row->cls)][static_cast<std::size_t>(lookahead.row->cls)]) {
-      WriteSyllable(syllable);
+        Closes(current.row->cls, lookahead.row->cls)) {
+      output_->Append(BuildSyllable(syllable));
+      syllable.Clear();
     }
     if (lookahead.row == &endRow_) break;
     current = lookahead;
   }
 }
 
-// A syllable of a few consonants and no accent is a shape, built once, when
-// it is first met (the key: the number of consonants, then the places of
-// the consonants, vowel and modifier, a byte each).
-[[gnu::always_inline]] inline void GlyphEncoder::WriteSyllable(Syllable& syllable) {
-  const std::size_t consonants = syllable.consonants.size();
-  if (!byShape_ || !shapesFit_ || consonants > SyllableShapes::kMostConsonants || syllable.anudatta ||
-      syllable.udatta) {
-    output_ += BuildSyllable(syllable);
-  } else {
-    const uint64_t key = (consonants + 1) << 56 | syllable.consonantPlaces << 16 |
-                         (syllable.hasVowel ? syllable.vowel.place : 0u) << 8 |
-                         (syllable.hasModifier ? syllable.modifier.place : 0u);
-    if (const auto known = shapes_.Find(key)) {
-      AppendShort(output_, *known);
-    } else {
-      const std::string_view glyphs = BuildSyllable(syllable);
-      output_ += glyphs;
-      shapes_.Keep(key, glyphs);
+// The rules of ConvertSyllabic in one pass that keeps the open syllable as
+// its shape key and where its text begins. A token that writes or reports
+// is finished once the token after it is read, as there.
+void GlyphEncoder::ConvertByShape(std::string_view input, CoreReporter& reporter) {
+  Line line;
+  uint64_t key = 0;        // the open syllable's shape
+  uint16_t closing = 0;    // the classes that close it after the token read last
+  std::size_t begin = 0;   // where its text begins
+  const TokenRow* unfinished = nullptr;
+  std::string_view unfinishedToken;
+  std::size_t p = 0;
+  for (;;) {
+    const LongestMatch::Hit hit = pairs_.Find(input, p);
+    if (!hit) {
+      if (p >= input.size()) break;
+      reporter.Report({input.substr(p, 1), line.number, line.start, static_cast<int64_t>(p + 1), true});
+      ++p;
+      continue;
+    }
+    const TokenRow& row = rows_[hit.position];
+    const std::size_t at = std::exchange(p, p + hit.length);
+    if (unfinished != nullptr) [[unlikely]] {
+      Finish(*unfinished, unfinishedToken, input, line, reporter);
+      unfinished = nullptr;
+    }
+    if ((closing & row.classBit) != 0) {
+      WriteShape(key, input, begin, at);
+      key = 0;
+      begin = at;
+    }
+    closing = row.closedBy;
+    if (row.step == Step::kConsonant) {
+      key = key >= kFifthConsonant ? key | kTooMany : key << 8 | row.shapeBits;
+      continue;
+    }
+    if (row.step == Step::kVowel || (row.step == Step::kSign && (key & kLetters) != 0)) {
+      key |= row.shapeBits;
+      continue;
+    }
+    // Written, or reported (a sign that finds no letter), once the next token is read.
+    unfinished = &row;
+    unfinishedToken = input.substr(at, hit.length);
+    if (row.closedBy == 0) begin = p;
+    if (row.cls == kSylLineBreak) {
+      ++line.number;
+      line.start = static_cast<int64_t>(p + 1);
     }
   }
+  if (unfinished != nullptr) Finish(*unfinished, unfinishedToken, input, line, reporter);
+  if ((closing & endRow_.classBit) != 0) WriteShape(key, input, begin, input.size());
+}
+
+[[gnu::always_inline]] inline void GlyphEncoder::Finish(const TokenRow& row, std::string_view token,
+                                                       std::string_view input, const Line& line,
+                                                       CoreReporter& reporter) {
+  if (row.closedBy == 0) {
+    AppendShort(*output_, row.glyphs);
+  } else {
+    ReportUnfinished(row, token, input, line, reporter);
+  }
+}
+
+void GlyphEncoder::ReportUnfinished(const TokenRow& row, std::string_view token, std::string_view input,
+                                    const Line& line, CoreReporter& reporter) {
+  reporter.Report({token, line.number, line.start, token.data() - input.data() + 1, row.cls != kSylUntransformable});
+}
+
+// The glyphs kept for the syllable's shape, or those built from its text
+// (input from begin to end, where the bytes that are no token are skipped).
+[[gnu::always_inline]] inline void GlyphEncoder::WriteShape(uint64_t key, std::string_view input, std::size_t begin,
+                                                           std::size_t end) {
+  if ((key & kTooMany) == 0) [[likely]] {
+    if (const SyllableShapes::Slot* known = shapes_.Find(key | kKept)) [[likely]] {
+      output_->PutFirst(std::span<const char, SyllableShapes::kMostGlyphs>(known->glyphs), known->length);
+      return;
+    }
+  }
+  BuildShape(key, input.substr(begin, end - begin));
+}
+
+void GlyphEncoder::BuildShape(uint64_t key, std::string_view text) {
+  const std::string_view glyphs = BuildSyllable(ReadSyllable(text));
+  output_->Append(glyphs);
+  if ((key & kTooMany) == 0) shapes_.Keep(key | kKept, glyphs);
+}
+
+const GlyphEncoder::Syllable& GlyphEncoder::ReadSyllable(std::string_view text) {
+  Syllable& syllable = *read_;
   syllable.Clear();
+  for (std::size_t p = 0; p < text.size();) {
+    const LongestMatch::Hit hit = matcher_.Find(text, p);
+    if (!hit) {
+      ++p;
+      continue;
+    }
+    const TokenRow& row = rows_[hit.position];
+    syllable.Add(row.cls, {text.substr(p, hit.length), row.row});
+    p += hit.length;
+  }
+  return syllable;
 }
 
 // The syllable's glyphs: the pre-base i sign, the cluster of its consonants,

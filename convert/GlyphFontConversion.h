@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "GlyphFontTables.h"
@@ -52,30 +53,60 @@ class LigaturePass {
   std::size_t longest_ = 0;
 };
 
+// The longest token at a position of a text by one lookup of the two bytes
+// there, wherever that token is at most two bytes long and no longer token
+// starts with them; the longest match otherwise. The next token of a scan
+// waits on this lookup, so it is one load from the bytes.
+class TokenPairs {
+ public:
+  TokenPairs(const LongestMatch& matcher, const std::vector<Key>& keys);
+  LongestMatch::Hit Find(std::string_view text, std::size_t offset) const {
+    if (offset + 1 < text.size()) [[likely]] {
+      const uint16_t hit = hits_[static_cast<uint8_t>(text[offset]) << 8 | static_cast<uint8_t>(text[offset + 1])];
+      if (hit != kLongerKey) [[likely]] return {static_cast<std::size_t>(hit & kLengthMask), static_cast<std::size_t>(hit >> kLengthBits)};
+    }
+    return matcher_.Find(text, offset);
+  }
+
+ private:
+  // A hit is the table position shifted past the length (0 to 2), or
+  // kLongerKey where a longer key starts with the pair.
+  static constexpr uint16_t kLengthBits = 2;
+  static constexpr uint16_t kLengthMask = (1u << kLengthBits) - 1;
+  static constexpr uint16_t kLongerKey = kLengthMask;
+  const LongestMatch& matcher_;
+  std::vector<uint16_t> hits_;  // by first byte << 8 | second byte
+};
+
 // The glyphs of the syllables met, by their shape: the rows of their
 // tokens packed into one key. A text has a few thousand shapes, whatever
-// its words; past a bound nothing more is kept.
+// its words; past a bound nothing more is kept. Each shape's glyphs sit in
+// its slot, so that they are copied as one block of fixed size.
 class SyllableShapes {
  public:
   static constexpr std::size_t kMostConsonants = 5;
+  static constexpr std::size_t kMostGlyphs = 23;
+  struct Slot {
+    uint64_t key = 0;  // 0: a free slot
+    std::array<char, kMostGlyphs> glyphs{};
+    uint8_t length = 0;
+  };
 
-  // Defined here so that the encoder's scan inlines it.
-  std::optional<std::string_view> Find(uint64_t key) const {
-    if (slots_.empty()) return std::nullopt;
+  SyllableShapes() : slots_(kFirstSlots) {}
+
+  // The slot of `key`; null when it is not kept. Defined here so that the
+  // encoder's scan inlines it.
+  const Slot* Find(uint64_t key) const {
     const Slot& slot = slots_[SlotOf(key)];
-    if (slot.key == 0) return std::nullopt;
-    return std::string_view(glyphs_).substr(slot.at, slot.length);
+    return slot.key == 0 ? nullptr : &slot;
   }
-  // `key` is not 0 and not kept yet.
+  // `key` is not 0 and not kept yet; glyphs longer than kMostGlyphs are not
+  // kept.
   void Keep(uint64_t key, std::string_view glyphs);
 
  private:
-  struct Slot {
-    uint64_t key = 0;  // 0: a free slot
-    uint32_t at = 0;   // the glyphs, in glyphs_
-    uint32_t length = 0;
-  };
   static constexpr std::size_t kMost = 1 << 16;
+  static constexpr std::size_t kFirstSlots = 256;
   std::size_t SlotOf(uint64_t key) const {
     const std::size_t mask = slots_.size() - 1;
     std::size_t slot = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> 32) & mask;
@@ -85,7 +116,6 @@ class SyllableShapes {
   void Grow();
   std::vector<Slot> slots_;  // open addressing over a power-of-two table
   std::size_t kept_ = 0;
-  std::string glyphs_;
 };
 
 // Romanized text to glyph bytes (ANSI text in, the font's bytes out).
@@ -94,35 +124,62 @@ class GlyphEncoder {
   explicit GlyphEncoder(int nCharType);
   GlyphEncoder(const GlyphEncoder&) = delete;
   GlyphEncoder& operator=(const GlyphEncoder&) = delete;
+  ~GlyphEncoder();
 
   // A syllable takes the glyphs built for the first syllable of its shape
-  // (the same consonants, vowel and modifier).
+  // (the same consonants, vowel, modifier and accents), which one scan reads
+  // as a key while it reads the tokens.
   std::string Convert(std::string_view input, CoreReporter& reporter);
-  // The same, building every syllable anew: the reference that Convert must
-  // match.
+  // The same by the plain rules: each token handled on its own and every
+  // syllable built anew. The reference that Convert must match.
   std::string ConvertByRules(std::string_view input, CoreReporter& reporter);
 
   // The Devanagari fonts write their own error glyph and ignore `mark`; the
   // romanization fonts write `mark`. It lands where the output stands.
   void AddMark(std::string_view mark);
 
+  // Convert hands its text to `drain` as it grows (null: it returns it whole).
+  void DrainOutputTo(const tessaron::TextDrain* drain) { drain_ = drain; }
+
  private:
   // A row of the font's token table as the scan reads it.
+  // How the scan by shapes takes a token.
+  enum class Step : uint8_t { kConsonant, kVowel, kSign, kOther };
   struct TokenRow {
     const SyllableRow* row = nullptr;
     int cls = kSylUntransformable;
-    uint16_t place = 0;  // its place among the consonant, vowel or modifier rows
+    std::string_view glyphs;  // what a blank, literal or line break writes
+    uint64_t shapeBits = 0;   // its part in a shape key
+    uint16_t classBit = 0;    // 1 << cls
+    uint16_t closedBy = 0;    // the classes that close the syllable after it (0: it takes no part)
+    Step step = Step::kOther;
+  };
+  // The line the scan is on: a line break counts from the byte after it.
+  struct Line {
+    int64_t number = 1;
+    int64_t start = 1;
   };
   struct Token;
   struct Letter;
   struct Syllable;
 
   void PlaceRows();
-  std::string ConvertText(std::string_view input, CoreReporter& reporter, bool byShape);
+  using SyllabicScan = void (GlyphEncoder::*)(std::string_view input, CoreReporter& reporter);
+  std::string ConvertText(std::string_view input, CoreReporter& reporter, SyllabicScan scan);
   void ConvertSimple(std::string_view input, CoreReporter& reporter);
   void ConvertSyllabic(std::string_view input, CoreReporter& reporter);
   bool Handle(const Token& token, const char* input, Syllable& syllable, CoreReporter& reporter);
-  void WriteSyllable(Syllable& syllable);
+  void ConvertByShape(std::string_view input, CoreReporter& reporter);
+  // What a token that takes no part in a syllable, or one reported, does
+  // once the token after it is read.
+  void Finish(const TokenRow& row, std::string_view token, std::string_view input, const Line& line,
+              CoreReporter& reporter);
+  void ReportUnfinished(const TokenRow& row, std::string_view token, std::string_view input, const Line& line,
+                        CoreReporter& reporter);
+  void WriteShape(uint64_t key, std::string_view input, std::size_t begin, std::size_t end);
+  void BuildShape(uint64_t key, std::string_view text);
+  // The syllable whose tokens `text` holds, with the bytes that are no token skipped.
+  const Syllable& ReadSyllable(std::string_view text);
   std::string_view BuildSyllable(const Syllable& syllable);
   // The consonants of the syllable and the vowel part drawn inside them, into cluster_.
   void BuildCluster(const Syllable& syllable, std::size_t first, std::string_view inside);
@@ -133,16 +190,17 @@ class GlyphEncoder {
   SimpleTable simple_;
   SyllabicFont font_;
   LongestMatch matcher_;
+  TokenPairs pairs_;
   std::vector<LigaturePass> passes_;
   std::array<int, 256> widths_{};
   std::array<int, 256> depths_{};
-  std::string output_;
-  bool byShape_ = true;
+  const tessaron::TextDrain* drain_ = nullptr;
+  tessaron::ChunkedText* output_ = nullptr;  // while a conversion runs
   std::vector<TokenRow> rows_;  // by position in the token table
   TokenRow endRow_;             // the blank read past the end of the text
-  bool shapesFit_ = false;        // every place fits in a byte of a shape's key
   SyllableShapes shapes_;
   // Room reused from syllable to syllable.
+  std::unique_ptr<Syllable> read_;
   std::string cluster_;
   std::string glyphs_;
 };

@@ -302,31 +302,74 @@ TEST(LigaturePass, FlatIndexAgreesWithTheMap) {
   }
 }
 
-TEST(GlyphEncoder, SyllableShapesAgreeWithTheRules) {
+// The pair table finds what the longest match finds: after every pair of
+// bytes with a third that may lengthen a key or not, and at the end of a
+// text.
+TEST(TokenPairs, FindWhatTheLongestMatchFinds) {
+  for (const int font : {kSarvel97, kSanskrit99, kSanskrit98}) {
+    const SyllableTable tokens = SyllabicFontOf(font).tokens;
+    const LongestMatch matcher(tokens);
+    const TokenPairs pairs(matcher, KeysOf(tokens));
+    auto agree = [&](const std::string& text, std::size_t at) {
+      const LongestMatch::Hit fast = pairs.Find(text, at);
+      const LongestMatch::Hit plain = matcher.Find(text, at);
+      EXPECT_EQ(fast.length, plain.length) << font << " " << ToHex(text) << " " << at;
+      EXPECT_EQ(fast.position, plain.position) << font << " " << ToHex(text) << " " << at;
+      return fast.length;
+    };
+    for (int first = 0; first < 256; ++first) {
+      for (int second = 0; second < 256; ++second) {
+        for (const char third : {'\0', 'i', '^', 'I'}) {
+          const std::string text{static_cast<char>(first), static_cast<char>(second), third};
+          agree(text, 0);
+          agree(text, 2);
+        }
+      }
+    }
+    // Each key, also where a longer one starts with its first two bytes.
+    std::size_t longer = 0;
+    for (const auto& [key, row] : tokens) {
+      const std::string& text = std::get<std::string>(key);
+      if (!text.empty()) longer += agree(text + "a", 0) > 2 ? 1 : 0;
+    }
+    EXPECT_GT(longer, 0u) << font;
+  }
+}
+
+// The scan by shapes writes and reports what the plain rules do, in the same
+// order: bad bytes after a blank, literal or line break and after a sign
+// that finds no letter, accents, clusters longer than a shape holds, and the
+// end of the text after each kind of token.
+TEST(GlyphEncoder, ScanByShapesAgreesWithTheRules) {
   const std::vector<std::string> shared = {"k", "r", "t", "s", "n", "y", "v", "a", "A", "i", "I", "u", "e", "ai",
                                            "o", "au", "M", " ", " ", "\r\n", "\n", "\r", "\f", "#", "-",
-                                           " rAma ", " kta ", " a ", " nama ", " rAma#", "\r\nrAma", "\nkta "};
+                                           " rAma ", " kta ", " a ", " nama ", " rAma#", "\r\nrAma", "\nkta ",
+                                           "*", "k*a", "\t*", " #", "\r\n#", "-#", "M*", "_", "k_a", "ka_M"};
   const std::vector<std::pair<int, std::vector<std::string>>> fonts = {
-      {kSarvel97, {"S", "kS", "q", "_", "|", "H", "1", "\\"}},
-      {kSanskrit99, {"sh", "kSh", "R^i", "L^i", ".n", "OM", "H", "1", "_"}},
-      {kSanskrit98, {"sh", "TTh", "R^i", ".n", "H", "3", "{}"}},
+      {kSarvel97, {"S", "kS", "q", "_", "|", "H", "1", "\\", "[db]", "+", "'", "..", "MM", "Hj", "|#", "k|"}},
+      {kSanskrit99, {"sh", "kSh", "R^i", "L^i", ".n", "OM", "H", "1", "_", ".D", "{}", "||", "\\'", "R"}},
+      {kSanskrit98, {"sh", "TTh", "R^i", ".n", "H", "3", "{}", "jh", ".c", "R"}},
   };
   for (const auto& [font, own] : fonts) {
     std::vector<std::string> pieces = shared;
     pieces.insert(pieces.end(), own.begin(), own.end());
     // Clusters of every length, up to past the longest that a shape holds.
     pieces.push_back("ksrtsnyva");
-    const std::string text = PiecesText(pieces, 20000);
-    GlyphEncoder remembering(font);
-    MarkingReporter<GlyphEncoder> rememberingReporter(remembering);
-    GlyphEncoder building(font);
-    MarkingReporter<GlyphEncoder> buildingReporter(building);
-    const std::string remembered = remembering.Convert(text, rememberingReporter);
-    EXPECT_EQ(remembered, building.ConvertByRules(text, buildingReporter)) << font;
-    EXPECT_EQ(rememberingReporter.reported, buildingReporter.reported) << font;
-    EXPECT_GT(rememberingReporter.reported.size(), 100u) << font;
-    // A second text through the same encoder takes the shapes of the first.
-    EXPECT_EQ(remembering.Convert("ka", rememberingReporter), building.ConvertByRules("ka", buildingReporter)) << font;
+    pieces.push_back("ksrtsnyvM_");
+    GlyphEncoder byShapes(font);
+    MarkingReporter<GlyphEncoder> byShapesReporter(byShapes);
+    GlyphEncoder byRules(font);
+    MarkingReporter<GlyphEncoder> byRulesReporter(byRules);
+    auto agree = [&, font = font](const std::string& text) {
+      EXPECT_EQ(ToHex(byShapes.Convert(text, byShapesReporter)), ToHex(byRules.ConvertByRules(text, byRulesReporter)))
+          << font << " " << text.substr(text.size() - std::min<std::size_t>(text.size(), 12));
+      EXPECT_EQ(byShapesReporter.reported, byRulesReporter.reported) << font;
+    };
+    agree(PiecesText(pieces, 20000));
+    EXPECT_GT(byShapesReporter.reported.size(), 100u) << font;
+    // The end of the text after each piece; a second text through the same
+    // encoder takes the shapes of the first.
+    for (const std::string& piece : pieces) agree("ka" + piece);
   }
 }
 
