@@ -72,23 +72,20 @@ std::optional<std::string> ReadBytes(const std::string& path, size_t maxBytes) {
       static_cast<uintmax_t>(info.st_size) > maxBytes) {
     return std::nullopt;
   }
-  // Room for the whole file and one read more, which finds its end without
-  // growing the buffer; it grows only when the file grew since fstat.
-  constexpr size_t kReadAhead = 1 << 16;
+  // Read through a small buffer and appended to room for the whole file:
+  // the text's memory is written once, not zeroed ahead of the read. It
+  // grows only when the file grew since fstat.
   std::string data;
-  ReserveLarge(data, static_cast<size_t>(info.st_size) + kReadAhead);
-  data.resize(data.capacity());
-  size_t used = 0;
+  ReserveLarge(data, static_cast<size_t>(info.st_size) + 1);
+  char piece[1 << 16];
   for (;;) {
-    if (used == data.size()) data.resize(2 * used);
-    const ssize_t got = ::read(file.get(), data.data() + used, data.size() - used);
+    const ssize_t got = ::read(file.get(), piece, sizeof piece);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return std::nullopt;
     if (got == 0) break;
-    used += static_cast<size_t>(got);
-    if (used > maxBytes) return std::nullopt;  // the file grew since fstat
+    if (data.size() + static_cast<size_t>(got) > maxBytes) return std::nullopt;  // the file grew since fstat
+    data.append(piece, static_cast<size_t>(got));
   }
-  data.resize(used);
   return data;
 }
 
