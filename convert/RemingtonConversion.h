@@ -136,9 +136,13 @@ class RemingtonReader {
 
   // Keys of up to three bytes in two flat tables, by first byte and the
   // classes of the bytes after it. Class 0 stands for a byte that is no
-  // later byte of a key and for the end of the text; the rows are a power of
-  // two wide, so that an index is a shift and an or.
+  // later byte of a key and for the end of the text; the rows are
+  // kClassCount wide, so that an index is a shift and an or, and the table
+  // of pairs lies in the object itself, so that a scan reaches all of it
+  // through one pointer.
   struct KeyTable {
+    static constexpr std::size_t kClassBits = 4;
+    static constexpr std::size_t kClassCount = std::size_t{1} << kClassBits;
     // The longest key of one or two bytes at a first byte and second class,
     // and the row of triples that holds the keys of three bytes there.
     struct Pair {
@@ -147,19 +151,11 @@ class RemingtonReader {
       uint16_t tripleRow = 0;
     };
     std::array<uint8_t, 256> classOf{};
-    std::size_t classBits = 0;
-    std::vector<Pair> pairs;       // 256 rows
+    std::array<Pair, 256 * kClassCount> pairs{};
     std::vector<int32_t> triples;  // by triple row and third class: table position, or -1; row 0 holds none
-    bool holdsAllKeys = true;      // false: a key is longer than three bytes
-
-    // The tables' data, for a scan to keep in registers.
-    struct View {
-      const uint8_t* classOf;
-      const Pair* pairs;
-      const int32_t* triples;
-      std::size_t classBits;
-    };
-    View Data() const { return {classOf.data(), pairs.data(), triples.data(), classBits}; }
+    // false: a key is longer than three bytes, or the later bytes of the
+    // keys fall in more classes than a row holds
+    bool holdsAllKeys = true;
   };
 
   // The open syllable, at the end of the text not yet handed to the output:
@@ -168,11 +164,13 @@ class RemingtonReader {
   // that the unit before an empty part reads without a test. The scan keeps
   // it in a local copy; the plain form works on syllable_. (The ends are
   // single fields rather than an array, so that the scan holds them in
-  // registers.)
+  // registers.) No part after lastPart holds units, so that a unit of that
+  // part or a later one goes at the end.
   struct Syllable {
     char16_t* units = nullptr;
     std::size_t start = 1;
     std::size_t rephEnd = 0, clusterEnd = 0, signsEnd = 0, marksEnd = 0, length = 0;
+    std::size_t lastPart = kReph;
 
     std::size_t End(std::size_t part) const {
       return part == kReph ? rephEnd
@@ -199,6 +197,7 @@ class RemingtonReader {
       signsEnd &= keep;
       marksEnd &= keep;
       length &= keep;
+      lastPart &= keep;
     }
     // Moves the ends of the parts by `shifts`, for a count of units `sign`
     // 1 added or -1 taken.
@@ -217,9 +216,10 @@ class RemingtonReader {
   void BuildKeyTable();
   // kNearEnd: the text may end within two bytes of `offset`.
   template <bool kNearEnd>
-  [[gnu::always_inline]] static inline LongestMatch::Hit FindKey(const KeyTable::View& keys, std::string_view input,
+  [[gnu::always_inline]] static inline LongestMatch::Hit FindKey(const KeyTable& keys, std::string_view input,
                                                                 std::size_t offset);
   Step Compile(const RemReadRow& row, std::string_view key) const;
+  void ScanCompiled(std::string_view input, CoreReporter& reporter, LineTracker& place);
   std::size_t Scan(std::string_view input, std::size_t offset, const LongestMatch::Hit& hit,
                    CoreReporter& reporter, const LineTracker& place);
   [[gnu::always_inline]] static inline void ApplyStep(Syllable& syllable, const Step& step);
