@@ -174,7 +174,7 @@ RemingtonReader::Step RemingtonReader::Compile(const RemReadRow& row, std::strin
     for (std::size_t later = part; later < kPartCount; ++later) op.shifts[later] = op.count;
   }
   step.plain = false;
-  step.single = step.flush == kNoFlush && !step.stem && !step.closes && step.opCount == 1;
+  step.single = !step.stem && step.opCount == 1;
   return step;
 }
 
@@ -211,31 +211,37 @@ std::string RemingtonReader::Convert(std::string_view input, CoreReporter& repor
 // fro on every key: the scan is kept in plain registers.
 KEEP_SCALAR void RemingtonReader::ScanCompiled(std::string_view input, CoreReporter& reporter, LineTracker& place) {
   Syllable syllable = syllable_;
-  const KeyTable& keys = keys_;
-  const Step* steps = steps_.data();
   std::size_t room = units_.size() - kMaxOps * kOpUnits;
-  for (std::size_t offset = 0; offset < input.size();) {
-    if (syllable.start + syllable.length > room) [[unlikely]] {
-      syllable_ = syllable;
-      KeepRoom(kMaxOps * kOpUnits);
-      syllable = syllable_;
-      room = units_.size() - kMaxOps * kOpUnits;
-    }
-    const LongestMatch::Hit hit = offset + 2 < input.size() ? FindKey<false>(keys, input, offset)
-                                                            : FindKey<true>(keys, input, offset);
-    const Step& step = steps[hit.position];
-    if (!step.plain) [[likely]] {
-      ApplyStep(syllable, step);
-      offset += hit.length;
-    } else {
-      syllable_ = syllable;
-      offset = Scan(input, offset, hit, reporter, place);
-      syllable = syllable_;
-      room = units_.size() - kMaxOps * kOpUnits;
-    }
-    if (step.lineBreak) [[unlikely]] place.EndAt(static_cast<int64_t>(offset));
-  }
+  std::size_t offset = 0;
+  while (offset + 2 < input.size()) offset = ScanKey<false>(syllable, room, input, offset, reporter, place);
+  while (offset < input.size()) offset = ScanKey<true>(syllable, room, input, offset, reporter, place);
   syllable_ = syllable;
+}
+
+// Reads the key at `offset` into the syllable, keeping `room` for its units;
+// returns the offset after it. kNearEnd: the text may end within two bytes.
+template <bool kNearEnd>
+std::size_t RemingtonReader::ScanKey(Syllable& syllable, std::size_t& room, std::string_view input, std::size_t offset,
+                                     CoreReporter& reporter, LineTracker& place) {
+  if (syllable.start + syllable.length > room) [[unlikely]] {
+    syllable_ = syllable;
+    KeepRoom(kMaxOps * kOpUnits);
+    syllable = syllable_;
+    room = units_.size() - kMaxOps * kOpUnits;
+  }
+  const LongestMatch::Hit hit = FindKey<kNearEnd>(keys_, input, offset);
+  const Step& step = steps_[hit.position];
+  if (!step.plain) [[likely]] {
+    ApplyStep(syllable, step);
+    offset += hit.length;
+  } else {
+    syllable_ = syllable;
+    offset = Scan(input, offset, hit, reporter, place);
+    syllable = syllable_;
+    room = units_.size() - kMaxOps * kOpUnits;
+  }
+  if (step.lineBreak) [[unlikely]] place.EndAt(static_cast<int64_t>(offset));
+  return offset;
 }
 
 // One key read the plain way: reported invalid, or applied by its action.
@@ -253,26 +259,24 @@ std::size_t RemingtonReader::Scan(std::string_view input, std::size_t offset, co
 }
 
 void RemingtonReader::ApplyStep(Syllable& syllable, const Step& step) {
-  if (step.single) {
+  if (step.flush != kNoFlush) syllable.FlushIf((step.flush == kFlush) | !syllable.HoldsOpen());
+  if (step.single) [[likely]] {
     syllable.Add(step.ops[0]);
   } else {
-    ApplyOtherStep(syllable, step);
-  }
-}
-
-void RemingtonReader::ApplyOtherStep(Syllable& syllable, const Step& step) {
-  if (step.flush != kNoFlush) syllable.FlushIf((step.flush == kFlush) | !syllable.HoldsOpen());
-  if (step.stem && syllable.EndsWith(kCluster, kVirama)) [[unlikely]] {
-    // The stem completes a half form.
-    syllable.DropLast(kCluster);
-    for (std::size_t op = 1; op < step.opCount; ++op) syllable.Add(step.ops[op]);
-    return;
-  }
-  if (step.opCount > 0) syllable.Add(step.ops[0]);
-  if (step.opCount > 1) [[unlikely]] {
-    for (std::size_t op = 1; op < step.opCount; ++op) syllable.Add(step.ops[op]);
+    ApplyOtherOps(syllable, step);
   }
   if (step.closes) syllable.FlushIf(true);
+}
+
+// A step of no op or several, or a stem.
+void RemingtonReader::ApplyOtherOps(Syllable& syllable, const Step& step) {
+  std::size_t first = 0;
+  if (step.stem && syllable.EndsWith(kCluster, kVirama)) {
+    // The stem completes a half form.
+    syllable.DropLast(kCluster);
+    first = 1;
+  }
+  for (std::size_t op = first; op < step.opCount; ++op) syllable.Add(step.ops[op]);
 }
 
 // Puts the op's units at the end of their part: a copy of the whole block

@@ -131,7 +131,7 @@ class RemingtonReader {
     bool closes = false;     // its units go to the output: the syllable closes after them
     bool plain = true;       // applied by its action (ApplyRow)
     bool lineBreak = false;  // ends a line
-    bool single = false;     // one op and nothing else
+    bool single = false;     // one op, and no stem
   };
 
   // Keys of up to three bytes in two flat tables, by first byte and the
@@ -220,10 +220,13 @@ class RemingtonReader {
                                                                 std::size_t offset);
   Step Compile(const RemReadRow& row, std::string_view key) const;
   void ScanCompiled(std::string_view input, CoreReporter& reporter, LineTracker& place);
+  template <bool kNearEnd>
+  [[gnu::always_inline]] inline std::size_t ScanKey(Syllable& syllable, std::size_t& room, std::string_view input,
+                                                    std::size_t offset, CoreReporter& reporter, LineTracker& place);
   std::size_t Scan(std::string_view input, std::size_t offset, const LongestMatch::Hit& hit,
                    CoreReporter& reporter, const LineTracker& place);
   [[gnu::always_inline]] static inline void ApplyStep(Syllable& syllable, const Step& step);
-  [[gnu::always_inline]] static inline void ApplyOtherStep(Syllable& syllable, const Step& step);
+  [[gnu::always_inline]] static inline void ApplyOtherOps(Syllable& syllable, const Step& step);
   void ApplyRow(const RemReadRow& row, std::string_view key);
   void AddCodes(PartIndex part, std::initializer_list<CodePoint> codes);
   void Flush() { syllable_.FlushIf(true); }
