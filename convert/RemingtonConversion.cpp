@@ -211,7 +211,7 @@ std::string RemingtonReader::Convert(std::string_view input, CoreReporter& repor
 // fro on every key: the scan is kept in plain registers.
 KEEP_SCALAR void RemingtonReader::ScanCompiled(std::string_view input, CoreReporter& reporter, LineTracker& place) {
   Syllable syllable = syllable_;
-  std::size_t room = units_.size() - kMaxOps * kOpUnits;
+  std::size_t room = units_.size() - kStepRoom;
   std::size_t offset = 0;
   while (offset + 2 < input.size()) offset = ScanKey<false>(syllable, room, input, offset, reporter, place);
   while (offset < input.size()) offset = ScanKey<true>(syllable, room, input, offset, reporter, place);
@@ -225,9 +225,9 @@ std::size_t RemingtonReader::ScanKey(Syllable& syllable, std::size_t& room, std:
                                      CoreReporter& reporter, LineTracker& place) {
   if (syllable.start + syllable.length > room) [[unlikely]] {
     syllable_ = syllable;
-    KeepRoom(kMaxOps * kOpUnits);
+    KeepRoom(kStepRoom);
     syllable = syllable_;
-    room = units_.size() - kMaxOps * kOpUnits;
+    room = units_.size() - kStepRoom;
   }
   const LongestMatch::Hit hit = FindKey<kNearEnd>(keys_, input, offset);
   const Step& step = steps_[hit.position];
@@ -238,7 +238,7 @@ std::size_t RemingtonReader::ScanKey(Syllable& syllable, std::size_t& room, std:
     syllable_ = syllable;
     offset = Scan(input, offset, hit, reporter, place);
     syllable = syllable_;
-    room = units_.size() - kMaxOps * kOpUnits;
+    room = units_.size() - kStepRoom;
   }
   if (step.lineBreak) [[unlikely]] place.EndAt(static_cast<int64_t>(offset));
   return offset;
@@ -280,14 +280,23 @@ void RemingtonReader::ApplyOtherOps(Syllable& syllable, const Step& step) {
 }
 
 // Puts the op's units at the end of their part: a copy of the whole block
-// when no later part holds units, else after moving those.
+// when no later part holds units, else after moving those, a few as one
+// block.
 void RemingtonReader::Syllable::Add(const Op& op) {
+  char16_t* const end = units + start + length;
   if (op.part >= lastPart) [[likely]] {
-    std::copy_n(op.units.data(), kOpUnits, units + start + length);
+    std::copy_n(op.units.data(), kOpUnits, end);
   } else {
     char16_t* at = units + start + End(op.part);
-    std::copy_backward(at, units + start + length, units + start + length + op.count);
-    std::copy_n(op.units.data(), op.count, at);
+    if (end - at <= static_cast<std::ptrdiff_t>(kOpUnits)) {
+      std::array<char16_t, kOpUnits> later;
+      std::copy_n(at, kOpUnits, later.data());
+      std::copy_n(op.units.data(), kOpUnits, at);
+      std::copy_n(later.data(), kOpUnits, at + op.count);
+    } else {
+      std::copy_backward(at, end, end + op.count);
+      std::copy_n(op.units.data(), op.count, at);
+    }
   }
   lastPart = std::max<std::size_t>(lastPart, op.part);
   Move(op.shifts, 1);
@@ -304,7 +313,7 @@ void RemingtonReader::Syllable::DropLast(PartIndex part) {
 void RemingtonReader::AddCodes(PartIndex part, std::initializer_list<CodePoint> codes) {
   for (const CodePoint code : codes) {
     for (const char16_t unit : UnitsOf(code)) {
-      KeepRoom(kOpUnits);
+      KeepRoom(kStepRoom);
       Op op;
       op.units[0] = unit;
       op.part = part;

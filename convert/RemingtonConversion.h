@@ -115,6 +115,9 @@ class RemingtonReader {
   // Units one op adds at most: they are copied as one block.
   static constexpr std::size_t kOpUnits = 8;
   static constexpr std::size_t kMaxOps = 3;
+  // Units a step may write past the syllable's end: its ops' blocks, and a
+  // block of the units it moves up.
+  static constexpr std::size_t kStepRoom = (kMaxOps + 1) * kOpUnits;
   // Units a compiled row adds to one part.
   struct Op {
     std::array<char16_t, kOpUnits> units{};
@@ -186,7 +189,9 @@ class RemingtonReader {
     // The short-i sign waits for its consonant, or the cluster ends in a
     // virama: the next consonant belongs to this syllable.
     bool HoldsOpen() const {
-      return (EndsWith(kSigns, kShortI) & (rephEnd == clusterEnd)) | EndsWith(kCluster, kVirama);
+      const char16_t lastOfCluster = units[start + clusterEnd - 1];
+      const char16_t lastOfSigns = units[start + signsEnd - 1];
+      return rephEnd == clusterEnd ? (signsEnd != clusterEnd) & (lastOfSigns == kShortI) : lastOfCluster == kVirama;
     }
     // Closes the syllable when `flush` holds: its units become final.
     void FlushIf(bool flush) {
