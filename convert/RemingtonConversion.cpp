@@ -584,12 +584,14 @@ void RemingtonWriter::FlushUnlessHalf() {
 void RemingtonWriter::Flush() {
   const std::size_t total =
       preBase_.Size() + cluster_.Size() + sign_.Size() + reph_.Size() + anusvara_.Size() + final_.Size();
-  char* at = StageRoom(total + SyllablePart<char>::kSpare);
-  for (SyllablePart<char>* part : {&preBase_, &cluster_, &sign_, &reph_, &anusvara_, &final_}) {
-    at += part->CopyTo(at);
-    part->Clear();
+  if (total != 0) {
+    char* at = StageRoom(total + SyllablePart<char>::kSpare);
+    for (SyllablePart<char>* part : {&preBase_, &cluster_, &sign_, &reph_, &anusvara_, &final_}) {
+      at += part->CopyTo(at);
+      part->Clear();
+    }
+    staged_ += total;
   }
-  staged_ += total;
   half_ = false;
   rephWaits_ = false;
   clusterStart_ = false;

@@ -81,8 +81,9 @@ class SyllablePart {
 // at the end of the text made so far, so that closing it moves nothing and
 // a unit joins its part with a copy, or with a short move where later parts
 // already hold units. The scan runs on rows compiled for it: a key of up to
-// three bytes is found in three table steps, and a row's action becomes the
-// units it adds to each part. The plain form (the longest-match walk, the
+// three bytes is found in two table steps (a third where keys of three bytes
+// begin with its first two), and a row's action becomes the units it adds
+// to each part. The plain form (the longest-match walk, the
 // action of the row) stays beside it: rows the compiled form cannot hold
 // take it, and UsePlainScan runs a whole conversion on it, against which
 // the compiled scan is tested.
