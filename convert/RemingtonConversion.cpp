@@ -10,6 +10,12 @@
 #include "DevanagariCodes.h"
 #include "TessaronU16.h"
 
+#if defined(__GNUC__) && !defined(__clang__)
+#define KEEP_SCALAR __attribute__((optimize("no-tree-slp-vectorize")))
+#else
+#define KEEP_SCALAR
+#endif
+
 namespace veltrana {
 namespace {
 
@@ -60,13 +66,14 @@ void RemingtonReader::BuildKeyTable() {
       if (byteClass == 0) byteClass = static_cast<uint8_t>(classCount++);
     }
   }
+  if (classCount > KeyTable::kClassCount) keys_.holdsAllKeys = false;
   if (!keys_.holdsAllKeys) return;
-  while ((std::size_t{1} << keys_.classBits) < classCount) ++keys_.classBits;
-  const std::size_t width = std::size_t{1} << keys_.classBits;
-  keys_.pairs.assign(256 * width, {});
+  const std::size_t width = KeyTable::kClassCount;
+  // No key: the position of the plain step that reports the byte.
+  keys_.pairs.fill({static_cast<int32_t>(table_.size()), 0, 0});
   keys_.triples.assign(width, -1);
   auto pairAt = [&](std::string_view bytes, std::size_t secondClass) -> KeyTable::Pair& {
-    return keys_.pairs[static_cast<std::size_t>(static_cast<uint8_t>(bytes[0])) << keys_.classBits | secondClass];
+    return keys_.pairs[static_cast<std::size_t>(static_cast<uint8_t>(bytes[0])) << KeyTable::kClassBits | secondClass];
   };
   // Shorter keys first, so that a longer one takes the place it shares.
   for (std::size_t length = 1; length <= 3; ++length) {
@@ -88,24 +95,26 @@ void RemingtonReader::BuildKeyTable() {
         pair.tripleRow = static_cast<uint16_t>(keys_.triples.size() / width);
         keys_.triples.resize(keys_.triples.size() + width, -1);
       }
-      keys_.triples[std::size_t{pair.tripleRow} << keys_.classBits | keys_.classOf[static_cast<uint8_t>(bytes[2])]] = key;
+      keys_.triples[std::size_t{pair.tripleRow} << KeyTable::kClassBits | keys_.classOf[static_cast<uint8_t>(bytes[2])]] = key;
     }
   }
 }
 
 LongestMatch::Hit RemingtonReader::KeyAt(std::string_view input, std::size_t offset) const {
-  return keys_.holdsAllKeys ? FindKey<true>(keys_.Data(), input, offset) : matcher_.Find(input, offset);
+  return keys_.holdsAllKeys ? FindKey<true>(keys_, input, offset) : matcher_.Find(input, offset);
 }
 
 template <bool kNearEnd>
-LongestMatch::Hit RemingtonReader::FindKey(const KeyTable::View& keys, std::string_view input, std::size_t offset) {
+LongestMatch::Hit RemingtonReader::FindKey(const KeyTable& keys, std::string_view input, std::size_t offset) {
   const auto classAt = [&](std::size_t at) {
     return !kNearEnd || at < input.size() ? std::size_t{keys.classOf[static_cast<uint8_t>(input[at])]} : 0;
   };
   const KeyTable::Pair& pair =
-      keys.pairs[static_cast<std::size_t>(static_cast<uint8_t>(input[offset])) << keys.classBits | classAt(offset + 1)];
-  const int32_t triple = keys.triples[std::size_t{pair.tripleRow} << keys.classBits | classAt(offset + 2)];
-  if (triple >= 0) return {3, static_cast<std::size_t>(triple)};
+      keys.pairs[static_cast<std::size_t>(static_cast<uint8_t>(input[offset])) << KeyTable::kClassBits | classAt(offset + 1)];
+  if (pair.tripleRow != 0) [[unlikely]] {
+    const int32_t triple = keys.triples[std::size_t{pair.tripleRow} << KeyTable::kClassBits | classAt(offset + 2)];
+    if (triple >= 0) return {3, static_cast<std::size_t>(triple)};
+  }
   return {pair.length, static_cast<std::size_t>(pair.position)};
 }
 
@@ -165,7 +174,7 @@ RemingtonReader::Step RemingtonReader::Compile(const RemReadRow& row, std::strin
     for (std::size_t later = part; later < kPartCount; ++later) op.shifts[later] = op.count;
   }
   step.plain = false;
-  step.single = step.flush == kNoFlush && !step.stem && !step.closes && step.opCount == 1;
+  step.single = !step.stem && step.opCount == 1;
   return step;
 }
 
@@ -180,39 +189,59 @@ std::string RemingtonReader::Convert(std::string_view input, CoreReporter& repor
   output_ = &output;
   units_.assign(4096, 0);
   syllable_ = Syllable{units_.data()};
-  Syllable syllable = syllable_;
   LineTracker place;
-  const bool compiled = keys_.holdsAllKeys && !plainScan_;
-  // The scan's data in locals, which the units it writes cannot alias.
-  const KeyTable::View keys = keys_.Data();
-  const Step* steps = steps_.data();
-  std::size_t room = units_.size() - kMaxOps * kOpUnits;
-  for (std::size_t offset = 0; offset < input.size();) {
-    if (syllable.start + syllable.length > room) [[unlikely]] {
-      syllable_ = syllable;
-      KeepRoom(kMaxOps * kOpUnits);
-      syllable = syllable_;
-      room = units_.size() - kMaxOps * kOpUnits;
-    }
-    const LongestMatch::Hit hit = !compiled                 ? matcher_.Find(input, offset)
-                                  : offset + 2 < input.size() ? FindKey<false>(keys, input, offset)
-                                                              : FindKey<true>(keys, input, offset);
-    const Step& step = steps[hit ? hit.position : steps_.size() - 1];
-    if (!step.plain & compiled) [[likely]] {
-      ApplyStep(syllable, step);
-      offset += hit.length;
-    } else {
-      syllable_ = syllable;
+  if (keys_.holdsAllKeys && !plainScan_) {
+    ScanCompiled(input, reporter, place);
+  } else {
+    for (std::size_t offset = 0; offset < input.size();) {
+      const LongestMatch::Hit hit = matcher_.Find(input, offset);
       offset = Scan(input, offset, hit, reporter, place);
-      syllable = syllable_;
-      room = units_.size() - kMaxOps * kOpUnits;
+      if (hit && table_.valueAt(hit.position).action == kReadLineBreak) place.EndAt(static_cast<int64_t>(offset));
     }
-    if (step.lineBreak) [[unlikely]] place.EndAt(static_cast<int64_t>(offset));
   }
-  syllable.FlushIf(true);
-  Unstage(syllable.start);
+  Flush();
+  Unstage(syllable_.start);
   output_ = nullptr;
   return output.Take();
+}
+
+// The scan on compiled rows, with the syllable in a local copy that the
+// units it writes cannot alias; rows it cannot hold are read the plain way.
+// GCC would pair the syllable's ends in vector registers, moving them to and
+// fro on every key: the scan is kept in plain registers.
+KEEP_SCALAR void RemingtonReader::ScanCompiled(std::string_view input, CoreReporter& reporter, LineTracker& place) {
+  Syllable syllable = syllable_;
+  std::size_t room = units_.size() - kStepRoom;
+  std::size_t offset = 0;
+  while (offset + 2 < input.size()) offset = ScanKey<false>(syllable, room, input, offset, reporter, place);
+  while (offset < input.size()) offset = ScanKey<true>(syllable, room, input, offset, reporter, place);
+  syllable_ = syllable;
+}
+
+// Reads the key at `offset` into the syllable, keeping `room` for its units;
+// returns the offset after it. kNearEnd: the text may end within two bytes.
+template <bool kNearEnd>
+std::size_t RemingtonReader::ScanKey(Syllable& syllable, std::size_t& room, std::string_view input, std::size_t offset,
+                                     CoreReporter& reporter, LineTracker& place) {
+  if (syllable.start + syllable.length > room) [[unlikely]] {
+    syllable_ = syllable;
+    KeepRoom(kStepRoom);
+    syllable = syllable_;
+    room = units_.size() - kStepRoom;
+  }
+  const LongestMatch::Hit hit = FindKey<kNearEnd>(keys_, input, offset);
+  const Step& step = steps_[hit.position];
+  if (!step.plain) [[likely]] {
+    ApplyStep(syllable, step);
+    offset += hit.length;
+  } else {
+    syllable_ = syllable;
+    offset = Scan(input, offset, hit, reporter, place);
+    syllable = syllable_;
+    room = units_.size() - kStepRoom;
+  }
+  if (step.lineBreak) [[unlikely]] place.EndAt(static_cast<int64_t>(offset));
+  return offset;
 }
 
 // One key read the plain way: reported invalid, or applied by its action.
@@ -230,39 +259,46 @@ std::size_t RemingtonReader::Scan(std::string_view input, std::size_t offset, co
 }
 
 void RemingtonReader::ApplyStep(Syllable& syllable, const Step& step) {
-  if (step.single) {
+  if (step.flush != kNoFlush) syllable.FlushIf((step.flush == kFlush) | !syllable.HoldsOpen());
+  if (step.single) [[likely]] {
     syllable.Add(step.ops[0]);
   } else {
-    ApplyOtherStep(syllable, step);
-  }
-}
-
-void RemingtonReader::ApplyOtherStep(Syllable& syllable, const Step& step) {
-  if (step.flush != kNoFlush) syllable.FlushIf((step.flush == kFlush) | !syllable.HoldsOpen());
-  if (step.stem && syllable.EndsWith(kCluster, kVirama)) [[unlikely]] {
-    // The stem completes a half form.
-    syllable.DropLast(kCluster);
-    for (std::size_t op = 1; op < step.opCount; ++op) syllable.Add(step.ops[op]);
-    return;
-  }
-  if (step.opCount > 0) syllable.Add(step.ops[0]);
-  if (step.opCount > 1) [[unlikely]] {
-    for (std::size_t op = 1; op < step.opCount; ++op) syllable.Add(step.ops[op]);
+    ApplyOtherOps(syllable, step);
   }
   if (step.closes) syllable.FlushIf(true);
 }
 
-// Puts the op's units at the end of their part: a copy of the whole block
-// when no later part holds units, else after moving those.
-void RemingtonReader::Syllable::Add(const Op& op) {
-  const std::size_t end = End(op.part);
-  char16_t* at = units + start + end;
-  if (end == length) [[likely]] {
-    std::copy_n(op.units.data(), kOpUnits, at);
-  } else {
-    std::copy_backward(at, units + start + length, units + start + length + op.count);
-    std::copy_n(op.units.data(), op.count, at);
+// A step of no op or several, or a stem.
+void RemingtonReader::ApplyOtherOps(Syllable& syllable, const Step& step) {
+  std::size_t first = 0;
+  if (step.stem && syllable.EndsWith(kCluster, kVirama)) {
+    // The stem completes a half form.
+    syllable.DropLast(kCluster);
+    first = 1;
   }
+  for (std::size_t op = first; op < step.opCount; ++op) syllable.Add(step.ops[op]);
+}
+
+// Puts the op's units at the end of their part: a copy of the whole block
+// when no later part holds units, else after moving those, a few as one
+// block.
+void RemingtonReader::Syllable::Add(const Op& op) {
+  char16_t* const end = units + start + length;
+  if (op.part >= lastPart) [[likely]] {
+    std::copy_n(op.units.data(), kOpUnits, end);
+  } else {
+    char16_t* at = units + start + End(op.part);
+    if (end - at <= static_cast<std::ptrdiff_t>(kOpUnits)) {
+      std::array<char16_t, kOpUnits> later;
+      std::copy_n(at, kOpUnits, later.data());
+      std::copy_n(op.units.data(), kOpUnits, at);
+      std::copy_n(later.data(), kOpUnits, at + op.count);
+    } else {
+      std::copy_backward(at, end, end + op.count);
+      std::copy_n(op.units.data(), op.count, at);
+    }
+  }
+  lastPart = std::max<std::size_t>(lastPart, op.part);
   Move(op.shifts, 1);
 }
 
@@ -277,7 +313,7 @@ void RemingtonReader::Syllable::DropLast(PartIndex part) {
 void RemingtonReader::AddCodes(PartIndex part, std::initializer_list<CodePoint> codes) {
   for (const CodePoint code : codes) {
     for (const char16_t unit : UnitsOf(code)) {
-      KeepRoom(kOpUnits);
+      KeepRoom(kStepRoom);
       Op op;
       op.units[0] = unit;
       op.part = part;
@@ -548,12 +584,14 @@ void RemingtonWriter::FlushUnlessHalf() {
 void RemingtonWriter::Flush() {
   const std::size_t total =
       preBase_.Size() + cluster_.Size() + sign_.Size() + reph_.Size() + anusvara_.Size() + final_.Size();
-  char* at = StageRoom(total + SyllablePart<char>::kSpare);
-  for (SyllablePart<char>* part : {&preBase_, &cluster_, &sign_, &reph_, &anusvara_, &final_}) {
-    at += part->CopyTo(at);
-    part->Clear();
+  if (total != 0) {
+    char* at = StageRoom(total + SyllablePart<char>::kSpare);
+    for (SyllablePart<char>* part : {&preBase_, &cluster_, &sign_, &reph_, &anusvara_, &final_}) {
+      at += part->CopyTo(at);
+      part->Clear();
+    }
+    staged_ += total;
   }
-  staged_ += total;
   half_ = false;
   rephWaits_ = false;
   clusterStart_ = false;

@@ -81,8 +81,9 @@ class SyllablePart {
 // at the end of the text made so far, so that closing it moves nothing and
 // a unit joins its part with a copy, or with a short move where later parts
 // already hold units. The scan runs on rows compiled for it: a key of up to
-// three bytes is found in three table steps, and a row's action becomes the
-// units it adds to each part. The plain form (the longest-match walk, the
+// three bytes is found in two table steps (a third where keys of three bytes
+// begin with its first two), and a row's action becomes the units it adds
+// to each part. The plain form (the longest-match walk, the
 // action of the row) stays beside it: rows the compiled form cannot hold
 // take it, and UsePlainScan runs a whole conversion on it, against which
 // the compiled scan is tested.
@@ -115,6 +116,9 @@ class RemingtonReader {
   // Units one op adds at most: they are copied as one block.
   static constexpr std::size_t kOpUnits = 8;
   static constexpr std::size_t kMaxOps = 3;
+  // Units a step may write past the syllable's end: its ops' blocks, and a
+  // block of the units it moves up.
+  static constexpr std::size_t kStepRoom = (kMaxOps + 1) * kOpUnits;
   // Units a compiled row adds to one part.
   struct Op {
     std::array<char16_t, kOpUnits> units{};
@@ -131,14 +135,18 @@ class RemingtonReader {
     bool closes = false;     // its units go to the output: the syllable closes after them
     bool plain = true;       // applied by its action (ApplyRow)
     bool lineBreak = false;  // ends a line
-    bool single = false;     // one op and nothing else
+    bool single = false;     // one op, and no stem
   };
 
   // Keys of up to three bytes in two flat tables, by first byte and the
   // classes of the bytes after it. Class 0 stands for a byte that is no
-  // later byte of a key and for the end of the text; the rows are a power of
-  // two wide, so that an index is a shift and an or.
+  // later byte of a key and for the end of the text; the rows are
+  // kClassCount wide, so that an index is a shift and an or, and the table
+  // of pairs lies in the object itself, so that a scan reaches all of it
+  // through one pointer.
   struct KeyTable {
+    static constexpr std::size_t kClassBits = 4;
+    static constexpr std::size_t kClassCount = std::size_t{1} << kClassBits;
     // The longest key of one or two bytes at a first byte and second class,
     // and the row of triples that holds the keys of three bytes there.
     struct Pair {
@@ -147,19 +155,11 @@ class RemingtonReader {
       uint16_t tripleRow = 0;
     };
     std::array<uint8_t, 256> classOf{};
-    std::size_t classBits = 0;
-    std::vector<Pair> pairs;       // 256 rows
+    std::array<Pair, 256 * kClassCount> pairs{};
     std::vector<int32_t> triples;  // by triple row and third class: table position, or -1; row 0 holds none
-    bool holdsAllKeys = true;      // false: a key is longer than three bytes
-
-    // The tables' data, for a scan to keep in registers.
-    struct View {
-      const uint8_t* classOf;
-      const Pair* pairs;
-      const int32_t* triples;
-      std::size_t classBits;
-    };
-    View Data() const { return {classOf.data(), pairs.data(), triples.data(), classBits}; }
+    // false: a key is longer than three bytes, or the later bytes of the
+    // keys fall in more classes than a row holds
+    bool holdsAllKeys = true;
   };
 
   // The open syllable, at the end of the text not yet handed to the output:
@@ -168,11 +168,13 @@ class RemingtonReader {
   // that the unit before an empty part reads without a test. The scan keeps
   // it in a local copy; the plain form works on syllable_. (The ends are
   // single fields rather than an array, so that the scan holds them in
-  // registers.)
+  // registers.) No part after lastPart holds units, so that a unit of that
+  // part or a later one goes at the end.
   struct Syllable {
     char16_t* units = nullptr;
     std::size_t start = 1;
     std::size_t rephEnd = 0, clusterEnd = 0, signsEnd = 0, marksEnd = 0, length = 0;
+    std::size_t lastPart = kReph;
 
     std::size_t End(std::size_t part) const {
       return part == kReph ? rephEnd
@@ -188,7 +190,9 @@ class RemingtonReader {
     // The short-i sign waits for its consonant, or the cluster ends in a
     // virama: the next consonant belongs to this syllable.
     bool HoldsOpen() const {
-      return (EndsWith(kSigns, kShortI) & (rephEnd == clusterEnd)) | EndsWith(kCluster, kVirama);
+      const char16_t lastOfCluster = units[start + clusterEnd - 1];
+      const char16_t lastOfSigns = units[start + signsEnd - 1];
+      return rephEnd == clusterEnd ? (signsEnd != clusterEnd) & (lastOfSigns == kShortI) : lastOfCluster == kVirama;
     }
     // Closes the syllable when `flush` holds: its units become final.
     void FlushIf(bool flush) {
@@ -199,6 +203,7 @@ class RemingtonReader {
       signsEnd &= keep;
       marksEnd &= keep;
       length &= keep;
+      lastPart &= keep;
     }
     // Moves the ends of the parts by `shifts`, for a count of units `sign`
     // 1 added or -1 taken.
@@ -217,13 +222,17 @@ class RemingtonReader {
   void BuildKeyTable();
   // kNearEnd: the text may end within two bytes of `offset`.
   template <bool kNearEnd>
-  [[gnu::always_inline]] static inline LongestMatch::Hit FindKey(const KeyTable::View& keys, std::string_view input,
+  [[gnu::always_inline]] static inline LongestMatch::Hit FindKey(const KeyTable& keys, std::string_view input,
                                                                 std::size_t offset);
   Step Compile(const RemReadRow& row, std::string_view key) const;
+  void ScanCompiled(std::string_view input, CoreReporter& reporter, LineTracker& place);
+  template <bool kNearEnd>
+  [[gnu::always_inline]] inline std::size_t ScanKey(Syllable& syllable, std::size_t& room, std::string_view input,
+                                                    std::size_t offset, CoreReporter& reporter, LineTracker& place);
   std::size_t Scan(std::string_view input, std::size_t offset, const LongestMatch::Hit& hit,
                    CoreReporter& reporter, const LineTracker& place);
   [[gnu::always_inline]] static inline void ApplyStep(Syllable& syllable, const Step& step);
-  [[gnu::always_inline]] static inline void ApplyOtherStep(Syllable& syllable, const Step& step);
+  [[gnu::always_inline]] static inline void ApplyOtherOps(Syllable& syllable, const Step& step);
   void ApplyRow(const RemReadRow& row, std::string_view key);
   void AddCodes(PartIndex part, std::initializer_list<CodePoint> codes);
   void Flush() { syllable_.FlushIf(true); }
