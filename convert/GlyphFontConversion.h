@@ -167,13 +167,7 @@ class GlyphDecoder {
   void DrainOutputTo(const tessaron::TextDrain* drain) { drain_ = drain; }
 
  private:
-  // A glyph of the open syllable, as the glyphs after it have changed it.
-  // Its texts look into the reading, its rules or the texts made for the
-  // syllable (an error mark is a modifier).
-  struct Letter {
-    int cls = kGlyphInvalid;
-    std::string_view consonants, vowel, modifier, extra;
-  };
+  using Letter = GlyphLetter;
   // The glyph read after the current one: where it stands (npos: the end
   // of the text) and what it is.
   struct Lookahead {
@@ -198,6 +192,7 @@ class GlyphDecoder {
   void JoinConsonant(const GlyphStep& step, Scan& scan);
   bool AppendToLast(const GlyphStep& step);
   void Push(const GlyphStep& step);
+  void MarkWithNukta(Letter& letter);
   void PushHalfR();
   // A text kept until the syllable is written.
   std::string_view Made(std::string_view text);
@@ -209,7 +204,7 @@ class GlyphDecoder {
   std::unique_ptr<GlyphReading> reading_;  // the Devanagari fonts only
   std::array<TransPair, 256> pairs_{};
   std::vector<Letter> syllable_;
-  std::deque<std::string> made_;  // texts made for the syllable; they stay where they are
+  PaddedTexts made_;  // texts made for the syllable
   int pendingI_ = 0;
   int marked_ = 0;  // letters of the syllable with a modifier, mark or accent
   std::optional<TextChange> nukta_;  // the form the next consonant takes
