@@ -320,16 +320,10 @@ bool GlyphDecoder::MergeSign(const GlyphStep& step, Scan& scan) {
     return false;
   }
   if (Letter* last = LastOf(syllable_, [](const Letter& l) { return HasVowel(l.vowel); })) {
-    const uint64_t vowel = KeyOf(last->vowel);
-    const bool sameVowel = vowel == KeyOf(step.letter.vowel);
-    const bool noPendingI = pendingI_ == 0;
-    for (const SignMerge& merge : reading_->mergesOf[static_cast<unsigned char>(scan.byte())]) {
-      // Tested as one condition: which merge applies is hard to foretell.
-      if ((merge.cls == last->cls) & ((merge.vowelKey == 0) | (merge.vowelKey == vowel)) &
-          (!merge.withoutPendingI | noPendingI) & (!merge.sameVowel | sameVowel)) {
-        last->vowel = merge.result.empty() ? step.letter.vowel : merge.result;
-        return false;
-      }
+    const MergeChoice& choice = ChoiceFor(step, *last, static_cast<unsigned char>(scan.byte()));
+    if (choice.merges) {
+      last->vowel = choice.result;
+      return false;
     }
     scan.Report();
     return false;
@@ -344,6 +338,29 @@ bool GlyphDecoder::MergeSign(const GlyphStep& step, Scan& scan) {
   half->cls = kGlyphFull;
   half->vowel = completion->to;
   return true;
+}
+
+// The merge that a sign's byte makes with a letter: the first of its merges
+// that applies, remembered for the letter's class and vowel and whether an
+// i sign waits, on which alone it depends.
+const GlyphDecoder::MergeChoice& GlyphDecoder::ChoiceFor(const GlyphStep& step, const Letter& last,
+                                                          unsigned char byte) {
+  const uint64_t vowel = KeyOf(last.vowel);
+  const bool noPendingI = pendingI_ == 0;
+  const uint32_t context = byte | static_cast<uint32_t>(last.cls & 0xFF) << 8 | uint32_t{noPendingI} << 16 | 1u << 24;
+  MergeChoice& choice = mergeChoices_[((vowel ^ uint64_t{context} << 32) * 0x9E3779B97F4A7C15u) >> 56];
+  if (choice.vowel == vowel && choice.context == context) [[likely]] return choice;
+  choice = {vowel, context, false, {}};
+  const bool sameVowel = vowel == KeyOf(step.letter.vowel);
+  for (const SignMerge& merge : reading_->mergesOf[byte]) {
+    if (merge.cls == last.cls && (merge.vowelKey == 0 || merge.vowelKey == vowel) &&
+        (!merge.withoutPendingI || noPendingI) && (!merge.sameVowel || sameVowel)) {
+      choice.merges = true;
+      choice.result = merge.result.empty() ? step.letter.vowel : merge.result;
+      break;
+    }
+  }
+  return choice;
 }
 
 // A modifier that carries a reph puts a half r first; where the font holds

@@ -176,6 +176,14 @@ class GlyphDecoder {
     const GlyphStep* step;  // null at the end
   };
   class Scan;
+  // The vowel that a sign leaves in the letter it merges into, for one
+  // byte, class and vowel of the letter, and pending i sign or none.
+  struct MergeChoice {
+    uint64_t vowel = 0;
+    uint32_t context = 0;  // 0: nothing chosen yet
+    bool merges = false;   // false: no merge applies
+    std::string_view result;
+  };
 
   void ConvertSimple(std::string_view input, CoreReporter& reporter);
   void ConvertSyllabic(std::string_view input, CoreReporter& reporter);
@@ -183,6 +191,7 @@ class GlyphDecoder {
   // Applies one glyph's step; true when the syllable closes after it.
   bool Apply(const GlyphStep& step, const Lookahead& next, Scan& scan);
   bool MergeSign(const GlyphStep& step, Scan& scan);
+  const MergeChoice& ChoiceFor(const GlyphStep& step, const Letter& last, unsigned char byte);
   void AddModifier(const GlyphStep& step);
   void AddAccent(const GlyphStep& step);
   bool TakeVowel();
@@ -208,6 +217,7 @@ class GlyphDecoder {
   int pendingI_ = 0;
   int marked_ = 0;  // letters of the syllable with a modifier, mark or accent
   std::optional<TextChange> nukta_;  // the form the next consonant takes
+  std::array<MergeChoice, 256> mergeChoices_{};  // by a hash of what the choice depends on
   const tessaron::TextDrain* drain_ = nullptr;
   tessaron::ChunkedText* output_ = nullptr;  // while Convert runs
 };
