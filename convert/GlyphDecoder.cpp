@@ -172,21 +172,19 @@ void GlyphDecoder::ConvertSimple(std::string_view input, CoreReporter& reporter)
 // typed before an attaching glyph is read after it: the glyph takes the
 // blank's position and the blank the glyph's.
 GlyphDecoder::Lookahead GlyphDecoder::LookaheadAfter(std::string_view input, std::size_t i, bool& blankMoved) const {
-  const auto& steps = reading_->steps;
-  auto stepAt = [&](std::size_t at) -> const GlyphStep& { return steps[static_cast<unsigned char>(input[at])]; };
+  auto traitsAt = [&](std::size_t at) { return reading_->traits[static_cast<unsigned char>(input[at])]; };
   std::size_t at = i + 1;
   if (blankMoved) [[unlikely]] {
     blankMoved = false;
     at = i;
   } else if (at >= input.size()) [[unlikely]] {
     return {kEnd, reading_->endOfText, nullptr};
-  } else if ((stepAt(at).traits & kMovingBlank) != 0 && at + 1 < input.size() &&
-             (stepAt(at + 1).traits & kAttaches) != 0) [[unlikely]] {
+  } else if ((traitsAt(at) & kMovingBlank) != 0 && at + 1 < input.size() && (traitsAt(at + 1) & kAttaches) != 0)
+      [[unlikely]] {
     blankMoved = true;
     ++at;
   }
-  const GlyphStep& step = stepAt(at);
-  return {at, step.traits, &step};
+  return {at, traitsAt(at), &reading_->steps[static_cast<unsigned char>(input[at])]};
 }
 
 void GlyphDecoder::ConvertSyllabic(std::string_view input, CoreReporter& reporter) {

@@ -117,7 +117,6 @@ GlyphStep StepOf(const GlyphRow& row, const FontRules& rules, PaddedTexts& texts
   letter.modifier = texts.Keep(TextOf(row.modifier));
   letter.extra = texts.Keep(TextOf(row.extra));
   step.marks = !letter.modifier.empty() || !letter.extra.empty() ? 1 : 0;
-  step.traits = TraitsOf(row);
   const auto cls = static_cast<std::size_t>(row.cls);
   step.action = rules.actions[cls];
   step.keepOpen = rules.keepOpen[cls];
@@ -140,7 +139,10 @@ GlyphStep StepOf(const GlyphRow& row, const FontRules& rules, PaddedTexts& texts
 }
 
 void StepsOf(const ByteTable<GlyphRow>& rows, const FontRules& rules, GlyphReading& reading) {
-  for (std::size_t byte = 0; byte < 256; ++byte) reading.steps[byte] = StepOf(rows[byte], rules, reading.texts);
+  for (std::size_t byte = 0; byte < 256; ++byte) {
+    reading.steps[byte] = StepOf(rows[byte], rules, reading.texts);
+    reading.traits[byte] = TraitsOf(rows[byte]);
+  }
 }
 
 void SarvelReading(GlyphReading& reading) {
@@ -162,7 +164,7 @@ void SarvelReading(GlyphReading& reading) {
   reading.keepOpenAfterCompletedHalf = kAfterLetter;
   reading.keepOpenAfterDigit = TraitOf(kGlyphAccent);
   StepsOf(rows, SarvelRules(), reading);
-  reading.steps[' '].traits |= kMovingBlank;  // a blank typed before an attaching glyph comes after it
+  reading.traits[' '] |= kMovingBlank;  // a blank typed before an attaching glyph comes after it
 }
 
 void SanskritReading(int nCharType, GlyphReading& reading) {

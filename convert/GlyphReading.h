@@ -107,7 +107,6 @@ struct GlyphLetter {
 struct GlyphStep {
   GlyphAction action = GlyphAction::kInvalid;
   uint8_t marks = 0;         // 1 where the glyph carries a modifier or an accent
-  GlyphTraits traits = 0;    // what this glyph is to the one before it
   GlyphTraits keepOpen = 0;  // glyphs after it that keep the syllable open
   GlyphLetter letter;        // what it adds to the syllable
 };
@@ -135,6 +134,7 @@ struct TextChange {
 struct GlyphReading {
   PaddedTexts texts;  // the steps' and merges' texts
   std::array<GlyphStep, 256> steps;
+  std::array<GlyphTraits, 256> traits{};  // by byte: what its glyph is to the glyph before it
   GlyphTraits endOfText = 0;  // what the end of the text is to the last glyph
   SeparatorRule separator;
   std::vector<SignMerge> merges;            // the first that applies counts
