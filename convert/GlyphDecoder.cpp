@@ -24,9 +24,26 @@ std::size_t TransColumnOf(int nCharType) { return static_cast<std::size_t>(nChar
 
 constexpr std::size_t kEnd = std::string_view::npos;
 
-// Writes padded texts (PaddedTexts) as key text, each as one fixed-size
-// copy, with the rule's separator where the last byte written and the
-// text's first byte form one of its pairs.
+// An empty text reads as zero bytes, which start no separator pair and
+// write nothing.
+const char* BytesOf(std::string_view padded) {
+  static constexpr std::array<char, PaddedTexts::kPadding> kNoText{};
+  return padded.empty() ? kNoText.data() : padded.data();
+}
+
+// Puts a padded text (PaddedTexts) as one fixed-size copy; a longer text
+// as it is.
+void PutPadded(tessaron::ChunkedText& output, std::string_view text) {
+  constexpr std::size_t kBlock = PaddedTexts::kPadding;
+  if (text.size() > kBlock) [[unlikely]] {
+    output.Append(text);
+    return;
+  }
+  output.PutFirst(std::span<const char, kBlock>(BytesOf(text), kBlock), text.size());
+}
+
+// Writes padded texts as key text, with the rule's separator where the
+// last byte written and the text's first byte form one of its pairs.
 class PaddedKeyWriter {
  public:
   PaddedKeyWriter(tessaron::ChunkedText& output, const SeparatorRule& rule) : output_(output), rule_(rule) {
@@ -35,18 +52,10 @@ class PaddedKeyWriter {
   }
 
   void Put(std::string_view text) {
-    constexpr std::size_t kBlock = PaddedTexts::kPadding;
-    if (text.size() > kBlock) [[unlikely]] {
-      KEYAPPEND(output_, text, rule_);
-      last_ = text.back();
-      return;
-    }
-    // An empty text reads as zero bytes, which start no pair and write nothing.
-    static constexpr std::array<char, kBlock> kNoText{};
-    const char* bytes = text.empty() ? kNoText.data() : text.data();
+    const char* bytes = BytesOf(text);
     const std::string_view separator = rule_.Between(last_, bytes[0]);
     if (!separator.empty()) [[unlikely]] output_.Append(separator);
-    output_.PutFirst(std::span<const char, kBlock>(bytes, kBlock), text.size());
+    PutPadded(output_, text);
     if (!text.empty()) last_ = bytes[text.size() - 1];
   }
 
@@ -216,6 +225,36 @@ void GlyphDecoder::MarkWithNukta(Letter& letter) {
   nukta_.reset();
 }
 
+// What a merge depends on besides the letter's vowel: the sign's byte, the
+// letter's class and whether an i sign waits; never 0.
+uint32_t GlyphDecoder::ChoiceContext(const Letter& last, unsigned char byte) const {
+  return byte | static_cast<uint32_t>(last.cls & 0xFF) << 8 | uint32_t{pendingI_ == 0} << 16 | 1u << 24;
+}
+
+// The merge that a sign's byte makes with a letter: the first of its merges
+// that applies, remembered for what it depends on.
+[[gnu::always_inline]] inline const GlyphDecoder::MergeChoice& GlyphDecoder::ChoiceFor(const GlyphStep& step,
+                                                                                       const Letter& last,
+                                                                                       unsigned char byte) {
+  const uint64_t vowel = KeyOf(last.vowel);
+  const uint32_t context = ChoiceContext(last, byte);
+  MergeChoice& choice = mergeChoices_[((vowel ^ uint64_t{context} << 32) * 0x9E3779B97F4A7C15u) >> 56];
+  if (choice.vowel == vowel && choice.context == context) [[likely]] return choice;
+  return Choose(choice, step, last, byte);
+}
+
+// A vowel sign, most often merged into the letter just read.
+[[gnu::always_inline]] inline bool GlyphDecoder::MergeSign(const GlyphStep& step, Scan& scan) {
+  if (!syllable_.empty() && HasVowel(syllable_.back().vowel)) [[likely]] {
+    const MergeChoice& choice = ChoiceFor(step, syllable_.back(), static_cast<unsigned char>(scan.byte()));
+    if (choice.merges) [[likely]] {
+      syllable_.back().vowel = choice.result;
+      return false;
+    }
+  }
+  return MergeSignInSyllable(step, scan);
+}
+
 [[gnu::always_inline]] inline bool GlyphDecoder::Apply(const GlyphStep& step, const Lookahead& next, Scan& scan) {
   const bool keptOpen = (next.traits & step.keepOpen) != 0;
   switch (step.action) {
@@ -232,7 +271,7 @@ void GlyphDecoder::MarkWithNukta(Letter& letter) {
       return false;
     case GlyphAction::kPunctuation:
       if (reading_->punctuationCloses && !syllable_.empty()) Flush();
-      KEYAPPEND(*output_, step.letter.consonants, reading_->separator);
+      PaddedKeyWriter(*output_, reading_->separator).Put(step.letter.consonants);
       return false;
     case GlyphAction::kModifier:
       if (syllable_.empty()) scan.Report();
@@ -273,7 +312,7 @@ void GlyphDecoder::MarkWithNukta(Letter& letter) {
       return false;
     case GlyphAction::kNothing: return false;
     case GlyphAction::kLineBreak:
-      output_->Append(step.letter.consonants);
+      PutPadded(*output_, step.letter.consonants);
       scan.NextLine();
       return false;
   }
@@ -311,7 +350,7 @@ void GlyphDecoder::PushHalfR() {
 
 // Merges a vowel sign into the letter with a vowel before it, or completes
 // a half form with the sign's first stroke; true for the latter.
-bool GlyphDecoder::MergeSign(const GlyphStep& step, Scan& scan) {
+bool GlyphDecoder::MergeSignInSyllable(const GlyphStep& step, Scan& scan) {
   if (syllable_.empty()) {
     scan.Report();
     if (reading_->signStartsSyllable) Push(step);
@@ -338,17 +377,13 @@ bool GlyphDecoder::MergeSign(const GlyphStep& step, Scan& scan) {
   return true;
 }
 
-// The merge that a sign's byte makes with a letter: the first of its merges
-// that applies, remembered for the letter's class and vowel and whether an
-// i sign waits, on which alone it depends.
-const GlyphDecoder::MergeChoice& GlyphDecoder::ChoiceFor(const GlyphStep& step, const Letter& last,
-                                                          unsigned char byte) {
+// Finds the first of a sign's merges that applies to the letter, for the
+// slot of its choice.
+const GlyphDecoder::MergeChoice& GlyphDecoder::Choose(MergeChoice& choice, const GlyphStep& step, const Letter& last,
+                                                       unsigned char byte) {
   const uint64_t vowel = KeyOf(last.vowel);
   const bool noPendingI = pendingI_ == 0;
-  const uint32_t context = byte | static_cast<uint32_t>(last.cls & 0xFF) << 8 | uint32_t{noPendingI} << 16 | 1u << 24;
-  MergeChoice& choice = mergeChoices_[((vowel ^ uint64_t{context} << 32) * 0x9E3779B97F4A7C15u) >> 56];
-  if (choice.vowel == vowel && choice.context == context) [[likely]] return choice;
-  choice = {vowel, context, false, {}};
+  choice = {vowel, ChoiceContext(last, byte), false, {}};
   const bool sameVowel = vowel == KeyOf(step.letter.vowel);
   for (const SignMerge& merge : reading_->mergesOf[byte]) {
     if (merge.cls == last.cls && (merge.vowelKey == 0 || merge.vowelKey == vowel) &&

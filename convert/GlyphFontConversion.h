@@ -191,7 +191,10 @@ class GlyphDecoder {
   // Applies one glyph's step; true when the syllable closes after it.
   bool Apply(const GlyphStep& step, const Lookahead& next, Scan& scan);
   bool MergeSign(const GlyphStep& step, Scan& scan);
+  bool MergeSignInSyllable(const GlyphStep& step, Scan& scan);
   const MergeChoice& ChoiceFor(const GlyphStep& step, const Letter& last, unsigned char byte);
+  const MergeChoice& Choose(MergeChoice& choice, const GlyphStep& step, const Letter& last, unsigned char byte);
+  uint32_t ChoiceContext(const Letter& last, unsigned char byte) const;
   void AddModifier(const GlyphStep& step);
   void AddAccent(const GlyphStep& step);
   bool TakeVowel();
