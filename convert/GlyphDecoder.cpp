@@ -3,7 +3,9 @@
 // or repairs the open syllable, which closes unless the glyph after it is
 // one that its step keeps open for, and is then written in phonetic order.
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <span>
 #include <utility>
 
 #include "GlyphFontConversion.h"
@@ -13,14 +15,6 @@ namespace {
 
 bool HasVowel(std::string_view vowel) { return !vowel.empty(); }
 
-// Whether two texts of a few bytes are the same, without a call to memcmp
-// for the one-byte texts that most are.
-bool SameText(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  if (a.size() == 1) return a[0] == b[0];
-  return a == b;
-}
-
 bool OneOf(std::string_view text, std::initializer_list<std::string_view> texts) {
   return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
@@ -29,6 +23,47 @@ bool OneOf(std::string_view text, std::initializer_list<std::string_view> texts)
 std::size_t TransColumnOf(int nCharType) { return static_cast<std::size_t>(nCharType / 2 - 1); }
 
 constexpr std::size_t kEnd = std::string_view::npos;
+
+// An empty text reads as zero bytes, which start no separator pair and
+// write nothing.
+const char* BytesOf(std::string_view padded) {
+  static constexpr std::array<char, PaddedTexts::kPadding> kNoText{};
+  return padded.empty() ? kNoText.data() : padded.data();
+}
+
+// Puts a padded text (PaddedTexts) as one fixed-size copy; a longer text
+// as it is.
+void PutPadded(tessaron::ChunkedText& output, std::string_view text) {
+  constexpr std::size_t kBlock = PaddedTexts::kPadding;
+  if (text.size() > kBlock) [[unlikely]] {
+    output.Append(text);
+    return;
+  }
+  output.PutFirst(std::span<const char, kBlock>(BytesOf(text), kBlock), text.size());
+}
+
+// Writes padded texts as key text, with the rule's separator where the
+// last byte written and the text's first byte form one of its pairs.
+class PaddedKeyWriter {
+ public:
+  PaddedKeyWriter(tessaron::ChunkedText& output, const SeparatorRule& rule) : output_(output), rule_(rule) {
+    const std::string_view last = output.Last();
+    last_ = last.empty() ? '\0' : last[0];
+  }
+
+  void Put(std::string_view text) {
+    const char* bytes = BytesOf(text);
+    const std::string_view separator = rule_.Between(last_, bytes[0]);
+    if (!separator.empty()) [[unlikely]] output_.Append(separator);
+    PutPadded(output_, text);
+    if (!text.empty()) last_ = bytes[text.size() - 1];
+  }
+
+ private:
+  tessaron::ChunkedText& output_;
+  const SeparatorRule& rule_;
+  char last_;  // '\0' before the first byte, which starts no pair
+};
 
 }  // namespace
 
@@ -86,7 +121,7 @@ std::string GlyphDecoder::Convert(std::string_view input, CoreReporter& reporter
   output.DrainTo(drain_);
   output_ = &output;
   syllable_.clear();
-  if (!made_.empty()) made_.clear();
+  made_.Clear();
   pendingI_ = 0;
   marked_ = 0;
   nukta_.reset();
@@ -146,30 +181,28 @@ void GlyphDecoder::ConvertSimple(std::string_view input, CoreReporter& reporter)
 // typed before an attaching glyph is read after it: the glyph takes the
 // blank's position and the blank the glyph's.
 GlyphDecoder::Lookahead GlyphDecoder::LookaheadAfter(std::string_view input, std::size_t i, bool& blankMoved) const {
-  const auto& steps = reading_->steps;
-  auto stepAt = [&](std::size_t at) -> const GlyphStep& { return steps[static_cast<unsigned char>(input[at])]; };
+  auto traitsAt = [&](std::size_t at) { return reading_->traits[static_cast<unsigned char>(input[at])]; };
   std::size_t at = i + 1;
-  if (blankMoved) {
+  if (blankMoved) [[unlikely]] {
     blankMoved = false;
     at = i;
-  } else if (at >= input.size()) {
+  } else if (at >= input.size()) [[unlikely]] {
     return {kEnd, reading_->endOfText, nullptr};
-  } else if (reading_->blankMovesBehindAttached && input[at] == ' ' && at + 1 < input.size() &&
-             (stepAt(at + 1).traits & kAttaches) != 0) {
+  } else if ((traitsAt(at) & kMovingBlank) != 0 && at + 1 < input.size() && (traitsAt(at + 1) & kAttaches) != 0)
+      [[unlikely]] {
     blankMoved = true;
     ++at;
   }
-  const GlyphStep& step = stepAt(at);
-  return {at, step.traits, &step};
+  return {at, traitsAt(at), &reading_->steps[static_cast<unsigned char>(input[at])]};
 }
 
 void GlyphDecoder::ConvertSyllabic(std::string_view input, CoreReporter& reporter) {
   Scan scan(input, reporter);
   bool blankMoved = false;
-  Lookahead next{0, 0, nullptr};
+  Lookahead next{0, 0, input.empty() ? nullptr : &reading_->steps[static_cast<unsigned char>(input[0])]};
   for (std::size_t i = 0; i < input.size(); ++i) {
     const std::size_t at = next.at;
-    const GlyphStep& step = reading_->steps[static_cast<unsigned char>(input[at])];
+    const GlyphStep& step = *next.step;
     next = LookaheadAfter(input, i, blankMoved);
     scan.MoveTo(i, at);
     if (Apply(step, next, scan)) Flush();
@@ -178,20 +211,48 @@ void GlyphDecoder::ConvertSyllabic(std::string_view input, CoreReporter& reporte
 }
 
 // Kept ahead of the scan, which inlines it for the common glyphs.
-inline void GlyphDecoder::Push(const GlyphStep& step) {
-  if (!step.modifier.empty() || !step.extra.empty()) ++marked_;
-  Letter& letter = syllable_.emplace_back();
-  letter.cls = step.cls;
-  letter.consonants = step.consonants;
-  letter.vowel = step.vowel;
-  letter.modifier = step.modifier;
-  letter.extra = step.extra;
-  if (nukta_) {
-    std::string marked(nukta_->to);
-    marked += step.consonants.substr(nukta_->from.size());
-    letter.consonants = Made(marked);
-    nukta_.reset();
+[[gnu::always_inline]] inline void GlyphDecoder::Push(const GlyphStep& step) {
+  marked_ += step.marks;
+  syllable_.push_back(step.letter);
+  if (nukta_) [[unlikely]] MarkWithNukta(syllable_.back());
+}
+
+// The letter just pushed takes the nukta form that the glyph before it gave.
+void GlyphDecoder::MarkWithNukta(Letter& letter) {
+  std::string marked(nukta_->to);
+  marked += letter.consonants.substr(nukta_->from.size());
+  letter.consonants = Made(marked);
+  nukta_.reset();
+}
+
+// What a merge depends on besides the letter's vowel: the sign's byte, the
+// letter's class and whether an i sign waits; never 0.
+uint32_t GlyphDecoder::ChoiceContext(const Letter& last, unsigned char byte) const {
+  return byte | static_cast<uint32_t>(last.cls & 0xFF) << 8 | uint32_t{pendingI_ == 0} << 16 | 1u << 24;
+}
+
+// The merge that a sign's byte makes with a letter: the first of its merges
+// that applies, remembered for what it depends on.
+[[gnu::always_inline]] inline const GlyphDecoder::MergeChoice& GlyphDecoder::ChoiceFor(const GlyphStep& step,
+                                                                                       const Letter& last,
+                                                                                       unsigned char byte) {
+  const uint64_t vowel = KeyOf(last.vowel);
+  const uint32_t context = ChoiceContext(last, byte);
+  MergeChoice& choice = mergeChoices_[((vowel ^ uint64_t{context} << 32) * 0x9E3779B97F4A7C15u) >> 56];
+  if (choice.vowel == vowel && choice.context == context) [[likely]] return choice;
+  return Choose(choice, step, last, byte);
+}
+
+// A vowel sign, most often merged into the letter just read.
+[[gnu::always_inline]] inline bool GlyphDecoder::MergeSign(const GlyphStep& step, Scan& scan) {
+  if (!syllable_.empty() && HasVowel(syllable_.back().vowel)) [[likely]] {
+    const MergeChoice& choice = ChoiceFor(step, syllable_.back(), static_cast<unsigned char>(scan.byte()));
+    if (choice.merges) [[likely]] {
+      syllable_.back().vowel = choice.result;
+      return false;
+    }
   }
+  return MergeSignInSyllable(step, scan);
 }
 
 [[gnu::always_inline]] inline bool GlyphDecoder::Apply(const GlyphStep& step, const Lookahead& next, Scan& scan) {
@@ -210,7 +271,7 @@ inline void GlyphDecoder::Push(const GlyphStep& step) {
       return false;
     case GlyphAction::kPunctuation:
       if (reading_->punctuationCloses && !syllable_.empty()) Flush();
-      KEYAPPEND(*output_, step.consonants, reading_->separator);
+      PaddedKeyWriter(*output_, reading_->separator).Put(step.letter.consonants);
       return false;
     case GlyphAction::kModifier:
       if (syllable_.empty()) scan.Report();
@@ -251,7 +312,7 @@ inline void GlyphDecoder::Push(const GlyphStep& step) {
       return false;
     case GlyphAction::kNothing: return false;
     case GlyphAction::kLineBreak:
-      output_->Append(step.consonants);
+      PutPadded(*output_, step.letter.consonants);
       scan.NextLine();
       return false;
   }
@@ -275,44 +336,37 @@ bool AnyOf(const Letters& letters, Predicate predicate) {
 
 }  // namespace
 
-std::string_view GlyphDecoder::Made(std::string_view text) { return made_.emplace_back(text); }
+std::string_view GlyphDecoder::Made(std::string_view text) { return made_.Keep(text); }
 
 // Adds a letter to consonants: in place where they are the last text made.
-void GlyphDecoder::Extend(std::string_view& consonants, char letter) {
-  if (made_.empty() || consonants.data() != made_.back().data()) consonants = Made(consonants);
-  made_.back().push_back(letter);
-  consonants = made_.back();
-}
+void GlyphDecoder::Extend(std::string_view& consonants, char letter) { consonants = made_.Extend(consonants, letter); }
 
 void GlyphDecoder::PushHalfR() {
   Letter letter;
   letter.cls = kGlyphHalf;
-  letter.consonants = "r";
+  letter.consonants = Padded<"r">();
   syllable_.insert(syllable_.begin(), letter);
 }
 
 // Merges a vowel sign into the letter with a vowel before it, or completes
 // a half form with the sign's first stroke; true for the latter.
-bool GlyphDecoder::MergeSign(const GlyphStep& step, Scan& scan) {
+bool GlyphDecoder::MergeSignInSyllable(const GlyphStep& step, Scan& scan) {
   if (syllable_.empty()) {
     scan.Report();
     if (reading_->signStartsSyllable) Push(step);
     return false;
   }
   if (Letter* last = LastOf(syllable_, [](const Letter& l) { return HasVowel(l.vowel); })) {
-    for (const SignMerge& merge : reading_->mergesOf[static_cast<unsigned char>(scan.byte())]) {
-      if (merge.cls == last->cls && (merge.vowel.empty() || SameText(merge.vowel, last->vowel)) &&
-          (!merge.withoutPendingI || pendingI_ == 0) &&
-          (!merge.sameVowel || SameText(last->vowel, step.vowel))) {
-        last->vowel = merge.result.empty() ? step.vowel : merge.result;
-        return false;
-      }
+    const MergeChoice& choice = ChoiceFor(step, *last, static_cast<unsigned char>(scan.byte()));
+    if (choice.merges) {
+      last->vowel = choice.result;
+      return false;
     }
     scan.Report();
     return false;
   }
   const auto completion = std::find_if(reading_->halfCompletions.begin(), reading_->halfCompletions.end(),
-                                       [&](const TextChange& c) { return c.from == step.vowel; });
+                                       [&](const TextChange& c) { return c.from == step.letter.vowel; });
   Letter* half = LastOf(syllable_, [](const Letter& l) { return l.cls == kGlyphHalf && !HasVowel(l.vowel); });
   if (half == nullptr || completion == reading_->halfCompletions.end()) {
     scan.Report();
@@ -323,14 +377,33 @@ bool GlyphDecoder::MergeSign(const GlyphStep& step, Scan& scan) {
   return true;
 }
 
+// Finds the first of a sign's merges that applies to the letter, for the
+// slot of its choice.
+const GlyphDecoder::MergeChoice& GlyphDecoder::Choose(MergeChoice& choice, const GlyphStep& step, const Letter& last,
+                                                       unsigned char byte) {
+  const uint64_t vowel = KeyOf(last.vowel);
+  const bool noPendingI = pendingI_ == 0;
+  choice = {vowel, ChoiceContext(last, byte), false, {}};
+  const bool sameVowel = vowel == KeyOf(step.letter.vowel);
+  for (const SignMerge& merge : reading_->mergesOf[byte]) {
+    if (merge.cls == last.cls && (merge.vowelKey == 0 || merge.vowelKey == vowel) &&
+        (!merge.withoutPendingI || noPendingI) && (!merge.sameVowel || sameVowel)) {
+      choice.merges = true;
+      choice.result = merge.result.empty() ? step.letter.vowel : merge.result;
+      break;
+    }
+  }
+  return choice;
+}
+
 // A modifier that carries a reph puts a half r first; where the font holds
 // each mark once, a mark already there adds nothing.
 void GlyphDecoder::AddModifier(const GlyphStep& step) {
   const bool once = reading_->marksOnce;
   const bool present = once && AnyOf(syllable_, [&](const Letter& l) {
-    return l.cls == kGlyphModifier && l.modifier == step.modifier;
+    return l.cls == kGlyphModifier && l.modifier == step.letter.modifier;
   });
-  if (step.consonants.empty()) {
+  if (step.letter.consonants.empty()) {
     if (!present) Push(step);
     return;
   }
@@ -339,13 +412,13 @@ void GlyphDecoder::AddModifier(const GlyphStep& step) {
   PushHalfR();
   Letter& mark = syllable_.emplace_back();
   mark.cls = kGlyphModifier;
-  mark.modifier = step.modifier;
+  mark.modifier = step.letter.modifier;
   ++marked_;
 }
 
 void GlyphDecoder::AddAccent(const GlyphStep& step) {
   const bool present = reading_->marksOnce && AnyOf(syllable_, [&](const Letter& l) {
-    return l.cls == kGlyphAccent && l.extra == step.extra;
+    return l.cls == kGlyphAccent && l.extra == step.letter.extra;
   });
   if (!present) Push(step);
 }
@@ -367,9 +440,9 @@ bool GlyphDecoder::TakeVowel() {
 // A nukta marks the consonant of the glyph after it; false when that glyph
 // has no consonant with a nukta form.
 bool GlyphDecoder::MarkNukta(const GlyphStep& next) {
-  if (next.cls != kGlyphFull && next.cls != kGlyphHalf) return false;
+  if (next.letter.cls != kGlyphFull && next.letter.cls != kGlyphHalf) return false;
   for (const TextChange& form : reading_->nuktaForms) {
-    if (next.consonants.starts_with(form.from)) {
+    if (next.letter.consonants.starts_with(form.from)) {
       nukta_ = form;
       return true;
     }
@@ -386,10 +459,10 @@ void GlyphDecoder::AddRephOverVowel() {
   if (vowel == nullptr) {
     PushHalfR();
   } else if (vowel->vowel == "i") {
-    vowel->vowel = "I";
+    vowel->vowel = Padded<"I">();
   } else {
     vowel->cls = kGlyphFull;
-    vowel->consonants = "r";
+    vowel->consonants = Padded<"r">();
   }
 }
 
@@ -402,7 +475,7 @@ void GlyphDecoder::AddReph(Scan& scan) {
   if (last == nullptr) {
     scan.Report();
   } else if (last->cls == kGlyphVowel && last->vowel == "i") {
-    last->vowel = "I";
+    last->vowel = Padded<"I">();
   } else if (!(last->cls == kGlyphVowel && last->vowel == "I") &&
              !AnyOf(syllable_, [](const Letter& l) { return l.cls == kGlyphHalf && l.consonants == "r"; })) {
     PushHalfR();
@@ -427,8 +500,8 @@ void GlyphDecoder::JoinConsonant(const GlyphStep& step, Scan& scan) {
   }
   Letter& letter = syllable_.emplace_back();
   letter.cls = kGlyphFull;
-  letter.consonants = step.consonants;
-  letter.vowel = "a";
+  letter.consonants = step.letter.consonants;
+  letter.vowel = Padded<"a">();
 }
 
 // A rakar, ya post form or k that joins the consonants of the letter before
@@ -448,7 +521,7 @@ bool GlyphDecoder::AppendToLast(const GlyphStep& step) {
   }
   Letter* tt = LastOf(syllable_, [](const Letter& l) { return l.cls == kGlyphFull && l.consonants == "tt"; });
   if (tt == nullptr) return false;
-  tt->consonants = "kt";
+  tt->consonants = Padded<"kt">();
   return true;
 }
 
@@ -458,22 +531,19 @@ bool GlyphDecoder::AppendToLast(const GlyphStep& step) {
 // letters without a separator, unless they are all the syllable writes.
 void GlyphDecoder::Flush() {
   tessaron::ChunkedText& output = *output_;
-  const SeparatorRule& separator = reading_->separator;
+  PaddedKeyWriter writer(output, reading_->separator);
   const std::size_t start = output.Size();
   int pending = pendingI_;
   for (const Letter& letter : syllable_) {
-    KEYAPPEND(output, letter.consonants, separator);
-    if (HasVowel(letter.vowel) && pending > 0) {
-      --pending;
-      KEYAPPEND(output, "i", separator);
-    } else {
-      KEYAPPEND(output, letter.vowel, separator);
-    }
+    writer.Put(letter.consonants);
+    const bool takesI = HasVowel(letter.vowel) && pending > 0;
+    pending -= takesI ? 1 : 0;
+    writer.Put(takesI ? Padded<"i">() : letter.vowel);
   }
-  for (; pending > 0; --pending) KEYAPPEND(output, "i", separator);
+  for (; pending > 0; --pending) writer.Put(Padded<"i">());
   if (marked_ > 0) WriteMarks(start);
   syllable_.clear();
-  if (!made_.empty()) made_.clear();
+  made_.Clear();
   pendingI_ = 0;
   marked_ = 0;
 }

@@ -225,13 +225,7 @@ class GlyphDecoder {
   void DrainOutputTo(const tessaron::TextDrain* drain) { drain_ = drain; }
 
  private:
-  // A glyph of the open syllable, as the glyphs after it have changed it.
-  // Its texts look into the reading, its rules or the texts made for the
-  // syllable (an error mark is a modifier).
-  struct Letter {
-    int cls = kGlyphInvalid;
-    std::string_view consonants, vowel, modifier, extra;
-  };
+  using Letter = GlyphLetter;
   // The glyph read after the current one: where it stands (npos: the end
   // of the text) and what it is.
   struct Lookahead {
@@ -240,6 +234,14 @@ class GlyphDecoder {
     const GlyphStep* step;  // null at the end
   };
   class Scan;
+  // The vowel that a sign leaves in the letter it merges into, for one
+  // byte, class and vowel of the letter, and pending i sign or none.
+  struct MergeChoice {
+    uint64_t vowel = 0;
+    uint32_t context = 0;  // 0: nothing chosen yet
+    bool merges = false;   // false: no merge applies
+    std::string_view result;
+  };
 
   void ConvertSimple(std::string_view input, CoreReporter& reporter);
   void ConvertSyllabic(std::string_view input, CoreReporter& reporter);
@@ -247,6 +249,10 @@ class GlyphDecoder {
   // Applies one glyph's step; true when the syllable closes after it.
   bool Apply(const GlyphStep& step, const Lookahead& next, Scan& scan);
   bool MergeSign(const GlyphStep& step, Scan& scan);
+  bool MergeSignInSyllable(const GlyphStep& step, Scan& scan);
+  const MergeChoice& ChoiceFor(const GlyphStep& step, const Letter& last, unsigned char byte);
+  const MergeChoice& Choose(MergeChoice& choice, const GlyphStep& step, const Letter& last, unsigned char byte);
+  uint32_t ChoiceContext(const Letter& last, unsigned char byte) const;
   void AddModifier(const GlyphStep& step);
   void AddAccent(const GlyphStep& step);
   bool TakeVowel();
@@ -256,6 +262,7 @@ class GlyphDecoder {
   void JoinConsonant(const GlyphStep& step, Scan& scan);
   bool AppendToLast(const GlyphStep& step);
   void Push(const GlyphStep& step);
+  void MarkWithNukta(Letter& letter);
   void PushHalfR();
   // A text kept until the syllable is written.
   std::string_view Made(std::string_view text);
@@ -267,10 +274,11 @@ class GlyphDecoder {
   std::unique_ptr<GlyphReading> reading_;  // the Devanagari fonts only
   std::array<TransPair, 256> pairs_{};
   std::vector<Letter> syllable_;
-  std::deque<std::string> made_;  // texts made for the syllable; they stay where they are
+  PaddedTexts made_;  // texts made for the syllable
   int pendingI_ = 0;
   int marked_ = 0;  // letters of the syllable with a modifier, mark or accent
   std::optional<TextChange> nukta_;  // the form the next consonant takes
+  std::array<MergeChoice, 256> mergeChoices_{};  // by a hash of what the choice depends on
   const tessaron::TextDrain* drain_ = nullptr;
   tessaron::ChunkedText* output_ = nullptr;  // while Convert runs
 };

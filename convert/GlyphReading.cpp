@@ -108,27 +108,29 @@ GlyphTraits TraitsOf(const GlyphRow& row) {
   return traits;
 }
 
-GlyphStep StepOf(const GlyphRow& row, const FontRules& rules) {
+GlyphStep StepOf(const GlyphRow& row, const FontRules& rules, PaddedTexts& texts) {
   GlyphStep step;
-  step.cls = row.cls;
-  step.traits = TraitsOf(row);
-  step.consonants = TextOf(row.consonants);
-  step.vowel = TextOf(row.vowel);
-  step.modifier = TextOf(row.modifier);
-  step.extra = TextOf(row.extra);
+  GlyphLetter& letter = step.letter;
+  letter.cls = row.cls;
+  letter.consonants = texts.Keep(TextOf(row.consonants));
+  letter.vowel = texts.Keep(TextOf(row.vowel));
+  letter.modifier = texts.Keep(TextOf(row.modifier));
+  letter.extra = texts.Keep(TextOf(row.extra));
+  step.marks = !letter.modifier.empty() || !letter.extra.empty() ? 1 : 0;
   const auto cls = static_cast<std::size_t>(row.cls);
   step.action = rules.actions[cls];
   step.keepOpen = rules.keepOpen[cls];
   if (row.cls == kGlyphVowel) {
     step.keepOpen = rules.vowelKeepOpen;
     for (const VowelKeep& keep : rules.vowelKeeps) {
-      if (std::find(keep.vowels.begin(), keep.vowels.end(), step.vowel) != keep.vowels.end()) {
+      if (std::find(keep.vowels.begin(), keep.vowels.end(), letter.vowel) != keep.vowels.end()) {
         step.keepOpen |= keep.keepOpen;
       }
     }
   } else if (row.cls == kGlyphSpecial) {
     const auto rule = std::find_if(rules.specials.begin(), rules.specials.end(), [&](const SpecialRule& r) {
-      return (r.vowel.empty() || r.vowel == step.vowel) && (r.consonants.empty() || r.consonants == step.consonants);
+      return (r.vowel.empty() || r.vowel == letter.vowel) &&
+             (r.consonants.empty() || r.consonants == letter.consonants);
     });
     step.action = rule->action;
     step.keepOpen = rule->keepOpen;
@@ -136,9 +138,16 @@ GlyphStep StepOf(const GlyphRow& row, const FontRules& rules) {
   return step;
 }
 
+void StepsOf(const ByteTable<GlyphRow>& rows, const FontRules& rules, GlyphReading& reading) {
+  for (std::size_t byte = 0; byte < 256; ++byte) {
+    reading.steps[byte] = StepOf(rows[byte], rules, reading.texts);
+    reading.traits[byte] = TraitsOf(rows[byte]);
+  }
+}
+
 void SarvelReading(GlyphReading& reading) {
-  reading.rows = SARVEL2OSTRIVAL();
-  reading.endOfText = TraitsOf(reading.rows['\r']);
+  const ByteTable<GlyphRow> rows = SARVEL2OSTRIVAL();
+  reading.endOfText = TraitsOf(rows['\r']);
   reading.separator = OstrivalSeparatorRule();
   reading.merges = {{kGlyphVowel, "A", "A", "A"},   {kGlyphVowel, "a", "A", "A"},  {kGlyphVowel, "o", "o", "o"},
                     {kGlyphVowel, "a", "o", "o"},   {kGlyphVowel, "ai", "e", "ai"}, {kGlyphVowel, "e", "e", "ai"},
@@ -148,20 +157,20 @@ void SarvelReading(GlyphReading& reading) {
                     {kGlyphFull, "a", "", "", true}};
   // The sign's first stroke completes a half consonant.
   reading.halfCompletions = {{"A", "a"}, {"o", "e"}, {"au", "ai"}};
-  reading.blankMovesBehindAttached = true;
   reading.punctuationCloses = true;
   reading.marksOnce = true;
   reading.signStartsSyllable = true;
   reading.halantOnLastFull = true;
   reading.keepOpenAfterCompletedHalf = kAfterLetter;
   reading.keepOpenAfterDigit = TraitOf(kGlyphAccent);
-  const FontRules rules = SarvelRules();
-  for (std::size_t byte = 0; byte < 256; ++byte) reading.steps[byte] = StepOf(reading.rows[byte], rules);
+  StepsOf(rows, SarvelRules(), reading);
+  reading.traits[' '] |= kMovingBlank;  // a blank typed before an attaching glyph comes after it
 }
 
 void SanskritReading(int nCharType, GlyphReading& reading) {
   const auto both = SANSKRIT2ITRANS();
-  for (std::size_t byte = 0; byte < 256; ++byte) reading.rows[byte] = both[byte][nCharType == kSanskrit99 ? 0 : 1];
+  ByteTable<GlyphRow> rows;
+  for (std::size_t byte = 0; byte < 256; ++byte) rows[byte] = both[byte][nCharType == kSanskrit99 ? 0 : 1];
   reading.endOfText = TraitOf(kGlyphInvalid);
   reading.separator = SeparatorRule("_", ITRANSDISJOIN());
   reading.merges = {{kGlyphVowel, "a", "A", "A", true}, {kGlyphVowel, "A", "e", "o", true},
@@ -169,11 +178,28 @@ void SanskritReading(int nCharType, GlyphReading& reading) {
                     {kGlyphFull, "A", "ai", "au", true}, {kGlyphVowel, "e", "e", "ai", true},
                     {kGlyphFull, "a", "", "", true}};
   reading.nuktaForms = {{"kh", "K"}, {"k", "q"}, {"g", "G"}, {"j", "z"}, {"Dh", ".Dh"}, {"D", ".D"}, {"ph", "f"}};
-  const FontRules rules = SanskritRules();
-  for (std::size_t byte = 0; byte < 256; ++byte) reading.steps[byte] = StepOf(reading.rows[byte], rules);
+  StepsOf(rows, SanskritRules(), reading);
 }
 
 }  // namespace
+
+std::string_view PaddedTexts::Keep(std::string_view text) {
+  if (text.empty()) return {};
+  return KeepNew(text);
+}
+
+std::string_view PaddedTexts::Extend(std::string_view text, char byte) {
+  if (text.empty() || texts_.empty() || text.data() != texts_.back().data()) text = KeepNew(text);
+  std::string& kept = texts_.back();
+  kept.insert(text.size(), 1, byte);
+  return std::string_view(kept).substr(0, text.size() + 1);
+}
+
+std::string_view PaddedTexts::KeepNew(std::string_view text) {
+  std::string& kept = texts_.emplace_back(text);
+  kept.append(kPadding, '\0');
+  return std::string_view(kept).substr(0, text.size());
+}
 
 bool IsSyllabic(int nCharType) {
   return nCharType == kSarvel97 || nCharType == kSanskrit99 || nCharType == kSanskrit98;
@@ -185,11 +211,19 @@ void ReadingOf(int nCharType, GlyphReading& reading) {
   } else {
     SanskritReading(nCharType, reading);
   }
+  // Kept padded: the vowels that merges and completions give are written as
+  // letters' vowels, and the vowels merges look for are compared by key.
+  for (SignMerge& merge : reading.merges) {
+    merge.result = reading.texts.Keep(merge.result);
+    merge.vowel = reading.texts.Keep(merge.vowel);
+    merge.vowelKey = KeyOf(merge.vowel);
+  }
+  for (TextChange& completion : reading.halfCompletions) completion.to = reading.texts.Keep(completion.to);
   for (std::size_t byte = 0; byte < 256; ++byte) {
     const GlyphStep& step = reading.steps[byte];
     if (step.action != GlyphAction::kSign) continue;
     std::copy_if(reading.merges.begin(), reading.merges.end(), std::back_inserter(reading.mergesOf[byte]),
-                 [&](const SignMerge& merge) { return merge.sign.empty() || merge.sign == step.vowel; });
+                 [&](const SignMerge& merge) { return merge.sign.empty() || merge.sign == step.letter.vowel; });
   }
 }
 

@@ -4,8 +4,12 @@
 // the one scan that reads every such font.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <deque>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -49,15 +53,62 @@ inline constexpr GlyphTraits kSignAi = 1u << 19;       // the vowel sign ai
 inline constexpr GlyphTraits kRephGlyph = 1u << 20;    // the reph ("R" or "&")
 inline constexpr GlyphTraits kKGlyph = 1u << 21;       // the k that turns tt into kt
 inline constexpr GlyphTraits kAttaches = 1u << 22;     // drawn onto the glyph before it
+inline constexpr GlyphTraits kMovingBlank = 1u << 23;  // a blank that moves behind an attaching glyph after it
 
-// One byte of the font as the scan reads it. The texts look into the
-// font's table rows.
+// Texts kept with kPadding zero bytes after them, so that one of at most
+// kPadding bytes is written as a copy of kPadding whole bytes. A kept text
+// stays where it is until the texts are cleared.
+class PaddedTexts {
+ public:
+  static constexpr std::size_t kPadding = 8;
+
+  std::string_view Keep(std::string_view text);
+  // `text` with `byte` added: in place where it is the last text kept.
+  std::string_view Extend(std::string_view text, char byte);
+  void Clear() {
+    if (!texts_.empty()) texts_.clear();
+  }
+
+ private:
+  std::string_view KeepNew(std::string_view text);
+  std::deque<std::string> texts_;
+};
+
+// A text written in the program with the zero bytes of a kept text after
+// it: Padded<"r">().
+template <std::size_t N>
+struct PaddedLiteral {
+  std::array<char, N - 1 + PaddedTexts::kPadding> bytes{};
+  constexpr PaddedLiteral(const char (&text)[N]) { std::copy_n(text, N - 1, bytes.begin()); }
+};
+template <PaddedLiteral kText>
+std::string_view Padded() {
+  return {kText.bytes.data(), kText.bytes.size() - PaddedTexts::kPadding};
+}
+
+// The bytes of a padded text of at most kPadding bytes as one number, the
+// same for the same text: two such texts are compared by their keys.
+inline uint64_t KeyOf(std::string_view padded) {
+  uint64_t key = 0;
+  if (!padded.empty()) std::memcpy(&key, padded.data(), PaddedTexts::kPadding);
+  return key;
+}
+
+// A glyph as the open syllable holds it, as the glyphs after it have
+// changed it. Its texts are padded (PaddedTexts); an error mark is a
+// modifier.
+struct GlyphLetter {
+  int cls = kGlyphInvalid;
+  std::string_view consonants, vowel, modifier, extra;
+};
+
+// One byte of the font as the scan reads it. The texts are kept in the
+// reading.
 struct GlyphStep {
   GlyphAction action = GlyphAction::kInvalid;
-  int cls = kGlyphInvalid;
-  GlyphTraits traits = 0;    // what this glyph is to the one before it
+  uint8_t marks = 0;         // 1 where the glyph carries a modifier or an accent
   GlyphTraits keepOpen = 0;  // glyphs after it that keep the syllable open
-  std::string_view consonants, vowel, modifier, extra;
+  GlyphLetter letter;        // what it adds to the syllable
 };
 
 // A vowel sign met after a letter with a vowel: `cls` and `vowel` the
@@ -70,6 +121,7 @@ struct SignMerge {
   std::string_view result;
   bool withoutPendingI = false;  // applies only while no i sign waits
   bool sameVowel = false;        // applies only when the vowel is the sign's
+  uint64_t vowelKey = 0;         // KeyOf(vowel); 0 for any vowel
 };
 
 // A pair of texts: what is looked for, and what it becomes.
@@ -80,15 +132,15 @@ struct TextChange {
 
 // Everything the scan needs to read one Devanagari glyph font.
 struct GlyphReading {
-  ByteTable<GlyphRow> rows;  // the steps' texts look into these rows
+  PaddedTexts texts;  // the steps' and merges' texts
   std::array<GlyphStep, 256> steps;
+  std::array<GlyphTraits, 256> traits{};  // by byte: what its glyph is to the glyph before it
   GlyphTraits endOfText = 0;  // what the end of the text is to the last glyph
   SeparatorRule separator;
   std::vector<SignMerge> merges;            // the first that applies counts
   std::array<std::vector<SignMerge>, 256> mergesOf;  // by a sign's byte, the merges that may apply to it
   std::vector<TextChange> halfCompletions;  // sign to the vowel of a half form it completes
   std::vector<TextChange> nuktaForms;       // consonant to its nukta form
-  bool blankMovesBehindAttached = false;    // a blank typed before an attaching glyph comes after it
   bool punctuationCloses = false;           // punctuation closes the open syllable first
   bool marksOnce = false;                   // a syllable holds each modifier and accent once
   bool signStartsSyllable = false;          // a sign with no letter before it still joins the syllable
@@ -102,7 +154,7 @@ struct GlyphReading {
 bool IsSyllabic(int nCharType);
 
 // The reading of font 1, 3 or 5. Built once per decoder, which must not
-// move it: the steps look into its rows.
+// move it: the steps look into its texts.
 void ReadingOf(int nCharType, GlyphReading& reading);
 
 }  // namespace veltrana

@@ -176,6 +176,7 @@ TEST(GlyphDecoder, ReadsSyllablesInPhoneticOrder) {
       {kSarvel97, "FF 5F", "kta"},
       {kSarvel97, "6B 27 27", "kaM"},      // a repeated anusvara is written once
       {kSarvel97, "6B 0D 0A 6B", "ka\r\nka"},
+      {kSarvel97, "6B 5B E4 E4 E4 E4 E4 E4 E4 E4", "kryyyyyyyya"},  // consonants longer than one copy
       {kSanskrit99, "4B 68", "k_ha"},
       {kSanskrit99, "B1", "ktra"},
       {kSanskrit99, "4B 28", "kya"},
