@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <optional>
 #include <span>
@@ -17,6 +18,7 @@
 #include "LongestMatch.h"
 #include "RoutineKit.h"
 #include "ScriptConversion.h"
+#include "ShortKeyMatch.h"
 #include "Tessaron.h"
 #include "TessaronU16.h"
 #include "TextFiles.h"
@@ -39,7 +41,10 @@ CodePoint MarkCode(const std::string& mark) { return mark.empty() ? kAbsent : st
 std::string Utf16Bytes(CodePoint code) { return code == kAbsent ? std::string() : tessaron::UL16CHAR(code, true); }
 
 // The converted text as it grows, encoded to UTF-16LE as each code point
-// comes. An absent code point adds nothing.
+// comes. An absent code point adds nothing. The bytes are written to a stage
+// of their own, which a scan can fill through a pointer that it holds for a
+// while (End, then SetEnd when done); the stage goes to the text, all but
+// its last few bytes, whenever room for a piece runs short.
 class Utf16Output {
  public:
   // The most bytes that one piece put at once can hold: two code points.
@@ -47,36 +52,75 @@ class Utf16Output {
   using Piece = std::array<char, kPieceBytes>;
 
   Utf16Output(size_t inputBytes, const OutDrainFn* drain) : text_(2 * inputBytes) { text_.DrainTo(drain); }
+  // The stage's end points into the object itself.
+  Utf16Output(const Utf16Output&) = delete;
+  Utf16Output& operator=(const Utf16Output&) = delete;
 
   void Add(CodePoint code) {
+    char* at = End(kPieceBytes);
     if (code >= 0 && code < kFirstSurrogate) [[likely]] {
-      text_.Put(static_cast<char>(code & 0xFF), static_cast<char>(code >> 8));
+      at[0] = static_cast<char>(code & 0xFF);
+      at[1] = static_cast<char>(code >> 8);
+      end_ = at + 2;
     } else if (code != kAbsent) {
-      text_.Append(Utf16Bytes(code));
+      const std::string bytes = Utf16Bytes(code);
+      end_ = std::copy(bytes.begin(), bytes.end(), at);
     }
   }
 
-  // The first `length` bytes of a piece made by Utf16Bytes.
-  void Put(const Piece& piece, size_t length) { text_.PutFirst(std::span<const char, kPieceBytes>(piece), length); }
+  // The end of the text, with room for `bytes` after it (at most
+  // kMostRoom).
+  char* End(size_t bytes) {
+    if (bytes > static_cast<size_t>(stage_.data() + stage_.size() - end_)) [[unlikely]] Hand();
+    return end_;
+  }
+  static constexpr size_t kMostRoom = 48 * 1024;
+  // The end after bytes stored from End on.
+  void SetEnd(char* end) { end_ = end; }
 
   // The number of bytes written so far.
-  size_t Written() const { return text_.Size(); }
+  size_t Written() const { return text_.Size() + Staged(); }
 
   // True when the last code point written is `unit`, a character below the
   // surrogates.
   bool EndsWith(CodePoint unit) const {
     const std::array<char, 2> bytes{static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
-    return text_.EndsWith(std::string_view(bytes.data(), bytes.size()));
+    if (Staged() == 0) return text_.EndsWith(std::string_view(bytes.data(), bytes.size()));
+    return Staged() >= bytes.size() && end_[-2] == bytes[0] && end_[-1] == bytes[1];
   }
-  // Takes back the last code point written, one that EndsWith found.
-  void DropLastUnit() { text_.DropBack(2); }
+  // Takes back the last `count` bytes written: the stage holds all of them
+  // or none (every code writes whole units).
+  void Drop(size_t count) {
+    if (Staged() == 0) {
+      text_.DropBack(count);
+    } else {
+      end_ -= count;
+    }
+  }
 
-  std::string Take() { return text_.Take(); }
+  std::string Take() {
+    text_.Append(std::string_view(stage_.data(), Staged()));
+    end_ = stage_.data();
+    return text_.Take();
+  }
 
  private:
   static constexpr CodePoint kFirstSurrogate = 0xD800;
+  static constexpr size_t kStageBytes = 64 * 1024;
+  // The bytes that stay staged when the rest goes: the last code points.
+  static constexpr size_t kKeptBytes = 16;
+
+  size_t Staged() const { return static_cast<size_t>(end_ - stage_.data()); }
+
+  [[gnu::noinline]] void Hand() {
+    const size_t gone = Staged() - kKeptBytes;
+    text_.Append(std::string_view(stage_.data(), gone));
+    end_ = std::copy(stage_.data() + gone, end_, stage_.data());
+  }
 
   tessaron::ChunkedText text_;
+  std::array<char, kStageBytes> stage_;
+  char* end_ = stage_.data();
 };
 
 // What the key-scheme and ISCII scans share for one run.
@@ -110,22 +154,62 @@ class Scan {
 
 // ---- Key schemes ------------------------------------------------------------
 
-// A row of a key table made ready for the scan: the common actions write
-// their code points as one piece of UTF-16LE bytes made in advance.
+// What a key's action needs to know of the syllable being written.
+enum class Syllable : uint8_t {
+  kClosed,          // nothing pending: the last flush closed it
+  kOpen,            // codes pending, the last no virama
+  kEndsWithVirama,  // codes pending, the last a virama
+  kAfterConsonant,  // the same, the virama of a consonant key just read
+};
+constexpr std::size_t kSyllableStates = 4;
+
+// A row of a key table made ready for the scan: in each state of the
+// syllable, a common action takes back the pending virama or not, writes
+// one of its pieces of UTF-16LE bytes made in advance, and leaves the
+// syllable in the next state.
 struct KeyStep {
-  enum Kind : uint8_t {
-    kOpen,   // writes its piece and leaves the syllable open (a consonant)
-    kClose,  // writes its piece and closes the syllable
-    kVowel,  // the independent vowel at a syllable's start, else the sign
-    kOther,  // carried out by the row's own action
+  struct Move {
+    Move() = default;
+    Move(uint8_t pieceNumber, uint8_t pieceLength, uint8_t droppedBytes, Syllable nextState)
+        : piece(pieceNumber),
+          length(pieceLength),
+          dropped(droppedBytes),
+          next(nextState),
+          keptOpen(nextState == Syllable::kClosed ? 0 : -1) {}
+
+    uint8_t piece = 0;    // 0: the row's codes; 1: the independent vowel
+    uint8_t length = 0;   // bytes of the piece
+    uint8_t dropped = 0;  // bytes taken back first: 2 for the virama
+    Syllable next = Syllable::kClosed;
+    int8_t keptOpen = 0;  // all bits set when `next` is open
   };
-  Kind kind = kOther;
-  KeyAction action = kKeyInvalid;  // the row's
-  bool hindiFix = false;  // the Hindi rule may drop a virama first
-  uint8_t length = 0;     // bytes of `piece`: the vowel's sign
-  uint8_t freshLength = 0;
-  Utf16Output::Piece piece{};
-  Utf16Output::Piece fresh{};  // the independent vowel
+  bool carried = false;    // by the row's own action instead
+  bool lineBreak = false;  // ends a line of the report
+  bool common = false;     // not carried: ReadBlock carries it out itself
+  std::array<Move, kSyllableStates> moves{};
+  std::array<Utf16Output::Piece, 2> pieces{};
+
+  const Move& In(Syllable syllable) const { return moves[static_cast<std::size_t>(syllable)]; }
+};
+
+// The line breaks read in a stretch of keys, counted without a branch and
+// handed to the report's line tracker in one go.
+class LineBreaks {
+ public:
+  // `offset`: just after the key, which is a line break if `lineBreak`.
+  void Count(bool lineBreak, size_t offset) {
+    const size_t mask = size_t{0} - static_cast<size_t>(lineBreak);
+    count_ += static_cast<size_t>(lineBreak);
+    last_ = (offset & mask) | (last_ & ~mask);
+  }
+  // Ends a line of the tracker at each break counted, then counts afresh.
+  void EndLines(LineTracker& lines) {
+    for (; count_ > 0; --count_) lines.EndAt(static_cast<int64_t>(last_));
+  }
+
+ private:
+  size_t count_ = 0;
+  size_t last_ = 0;
 };
 
 // Reads key text by greedy longest match and writes each syllable straight
@@ -138,63 +222,99 @@ class KeySchemeDecoder {
 
   void AddMark(const std::string& mark) { Add(MarkCode(mark)); }
 
+  // The positions followed by enough bytes are matched a block at a time,
+  // the last few one by one.
   std::string Convert() {
     const std::string_view input = scan_.input();
-    for (size_t offset = 0; offset < input.size();) {
-      const LongestMatch::Hit hit = matcher_.Find(input, offset);
-      if (!hit) {
-        Unmatched(input.substr(offset, 1), offset);
-        ++offset;
-        continue;
-      }
-      const KeyStep& step = steps_[hit.position];
-      if (step.kind == KeyStep::kOther) [[unlikely]] {
-        Apply(table_.valueAt(hit.position), input.substr(offset, hit.length), offset);
-      } else {
-        Take(step);
-      }
-      previous_ = step.action;
-      offset += hit.length;
-      if (step.action == kKeyLineBreak) scan_.lines().EndAt(static_cast<int64_t>(offset));
+    const std::size_t lookahead = ShortKeyMatch::kDepth - 1;
+    const std::size_t matchedInBlocks = input.size() > lookahead ? input.size() - lookahead : 0;
+    std::size_t offset = 0;
+    while (offset < matchedInBlocks) {
+      const std::size_t from = offset;
+      const std::size_t to = std::min(matchedInBlocks, from + kBlock);
+      shortMatch_.Hits(input, from, to, hits_.data());
+      offset = ReadBlock(from, to, offset);
     }
-    HindiFix();
-    Flush();
+    while (offset < input.size()) offset = Read(matcher_.Find(input, offset), offset);
+    if (hindi_ && syllable_ == Syllable::kAfterConsonant) scan_.output().Drop(kViramaBytes);
     return scan_.output().Take();
   }
+  static constexpr std::size_t kBlock = Utf16Output::kMostRoom / Utf16Output::kPieceBytes;
+  static constexpr uint8_t kViramaBytes = 2;
 
- private:
   KeySchemeDecoder(Sys& s, const KeyScheme& scheme)
       : scan_(s),
         table_(std::get<KeyTableProvider>(scheme.decoding)()),
         matcher_(table_),
+        shortMatch_(table_),
         hindi_(scheme.hindi),
         steps_(StepsOf(table_, hindi_)) {}
 
-  // What Apply does for the row, as a step where it is one of the common
+  // What Apply does for the row, as moves where it is one of the common
   // actions.
   static KeyStep StepOf(const Key& key, const KeyRow& rule, bool hindi) {
-    KeyStep step;
     const auto code = [](std::optional<CodePoint> cp) { return cp.value_or(kAbsent); };
     switch (rule.action) {
-      case kKeyCopy: return Made(KeyStep::kClose, hindi, {ByteAt(std::get<std::string>(key), 0)});
-      case kKeyVowel:
-        step = Made(KeyStep::kVowel, false, {code(rule.cp2)});
-        step.freshLength = Fill(step.fresh, {code(rule.cp1)});
+      case kKeyCopy: return Closing(hindi, {ByteAt(std::get<std::string>(key), 0)});
+      case kKeyVowel: return Vowel(code(rule.cp1), code(rule.cp2));
+      case kKeyModifier: return Closing(false, {code(rule.cp1)});
+      case kKeyConsonant: return Consonant(code(rule.cp1));
+      case kKeySign: return Closing(hindi, {code(rule.cp1)});
+      case kKeyIgnore: return Ignored();
+      case kKeyLineBreak: {
+        KeyStep step = Closing(hindi, {code(rule.cp1), code(rule.cp2)});
+        step.lineBreak = true;
         return step;
-      case kKeyModifier: return Made(KeyStep::kClose, false, {code(rule.cp1)});
-      case kKeyConsonant: return Made(KeyStep::kOpen, false, {code(rule.cp1), kVirama});
-      case kKeySign: return Made(KeyStep::kClose, hindi, {code(rule.cp1)});
-      case kKeyIgnore: return Made(KeyStep::kOpen, false, {});
-      case kKeyLineBreak: return Made(KeyStep::kClose, hindi, {code(rule.cp1), code(rule.cp2)});
-      default: return step;
+      }
+      default: {
+        KeyStep step;
+        step.carried = true;
+        return step;
+      }
     }
   }
 
-  static KeyStep Made(KeyStep::Kind kind, bool hindiFix, std::initializer_list<CodePoint> codes) {
+  // Writes the codes and closes the syllable, with the Hindi rule taking
+  // back a word's last virama first where `hindiFix`.
+  static KeyStep Closing(bool hindiFix, std::initializer_list<CodePoint> codes) {
     KeyStep step;
-    step.kind = kind;
-    step.hindiFix = hindiFix;
-    step.length = Fill(step.piece, codes);
+    const uint8_t length = Fill(step.pieces[0], codes);
+    for (std::size_t state = 0; state < kSyllableStates; ++state) {
+      const bool drop = hindiFix && static_cast<Syllable>(state) == Syllable::kAfterConsonant;
+      step.moves[state] = KeyStep::Move(0, length, drop ? kViramaBytes : 0, Syllable::kClosed);
+    }
+    return step;
+  }
+
+  // The consonant with its virama, which leaves the syllable open.
+  static KeyStep Consonant(CodePoint consonant) {
+    KeyStep step;
+    const uint8_t length = Fill(step.pieces[0], {consonant, kVirama});
+    step.moves.fill(KeyStep::Move(0, length, 0, Syllable::kAfterConsonant));
+    return step;
+  }
+
+  // The independent vowel at the start of a syllable, else the vowel sign
+  // in place of the consonant's virama (no sign: the inherent vowel).
+  static KeyStep Vowel(CodePoint independent, CodePoint sign) {
+    KeyStep step;
+    const uint8_t signLength = Fill(step.pieces[0], {sign});
+    const uint8_t independentLength = Fill(step.pieces[1], {independent});
+    step.moves = {KeyStep::Move(1, independentLength, 0, Syllable::kClosed),
+                  KeyStep::Move(0, signLength, 0, Syllable::kClosed),
+                  KeyStep::Move(0, signLength, kViramaBytes, Syllable::kClosed),
+                  KeyStep::Move(0, signLength, kViramaBytes, Syllable::kClosed)};
+    return step;
+  }
+
+  // Writes nothing; the consonant is no longer the last key read.
+  static KeyStep Ignored() {
+    KeyStep step;
+    for (std::size_t state = 0; state < kSyllableStates; ++state) {
+      const auto syllable = static_cast<Syllable>(state);
+      const Syllable next = syllable == Syllable::kAfterConsonant ? Syllable::kEndsWithVirama : syllable;
+      step.moves[state] = KeyStep::Move(0, 0, 0, next);
+    }
     return step;
   }
 
@@ -208,45 +328,114 @@ class KeySchemeDecoder {
 
   static std::vector<KeyStep> StepsOf(const KeyTable& table, bool hindi) {
     std::vector<KeyStep> steps;
-    steps.reserve(table.size());
+    steps.reserve(table.size() + 1);
     for (const auto& [key, row] : table) {
       KeyStep& step = steps.emplace_back(StepOf(key, row, hindi));
-      step.action = row.action;
+      step.common = !step.carried;
     }
+    steps.emplace_back();  // where ShortKeyMatch has no hit
     return steps;
   }
 
-  // Apply for a row made into a step.
-  void Take(const KeyStep& step) {
-    if (step.kind == KeyStep::kVowel) return TakeVowel(step);
-    if (step.hindiFix) HindiFix();
-    scan_.output().Put(step.piece, step.length);
-    if (step.kind == KeyStep::kClose) Flush();
-  }
-
-  void TakeVowel(const KeyStep& step) {
-    if (NothingPending()) {
-      scan_.output().Put(step.fresh, step.freshLength);
-    } else {
-      DropVirama();
-      scan_.output().Put(step.piece, step.length);
+  // Reads the keys that start before `to`, whose hits from `from` on are in
+  // hits_. The common rows are carried out here with the output's end, the
+  // syllable's state and the line breaks read held in locals; the rest as
+  // Read does.
+  std::size_t ReadBlock(std::size_t from, std::size_t to, std::size_t offset) {
+    Utf16Output& output = scan_.output();
+    // Each key is at least a byte and writes at most a piece. A key read by
+    // LongestMatch may end past `to`.
+    const auto room = [&] { return output.End((std::max(to, offset) - offset) * Utf16Output::kPieceBytes); };
+    char* at = room();
+    Syllable syllable = syllable_;
+    size_t pendingBytes = pendingBytes_;
+    LineBreaks breaks;
+    const auto store = [&] {
+      output.SetEnd(at);
+      syllable_ = syllable;
+      pendingBytes_ = pendingBytes;
+      breaks.EndLines(scan_.lines());
+    };
+    while (offset < to) {
+      const uint32_t found = hits_[offset - from];
+      const KeyStep& step = steps_[ShortKeyMatch::PositionOf(found)];
+      if (!step.common) [[unlikely]] {
+        store();
+        const std::optional<LongestMatch::Hit> hit = ShortKeyMatch::HitOf(found);
+        offset = Read(hit ? *hit : matcher_.Find(scan_.input(), offset), offset);
+        at = room();
+        syllable = syllable_;
+        pendingBytes = pendingBytes_;
+        continue;
+      }
+      at = Take(step, at, syllable, pendingBytes);
+      offset += ShortKeyMatch::LengthOf(found);
+      breaks.Count(step.lineBreak, offset);
     }
-    Flush();
+    store();
+    return offset;
   }
 
-  // The plain rule of every row, which the steps follow.
+  // Carries out the key found at the offset, or the byte there when none
+  // was; returns the offset after it.
+  std::size_t Read(LongestMatch::Hit hit, std::size_t offset) {
+    if (!hit) {
+      Unread(offset);
+      return offset + 1;
+    }
+    const KeyStep& step = steps_[hit.position];
+    if (step.carried) {
+      Carry(hit, offset);
+    } else {
+      scan_.output().SetEnd(Take(step, scan_.output().End(Utf16Output::kPieceBytes), syllable_, pendingBytes_));
+    }
+    offset += hit.length;
+    if (step.lineBreak) scan_.lines().EndAt(static_cast<int64_t>(offset));
+    return offset;
+  }
+
+  // Carries out the move of a common row at the end `at`, which has room
+  // for a piece; returns the new end. The state of the syllable is followed
+  // without a branch.
+  static char* Take(const KeyStep& step, char* at, Syllable& syllable, size_t& pendingBytes) {
+    const KeyStep::Move& move = step.In(syllable);
+    at -= move.dropped;
+    std::memcpy(at, step.pieces[move.piece].data(), Utf16Output::kPieceBytes);
+    pendingBytes = (pendingBytes + move.length) & static_cast<size_t>(int64_t{move.keptOpen});
+    syllable = move.next;
+    return at + move.length;
+  }
+
+  [[gnu::noinline]] void Unread(std::size_t offset) {
+    Slowly([&] { Unmatched(scan_.input().substr(offset, 1), offset); }, true);
+  }
+
+  [[gnu::noinline]] void Carry(LongestMatch::Hit hit, std::size_t offset) {
+    Slowly([&] { Apply(table_.valueAt(hit.position), scan_.input().substr(offset, hit.length), offset); }, false);
+  }
+
+  // Runs a step that works on the output itself, and then finds the state
+  // of the syllable from what it wrote. `keepsLastKey`: the step reads no
+  // key, so a consonant read before stays the last key read.
+  template <class Step>
+  void Slowly(const Step& step, bool keepsLastKey) {
+    const bool afterConsonant = keepsLastKey && syllable_ == Syllable::kAfterConsonant;
+    pendingFrom_ = scan_.output().Written() - pendingBytes_;
+    step();
+    pendingBytes_ = scan_.output().Written() - pendingFrom_;
+    if (NothingPending()) {
+      syllable_ = Syllable::kClosed;
+    } else if (!EndsWithVirama()) {
+      syllable_ = Syllable::kOpen;
+    } else {
+      syllable_ = afterConsonant ? Syllable::kAfterConsonant : Syllable::kEndsWithVirama;
+    }
+  }
+
+  // The plain rule of the rows that are carried: the others' moves follow
+  // the same rules for their actions.
   void Apply(const KeyRow& rule, std::string_view token, size_t offset) {
     switch (rule.action) {
-      case kKeyCopy: AddAndFlush(ByteAt(token, 0), true); break;
-      case kKeyVowel: AddVowel(rule); break;
-      case kKeyModifier: AddAndFlush(rule.cp1, false); break;
-      case kKeyConsonant:
-        Add(rule.cp1);
-        Add(kVirama);
-        break;
-      case kKeySign: AddAndFlush(rule.cp1, true); break;
-      case kKeyIgnore: break;
-      case kKeyLineBreak: EndLine(rule); break;
       case kKeyTwoMarks: AddTwoMarks(rule); break;
       case kKeyConjunct: AddConjunct(rule); break;
       default: Unmatched(token, offset); break;
@@ -258,24 +447,6 @@ class KeySchemeDecoder {
       Add(*copied);
       Flush();
     }
-  }
-
-  void AddAndFlush(std::optional<CodePoint> code, bool hindiFix) {
-    if (hindiFix) HindiFix();
-    Add(code);
-    Flush();
-  }
-
-  // The independent vowel at the start of a syllable, else the vowel sign
-  // in place of the consonant's virama (no sign: the inherent vowel).
-  void AddVowel(const KeyRow& rule) {
-    if (NothingPending()) {
-      Add(rule.cp1);
-    } else {
-      DropVirama();
-      Add(rule.cp2);
-    }
-    Flush();
   }
 
   // Two marks that leave the syllable open. A virama and a joiner (the
@@ -306,18 +477,6 @@ class KeySchemeDecoder {
     Flush();
   }
 
-  void EndLine(const KeyRow& rule) {
-    HindiFix();
-    Add(rule.cp1);
-    Add(rule.cp2);
-    Flush();
-  }
-
-  // Ostrival Hindi drops the virama of a word's last consonant.
-  void HindiFix() {
-    if (hindi_ && previous_ == kKeyConsonant) DropVirama();
-  }
-
   void Add(CodePoint code) { scan_.output().Add(code); }
   // An absent code point of a row adds nothing.
   void Add(std::optional<CodePoint> code) {
@@ -326,7 +485,7 @@ class KeySchemeDecoder {
   bool NothingPending() const { return scan_.output().Written() == pendingFrom_; }
   bool EndsWithVirama() const { return !NothingPending() && scan_.output().EndsWith(kVirama); }
   void DropVirama() {
-    if (EndsWithVirama()) scan_.output().DropLastUnit();
+    if (EndsWithVirama()) scan_.output().Drop(kViramaBytes);
   }
   // Closes the syllable: what it wrote can no longer change.
   void Flush() { pendingFrom_ = scan_.output().Written(); }
@@ -334,10 +493,13 @@ class KeySchemeDecoder {
   Scan scan_;
   const KeyTable table_;
   const LongestMatch matcher_;
+  const ShortKeyMatch shortMatch_;
   const bool hindi_;
-  const std::vector<KeyStep> steps_;  // one per row of the table
-  size_t pendingFrom_ = 0;  // the output size at the last flush
-  int previous_ = kKeyInvalid;
+  const std::vector<KeyStep> steps_;  // one per row of the table, and one for no row
+  std::vector<uint32_t> hits_ = std::vector<uint32_t>(kBlock);
+  Syllable syllable_ = Syllable::kClosed;
+  size_t pendingBytes_ = 0;  // the bytes written since the last flush
+  size_t pendingFrom_ = 0;   // the output size at the last flush, kept by the slow steps
 };
 
 // ---- ISCII ------------------------------------------------------------------

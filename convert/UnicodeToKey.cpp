@@ -31,8 +31,11 @@ using tessaron::CodePointArray;
 
 constexpr char kIsciiExtByte = static_cast<char>(0xF0);
 
+// True when the action is one of `actions`: a test of one bit.
 bool IsOneOf(int action, std::initializer_list<int> actions) {
-  return std::find(actions.begin(), actions.end(), action) != actions.end();
+  uint32_t set = 0;
+  for (const int member : actions) set |= uint32_t{1} << member;
+  return (set >> action & 1) != 0;
 }
 
 // What both paths share: the run, the codes and their bad codes with the
@@ -117,10 +120,14 @@ class PendingKeys {
  private:
   void Grown(std::size_t count) {
     size_ += count;
-    if (size_ + kSlack > bytes_.size()) [[unlikely]] bytes_.resize(2 * bytes_.size());
+    if (size_ > room_) [[unlikely]] {
+      bytes_.resize(2 * bytes_.size());
+      room_ = bytes_.size() - kSlack;
+    }
   }
 
   std::vector<char> bytes_ = std::vector<char>(4 * kSlack);
+  std::size_t room_ = bytes_.size() - kSlack;  // the most bytes that leave kSlack after them
   std::size_t size_ = 0;
 };
 
@@ -365,25 +372,34 @@ class KeySchemeWriter : CodeWriter {
   // The code itself where ASCII holds it, else the byte 0x00.
   void AppendCharByte(CodePoint code) {
     const char byte = code <= 127 ? static_cast<char>(code) : '\0';
-    KEYAPPEND(out_, std::string_view(&byte, 1), rule_);
+    AppendShort(out_, SeparatorBefore(byte));
+    out_.Put(byte);
+    lastOut_ = byte;
   }
 
   // The token after the pending text, with the rule's separator between them.
-  void AppendSeparated(const KeyToken& token) {
+  [[gnu::always_inline]] void AppendSeparated(const KeyToken& token) {
     if (!pending_.empty() && token.length != 0) pending_ += rule_.Between(pending_.back(), token.bytes[0]);
     pending_.Append(token);
   }
 
   // KEYAPPEND of the pending text to the output, which then is empty.
-  void Flush() {
+  [[gnu::always_inline]] void Flush() {
     if (pending_.empty()) return;
-    AppendShort(out_, rule_.Between(out_.Last(), pending_.view()));
+    AppendShort(out_, SeparatorBefore(pending_.view().front()));
     if (pending_.size() <= PendingKeys::kSlack) {
       out_.PutFirst(pending_.Head(), pending_.size());
     } else {
       out_.Append(pending_.view());
     }
+    lastOut_ = pending_.back();
     pending_.Clear();
+  }
+
+  // What the rule puts between the output and a piece that starts with
+  // `first`.
+  std::string_view SeparatorBefore(char first) const {
+    return lastOut_ ? rule_.Between(*lastOut_, first) : std::string_view();
   }
 
   const SchemeColumnNumber columnNumber_;
@@ -392,6 +408,7 @@ class KeySchemeWriter : CodeWriter {
   const bool hindi_;
   tessaron::ChunkedText out_;
   PendingKeys pending_;
+  std::optional<char> lastOut_;  // the last byte of the output, once there is one
   int words_ = 0;  // syllables written so far in the current word
 };
 

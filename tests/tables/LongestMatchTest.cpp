@@ -4,6 +4,7 @@
 #include <string>
 
 #include "LongestMatch.h"
+#include "ShortKeyMatch.h"
 #include "KeySchemeTables.h"
 #include "TablePrinter.h"
 
@@ -39,6 +40,38 @@ KeyTable TableOfKeys(const std::vector<Key>& keys) {
   KeyTable table;
   for (const Key& key : keys) table.set(key, KeyRow{kKeySign});
   return table;
+}
+
+// True when a key longer than ShortKeyMatch::kDepth starts with the bytes
+// at the offset: there the fast match may leave the answer to LongestMatch.
+bool LongerKeyMayStart(const KeyTable& table, std::string_view text, std::size_t offset) {
+  const std::string_view head = text.substr(offset, ShortKeyMatch::kDepth);
+  for (const Key& key : KeysOf(table)) {
+    const auto* textKey = std::get_if<std::string>(&key);
+    if (textKey && textKey->size() > ShortKeyMatch::kDepth && textKey->starts_with(head)) return true;
+  }
+  return false;
+}
+
+// At every position with enough bytes after it the hit is LongestMatch's;
+// it has no answer only where no key starts or a longer key may.
+void ExpectShortMatchAgreement(const KeyTable& table, const std::string& text) {
+  const LongestMatch matcher(table);
+  const ShortKeyMatch shortMatch(table);
+  const std::size_t end = text.size() - (ShortKeyMatch::kDepth - 1);
+  std::vector<uint32_t> hits(end);
+  shortMatch.Hits(text, 0, end, hits.data());
+  for (std::size_t offset = 0; offset < end; ++offset) {
+    const LongestMatch::Hit expected = matcher.Find(text, offset);
+    const std::optional<LongestMatch::Hit> hit = ShortKeyMatch::HitOf(hits[offset]);
+    if (!hit) {
+      ASSERT_EQ(ShortKeyMatch::PositionOf(hits[offset]), table.size()) << "at " << offset;
+      ASSERT_TRUE(!expected || LongerKeyMayStart(table, text, offset)) << "at " << offset;
+      continue;
+    }
+    ASSERT_EQ(hit->length, expected.length) << "at " << offset;
+    ASSERT_EQ(hit->position, expected.position) << "at " << offset;
+  }
 }
 
 TEST(LongestMatch, AgreesWithTryingEachLengthOnCases) {
@@ -83,6 +116,7 @@ TEST(LongestMatch, AgreesWithTryingEachLengthOnRandomTables) {
     for (int k = 0; k < 30; ++k) table.set(randomText(1 + random() % 6), KeyRow{kKeySign});
     const LongestMatch matcher(table);
     const std::string text = randomText(300);
+    ExpectShortMatchAgreement(table, text);
     for (std::size_t offset = 0; offset <= text.size(); ++offset) {
       ASSERT_EQ(MatchedKey(table, matcher, text, offset), ReferenceMatch(table, text, offset))
           << "round " << round << " offset " << offset;
@@ -109,6 +143,28 @@ TEST(LongestMatch, SplitsOstrivalTextIntoTokens) {
     offset += token.size();
   }
   EXPECT_EQ(tokens, (std::vector<std::string>{"k", "S", "a", " ", "[dv]", "e", " ", "k", "\\", "h", "a", ".."}));
+}
+
+TEST(ShortKeyMatch, AgreesWithLongestMatchOnCases) {
+  const KeyTable table = TableOfKeys({"k", "kh", "kh*", "a", "aa", "[dv]", "[ykss]", "ab", "abcde", "abc", "\xE0\xA4\x95"});
+  for (const std::string text : {"kha..", "kh*a..", "k*..", "[dv]..", "x[dv]e..", "[ykss]..", "abcdef..", "abcx..",
+                                 "aaa..", "\xE0\xA4\x95\xE0..", "zk..", "kk.."}) {
+    ExpectShortMatchAgreement(table, text);
+  }
+}
+
+// Runs of the scheme's own keys, now and then a byte that starts none.
+TEST(ShortKeyMatch, AgreesWithLongestMatchOnKeySchemeText) {
+  std::mt19937 random(15);
+  for (const KeyTable& table : {OSTRIVAL2UNIDEV(), WX2UNIDEV(), INSCRIPT2UNIDEV(), PHONETIC2UNIDEV()}) {
+    const std::vector<Key> keys = KeysOf(table);
+    std::string text;
+    for (int n = 0; n < 5000; ++n) {
+      text += random() % 50 == 0 ? std::string(1, static_cast<char>(random() % 256))
+                                 : std::get<std::string>(keys[random() % keys.size()]);
+    }
+    ExpectShortMatchAgreement(table, text);
+  }
 }
 
 TEST(CodePointIndex, FindsExactlyTheKeysOfTheTable) {
