@@ -107,6 +107,32 @@ UnicodeLineTranslation::UnicodeLineTranslation(Sys& oSys, const RewriteMap& map,
     if (text && !text->empty()) widening_ = std::max(widening_, (bytes.size() + text->size() - 1) / text->size());
   }
   values_.append(kShortValue, '\0');
+  AddSteps(map);
+}
+
+// A slot translates on its own where its characters decide a key that is
+// one whole character (so the character itself) with a short value. An LF
+// ends a line, which the caller ends.
+void UnicodeLineTranslation::AddSteps(const RewriteMap& map) {
+  steps_.resize(match_.SlotCount());
+  for (std::size_t slot = 0; slot < steps_.size(); ++slot) {
+    const std::optional<CharacterMatch::Hit> hit = match_.DecidedAt(slot);
+    if (!hit || !*hit) continue;
+    const KeyTranslation& key = keys_[hit->position];
+    const auto& text = std::get<std::string>(map.keyAt(hit->position));
+    if (!key.known || key.bytes > kShortValue || key.characters != 1 ||
+        CharacterLength(text, 0) != text.size()) {
+      continue;
+    }
+    steps_[slot] = {key.offset, static_cast<uint8_t>(key.bytes), static_cast<uint8_t>(text.size()),
+                    StepKind::kPlain};
+  }
+  Stop("\n");
+}
+
+void UnicodeLineTranslation::Mark(std::string_view character, StepKind kind) {
+  Step& step = steps_[match_.PlaceAt(character, 0).slot];
+  if (step.kind != StepKind::kStop) step.kind = kind;
 }
 
 char* UnicodeLineTranslation::PutValue(char* at, const KeyTranslation& key) const {
@@ -119,16 +145,34 @@ char* UnicodeLineTranslation::PutValue(char* at, const KeyTranslation& key) cons
   return at + key.bytes;
 }
 
+std::size_t UnicodeLineTranslation::TranslatePlain(std::string_view text, std::size_t p, char*& at,
+                                                   const CharacterMatch& watched) const {
+  char* out = at;
+  while (p < text.size()) {
+    const Step& step = steps_[match_.PlaceAt(text, p).slot];
+    if (step.kind != StepKind::kPlain && (step.kind == StepKind::kStop || watched.Find(text, p))) break;
+    std::memcpy(out, values_.data() + step.offset, kShortValue);
+    out += step.valueBytes;
+    p += step.keyBytes;
+  }
+  at = out;
+  return p;
+}
+
+void UnicodeLineTranslation::Translate(std::string_view line, std::string& out) {
+  TranslateRest(line, 0, ++lineNumber_, out);
+}
+
 // The translation is written straight into room made in `out` for the
 // whole line; `out` is cut back to what is written whenever the error
 // report may add its mark, and at the end.
-void UnicodeLineTranslation::Translate(std::string_view line, std::string& out) {
+void UnicodeLineTranslation::TranslateRest(std::string_view line, std::size_t from, int64_t lineNumber,
+                                           std::string& out) {
   out_ = &out;
-  ++lineNumber_;
-  int64_t c = 1;
-  std::size_t p = 0;
+  int64_t c = 1 + CharacterCount(line.substr(0, from));
+  std::size_t p = from;
   std::size_t written = out.size();
-  out.resize(written + Room(line.size()));
+  out.resize(written + Room(line.size() - p));
   char* at = out.data() + written;
   auto put = [&](std::string_view piece, bool invalid) {
     if (copy_) {
@@ -137,7 +181,7 @@ void UnicodeLineTranslation::Translate(std::string_view line, std::string& out) 
       return;
     }
     out.resize(static_cast<std::size_t>(at - out.data()));
-    ERRORCHAR(sys_, ErrorText{line}, kUtf8Text, ErrorChar{piece}, lineNumber_, 1, c, invalid);
+    ERRORCHAR(sys_, ErrorText{line}, kUtf8Text, ErrorChar{piece}, lineNumber, 1, c, invalid);
     written = out.size();
     out.resize(written + Room(line.size() - p));
     at = out.data() + written;

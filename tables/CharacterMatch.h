@@ -32,8 +32,8 @@ class CharacterMatch {
   // What LongestMatch::Find gives.
   Hit Find(std::string_view text, std::size_t offset) const {
     if (offset < text.size()) {
-      const Indexed indexed = IndexedAt(text, offset);
-      if (indexed.entry != nullptr && indexed.entry->decided) return indexed.entry->hit;
+      const Entry& entry = entries_[PlaceAt(text, offset).slot];
+      if (entry.decided) return entry.hit;
     }
     return walk_.Find(text, offset);
   }
@@ -43,11 +43,46 @@ class CharacterMatch {
   // decide that no key starts in them are passed over whole.
   std::size_t NextStart(std::string_view text, std::size_t offset) const {
     for (offset = walk_.NextStart(text, offset); offset < text.size(); offset = walk_.NextStart(text, offset)) {
-      const Indexed indexed = IndexedAt(text, offset);
-      if (indexed.entry == nullptr || !indexed.entry->decided || indexed.entry->hit) return offset;
-      offset += keysStartInCharacters_ ? 1 : indexed.bytes;
+      const Place place = PlaceAt(text, offset);
+      const Entry& entry = entries_[place.slot];
+      if (!entry.decided || entry.hit) return offset;
+      offset += keysStartInCharacters_ ? 1 : place.bytes;
     }
     return text.size();
+  }
+
+  // The slot of the character at `offset` (before the text's end) in the
+  // direct index, and its bytes. Characters the index does not hold share
+  // one slot, which decides nothing; so do all characters where no key
+  // starts or ends, which decides that none starts.
+  struct Place {
+    std::size_t slot;
+    std::size_t bytes;
+  };
+  Place PlaceAt(std::string_view text, std::size_t offset) const {
+    const auto lead = static_cast<uint8_t>(text[offset]);
+    const std::size_t rest = text.size() - offset;
+    if (lead < 0x80) return {Slot(kAsciiPages + (lead >> 6), lead), 1};
+    if (lead >= 0xE0 && lead < 0xF0 && rest >= 3) {
+      const auto second = static_cast<uint8_t>(text[offset + 1]);
+      const auto last = static_cast<uint8_t>(text[offset + 2]);
+      if (!IsContinuation(second) || !IsContinuation(last)) return {notIndexed_, 0};
+      return {Slot(((lead & 0x0Fu) << 6) | (second & 0x3Fu), last), 3};
+    }
+    if (lead >= 0xC0 && lead < 0xE0 && rest >= 2) {
+      const auto last = static_cast<uint8_t>(text[offset + 1]);
+      if (!IsContinuation(last)) return {notIndexed_, 0};
+      return {Slot(kTwoBytePages + (lead & 0x1Fu), last), 2};
+    }
+    return {notIndexed_, 0};
+  }
+
+  // The number of slots, and the hit that the characters of a slot decide;
+  // nothing when they leave it to what follows them.
+  std::size_t SlotCount() const { return entries_.size(); }
+  std::optional<Hit> DecidedAt(std::size_t slot) const {
+    const Entry& entry = entries_[slot];
+    return entry.decided ? std::optional<Hit>(entry.hit) : std::nullopt;
   }
 
   // An offset before which no key starts, judged by the bytes that keys end
@@ -64,10 +99,6 @@ class CharacterMatch {
   struct Entry {
     Hit hit;
     bool decided = false;
-  };
-  struct Indexed {
-    const Entry* entry = nullptr;  // nullptr: the character is not indexed
-    std::size_t bytes = 0;
   };
 
   // Entries come in pages of 64, one per value of a character's last byte.
@@ -88,24 +119,6 @@ class CharacterMatch {
 
   static bool IsContinuation(uint8_t byte) { return (byte & 0xC0) == 0x80; }
 
-  Indexed IndexedAt(std::string_view text, std::size_t offset) const {
-    const auto lead = static_cast<uint8_t>(text[offset]);
-    const std::size_t rest = text.size() - offset;
-    if (lead < 0x80) return {&Slot(kAsciiPages + (lead >> 6), lead), 1};
-    if (lead >= 0xE0 && lead < 0xF0 && rest >= 3) {
-      const auto second = static_cast<uint8_t>(text[offset + 1]);
-      const auto last = static_cast<uint8_t>(text[offset + 2]);
-      if (!IsContinuation(second) || !IsContinuation(last)) return {};
-      return {&Slot(((lead & 0x0Fu) << 6) | (second & 0x3Fu), last), 3};
-    }
-    if (lead >= 0xC0 && lead < 0xE0 && rest >= 2) {
-      const auto last = static_cast<uint8_t>(text[offset + 1]);
-      if (!IsContinuation(last)) return {};
-      return {&Slot(kTwoBytePages + (lead & 0x1Fu), last), 2};
-    }
-    return {};
-  }
-
   // The offset of the first byte that some key ends with.
   std::size_t FirstKeyEnd(std::string_view text) const {
     if (soleKeyEnd_) return std::min(text.find(*soleKeyEnd_), text.size());
@@ -115,8 +128,8 @@ class CharacterMatch {
     return text.size();
   }
 
-  const Entry& Slot(std::size_t page, uint8_t last) const {
-    return entries_[pageOf_[page] * kPageSize + (last & 0x3Fu)];
+  std::size_t Slot(std::size_t page, uint8_t last) const {
+    return pageOf_[page] * kPageSize + (last & 0x3Fu);
   }
 
   LongestMatch walk_;
@@ -128,6 +141,7 @@ class CharacterMatch {
   std::size_t longestKey_ = 0;
   std::array<uint16_t, kPageNames> pageOf_{};
   std::vector<Entry> entries_;
+  std::size_t notIndexed_ = 0;  // the slot of the characters not held
 };
 
 }  // namespace veltrana
