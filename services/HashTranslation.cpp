@@ -107,32 +107,46 @@ UnicodeLineTranslation::UnicodeLineTranslation(Sys& oSys, const RewriteMap& map,
     if (text && !text->empty()) widening_ = std::max(widening_, (bytes.size() + text->size() - 1) / text->size());
   }
   values_.append(kShortValue, '\0');
-  AddSteps(map);
+  AddSteps();
 }
 
-// A slot translates on its own where its characters decide a key that is
-// one whole character (so the character itself) with a short value. An LF
-// ends a line, which the caller ends.
-void UnicodeLineTranslation::AddSteps(const RewriteMap& map) {
-  steps_.resize(match_.SlotCount());
-  for (std::size_t slot = 0; slot < steps_.size(); ++slot) {
-    const std::optional<CharacterMatch::Hit> hit = match_.DecidedAt(slot);
-    if (!hit || !*hit) continue;
-    const KeyTranslation& key = keys_[hit->position];
-    const auto& text = std::get<std::string>(map.keyAt(hit->position));
-    if (!key.known || key.bytes > kShortValue || key.characters != 1 ||
-        CharacterLength(text, 0) != text.size()) {
-      continue;
+// A character translates on its own where it decides a key that is one
+// whole character (so the character itself) with a short value. An LF ends
+// a line, which the caller ends.
+void UnicodeLineTranslation::AddSteps() {
+  steps_.resize(2 * kStepPage);  // the stop page, then the ASCII steps
+  stepPageOf_.assign(std::size_t{1} << 16, kStopPage);
+  match_.ForEachDecided([&](std::string_view character, CharacterMatch::Hit hit) {
+    if (!hit || hit.length != character.size()) return;
+    const KeyTranslation& key = keys_[hit.position];
+    if (!key.known || key.bytes > kShortValue || CharacterLength(character, 0) != character.size()) return;
+    if (character.size() > 1) {
+      uint16_t& page = stepPageOf_[static_cast<uint8_t>(character[0]) << 8 | static_cast<uint8_t>(character[1])];
+      if (page == kStopPage) {
+        page = static_cast<uint16_t>(steps_.size() / kStepPage);
+        steps_.resize(steps_.size() + kStepPage);
+      }
     }
-    steps_[slot] = {key.offset, static_cast<uint8_t>(key.bytes), static_cast<uint8_t>(text.size()),
+    const Step step{key.offset, static_cast<uint8_t>(key.bytes), static_cast<uint8_t>(character.size()),
                     StepKind::kPlain};
-  }
+    for (Step& slot : StepsOf(character)) slot = step;
+  });
   Stop("\n");
 }
 
+std::span<UnicodeLineTranslation::Step> UnicodeLineTranslation::StepsOf(std::string_view character) {
+  const auto lead = static_cast<uint8_t>(character[0]);
+  if (character.size() == 1) return {&steps_[kAsciiSteps + lead], 1};
+  const uint16_t page = stepPageOf_[lead << 8 | static_cast<uint8_t>(character[1])];
+  if (page == kStopPage || character.size() > 3) return {};
+  const std::span<Step> steps(&steps_[page * kStepPage], kStepPage);
+  return character.size() == 2 ? steps : steps.subspan(static_cast<uint8_t>(character[2]), 1);
+}
+
 void UnicodeLineTranslation::Mark(std::string_view character, StepKind kind) {
-  Step& step = steps_[match_.PlaceAt(character, 0).slot];
-  if (step.kind != StepKind::kStop) step.kind = kind;
+  for (Step& step : StepsOf(character)) {
+    if (step.kind != StepKind::kStop) step.kind = kind;
+  }
 }
 
 char* UnicodeLineTranslation::PutValue(char* at, const KeyTranslation& key) const {
@@ -143,20 +157,6 @@ char* UnicodeLineTranslation::PutValue(char* at, const KeyTranslation& key) cons
     std::memcpy(at, value, key.bytes);
   }
   return at + key.bytes;
-}
-
-std::size_t UnicodeLineTranslation::TranslatePlain(std::string_view text, std::size_t p, char*& at,
-                                                   const CharacterMatch& watched) const {
-  char* out = at;
-  while (p < text.size()) {
-    const Step& step = steps_[match_.PlaceAt(text, p).slot];
-    if (step.kind != StepKind::kPlain && (step.kind == StepKind::kStop || watched.Find(text, p))) break;
-    std::memcpy(out, values_.data() + step.offset, kShortValue);
-    out += step.valueBytes;
-    p += step.keyBytes;
-  }
-  at = out;
-  return p;
 }
 
 void UnicodeLineTranslation::Translate(std::string_view line, std::string& out) {

@@ -19,6 +19,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -113,11 +115,23 @@ class UnicodeLineTranslation {
 
   // Translates `text` from byte `p` on while the character there translates
   // on its own, writing its value at `at` (which moves on) with room for
-  // Room(bytes of text from p) bytes. Gives where it stopped: the text's
-  // end, an LF, a character that does not translate on its own, or one that
-  // starts a key of `watched` (see Watch).
+  // Room(bytes of text from p) bytes. Gives where it stopped: an LF, a
+  // character that does not translate on its own, one that starts a key of
+  // `watched` (see Watch), or one of the text's last two bytes.
   std::size_t TranslatePlain(std::string_view text, std::size_t p, char*& at,
-                             const CharacterMatch& watched) const;
+                             const CharacterMatch& watched) const {
+    char* out = at;
+    while (p + 2 < text.size()) {
+      const Step& step = StepAt(text.data() + p);
+      if (step.kind != StepKind::kPlain && (step.kind == StepKind::kStop || watched.Find(text, p))) break;
+      std::memcpy(out, values_.data() + step.offset, kShortValue);
+      out += step.valueBytes;
+      p += step.keyBytes;
+    }
+    at = out;
+    return p;
+  }
+
   // Makes TranslatePlain stop at `character` where a key of its `watched`
   // starts, or wherever it is (Stop).
   void Watch(std::string_view character) { Mark(character, StepKind::kWatched); }
@@ -137,9 +151,8 @@ class UnicodeLineTranslation {
     int64_t characters;
   };
 
-  // What TranslatePlain does at a character, by its slot in the direct
-  // index of match_: writes the value and goes on (kPlain), first looks for
-  // a watched key (kWatched), or stops.
+  // What TranslatePlain does at a character: writes the value and goes on
+  // (kPlain), first looks for a watched key (kWatched), or stops.
   enum class StepKind : uint8_t { kStop, kPlain, kWatched };
   struct Step {
     uint32_t offset = 0;
@@ -148,12 +161,31 @@ class UnicodeLineTranslation {
     StepKind kind = StepKind::kStop;
   };
 
+  // The steps come in pages of 256, one per value of a character's third
+  // byte (all alike for a character of two bytes), named by its first two:
+  // kStopPage for bytes that start no character with a step. ASCII
+  // characters have a page of their own, by their one byte.
+  static constexpr std::size_t kStepPage = 256;
+  static constexpr uint16_t kStopPage = 0;
+  static constexpr std::size_t kAsciiSteps = kStepPage;
+
+  // The step of the character at `bytes`, of which three can be read.
+  const Step& StepAt(const char* bytes) const {
+    const auto lead = static_cast<uint8_t>(bytes[0]);
+    const auto second = static_cast<uint8_t>(bytes[1]);
+    const auto third = static_cast<uint8_t>(bytes[2]);
+    const std::size_t paged = stepPageOf_[lead << 8 | second] * kStepPage + third;
+    return steps_[lead < 0x80 ? kAsciiSteps + lead : paged];
+  }
+  // The steps that stand for `character`: none when it has no step.
+  std::span<Step> StepsOf(std::string_view character);
+
   // Values up to this long are copied with one fixed-size copy, which may
   // read and write this many bytes whatever the value's length.
   static constexpr std::size_t kShortValue = 16;
 
   // The step of each slot, from the key the slot's characters decide.
-  void AddSteps(const RewriteMap& map);
+  void AddSteps();
   void Mark(std::string_view character, StepKind kind);
 
   // Writes the value of `key` at `at` (with room for kShortValue bytes
@@ -164,6 +196,7 @@ class UnicodeLineTranslation {
   const CharacterMatch match_;
   std::vector<KeyTranslation> keys_;
   std::vector<Step> steps_;
+  std::vector<uint16_t> stepPageOf_;  // by a character's first two bytes
   std::string values_;         // the values end to end, then kShortValue bytes more
   std::size_t widening_ = 1;   // the most bytes a value has per byte of its key
   const bool copy_;

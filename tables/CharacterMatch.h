@@ -51,6 +51,33 @@ class CharacterMatch {
     return text.size();
   }
 
+  // An offset before which no key starts, judged by the bytes that keys end
+  // with: every key ends at or after the first such byte of the text. A
+  // quick first guess for NextStart where those bytes are rare (a nukta).
+  std::size_t EarliestStart(std::string_view text) const {
+    const std::size_t end = FirstKeyEnd(text);
+    if (end == text.size()) return end;
+    return end + 1 >= longestKey_ ? end + 1 - longestKey_ : 0;
+  }
+
+  // Calls fn(character, hit) for each character of one to three bytes that
+  // decides its match whatever follows it, with the hit it decides (none
+  // where no key starts in it). Characters in which no key starts or ends
+  // are left out.
+  template <class Fn>
+  void ForEachDecided(Fn fn) const {
+    for (std::size_t page = 0; page < kPageNames; ++page) {
+      if (pageOf_[page] == kNothingPage) continue;
+      std::string character = BytesBefore(page) + ' ';
+      for (std::size_t last = 0; last < kPageSize; ++last) {
+        const Entry& entry = entries_[Slot(page, static_cast<uint8_t>(last))];
+        character.back() = static_cast<char>(LastByteBase(page) | last);
+        if (entry.decided) fn(std::string_view(character), entry.hit);
+      }
+    }
+  }
+
+ private:
   // The slot of the character at `offset` (before the text's end) in the
   // direct index, and its bytes. Characters the index does not hold share
   // one slot, which decides nothing; so do all characters where no key
@@ -77,24 +104,6 @@ class CharacterMatch {
     return {notIndexed_, 0};
   }
 
-  // The number of slots, and the hit that the characters of a slot decide;
-  // nothing when they leave it to what follows them.
-  std::size_t SlotCount() const { return entries_.size(); }
-  std::optional<Hit> DecidedAt(std::size_t slot) const {
-    const Entry& entry = entries_[slot];
-    return entry.decided ? std::optional<Hit>(entry.hit) : std::nullopt;
-  }
-
-  // An offset before which no key starts, judged by the bytes that keys end
-  // with: every key ends at or after the first such byte of the text. A
-  // quick first guess for NextStart where those bytes are rare (a nukta).
-  std::size_t EarliestStart(std::string_view text) const {
-    const std::size_t end = FirstKeyEnd(text);
-    if (end == text.size()) return end;
-    return end + 1 >= longestKey_ ? end + 1 - longestKey_ : 0;
-  }
-
- private:
   // What the character at an offset decides.
   struct Entry {
     Hit hit;
