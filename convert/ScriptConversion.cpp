@@ -76,10 +76,10 @@ bool LeavesBlanks(const RewriteMap& map, bool valuesToo) {
   });
 }
 
-// The offset of the first key of the matcher in the text; its size when
-// there is none.
-std::size_t FirstKey(std::string_view text, const CharacterMatch& match) {
-  std::size_t p = match.NextStart(text, match.EarliestStart(text));
+// The offset of the first key of the matcher in the text from `from` on;
+// the text's size when there is none.
+std::size_t FirstKey(std::string_view text, const CharacterMatch& match, std::size_t from) {
+  std::size_t p = match.NextStart(text, from + match.EarliestStart(text.substr(from)));
   while (p < text.size() && !match.Find(text, p)) p = match.NextStart(text, p + 1);
   return p;
 }
@@ -251,10 +251,12 @@ ScriptConverter::ScriptConverter(std::size_t script, PerScriptList<RewriteMap> n
 
 namespace {
 
-// The text rewritten by the pass: the text itself where no key of the pass
-// starts in it, else its rewriting, held in `buffer`.
-std::string_view Rewritten(std::string_view text, const RewritePass& pass, std::string& buffer) {
-  const std::size_t first = FirstKey(text, pass.match);
+// The text rewritten by the pass, where no key of the pass starts before
+// `from`: the text itself where none starts at all, else its rewriting,
+// held in `buffer`.
+std::string_view Rewritten(std::string_view text, const RewritePass& pass, std::string& buffer,
+                           std::size_t from = 0) {
+  const std::size_t first = FirstKey(text, pass.match, from);
   if (first == text.size()) return text;
   buffer.assign(text.substr(0, first));
   HashTranAppend(text.substr(first), pass.map, pass.match, buffer);
@@ -304,7 +306,7 @@ class BlockTranslation {
   // The line from `from` on, through the passes; `after` bytes of the block
   // follow the line.
   void TranslateRest(std::string_view line, std::size_t from, std::size_t after) {
-    std::string_view source = Rewritten(line, norm_, normalised_);
+    std::string_view source = Rewritten(line, norm_, normalised_, from);
     if (reading_) source = ReadPreposed(source, *reading_, preposed_);
     rest_.clear();
     translation_.TranslateRest(source, from, lineNumber_, rest_);

@@ -124,8 +124,7 @@ class UnicodeLineTranslation {
     while (p + 2 < text.size()) {
       const Step& step = StepAt(text.data() + p);
       if (step.kind != StepKind::kPlain && (step.kind == StepKind::kStop || watched.Find(text, p))) break;
-      std::memcpy(out, values_.data() + step.offset, kShortValue);
-      out += step.valueBytes;
+      out = PutValue(out, step);
       p += step.keyBytes;
     }
     at = out;
@@ -176,6 +175,10 @@ class UnicodeLineTranslation {
     const auto third = static_cast<uint8_t>(bytes[2]);
     const std::size_t paged = stepPageOf_[lead << 8 | second] * kStepPage + third;
     return steps_[lead < 0x80 ? kAsciiSteps + lead : paged];
+  }
+  char* PutValue(char* at, const Step& step) const {
+    std::memcpy(at, values_.data() + step.offset, kShortValue);
+    return at + step.valueBytes;
   }
   // The steps that stand for `character`: none when it has no step.
   std::span<Step> StepsOf(std::string_view character);
