@@ -114,19 +114,13 @@ UnicodeLineTranslation::UnicodeLineTranslation(Sys& oSys, const RewriteMap& map,
 // whole character (so the character itself) with a short value. An LF ends
 // a line, which the caller ends.
 void UnicodeLineTranslation::AddSteps() {
-  steps_.resize(2 * kStepPage);  // the stop page, then the ASCII steps
+  steps_.resize(kStepPage);  // the stop page
   stepPageOf_.assign(std::size_t{1} << 16, kStopPage);
   match_.ForEachDecided([&](std::string_view character, CharacterMatch::Hit hit) {
     if (!hit || hit.length != character.size()) return;
     const KeyTranslation& key = keys_[hit.position];
     if (!key.known || key.bytes > kShortValue || CharacterLength(character, 0) != character.size()) return;
-    if (character.size() > 1) {
-      uint16_t& page = stepPageOf_[static_cast<uint8_t>(character[0]) << 8 | static_cast<uint8_t>(character[1])];
-      if (page == kStopPage) {
-        page = static_cast<uint16_t>(steps_.size() / kStepPage);
-        steps_.resize(steps_.size() + kStepPage);
-      }
-    }
+    AddPage(character);
     const Step step{key.offset, static_cast<uint8_t>(key.bytes), static_cast<uint8_t>(character.size()),
                     StepKind::kPlain};
     for (Step& slot : StepsOf(character)) slot = step;
@@ -134,13 +128,34 @@ void UnicodeLineTranslation::AddSteps() {
   Stop("\n");
 }
 
+namespace {
+
+// The pair of bytes that names the page of a character.
+std::size_t PairOf(std::string_view character) {
+  return static_cast<std::size_t>(static_cast<uint8_t>(character[0])) << 8 |
+         (character.size() > 1 ? static_cast<uint8_t>(character[1]) : 0);
+}
+
+}  // namespace
+
+uint16_t UnicodeLineTranslation::AddPage(std::string_view character) {
+  uint16_t& named = stepPageOf_[PairOf(character)];
+  if (named != kStopPage) return named;
+  const auto page = static_cast<uint16_t>(steps_.size() / kStepPage);
+  steps_.resize(steps_.size() + kStepPage);
+  if (character.size() == 1) {
+    std::fill_n(stepPageOf_.begin() + static_cast<std::ptrdiff_t>(PairOf(character)), kStepPage, page);
+  } else {
+    named = page;
+  }
+  return page;
+}
+
 std::span<UnicodeLineTranslation::Step> UnicodeLineTranslation::StepsOf(std::string_view character) {
-  const auto lead = static_cast<uint8_t>(character[0]);
-  if (character.size() == 1) return {&steps_[kAsciiSteps + lead], 1};
-  const uint16_t page = stepPageOf_[lead << 8 | static_cast<uint8_t>(character[1])];
+  const uint16_t page = stepPageOf_[PairOf(character)];
   if (page == kStopPage || character.size() > 3) return {};
   const std::span<Step> steps(&steps_[page * kStepPage], kStepPage);
-  return character.size() == 2 ? steps : steps.subspan(static_cast<uint8_t>(character[2]), 1);
+  return character.size() < 3 ? steps : steps.subspan(static_cast<uint8_t>(character[2]), 1);
 }
 
 void UnicodeLineTranslation::Mark(std::string_view character, StepKind kind) {

@@ -161,27 +161,27 @@ class UnicodeLineTranslation {
   };
 
   // The steps come in pages of 256, one per value of a character's third
-  // byte (all alike for a character of two bytes), named by its first two:
-  // kStopPage for bytes that start no character with a step. ASCII
-  // characters have a page of their own, by their one byte.
+  // byte, named by its first two bytes: kStopPage for bytes that start no
+  // character with a step. A character of one or two bytes has a page of
+  // its own, all alike, which all pairs of bytes it starts name.
   static constexpr std::size_t kStepPage = 256;
   static constexpr uint16_t kStopPage = 0;
-  static constexpr std::size_t kAsciiSteps = kStepPage;
 
   // The step of the character at `bytes`, of which three can be read.
   const Step& StepAt(const char* bytes) const {
     const auto lead = static_cast<uint8_t>(bytes[0]);
     const auto second = static_cast<uint8_t>(bytes[1]);
     const auto third = static_cast<uint8_t>(bytes[2]);
-    const std::size_t paged = stepPageOf_[lead << 8 | second] * kStepPage + third;
-    return steps_[lead < 0x80 ? kAsciiSteps + lead : paged];
+    return steps_[stepPageOf_[lead << 8 | second] * kStepPage + third];
   }
   char* PutValue(char* at, const Step& step) const {
     std::memcpy(at, values_.data() + step.offset, kShortValue);
     return at + step.valueBytes;
   }
-  // The steps that stand for `character`: none when it has no step.
+  // The steps that stand for `character`: none when it has no page.
   std::span<Step> StepsOf(std::string_view character);
+  // The page of `character`, made where it has none.
+  uint16_t AddPage(std::string_view character);
 
   // Values up to this long are copied with one fixed-size copy, which may
   // read and write this many bytes whatever the value's length.
