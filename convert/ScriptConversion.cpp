@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -74,12 +76,65 @@ bool LeavesBlanks(const RewriteMap& map, bool valuesToo) {
   });
 }
 
-// The offset of the first key of the matcher in the text; its size when
-// there is none.
-std::size_t FirstKey(std::string_view text, const CharacterMatch& match) {
-  std::size_t p = match.NextStart(text, match.EarliestStart(text));
+// The offset of the first key of the matcher in the text from `from` on;
+// the text's size when there is none.
+std::size_t FirstKey(std::string_view text, const CharacterMatch& match, std::size_t from) {
+  std::size_t p = match.NextStart(text, from + match.EarliestStart(text.substr(from)));
   while (p < text.size() && !match.Find(text, p)) p = match.NextStart(text, p + 1);
   return p;
+}
+
+// The first character of `key`: nothing where the key does not start with
+// a whole standard UTF-8 character.
+std::optional<std::string_view> FirstCharacter(std::string_view key) {
+  if (tessaron::StandardPrefixLength(key) == 0) return std::nullopt;
+  const auto lead = static_cast<uint8_t>(key.front());
+  return key.substr(0, lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4);
+}
+
+bool KeysStartWithCharacters(const RewriteMap& map) {
+  return std::ranges::all_of(map, [](const auto& entry) {
+    const auto* key = std::get_if<std::string>(&entry.first);
+    return key == nullptr || key->empty() || FirstCharacter(*key);
+  });
+}
+
+// Room for translated text, written through a pointer: grown as needed and
+// never filled ahead of the writing.
+class WriteRoom {
+ public:
+  // Room for `bytes` more after the first `used`, which are kept.
+  char* After(std::size_t used, std::size_t bytes) {
+    if (used + bytes > capacity_) {
+      const std::size_t capacity = std::max(used + bytes, 2 * capacity_);
+      auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+      if (used > 0) std::memcpy(grown.get(), data_.get(), used);
+      data_ = std::move(grown);
+      capacity_ = capacity;
+    }
+    return data_.get() + used;
+  }
+  char* Data() const { return data_.get(); }
+
+ private:
+  std::unique_ptr<char[]> data_;
+  std::size_t capacity_ = 0;
+};
+
+// Lines are translated in blocks of whole lines of about this many bytes.
+constexpr std::size_t kBlockBytes = std::size_t{1} << 16;
+
+// Calls fn(block) for the lines of `lines` in blocks of whole lines, each
+// block without the LF that ends its last line.
+template <class BlockFn>
+void ForEachBlockOfLines(std::string_view lines, BlockFn fn) {
+  for (std::size_t start = 0;;) {
+    const std::size_t end =
+        lines.size() - start <= kBlockBytes ? lines.size() : std::min(lines.find('\n', start + kBlockBytes), lines.size());
+    fn(lines.substr(start, end - start));
+    if (end == lines.size()) return;
+    start = end + 1;
+  }
 }
 
 // The script tables, built once for both directions' maps.
@@ -190,47 +245,115 @@ ScriptConverter::ScriptConverter(std::size_t script, PerScriptList<RewriteMap> n
       join_(std::move(UNIJOINSCRIPT()[script])),
       preposed_(PreposedVowelsOf(script)),
       toScriptByLines_(!forward_.empty() && LeavesBlanks(devanagariNorm_.map, true) &&
-                       LeavesBlanks(join_.map, false)),
-      toDevanagariByLines_(!back_.empty() && LeavesBlanks(scriptNorm_.map, true)) {}
+                       KeysStartWithCharacters(devanagariNorm_.map) && LeavesBlanks(join_.map, false)),
+      toDevanagariByLines_(!back_.empty() && LeavesBlanks(scriptNorm_.map, true) &&
+                           KeysStartWithCharacters(scriptNorm_.map)) {}
 
-// Each line HASHTRANEXUNI would translate, normalised on its own, translated
-// and joined, then followed by LF; preposed vowels are placed line by line,
+namespace {
+
+// The text rewritten by the pass, where no key of the pass starts before
+// `from`: the text itself where none starts at all, else its rewriting,
+// held in `buffer`.
+std::string_view Rewritten(std::string_view text, const RewritePass& pass, std::string& buffer,
+                           std::size_t from = 0) {
+  const std::size_t first = FirstKey(text, pass.match, from);
+  if (first == text.size()) return text;
+  buffer.assign(text.substr(0, first));
+  HashTranAppend(text.substr(first), pass.map, pass.match, buffer);
+  return buffer;
+}
+
+// The lines of a text, block by block, each normalised, its preposed vowels
+// placed where they are read, translated and followed by LF. A line is
+// translated character by character up to the first character that does
+// not translate on its own, may start a normalisation key or is a preposed
+// vowel; only from there on does it go through the passes, which leave what
+// comes before that character as it stands.
+class BlockTranslation {
+ public:
+  BlockTranslation(Sys& oSys, const RewriteMap& map, bool lCopy, const RewritePass& norm,
+                   const PreposedVowels* reading)
+      : translation_(oSys, map, lCopy), norm_(norm), reading_(reading) {
+    for (const auto& entry : norm.map) {
+      const auto* key = std::get_if<std::string>(&entry.first);
+      if (const auto first = key ? FirstCharacter(*key) : std::nullopt) translation_.Watch(*first);
+    }
+    if (reading) {
+      for (const CodePoint vowel : Expand(reading->vowels)) translation_.Stop(ScriptText({vowel}));
+    }
+  }
+
+  // The translation of the lines of `block`, which lacks the LF of its last
+  // line; valid until the next block.
+  std::string_view Translate(std::string_view block) {
+    at_ = room_.After(0, translation_.Room(block.size() + 1));
+    for (std::size_t start = 0;;) {
+      ++lineNumber_;
+      std::size_t p = translation_.TranslatePlain(block, start, at_, norm_.match);
+      if (p < block.size() && block[p] != '\n') {
+        const std::size_t end = std::min(block.find('\n', p), block.size());
+        TranslateRest(block.substr(start, end - start), p - start, block.size() - end);
+        p = end;
+      }
+      *at_++ = '\n';
+      if (p == block.size()) break;
+      start = p + 1;
+    }
+    return {room_.Data(), static_cast<std::size_t>(at_ - room_.Data())};
+  }
+
+ private:
+  // The line from `from` on, through the passes; `after` bytes of the block
+  // follow the line.
+  void TranslateRest(std::string_view line, std::size_t from, std::size_t after) {
+    std::string_view source = Rewritten(line, norm_, normalised_, from);
+    if (reading_) source = ReadPreposed(source, *reading_, preposed_);
+    rest_.clear();
+    translation_.TranslateRest(source, from, lineNumber_, rest_);
+    at_ = room_.After(static_cast<std::size_t>(at_ - room_.Data()), rest_.size() + translation_.Room(after + 1));
+    std::memcpy(at_, rest_.data(), rest_.size());
+    at_ += rest_.size();
+  }
+
+  UnicodeLineTranslation translation_;
+  const RewritePass& norm_;
+  const PreposedVowels* reading_;
+  WriteRoom room_;
+  char* at_ = nullptr;
+  int64_t lineNumber_ = 0;
+  std::string normalised_;
+  std::string rest_;
+  PreposedScratch preposed_;
+};
+
+}  // namespace
+
+// The lines HASHTRANEXUNI would translate, each normalised on its own,
+// translated and joined, then followed by LF; preposed vowels are placed
 // after the normalisation on reading and after the join on writing. With
 // maps that leave line ends and blanks alone, the normalised text has the
 // same lines, blank at the same places, and no match of the join map and no
-// consonant cluster crosses a line end.
+// consonant cluster crosses a line end: the join and the placing on writing
+// run over a block of lines at once.
 std::string ScriptConverter::TranslateByLines(Sys& oSys, std::string_view text, bool lCopy,
-                                              const Pass& norm, const RewriteMap& map,
-                                              const Pass* join) const {
+                                              const RewritePass& norm, const RewriteMap& map,
+                                              const RewritePass* join) const {
   if (IsBlankText(text)) return std::string(text);
   tessaron::ChunkedText out(text.size() + text.size() / 8 + 16);
   out.DrainTo(OutputDrain(oSys));
-  UnicodeLineTranslation translation(oSys, map, lCopy);
-  std::string normalised;
-  std::string translated;
-  std::string joined;
-  PreposedScratch preposed;
   const bool writing = join != nullptr;  // only the writing direction has a join pass
   if (join && join->map.empty()) join = nullptr;
-  ForEachLineToTranslate(text, [&](std::string_view line) {
-    std::string_view source = Rewritten(line, norm, normalised);
-    if (preposed_ && !writing) source = ReadPreposed(source, *preposed_, preposed);
-    translated.clear();
-    translation.Translate(source, translated);
-    std::string_view result = join ? Rewritten(translated, *join, joined) : std::string_view(translated);
-    if (preposed_ && writing) result = WritePreposed(result, *preposed_, preposed);
+  const PreposedVowels* placeAfter = preposed_ && writing ? &*preposed_ : nullptr;
+  BlockTranslation translation(oSys, map, lCopy, norm, preposed_ && !writing ? &*preposed_ : nullptr);
+  std::string joined;
+  PreposedScratch preposed;
+  ForEachBlockOfLines(LinesToTranslate(text), [&](std::string_view block) {
+    std::string_view result = translation.Translate(block);
+    if (join) result = Rewritten(result, *join, joined);
+    if (placeAfter) result = WritePreposed(result, *placeAfter, preposed);
     out.Append(result);
-    out.Put('\n');
   });
   return out.Take();
-}
-
-std::string_view ScriptConverter::Rewritten(std::string_view line, const Pass& pass, std::string& buffer) {
-  const std::size_t first = FirstKey(line, pass.match);
-  if (first == line.size()) return line;
-  buffer.assign(line.substr(0, first));
-  HashTranAppend(line.substr(first), pass.map, pass.match, buffer);
-  return buffer;
 }
 
 std::string ScriptConverter::ToScript(Sys& oSys, std::string_view text, bool lCopy) const {

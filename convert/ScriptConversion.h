@@ -20,6 +20,13 @@
 
 namespace veltrana {
 
+// A rewrite map with the matcher for its keys.
+struct RewritePass {
+  explicit RewritePass(RewriteMap rewriteMap) : map(std::move(rewriteMap)), match(map) {}
+  RewriteMap map;
+  CharacterMatch match;
+};
+
 // The maps of one script, built once for any number of texts.
 //
 // Where the maps leave line ends and blanks alone, which the script tables'
@@ -43,26 +50,16 @@ class ScriptConverter {
   std::string ToDevanagariStepwise(Sys& oSys, std::string_view text, bool lCopy) const;
 
  private:
-  // A map with the matcher for its keys.
-  struct Pass {
-    explicit Pass(RewriteMap rewriteMap) : map(std::move(rewriteMap)), match(map) {}
-    RewriteMap map;
-    CharacterMatch match;
-  };
-
   ScriptConverter(std::size_t script, PerScriptList<RewriteMap> norm);
 
-  std::string TranslateByLines(Sys& oSys, std::string_view text, bool lCopy, const Pass& norm,
-                               const RewriteMap& map, const Pass* join) const;
-  // The line rewritten by the pass: the line itself where no key of the
-  // pass starts in it, else its rewriting, held in `buffer`.
-  static std::string_view Rewritten(std::string_view line, const Pass& pass, std::string& buffer);
+  std::string TranslateByLines(Sys& oSys, std::string_view text, bool lCopy, const RewritePass& norm,
+                               const RewriteMap& map, const RewritePass* join) const;
 
   RewriteMap forward_;
   RewriteMap back_;
-  Pass devanagariNorm_;
-  Pass scriptNorm_;
-  Pass join_;
+  RewritePass devanagariNorm_;
+  RewritePass scriptNorm_;
+  RewritePass join_;
   std::optional<PreposedVowels> preposed_;
   bool toScriptByLines_;
   bool toDevanagariByLines_;

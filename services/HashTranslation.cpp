@@ -107,6 +107,61 @@ UnicodeLineTranslation::UnicodeLineTranslation(Sys& oSys, const RewriteMap& map,
     if (text && !text->empty()) widening_ = std::max(widening_, (bytes.size() + text->size() - 1) / text->size());
   }
   values_.append(kShortValue, '\0');
+  AddSteps();
+}
+
+// A character translates on its own where it decides a key that is one
+// whole character (so the character itself) with a short value. An LF ends
+// a line, which the caller ends.
+void UnicodeLineTranslation::AddSteps() {
+  steps_.resize(kStepPage);  // the stop page
+  stepPageOf_.assign(std::size_t{1} << 16, kStopPage);
+  match_.ForEachDecided([&](std::string_view character, CharacterMatch::Hit hit) {
+    if (!hit || hit.length != character.size()) return;
+    const KeyTranslation& key = keys_[hit.position];
+    if (!key.known || key.bytes > kShortValue || CharacterLength(character, 0) != character.size()) return;
+    AddPage(character);
+    const Step step{key.offset, static_cast<uint8_t>(key.bytes), static_cast<uint8_t>(character.size()),
+                    StepKind::kPlain};
+    for (Step& slot : StepsOf(character)) slot = step;
+  });
+  Stop("\n");
+}
+
+namespace {
+
+// The pair of bytes that names the page of a character.
+std::size_t PairOf(std::string_view character) {
+  return static_cast<std::size_t>(static_cast<uint8_t>(character[0])) << 8 |
+         (character.size() > 1 ? static_cast<uint8_t>(character[1]) : 0);
+}
+
+}  // namespace
+
+uint16_t UnicodeLineTranslation::AddPage(std::string_view character) {
+  uint16_t& named = stepPageOf_[PairOf(character)];
+  if (named != kStopPage) return named;
+  const auto page = static_cast<uint16_t>(steps_.size() / kStepPage);
+  steps_.resize(steps_.size() + kStepPage);
+  if (character.size() == 1) {
+    std::fill_n(stepPageOf_.begin() + static_cast<std::ptrdiff_t>(PairOf(character)), kStepPage, page);
+  } else {
+    named = page;
+  }
+  return page;
+}
+
+std::span<UnicodeLineTranslation::Step> UnicodeLineTranslation::StepsOf(std::string_view character) {
+  const uint16_t page = stepPageOf_[PairOf(character)];
+  if (page == kStopPage || character.size() > 3) return {};
+  const std::span<Step> steps(&steps_[page * kStepPage], kStepPage);
+  return character.size() < 3 ? steps : steps.subspan(static_cast<uint8_t>(character[2]), 1);
+}
+
+void UnicodeLineTranslation::Mark(std::string_view character, StepKind kind) {
+  for (Step& step : StepsOf(character)) {
+    if (step.kind != StepKind::kStop) step.kind = kind;
+  }
 }
 
 char* UnicodeLineTranslation::PutValue(char* at, const KeyTranslation& key) const {
@@ -119,16 +174,20 @@ char* UnicodeLineTranslation::PutValue(char* at, const KeyTranslation& key) cons
   return at + key.bytes;
 }
 
+void UnicodeLineTranslation::Translate(std::string_view line, std::string& out) {
+  TranslateRest(line, 0, ++lineNumber_, out);
+}
+
 // The translation is written straight into room made in `out` for the
 // whole line; `out` is cut back to what is written whenever the error
 // report may add its mark, and at the end.
-void UnicodeLineTranslation::Translate(std::string_view line, std::string& out) {
+void UnicodeLineTranslation::TranslateRest(std::string_view line, std::size_t from, int64_t lineNumber,
+                                           std::string& out) {
   out_ = &out;
-  ++lineNumber_;
-  int64_t c = 1;
-  std::size_t p = 0;
+  int64_t c = 1 + CharacterCount(line.substr(0, from));
+  std::size_t p = from;
   std::size_t written = out.size();
-  out.resize(written + Room(line.size()));
+  out.resize(written + Room(line.size() - p));
   char* at = out.data() + written;
   auto put = [&](std::string_view piece, bool invalid) {
     if (copy_) {
@@ -137,7 +196,7 @@ void UnicodeLineTranslation::Translate(std::string_view line, std::string& out) 
       return;
     }
     out.resize(static_cast<std::size_t>(at - out.data()));
-    ERRORCHAR(sys_, ErrorText{line}, kUtf8Text, ErrorChar{piece}, lineNumber_, 1, c, invalid);
+    ERRORCHAR(sys_, ErrorText{line}, kUtf8Text, ErrorChar{piece}, lineNumber, 1, c, invalid);
     written = out.size();
     out.resize(written + Room(line.size() - p));
     at = out.data() + written;

@@ -19,6 +19,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,13 +56,20 @@ std::string HASHTRANEXBYTE(Sys& oSys, std::string_view text, const RewriteMap& m
 void HashTranAppend(std::string_view text, const RewriteMap& map, const CharacterMatch& match,
                     std::string& out);
 
+// The part of `text` whose lines HASHTRANEXUNI translates: up to the end of
+// the last line that is not blank; empty when there is none.
+inline std::string_view LinesToTranslate(std::string_view text) {
+  const std::size_t lastSeen = text.find_last_not_of(" \t\r\n");
+  if (lastSeen == std::string_view::npos) return {};
+  return text.substr(0, std::min(text.find('\n', lastSeen), text.size()));
+}
+
 // Calls fn(line) for each line HASHTRANEXUNI translates: the text split at
 // LF, without the blank lines at its end.
 template <class LineFn>
 void ForEachLineToTranslate(std::string_view text, LineFn fn) {
-  const std::size_t lastSeen = text.find_last_not_of(" \t\r\n");
-  if (lastSeen == std::string_view::npos) return;
-  const std::string_view kept = text.substr(0, std::min(text.find('\n', lastSeen), text.size()));
+  const std::string_view kept = LinesToTranslate(text);
+  if (kept.empty()) return;
   for (std::size_t start = 0;;) {
     const std::size_t lf = std::min(kept.find('\n', start), kept.size());
     fn(kept.substr(start, lf - start));
@@ -85,6 +94,11 @@ class MarkInto {
 
 // HASHTRANEXUNI's translation of one line at a time. While it lives, the
 // error marks of oSys go into the line being translated.
+//
+// Besides, most characters of a script table translate on their own: a
+// character that is a whole key, that no longer key starts with, and whose
+// value is short. TranslatePlain translates runs of them without a look at
+// lines or reports, and leaves the rest to TranslateRest.
 class UnicodeLineTranslation {
  public:
   UnicodeLineTranslation(Sys& oSys, const RewriteMap& map, bool lCopy);
@@ -92,6 +106,39 @@ class UnicodeLineTranslation {
   // Appends the translation of `line` (without its LF), the next line of the
   // text, to `out`; bad pieces are reported against it.
   void Translate(std::string_view line, std::string& out);
+
+  // Appends the translation of `line` from byte `from` on (a character's
+  // start) to `out`, as Translate would translate that part where it took
+  // the characters before one by one. Bad pieces are reported against the
+  // line, as line `lineNumber` of the text.
+  void TranslateRest(std::string_view line, std::size_t from, int64_t lineNumber, std::string& out);
+
+  // Translates `text` from byte `p` on while the character there translates
+  // on its own, writing its value at `at` (which moves on) with room for
+  // Room(bytes of text from p) bytes. Gives where it stopped: an LF, a
+  // character that does not translate on its own, one that starts a key of
+  // `watched` (see Watch), or one of the text's last two bytes.
+  std::size_t TranslatePlain(std::string_view text, std::size_t p, char*& at,
+                             const CharacterMatch& watched) const {
+    char* out = at;
+    while (p + 2 < text.size()) {
+      const Step& step = StepAt(text.data() + p);
+      if (step.kind != StepKind::kPlain && (step.kind == StepKind::kStop || watched.Find(text, p))) break;
+      out = PutValue(out, step);
+      p += step.keyBytes;
+    }
+    at = out;
+    return p;
+  }
+
+  // Makes TranslatePlain stop at `character` where a key of its `watched`
+  // starts, or wherever it is (Stop).
+  void Watch(std::string_view character) { Mark(character, StepKind::kWatched); }
+  void Stop(std::string_view character) { Mark(character, StepKind::kStop); }
+
+  // The bytes the translation of `bytes` of a text may take at most, with
+  // room for the last fixed-size copy.
+  std::size_t Room(std::size_t bytes) const { return bytes * widening_ + kShortValue; }
 
  private:
   // What a key of the map gives, by its position: where its value lies in
@@ -103,20 +150,56 @@ class UnicodeLineTranslation {
     int64_t characters;
   };
 
+  // What TranslatePlain does at a character: writes the value and goes on
+  // (kPlain), first looks for a watched key (kWatched), or stops.
+  enum class StepKind : uint8_t { kStop, kPlain, kWatched };
+  struct Step {
+    uint32_t offset = 0;
+    uint8_t valueBytes = 0;
+    uint8_t keyBytes = 0;
+    StepKind kind = StepKind::kStop;
+  };
+
+  // The steps come in pages of 256, one per value of a character's third
+  // byte, named by its first two bytes: kStopPage for bytes that start no
+  // character with a step. A character of one or two bytes has a page of
+  // its own, all alike, which all pairs of bytes it starts name.
+  static constexpr std::size_t kStepPage = 256;
+  static constexpr uint16_t kStopPage = 0;
+
+  // The step of the character at `bytes`, of which three can be read.
+  const Step& StepAt(const char* bytes) const {
+    const auto lead = static_cast<uint8_t>(bytes[0]);
+    const auto second = static_cast<uint8_t>(bytes[1]);
+    const auto third = static_cast<uint8_t>(bytes[2]);
+    return steps_[stepPageOf_[lead << 8 | second] * kStepPage + third];
+  }
+  char* PutValue(char* at, const Step& step) const {
+    std::memcpy(at, values_.data() + step.offset, kShortValue);
+    return at + step.valueBytes;
+  }
+  // The steps that stand for `character`: none when it has no page.
+  std::span<Step> StepsOf(std::string_view character);
+  // The page of `character`, made where it has none.
+  uint16_t AddPage(std::string_view character);
+
   // Values up to this long are copied with one fixed-size copy, which may
   // read and write this many bytes whatever the value's length.
   static constexpr std::size_t kShortValue = 16;
 
+  // The step of each slot, from the key the slot's characters decide.
+  void AddSteps();
+  void Mark(std::string_view character, StepKind kind);
+
   // Writes the value of `key` at `at` (with room for kShortValue bytes
   // more), and gives the end of what it wrote.
   char* PutValue(char* at, const KeyTranslation& key) const;
-  // The bytes the translation of `bytes` of the line may take at most, with
-  // room for the last fixed-size copy.
-  std::size_t Room(std::size_t bytes) const { return bytes * widening_ + kShortValue; }
 
   Sys& sys_;
   const CharacterMatch match_;
   std::vector<KeyTranslation> keys_;
+  std::vector<Step> steps_;
+  std::vector<uint16_t> stepPageOf_;  // by a character's first two bytes
   std::string values_;         // the values end to end, then kShortValue bytes more
   std::size_t widening_ = 1;   // the most bytes a value has per byte of its key
   const bool copy_;

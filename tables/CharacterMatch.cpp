@@ -39,6 +39,8 @@ CharacterMatch::CharacterMatch(const std::vector<Key>& keys) : walk_(keys), long
       entries_.push_back({walk_.Find(character, 0), !continued.contains(character)});
     }
   }
+  notIndexed_ = entries_.size();
+  entries_.push_back({{}, false});
 }
 
 std::string CharacterMatch::BytesBefore(std::size_t page) {

@@ -32,8 +32,8 @@ class CharacterMatch {
   // What LongestMatch::Find gives.
   Hit Find(std::string_view text, std::size_t offset) const {
     if (offset < text.size()) {
-      const Indexed indexed = IndexedAt(text, offset);
-      if (indexed.entry != nullptr && indexed.entry->decided) return indexed.entry->hit;
+      const Entry& entry = entries_[PlaceAt(text, offset).slot];
+      if (entry.decided) return entry.hit;
     }
     return walk_.Find(text, offset);
   }
@@ -43,9 +43,10 @@ class CharacterMatch {
   // decide that no key starts in them are passed over whole.
   std::size_t NextStart(std::string_view text, std::size_t offset) const {
     for (offset = walk_.NextStart(text, offset); offset < text.size(); offset = walk_.NextStart(text, offset)) {
-      const Indexed indexed = IndexedAt(text, offset);
-      if (indexed.entry == nullptr || !indexed.entry->decided || indexed.entry->hit) return offset;
-      offset += keysStartInCharacters_ ? 1 : indexed.bytes;
+      const Place place = PlaceAt(text, offset);
+      const Entry& entry = entries_[place.slot];
+      if (!entry.decided || entry.hit) return offset;
+      offset += keysStartInCharacters_ ? 1 : place.bytes;
     }
     return text.size();
   }
@@ -59,15 +60,54 @@ class CharacterMatch {
     return end + 1 >= longestKey_ ? end + 1 - longestKey_ : 0;
   }
 
+  // Calls fn(character, hit) for each character of one to three bytes that
+  // decides its match whatever follows it, with the hit it decides (none
+  // where no key starts in it). Characters in which no key starts or ends
+  // are left out.
+  template <class Fn>
+  void ForEachDecided(Fn fn) const {
+    for (std::size_t page = 0; page < kPageNames; ++page) {
+      if (pageOf_[page] == kNothingPage) continue;
+      std::string character = BytesBefore(page) + ' ';
+      for (std::size_t last = 0; last < kPageSize; ++last) {
+        const Entry& entry = entries_[Slot(page, static_cast<uint8_t>(last))];
+        character.back() = static_cast<char>(LastByteBase(page) | last);
+        if (entry.decided) fn(std::string_view(character), entry.hit);
+      }
+    }
+  }
+
  private:
+  // The slot of the character at `offset` (before the text's end) in the
+  // direct index, and its bytes. Characters the index does not hold share
+  // one slot, which decides nothing; so do all characters where no key
+  // starts or ends, which decides that none starts.
+  struct Place {
+    std::size_t slot;
+    std::size_t bytes;
+  };
+  Place PlaceAt(std::string_view text, std::size_t offset) const {
+    const auto lead = static_cast<uint8_t>(text[offset]);
+    const std::size_t rest = text.size() - offset;
+    if (lead < 0x80) return {Slot(kAsciiPages + (lead >> 6), lead), 1};
+    if (lead >= 0xE0 && lead < 0xF0 && rest >= 3) {
+      const auto second = static_cast<uint8_t>(text[offset + 1]);
+      const auto last = static_cast<uint8_t>(text[offset + 2]);
+      if (!IsContinuation(second) || !IsContinuation(last)) return {notIndexed_, 0};
+      return {Slot(((lead & 0x0Fu) << 6) | (second & 0x3Fu), last), 3};
+    }
+    if (lead >= 0xC0 && lead < 0xE0 && rest >= 2) {
+      const auto last = static_cast<uint8_t>(text[offset + 1]);
+      if (!IsContinuation(last)) return {notIndexed_, 0};
+      return {Slot(kTwoBytePages + (lead & 0x1Fu), last), 2};
+    }
+    return {notIndexed_, 0};
+  }
+
   // What the character at an offset decides.
   struct Entry {
     Hit hit;
     bool decided = false;
-  };
-  struct Indexed {
-    const Entry* entry = nullptr;  // nullptr: the character is not indexed
-    std::size_t bytes = 0;
   };
 
   // Entries come in pages of 64, one per value of a character's last byte.
@@ -88,24 +128,6 @@ class CharacterMatch {
 
   static bool IsContinuation(uint8_t byte) { return (byte & 0xC0) == 0x80; }
 
-  Indexed IndexedAt(std::string_view text, std::size_t offset) const {
-    const auto lead = static_cast<uint8_t>(text[offset]);
-    const std::size_t rest = text.size() - offset;
-    if (lead < 0x80) return {&Slot(kAsciiPages + (lead >> 6), lead), 1};
-    if (lead >= 0xE0 && lead < 0xF0 && rest >= 3) {
-      const auto second = static_cast<uint8_t>(text[offset + 1]);
-      const auto last = static_cast<uint8_t>(text[offset + 2]);
-      if (!IsContinuation(second) || !IsContinuation(last)) return {};
-      return {&Slot(((lead & 0x0Fu) << 6) | (second & 0x3Fu), last), 3};
-    }
-    if (lead >= 0xC0 && lead < 0xE0 && rest >= 2) {
-      const auto last = static_cast<uint8_t>(text[offset + 1]);
-      if (!IsContinuation(last)) return {};
-      return {&Slot(kTwoBytePages + (lead & 0x1Fu), last), 2};
-    }
-    return {};
-  }
-
   // The offset of the first byte that some key ends with.
   std::size_t FirstKeyEnd(std::string_view text) const {
     if (soleKeyEnd_) return std::min(text.find(*soleKeyEnd_), text.size());
@@ -115,8 +137,8 @@ class CharacterMatch {
     return text.size();
   }
 
-  const Entry& Slot(std::size_t page, uint8_t last) const {
-    return entries_[pageOf_[page] * kPageSize + (last & 0x3Fu)];
+  std::size_t Slot(std::size_t page, uint8_t last) const {
+    return pageOf_[page] * kPageSize + (last & 0x3Fu);
   }
 
   LongestMatch walk_;
@@ -128,6 +150,7 @@ class CharacterMatch {
   std::size_t longestKey_ = 0;
   std::array<uint16_t, kPageNames> pageOf_{};
   std::vector<Entry> entries_;
+  std::size_t notIndexed_ = 0;  // the slot of the characters not held
 };
 
 }  // namespace veltrana

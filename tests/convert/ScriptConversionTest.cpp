@@ -308,6 +308,33 @@ TEST(ScriptConversionByLines, AgreesWithThePassesOverTheWholeText) {
   }
 }
 
+// Texts long enough to be translated in several blocks of lines, with lines
+// that the character-by-character run translates whole and lines it leaves
+// to the passes (bad pieces, normalisation keys, preposed vowels).
+TEST(ScriptConversionByLines, AgreesOverTextsOfManyBlocks) {
+  const auto norm = UNINORMSCRIPT();
+  std::mt19937 random(31);
+  for (const std::size_t script : {kBengali, kTamil, kThai, kKhmer}) {
+    const ScriptConverter converter(script);
+    const TextMaker devanagari(ForwardScriptMap(script), norm[kDevanagari]);
+    const TextMaker scriptText(BackScriptMap(script), norm[script]);
+    std::string forward;
+    std::string back;
+    while (forward.size() < 150000) forward += devanagari.Make(random) + "\n";
+    while (back.size() < 150000) back += scriptText.Make(random) + "\r\n";
+    Sys byLines(false);
+    Sys stepwise(false);
+    byLines.nErrType = stepwise.nErrType = 3;
+    EXPECT_EQ(converter.ToScript(byLines, forward, false), converter.ToScriptStepwise(stepwise, forward, false))
+        << "script " << script;
+    EXPECT_EQ(converter.ToDevanagari(byLines, back, false), converter.ToDevanagariStepwise(stepwise, back, false))
+        << "script " << script;
+    EXPECT_EQ(byLines.cErrBuff, stepwise.cErrBuff) << "script " << script;
+    EXPECT_EQ(byLines.nInv, stepwise.nInv);
+    EXPECT_EQ(byLines.nUnt, stepwise.nUnt);
+  }
+}
+
 // Each normalisation entry rewrites a text into one that Unicode holds
 // equivalent (canonically, or by compatibility), or into the same marks in
 // another order (the Tamil superscripts, the Khmer robat).
