@@ -285,12 +285,11 @@ std::tm LocalNow() {
 void ERRORCHAR(Sys& oSys, std::optional<ErrorText> xText, std::optional<int> nTextType,
                std::optional<ErrorChar> xChar, int64_t nLine, int64_t nLineStart, int64_t nPos,
                bool lInvalidChar, std::string_view cReason, ErrorCursor* cursor) {
-  if (!oSys.lErrEntries || oSys.cErrBuff.size() > kErrorReportCap) {
-    // No entry, or the report is full: the character is still counted and
-    // marked in the output.
-    oSys.nOth += oSys.lErrEntries;
-    CountWithoutEntry(oSys, lInvalidChar);
-    return;
+  if (!oSys.lErrEntries) return CountWithoutEntry(oSys, lInvalidChar);
+  if (oSys.cErrBuff.size() > kErrorReportCap) {
+    // The report is full, but the character is still counted and marked.
+    ++oSys.nOth;
+    return CountWithoutEntry(oSys, lInvalidChar);
   }
   ++(lInvalidChar ? oSys.nInv : oSys.nUnt);
   oSys.lErrCust = oSys.lCustRead;
