@@ -183,11 +183,13 @@ constexpr uint64_t kKept = uint64_t{1} << 63;  // set in a kept key, which is th
 
 }  // namespace
 
-// A token read: its bytes in the input, its row and the line it is on.
+// A token read: its bytes in the input, its row and the line it is on, and
+// the bytes before it that are no token (on the same line).
 struct GlyphEncoder::Token {
   std::string_view text;
   const TokenRow* row = nullptr;
   Line line;
+  std::string_view skipped;
 };
 
 // A token of the syllable with its row in the font's token table.
@@ -392,14 +394,14 @@ void GlyphEncoder::ConvertSyllabic(std::string_view input, CoreReporter& reporte
   Line line;
   std::size_t p = 0;
   auto next = [&]() -> Token {
+    const std::size_t from = p;
     while (p < input.size()) {
       const LongestMatch::Hit hit = matcher_.Find(input, p);
       if (!hit) {
-        reporter.Report({input.substr(p, 1), line.number, line.start, static_cast<int64_t>(p + 1), true});
         ++p;
         continue;
       }
-      const Token token{input.substr(p, hit.length), &rows_[hit.position], line};
+      const Token token{input.substr(p, hit.length), &rows_[hit.position], line, input.substr(from, p - from)};
       p += hit.length;
       if (token.row->cls == kSylLineBreak) {
         ++line.number;
@@ -407,11 +409,14 @@ void GlyphEncoder::ConvertSyllabic(std::string_view input, CoreReporter& reporte
       }
       return token;
     }
-    return Token{input.substr(input.size()), &endRow_, line};
+    return Token{input.substr(input.size()), &endRow_, line, input.substr(from)};
   };
   Syllable syllable;
   // Each token is handled once the token after it is read; past the end of
-  // the text that one is a blank that is never handled.
+  // the text that one is a blank that is never handled. The bytes that are
+  // no token between the two take no part in the syllable; they are
+  // reported after the first is handled, so that each mark follows what
+  // stands before it.
   Token current;
   for (;;) {
     const Token lookahead = next();
@@ -420,8 +425,17 @@ void GlyphEncoder::ConvertSyllabic(std::string_view input, CoreReporter& reporte
       output_->Append(BuildSyllable(syllable));
       syllable.Clear();
     }
+    ReportSkipped(lookahead.skipped, input, lookahead.line, reporter);
     if (lookahead.row == &endRow_) break;
     current = lookahead;
+  }
+}
+
+void GlyphEncoder::ReportSkipped(std::string_view skipped, std::string_view input, const Line& line,
+                                 CoreReporter& reporter) {
+  const auto from = skipped.data() - input.data();
+  for (std::size_t i = 0; i < skipped.size(); ++i) {
+    reporter.Report({skipped.substr(i, 1), line.number, line.start, static_cast<int64_t>(from + i) + 1, true});
   }
 }
 
@@ -436,11 +450,11 @@ void GlyphEncoder::ConvertByShape(std::string_view input, CoreReporter& reporter
   const TokenRow* unfinished = nullptr;
   std::string_view unfinishedToken;
   std::size_t p = 0;
+  std::size_t tokenEnd = 0;  // where the last token ended: bytes from there to the next are no token
   for (;;) {
     const LongestMatch::Hit hit = pairs_.Find(input, p);
     if (!hit) {
       if (p >= input.size()) break;
-      reporter.Report({input.substr(p, 1), line.number, line.start, static_cast<int64_t>(p + 1), true});
       ++p;
       continue;
     }
@@ -455,6 +469,8 @@ void GlyphEncoder::ConvertByShape(std::string_view input, CoreReporter& reporter
       key = 0;
       begin = at;
     }
+    if (at != tokenEnd) [[unlikely]] ReportSkipped(input.substr(tokenEnd, at - tokenEnd), input, line, reporter);
+    tokenEnd = p;
     closing = row.closedBy;
     if (row.step == Step::kConsonant) {
       key = key >= kFifthConsonant ? key | kTooMany : key << 8 | row.shapeBits;
@@ -475,6 +491,7 @@ void GlyphEncoder::ConvertByShape(std::string_view input, CoreReporter& reporter
   }
   if (unfinished != nullptr) Finish(*unfinished, unfinishedToken, input, line, reporter);
   if ((closing & endRow_.classBit) != 0) WriteShape(key, input, begin, input.size());
+  ReportSkipped(input.substr(tokenEnd), input, line, reporter);
 }
 
 [[gnu::always_inline]] inline void GlyphEncoder::Finish(const TokenRow& row, std::string_view token,

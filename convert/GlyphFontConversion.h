@@ -174,6 +174,8 @@ class GlyphEncoder {
   // once the token after it is read.
   void Finish(const TokenRow& row, std::string_view token, std::string_view input, const Line& line,
               CoreReporter& reporter);
+  // Reports each byte of `skipped`, a run of bytes that are no token.
+  void ReportSkipped(std::string_view skipped, std::string_view input, const Line& line, CoreReporter& reporter);
   void ReportUnfinished(const TokenRow& row, std::string_view token, std::string_view input, const Line& line,
                         CoreReporter& reporter);
   void WriteShape(uint64_t key, std::string_view input, std::size_t begin, std::size_t end);

@@ -112,10 +112,15 @@ TEST(GlyphEncoder, ReportsBadTokensWithTheFontsMark) {
       // A bad byte inside a syllable: the mark goes before it, which is
       // written only when it closes.
       {kSarvel97, "k#a", "2D 6B", {{"#", 1, 1, 2, true}}},
-      // A bad byte on the next line counts from the byte after the break;
-      // it is met while the break is still the lookahead, so its mark
-      // goes before the break.
-      {kSarvel97, "ka\n#a", "6B 2D 0D 0A 61", {{"#", 2, 4, 4, true}}},
+      // A bad byte's mark follows what stands before it in the text: a
+      // closed syllable, a blank, a line break (after which it counts from
+      // the byte past the break), and comes after the report of a bad token
+      // before it.
+      {kSarvel97, "ka#k", "6B 2D 6B AA", {{"#", 1, 1, 3, true}}},
+      {kSarvel97, "ka #", "6B 20 2D", {{"#", 1, 1, 4, true}}},
+      {kSarvel97, "ka\n#a", "6B 0D 0A 2D 61", {{"#", 2, 4, 4, true}}},
+      {kSarvel97, "ka\r\n#", "6B 0D 0A 2D", {{"#", 2, 5, 5, true}}},
+      {kSarvel97, "M##", "2D 2D 2D", {{"M", 1, 1, 1, true}, {"#", 1, 1, 2, true}, {"#", 1, 1, 3, true}}},
       // Sanskrit 98 marks with its hyphen, not with its h-ra ligature FF.
       {kSanskrit98, "k#a", "A3 6B", {{"#", 1, 1, 2, true}}},
       {kSanskrit99, "k#a", "2D 6B", {{"#", 1, 1, 2, true}}},
