@@ -19,10 +19,12 @@
 # Each command runs `runs` times (default 3), taking turns with iconv so that
 # a busy machine slows both alike; the best wall times are compared and the
 # highest peak memory counts. iconv reads the input as UTF-8, or as Latin-1
-# where it is 8-bit font text. Build the program in Release for figures that
-# mean something. Targets: types 1 and 2 at most 1.5 times iconv's wall time,
-# 12 at most 4 times, every other type at most 2 times; peak memory at most 3
-# times the input.
+# where it is 8-bit font text. Both write a new output file each run, as a
+# conversion into a new document does: replacing an existing file adds the
+# flush to disk that guards its old contents (tens of milliseconds here).
+# Build the program in Release for figures that mean something. Targets:
+# types 1 and 2 at most 1.5 times iconv's wall time, 12 at most 4 times,
+# every other type at most 2 times; peak memory at most 3 times the input.
 set -euo pipefail
 
 program=$(realpath "$1")
@@ -136,6 +138,7 @@ compare() {
   iconv -f utf-8 -t utf-16le "$input" > /dev/null 2>&1 || from=latin1
   for (( n = 0; n < runs; n++ )); do
     local ours iconv_run
+    rm -f out.txt iconv.txt
     read -r -a ours <<< "$(run_once "$program" "$@" /I="$input" /O=out.txt /Q)"
     read -r -a iconv_run <<< "$(run_once iconv -f "$from" -t utf-16le -o iconv.txt "$input")"
     if [ -z "$best" ] || [ "$(echo "${ours[0]} < $best" | bc)" = 1 ]; then best=${ours[0]}; fi

@@ -253,11 +253,15 @@ bool LinkOver(int fd, const fs::path& folder, const fs::path& target) {
 bool GiveOwner(int fd, const struct stat& info) { return ::fchown(fd, info.st_uid, info.st_gid) == 0; }
 
 // Finishes a written file: the replaced file's owner (where permitted) and
-// permissions, or those of a new file, and a flush to disk.
+// permissions, or those of a new file. A file that replaces another is
+// flushed to disk first, so that a crash after the rename cannot leave an
+// empty file where the old contents were; a new file has no old contents
+// to lose, and the flush would only add its wait (tens of milliseconds) to
+// every run.
 bool FinishContents(int fd, const std::optional<struct stat>& existing) {
   if (existing) GiveOwner(fd, *existing);
   const mode_t mode = existing ? existing->st_mode & 07777 : NewFileMode();
-  return ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+  return ::fchmod(fd, mode) == 0 && (!existing || ::fsync(fd) == 0);
 }
 
 // ---- Paths ----------------------------------------------------------------

@@ -85,8 +85,8 @@ class FileReplacement {
   // False once any step has failed.
   bool Append(std::string_view bytes);
   // Gives the file the owner (where permitted) and permissions of the one it
-  // replaces (or those of a new file), flushes it to disk and renames it over
-  // the target; true only when every step since the start succeeded, else
+  // replaces (or those of a new file), flushes it to disk where it replaces
+  // one, and renames it over the target; true only when every step since the start succeeded, else
   // false with errno telling why.
   bool Commit();
 
