@@ -6,7 +6,8 @@
 #
 # Each command runs `runs` times (default 5), the two programs taking turns so
 # that a busy machine slows both alike; the best and the median wall time are
-# shown, and the ratio of the best times. Build the program in Release for
+# shown, and the ratio of the best times. Both write a new output file each
+# run, as conversions_vs_iconv.sh explains. Build the program in Release for
 # figures that mean something.
 set -euo pipefail
 
@@ -43,6 +44,7 @@ compare() {
   shift 2
   local ours="" theirs="" n
   for (( n = 0; n < runs; n++ )); do
+    rm -f out.txt iconv.txt
     ours+="$(wall_time "$program" "$@" /I=in.txt /O=out.txt /Q)"$'\n'
     theirs+="$(wall_time sh -c "iconv -f UTF-8 -t $iconv_target in.txt > iconv.txt")"$'\n'
   done
