@@ -84,10 +84,20 @@ std::string ChosenSubcode(const Subcode& rule, FuzzInput& input) {
   return codes[static_cast<int>(input.Choice(static_cast<size_t>(codes.size()))) + 1];
 }
 
+// What reading a file leaves of its bytes: a final DOS end-of-file byte is
+// dropped, except in a file that starts with a UTF-16 mark.
+std::string_view AsRead(std::string_view bytes) {
+  const bool utf16Marked = bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
+  if (!utf16Marked && bytes.ends_with('\x1A')) bytes.remove_suffix(1);
+  return bytes;
+}
+
 // The file mark editor adds a UTF-8 or UTF-16LE mark and removes it again:
-// the text comes back as it was read (without a DOS end-of-file byte).
+// the text comes back as it was read. The marked file is read again, so a
+// UTF-8 mark's text loses one more end-of-file byte.
 void MarkRoundTrips(const std::string& in, const std::string& mark, std::string_view text) {
-  if (text.ends_with('\x1A')) text.remove_suffix(1);
+  text = AsRead(text);
+  if (mark == "UTF8") text = AsRead(text);
   const std::string marked = Scratch().File("marked.txt");
   const std::string unmarked = Scratch().File("unmarked.txt");
   const Run add = RunConsole({"/T=UNICODEMARK", "/S1=ADD", "/S2=" + mark, "/I=" + in, "/O=" + marked}, "", marked);
