@@ -425,6 +425,7 @@ RemingtonWriter::RemingtonWriter(RemWriteTable table) : table_(std::move(table))
     FollowerList& list = followers_.emplace_back();
     for (const auto& [next, follower] : row.followers) list.push_back({std::get<CodePoint>(next), &follower});
   }
+  CompileSteps();
 }
 
 std::optional<std::size_t> RemingtonWriter::PositionOf(CodePoint code) const {
@@ -442,11 +443,217 @@ const RemFollowerRow* RemingtonWriter::FollowerOf(const FollowerList& followers,
   return nullptr;
 }
 
-void RemingtonWriter::AddMark(std::string_view mark) { cluster_.AddAll(mark); }
+// ---- Writing: the compiled steps ----
 
-std::optional<CodePoint> RemingtonWriter::At(std::size_t index) const {
-  return codes_->Has(index) ? std::optional<CodePoint>((*codes_)[index]) : std::nullopt;
+void RemingtonWriter::CompileSteps() {
+  steps_.reserve(table_.size() + 1);
+  steps_.emplace_back();
+  for (const auto& [key, row] : table_) {
+    const CodePoint code = std::get<CodePoint>(key);
+    steps_.push_back(code >= 0 && code < kLowCodes ? CompileRow(row, code) : Step{});
+  }
 }
+
+// The row's default as a step, with the next codes that would choose
+// another (see Choose): the virama where the row has a form before it or
+// ligatures, the anusvara where it has a form fused with it, and the
+// followers that take the place of the default, compiled beside it. Rows
+// whose default is plain stay plain whole.
+RemingtonWriter::Step RemingtonWriter::CompileRow(const RemWriteRow& row, CodePoint code) {
+  if (!row.first) return Step{};
+  Step step = Compile(*row.first, code, false);
+  if (step.plain) return step;
+  bool compiled = true;
+  if (row.second || !row.followers.empty()) compiled &= AddNextClass(step, kVirama);
+  if (row.third) compiled &= AddNextClass(step, kAnusvara);
+  step.followers = static_cast<uint16_t>(followerSteps_.size());
+  for (const auto& [key, follower] : row.followers) {
+    const int action = follower.first ? follower.first->action : kWriteUntransformable;
+    if (action == kWriteFused || action == kWriteSubscript || action == kWriteLineBreak) {
+      const CodePoint next = std::get<CodePoint>(key);
+      compiled &= next != kVirama && next != kAnusvara && AddNextClass(step, next);
+      followerSteps_.push_back({next, Compile(*follower.first, code, true)});
+      ++step.followerCount;
+    }
+  }
+  return compiled ? step : Step{};
+}
+
+// The step as the scan applies it. Steps whose glyph depends on more than
+// the cluster's last byte, whose action depends on the codes after them,
+// or whose glyphs do not fit, stay plain.
+RemingtonWriter::Step RemingtonWriter::Compile(const RemStep& rem, CodePoint code, bool fromFollower) {
+  Step step;
+  const RemGlyph& glyph = rem.glyph;
+  std::vector<std::string> texts = {glyph.glyph};
+  const bool chooses = !glyph.triggers.empty() || !glyph.secondTriggers.empty();
+  bool byCluster = false;
+  switch (rem.action) {
+    case kWriteCopy: texts = {std::string(1, static_cast<char>(code))}; step.flush = true; break;
+    case kWritePunctuation: step.flush = true; break;
+    case kWriteLineBreak:
+      step.flush = true;
+      step.lineBreak = true;
+      step.takes = fromFollower ? 1 : 0;
+      break;
+    case kWriteCluster: step.flush = true; step.slot = kClusterEnd; break;
+    case kWriteSign: step.slot = kSignEnd; byCluster = true; break;
+    case kWriteStem: step.slot = kSignEnd; break;
+    case kWritePreBase: step.slot = kPreBaseEnd; break;
+    case kWriteAnusvara: step.slot = kAnusvaraEnd; break;
+    case kWriteConsonant:
+      step.flushUnlessHalf = true;
+      step.slot = kClusterEnd;
+      step.keepHalf = false;
+      step.startsCluster = true;
+      break;
+    case kWriteFused:
+      step.flushUnlessHalf = true;
+      step.slot = kClusterEnd;
+      step.keepHalf = false;
+      step.takes = 1;
+      break;
+    case kWriteSubscript:
+      step.slot = kClusterEnd;
+      byCluster = true;
+      step.keepClusterStart = false;
+      step.takes = 1;
+      break;
+    case kWriteVirama: step.slot = kClusterEnd; step.setHalf = true; break;
+    case kWriteNukta: step.slot = kClusterEnd; break;
+    case kWriteFinal:
+      if (chooses) return step;
+      step.slot = kFinalEnd;
+      break;
+    case kWriteNothing: texts = {""}; step.slot = kFinalEnd; break;
+    default: return step;
+  }
+  if (byCluster && chooses) {
+    texts = {glyph.glyph, glyph.triggers.empty() ? glyph.glyph : glyph.alternative,
+             glyph.secondTriggers.empty() ? glyph.glyph : glyph.second};
+    step.choices = ChoicesOf(glyph);
+    if (step.choices == 0) return Step{};
+  }
+  const std::size_t length = texts[0].size();
+  for (std::size_t n = 0; n < texts.size(); ++n) {
+    if (texts[n].size() != length || length > kGlyphRoom) return Step{};
+    std::copy(texts[n].begin(), texts[n].end(), step.glyphs[n].begin());
+  }
+  for (std::size_t bound = step.slot; bound < kBoundCount; ++bound) step.shifts[bound] = length;
+  step.plain = false;
+  return step;
+}
+
+// Notes `next` among the codes after which the step is chosen the plain
+// way; false where it cannot: a code beyond the direct index, or more
+// classes than the step's mask holds.
+bool RemingtonWriter::AddNextClass(Step& step, CodePoint next) {
+  if (next < 0 || next >= kLowCodes) return false;
+  uint8_t& nextClass = nextClass_[next];
+  if (nextClass == 0) {
+    if (nextClassCount_ == 64) return false;
+    nextClass = static_cast<uint8_t>(nextClassCount_++);
+  }
+  step.nextClasses |= uint64_t{1} << nextClass;
+  return true;
+}
+
+// The row of choices_ that picks the glyph's form by the cluster's last
+// byte, as RemGlyph::After does; 0 when no row is left.
+uint8_t RemingtonWriter::ChoicesOf(const RemGlyph& glyph) {
+  GlyphChoices choices{};
+  for (std::size_t byte = 0; byte < 256; ++byte) {
+    const std::string& form = glyph.After(static_cast<char>(byte));
+    choices[byte + 1] = &form == &glyph.second ? 2 : &form == &glyph.alternative ? 1 : 0;
+  }
+  const auto found = std::ranges::find(choices_, choices);
+  if (found != choices_.end()) return static_cast<uint8_t>(found - choices_.begin());
+  if (choices_.size() > 255) return 0;
+  choices_.push_back(choices);
+  return static_cast<uint8_t>(choices_.size() - 1);
+}
+
+const RemingtonWriter::Step& RemingtonWriter::StepOf(CodePoint code) const {
+  const auto low = static_cast<uint32_t>(code);
+  return steps_[low < static_cast<uint32_t>(kLowCodes) ? lowPositions_[low] + 1 : 0];
+}
+
+// The follower step for `next`, or a plain one.
+const RemingtonWriter::Step& RemingtonWriter::FollowerStep(const Step& step, CodePoint next) const {
+  for (std::size_t n = step.followers; n < step.followers + step.followerCount; ++n) {
+    if (followerSteps_[n].first == next) return followerSteps_[n].second;
+  }
+  return steps_[0];
+}
+
+uint64_t RemingtonWriter::NextClassBit(CodePoint next) const {
+  const auto low = static_cast<uint32_t>(next);
+  return uint64_t{1} << (low < static_cast<uint32_t>(kLowCodes) ? nextClass_[low] : 0);
+}
+
+// ---- Writing: the syllable ----
+
+void RemingtonWriter::Syllable::Insert(Bound slot, std::string_view glyph) {
+  char* const at = bytes + ends[slot];
+  std::memmove(at + glyph.size(), at, ends[kFinalEnd] - ends[slot]);
+  std::copy(glyph.begin(), glyph.end(), at);
+  for (std::size_t bound = slot; bound < kBoundCount; ++bound) ends[bound] += glyph.size();
+}
+
+// The glyph and a block of the later slots' bytes as fixed-size copies,
+// where those are few.
+void RemingtonWriter::Syllable::InsertPadded(Bound slot, const Glyph& glyph, const Bounds& shifts) {
+  char* const at = bytes + ends[slot];
+  const std::size_t later = ends[kFinalEnd] - ends[slot];
+  if (later <= kTailBlock) [[likely]] {
+    std::array<char, kTailBlock> block;
+    std::memcpy(block.data(), at, kTailBlock);
+    std::memcpy(at, glyph.data(), kGlyphRoom);
+    std::memcpy(at + shifts[kFinalEnd], block.data(), kTailBlock);
+  } else {
+    std::memmove(at + shifts[kFinalEnd], at, later);
+    std::memcpy(at, glyph.data(), shifts[kFinalEnd]);
+  }
+  for (std::size_t bound = 0; bound < kBoundCount; ++bound) ends[bound] += shifts[bound];
+}
+
+void RemingtonWriter::Syllable::Clear(Bound slot) {
+  const std::size_t count = ends[slot] - ends[slot - 1];
+  std::memmove(bytes + ends[slot - 1], bytes + ends[slot], ends[kFinalEnd] - ends[slot]);
+  for (std::size_t bound = slot; bound < kBoundCount; ++bound) ends[bound] -= count;
+}
+
+void RemingtonWriter::Add(Bound slot, std::string_view glyph) {
+  KeepRoom(glyph.size());
+  syllable_.Insert(slot, glyph);
+}
+
+void RemingtonWriter::AddMark(std::string_view mark) { Add(kClusterEnd, mark); }
+
+void RemingtonWriter::FlushUnlessHalf() { syllable_.FlushIf(!syllable_.half); }
+
+void RemingtonWriter::KeepRoom(std::size_t count) {
+  Syllable& syllable = syllable_;
+  const std::size_t room = stage_.size() - 1;
+  if (syllable.ends[kFinalEnd] + count <= room) return;
+  Unstage();
+  const std::size_t needed = syllable.ends[kFinalEnd] + count;
+  if (2 * needed > room) {
+    stage_.resize(2 * needed + 1);
+    syllable.bytes = stage_.data() + 1;
+  }
+}
+
+// Hands the closed bytes to the output and moves the syllable to the front.
+void RemingtonWriter::Unstage() {
+  Syllable& syllable = syllable_;
+  const std::size_t closed = syllable.ends[kClosedEnd];
+  output_->Append(std::string_view(syllable.bytes, closed));
+  std::memmove(syllable.bytes, syllable.bytes + closed, syllable.ends[kFinalEnd] - closed);
+  for (std::size_t& end : syllable.ends) end -= closed;
+}
+
+// ---- Writing: the scan ----
 
 std::string RemingtonWriter::Convert(const CodeStream& codes, CoreReporter& reporter) {
   codes_ = &codes;
@@ -454,19 +661,12 @@ std::string RemingtonWriter::Convert(const CodeStream& codes, CoreReporter& repo
   tessaron::ChunkedText output(2 * codes.MostCodes());
   output.DrainTo(drain_);
   output_ = &output;
+  syllable_ = Syllable{stage_.data() + 1};
   LineTracker place;
-  for (std::size_t i = 0; codes.Has(i);) {
-    const CodePoint code = codes[i];
-    const std::optional<std::size_t> position = PositionOf(code);
-    const Choice choice = position ? Choose(i, code, table_.valueAt(*position), followers_[*position])
-                                   : Choice{nullptr, false};
-    if (code < 0 || choice.step == nullptr || choice.step->action == kWriteUntransformable) {
-      reporter.Report({int64_t{code}, place.line(), place.start(), static_cast<int64_t>(i) + 1, code < 0});
-      ++i;
-      continue;
-    }
-    i += 1 + Apply(choice, i, code);
-    if (choice.step->action == kWriteLineBreak) place.EndAt(static_cast<int64_t>(i));
+  if (plainScan_) {
+    for (std::size_t i = 0; codes.Has(i);) i = PlainStep(i, reporter, place);
+  } else {
+    ScanCompiled(reporter, place);
   }
   Flush();
   Unstage();
@@ -475,12 +675,79 @@ std::string RemingtonWriter::Convert(const CodeStream& codes, CoreReporter& repo
   return output.Take();
 }
 
+// The scan on compiled steps, with the syllable in a local copy that the
+// bytes it writes cannot alias; codes whose step is plain, or whose next
+// code chooses another, or that come while a reph waits, are written the
+// plain way.
+void RemingtonWriter::ScanCompiled(CoreReporter& reporter, LineTracker& place) {
+  const CodeStream& codes = *codes_;
+  Syllable syllable = syllable_;
+  std::size_t room = stage_.size() - 1 - kStepRoom;
+  for (std::size_t i = 0; codes.Has(i);) {
+    const Step* step = &StepOf(codes[i]);
+    const CodePoint next = codes.At(i + 1);
+    if ((step->nextClasses & NextClassBit(next)) != 0) [[unlikely]] step = &FollowerStep(*step, next);
+    if (step->plain | syllable.rephWaits) [[unlikely]] {
+      syllable_ = syllable;
+      i = PlainStep(i, reporter, place);
+      syllable = syllable_;
+      room = stage_.size() - 1 - kStepRoom;
+      continue;
+    }
+    if (syllable.ends[kFinalEnd] > room) [[unlikely]] {
+      syllable_ = syllable;
+      KeepRoom(kStepRoom);
+      syllable = syllable_;
+      room = stage_.size() - 1 - kStepRoom;
+    }
+    ApplyStep(syllable, *step);
+    i += 1 + step->takes;
+    LineTracker ended = place;
+    ended.EndAt(static_cast<int64_t>(i));
+    place = step->lineBreak ? ended : place;
+  }
+  syllable_ = syllable;
+}
+
+void RemingtonWriter::ApplyStep(Syllable& syllable, const Step& step) const {
+  syllable.FlushIf(step.flush | (step.flushUnlessHalf & !syllable.half));
+  const bool clusterEmpty = syllable.Empty(kClusterEnd);
+  const std::size_t last = clusterEmpty ? 0 : std::size_t{static_cast<uint8_t>(syllable.bytes[syllable.ends[kClusterEnd] - 1])} + 1;
+  syllable.InsertPadded(step.slot, step.glyphs[choices_[step.choices][last]], step.shifts);
+  syllable.half = (syllable.half & step.keepHalf) | step.setHalf;
+  syllable.clusterStart = step.startsCluster ? clusterEmpty : syllable.clusterStart & step.keepClusterStart;
+}
+
+// ---- Writing: the plain form ----
+
+// One code written the plain way: reported, or its step chosen by its row
+// and the codes after it and applied by its action. Returns the index after
+// the codes it took.
+std::size_t RemingtonWriter::PlainStep(std::size_t i, CoreReporter& reporter, LineTracker& place) {
+  const CodePoint code = (*codes_)[i];
+  const std::optional<std::size_t> position = PositionOf(code);
+  const Choice choice =
+      position ? Choose(i, code, table_.valueAt(*position), followers_[*position]) : Choice{nullptr, false};
+  if (code < 0 || choice.step == nullptr || choice.step->action == kWriteUntransformable) {
+    reporter.Report({int64_t{code}, place.line(), place.start(), static_cast<int64_t>(i) + 1, code < 0});
+    return i + 1;
+  }
+  i += 1 + Apply(choice, i, code);
+  if (choice.step->action == kWriteLineBreak) place.EndAt(static_cast<int64_t>(i));
+  return i;
+}
+
+std::optional<CodePoint> RemingtonWriter::At(std::size_t index) const {
+  return codes_->Has(index) ? std::optional<CodePoint>((*codes_)[index]) : std::nullopt;
+}
+
 // The step a code takes: its default, or the alternative that the codes
 // after it ask for (a half form or reph before the virama, a form fused with
 // the anusvara or a waiting reph), or the row of a follower (a ligature, a
 // subscript form, CR LF).
 RemingtonWriter::Choice RemingtonWriter::Choose(std::size_t i, CodePoint code, const RemWriteRow& row,
                                                 const FollowerList& followers) const {
+  const Syllable& syllable = syllable_;
   Choice choice{row.first ? &*row.first : nullptr, false};
   if (choice.step == nullptr) return choice;
   const CodePoint next = At(i + 1).value_or(0);
@@ -494,7 +761,7 @@ RemingtonWriter::Choice RemingtonWriter::Choose(std::size_t i, CodePoint code, c
     } else if (Is(row.second, kWriteReph)) {
       if (At(i + 2) == kZwj && Is(row.third, kWriteEyelash)) {
         take(row.third);
-      } else if (IsConsonant(At(i + 2)) && (!half_ || reph_.Empty())) {
+      } else if (IsConsonant(At(i + 2)) && (!syllable.half || syllable.Empty(kRephEnd))) {
         // A reph needs the consonant it stands on, and a syllable holds one
         // reph; else ra stays whole, with the virama or a subscript ra.
         take(row.second);
@@ -503,11 +770,11 @@ RemingtonWriter::Choice RemingtonWriter::Choose(std::size_t i, CodePoint code, c
   } else if (next == kAnusvara) {
     const int action = choice.step->action;
     if ((action == kWriteSign && Is(row.third, kWriteSignAnusvara)) ||
-        (action == kWritePreBase && Is(row.third, kWritePreBaseAnusvara) && clusterStart_) ||
+        (action == kWritePreBase && Is(row.third, kWritePreBaseAnusvara) && syllable.clusterStart) ||
         (action == kWriteStem && Is(row.third, kWriteStemAnusvara))) {
       take(row.third);
     }
-  } else if (code == kAnusvara && rephWaits_ && row.second) {
+  } else if (code == kAnusvara && syllable.rephWaits && row.second) {
     take(row.second);
   }
   if (followers.empty()) return choice;
@@ -527,8 +794,9 @@ RemingtonWriter::Choice RemingtonWriter::Choose(std::size_t i, CodePoint code, c
         if (At(i + 4) == kRa && Is(ligature->third, kWriteTripleLigature)) take(ligature->third, true);
       }
     }
-  } else if (rephWaits_ && (action == kWriteSign || action == kWriteSignAnusvara ||
-                            ((action == kWritePreBase || action == kWritePreBaseAnusvara) && clusterStart_))) {
+  } else if (syllable.rephWaits && (action == kWriteSign || action == kWriteSignAnusvara ||
+                                    ((action == kWritePreBase || action == kWritePreBaseAnusvara) &&
+                                     syllable.clusterStart))) {
     // A sign written while a reph waits takes the form fused with it.
     if (const RemFollowerRow* fused = FollowerOf(followers, kRa)) {
       const bool preBase = action == kWritePreBase || action == kWritePreBaseAnusvara;
@@ -546,107 +814,80 @@ const std::string& RemingtonWriter::GlyphOf(const RemStep& step) const {
   const RemGlyph& glyph = step.glyph;
   switch (step.action) {
     case kWriteSign:
-    case kWriteSubscript: return glyph.After(cluster_.Last());
+    case kWriteSubscript: return glyph.After(syllable_.Last(kClusterEnd));
     case kWriteFinal: {
-      const std::string& bySign = glyph.After(sign_.Last());
-      return &bySign != &glyph.glyph ? bySign : glyph.After(reph_.Last());
+      const std::string& bySign = glyph.After(syllable_.Last(kSignEnd));
+      return &bySign != &glyph.glyph ? bySign : glyph.After(syllable_.Last(kRephEnd));
     }
     default: return glyph.glyph;
   }
 }
 
-char* RemingtonWriter::StageRoom(std::size_t count) {
-  if (staged_ + count > stage_.size()) [[unlikely]] MakeRoom(count);
-  return stage_.data() + staged_;
-}
-
-void RemingtonWriter::MakeRoom(std::size_t count) {
-  Unstage();
-  if (count > stage_.size()) stage_.resize(count);
-}
-
-void RemingtonWriter::Stage(std::string_view bytes) {
-  std::memcpy(StageRoom(bytes.size()), bytes.data(), bytes.size());
-  staged_ += bytes.size();
-}
-
-void RemingtonWriter::Unstage() {
-  output_->Append(std::string_view(stage_.data(), staged_));
-  staged_ = 0;
-}
-
-void RemingtonWriter::FlushUnlessHalf() {
-  if (!half_) Flush();
-}
-
-// Writes the syllable's parts in the font's visual order, each short one
-// copied as one block of fixed size, with no test of whether it is empty.
-void RemingtonWriter::Flush() {
-  const std::size_t total =
-      preBase_.Size() + cluster_.Size() + sign_.Size() + reph_.Size() + anusvara_.Size() + final_.Size();
-  if (total != 0) {
-    char* at = StageRoom(total + SyllablePart<char>::kSpare);
-    for (SyllablePart<char>* part : {&preBase_, &cluster_, &sign_, &reph_, &anusvara_, &final_}) {
-      at += part->CopyTo(at);
-      part->Clear();
-    }
-    staged_ += total;
-  }
-  half_ = false;
-  rephWaits_ = false;
-  clusterStart_ = false;
-}
-
 // Applies the step; returns how many codes after the current one it took.
 std::size_t RemingtonWriter::Apply(const Choice& choice, std::size_t i, CodePoint code) {
+  Syllable& syllable = syllable_;
   const std::string& g = GlyphOf(*choice.step);
-  switch (choice.step->action) {
+  const int action = choice.step->action;
+  switch (action) {
     case kWriteCopy: {
       Flush();
       const char byte = static_cast<char>(code);
-      Stage(std::string_view(&byte, 1));
+      Add(kClosedEnd, std::string_view(&byte, 1));
       return 0;
     }
-    case kWriteCluster: Flush(); cluster_.AddAll(g); return 0;
+    case kWriteCluster: Flush(); Add(kClusterEnd, g); return 0;
     case kWriteSign:
-    case kWriteStem: sign_.AddAll(g); return 0;
+    case kWriteStem: Add(kSignEnd, g); return 0;
     case kWriteSignAnusvara:
-    case kWriteStemAnusvara: sign_.AddAll(g); return 1;
-    case kWriteSignReph: reph_.Set(g); rephWaits_ = false; return 0;
-    case kWriteSignRephAnusvara: reph_.Set(g); rephWaits_ = false; return 1;
-    case kWritePreBase: preBase_.AddAll(g); return 0;
-    case kWritePreBaseAnusvara: preBase_.AddAll(g); return 1;
+    case kWriteStemAnusvara: Add(kSignEnd, g); return 1;
+    case kWriteSignReph:
+    case kWriteSignRephAnusvara:
+      syllable.Clear(kRephEnd);
+      Add(kRephEnd, g);
+      syllable.rephWaits = false;
+      return action == kWriteSignRephAnusvara ? 1 : 0;
+    case kWritePreBase: Add(kPreBaseEnd, g); return 0;
+    case kWritePreBaseAnusvara: Add(kPreBaseEnd, g); return 1;
     case kWritePreBaseReph:
     case kWritePreBaseRephAnusvara:
-      preBase_.AddAll(g);
-      reph_.Clear();
-      rephWaits_ = false;
-      return choice.step->action == kWritePreBaseRephAnusvara ? 1 : 0;
-    case kWriteAnusvara: anusvara_.AddAll(g); return 0;
+      Add(kPreBaseEnd, g);
+      syllable.Clear(kRephEnd);
+      syllable.rephWaits = false;
+      return action == kWritePreBaseRephAnusvara ? 1 : 0;
+    case kWriteAnusvara: Add(kAnusvaraEnd, g); return 0;
     case kWriteConsonant:
     case kWriteLigature:
     case kWriteTripleLigature:
       FlushUnlessHalf();
-      clusterStart_ = cluster_.Empty();
-      cluster_.AddAll(g);
-      half_ = false;
-      return choice.step->action == kWriteConsonant ? 0 : choice.step->action == kWriteLigature ? 2 : 4;
+      syllable.clusterStart = syllable.Empty(kClusterEnd);
+      Add(kClusterEnd, g);
+      syllable.half = false;
+      return action == kWriteConsonant ? 0 : action == kWriteLigature ? 2 : 4;
     case kWriteHalf:
       FlushUnlessHalf();
-      cluster_.AddAll(g);
-      half_ = true;
+      Add(kClusterEnd, g);
+      syllable.half = true;
       return At(i + 1) == kVirama ? 1 : 0;
-    case kWriteHalfLigature: FlushUnlessHalf(); cluster_.AddAll(g); half_ = true; return 3;
-    case kWriteFused: FlushUnlessHalf(); cluster_.AddAll(g); half_ = false; return 1;
-    case kWriteSubscript: cluster_.AddAll(g); clusterStart_ = false; return 1;
-    case kWriteVirama: cluster_.AddAll(g); half_ = true; return 0;
-    case kWriteReph: FlushUnlessHalf(); reph_.AddAll(g); half_ = true; rephWaits_ = true; return 1;
-    case kWriteRephAnusvara: reph_.Clear(); anusvara_.AddAll(g); rephWaits_ = false; return 0;
-    case kWriteEyelash: FlushUnlessHalf(); cluster_.AddAll(g); half_ = true; return 1;
-    case kWriteNukta: cluster_.AddAll(g); return 0;
-    case kWritePunctuation: Flush(); Stage(g); return 0;
-    case kWriteFinal: final_.AddAll(g); return 0;
-    case kWriteLineBreak: Flush(); Stage(g); return choice.fromFollower ? 1 : 0;
+    case kWriteHalfLigature: FlushUnlessHalf(); Add(kClusterEnd, g); syllable.half = true; return 3;
+    case kWriteFused: FlushUnlessHalf(); Add(kClusterEnd, g); syllable.half = false; return 1;
+    case kWriteSubscript: Add(kClusterEnd, g); syllable.clusterStart = false; return 1;
+    case kWriteVirama: Add(kClusterEnd, g); syllable.half = true; return 0;
+    case kWriteReph:
+      FlushUnlessHalf();
+      Add(kRephEnd, g);
+      syllable.half = true;
+      syllable.rephWaits = true;
+      return 1;
+    case kWriteRephAnusvara:
+      syllable.Clear(kRephEnd);
+      Add(kAnusvaraEnd, g);
+      syllable.rephWaits = false;
+      return 0;
+    case kWriteEyelash: FlushUnlessHalf(); Add(kClusterEnd, g); syllable.half = true; return 1;
+    case kWriteNukta: Add(kClusterEnd, g); return 0;
+    case kWritePunctuation: Flush(); Add(kClosedEnd, g); return 0;
+    case kWriteFinal: Add(kFinalEnd, g); return 0;
+    case kWriteLineBreak: Flush(); Add(kClosedEnd, g); return choice.fromFollower ? 1 : 0;
     default: return 0;  // nothing
   }
 }

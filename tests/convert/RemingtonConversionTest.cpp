@@ -277,6 +277,46 @@ TEST(RemingtonWriter, FindsTheRowsAndFollowersTheTableHolds) {
   }
 }
 
+// The compiled scan writes what the plain form writes (each code's step
+// chosen by its row and the codes after it, applied by its action): the
+// same glyphs and the same reports, in every font, on random runs of the
+// table's codes, the codes that change a choice (virama, anusvara, ra, ZWJ,
+// the followers), line breaks, undecodable units and codes of no row. The
+// runs hold syllables in any order of their parts, long syllables, and
+// texts longer than the block in which the writer gathers its syllables.
+TEST(RemingtonWriter, CompiledScanAgreesWithThePlainScan) {
+  std::mt19937 random(19);
+  for (int font = 1; font <= kRemFontCount; ++font) {
+    SCOPED_TRACE(font);
+    const RemWriteTable table = RemingtonWritingTable(font);
+    std::vector<CodePoint> pieces = {0x094D, 0x094D, 0x0902, 0x0902, 0x0930, 0x0930, 0x200D, 0x0D, 0x0A, -1, 0x0B95};
+    for (const auto& [key, row] : table) {
+      pieces.push_back(std::get<CodePoint>(key));
+      for (const auto& [follower, steps] : row.followers) pieces.push_back(std::get<CodePoint>(follower));
+    }
+    std::vector<CodePointArray> texts;
+    for (const std::size_t length : {1, 2, 3, 10, 100, 3000, 30000}) {
+      CodePointArray text;
+      while (text.size() < length) text.push_back(pieces[random() % pieces.size()]);
+      texts.push_back(text);
+    }
+    CodePointArray longSyllable = {0x0915};
+    longSyllable.insert(longSyllable.end(), 12000, 0x0B95);  // marks past the first room
+    longSyllable.insert(longSyllable.end(), {0x093F, 0x0902, 0x0915});
+    texts.push_back(longSyllable);
+    for (const CodePointArray& text : texts) {
+      RemingtonWriter compiled(table);
+      RemingtonWriter plain(table);
+      plain.UsePlainScan();
+      MarkingReporter compiledReports(compiled);
+      MarkingReporter plainReports(plain);
+      ASSERT_EQ(compiled.Convert(text, compiledReports), plain.Convert(text, plainReports))
+          << testing::PrintToString(text);
+      ASSERT_EQ(compiledReports.reported, plainReports.reported) << testing::PrintToString(text);
+    }
+  }
+}
+
 // A syllable holds any number of marks: its parts grow past their first
 // room and keep their order.
 TEST(RemingtonCores, KeepLongSyllablesWhole) {
