@@ -452,80 +452,110 @@ void RemingtonWriter::CompileSteps() {
     const CodePoint code = std::get<CodePoint>(key);
     steps_.push_back(code >= 0 && code < kLowCodes ? CompileRow(row, code) : Step{});
   }
+  for (CodePoint code = 0; code < kLowCodes; ++code) lowSteps_[code] = &steps_[lowPositions_[code] + 1];
 }
 
 // The row's default as a step, with the next codes that would choose
 // another (see Choose): the virama where the row has a form before it or
 // ligatures, the anusvara where it has a form fused with it, and the
-// followers that take the place of the default, compiled beside it. Rows
-// whose default is plain stay plain whole.
+// followers that take the place of the default. The follower steps and the
+// half form before the virama are compiled beside it. Rows whose default
+// is plain stay plain whole.
 RemingtonWriter::Step RemingtonWriter::CompileRow(const RemWriteRow& row, CodePoint code) {
   if (!row.first) return Step{};
-  Step step = Compile(*row.first, code, false);
-  if (step.plain) return step;
+  Step step = Compile(*row.first, code, 0);
+  if (step.Plain()) return step;
+  const int action = row.first->action;
+  if ((code == kAnusvara && row.second) ||
+      (row.followers.contains(kRa) && (action == kWriteSign || action == kWritePreBase))) {
+    step.slowBits |= PackedSyllable::kRephWaits;
+  }
   bool compiled = true;
-  if (row.second || !row.followers.empty()) compiled &= AddNextClass(step, kVirama);
-  if (row.third) compiled &= AddNextClass(step, kAnusvara);
+  if (row.second || !row.followers.empty()) compiled &= AddClass(step.nextClasses, kVirama);
+  if (row.third) compiled &= AddClass(step.nextClasses, kAnusvara);
   step.followers = static_cast<uint16_t>(followerSteps_.size());
   for (const auto& [key, follower] : row.followers) {
-    const int action = follower.first ? follower.first->action : kWriteUntransformable;
-    if (action == kWriteFused || action == kWriteSubscript || action == kWriteLineBreak) {
-      const CodePoint next = std::get<CodePoint>(key);
-      compiled &= next != kVirama && next != kAnusvara && AddNextClass(step, next);
-      followerSteps_.push_back({next, Compile(*follower.first, code, true)});
-      ++step.followerCount;
+    const int followerAction = follower.first ? follower.first->action : kWriteUntransformable;
+    const CodePoint next = std::get<CodePoint>(key);
+    compiled &= next != kVirama && next != kAnusvara;
+    if (followerAction == kWriteFused || followerAction == kWriteSubscript || followerAction == kWriteLineBreak) {
+      compiled &= AddClass(step.nextClasses, next);
+      CompileFollower(step, *follower.first, code, next);
     }
+  }
+  if (Is(row.second, kWriteHalf)) {
+    // The half form, unless ra or a code with a ligature comes after the virama.
+    CompileFollower(step, *row.second, code, kVirama);
+    Step& half = followerSteps_.back().second;
+    compiled &= AddClass(half.laterClasses, kRa);
+    for (const auto& [key, follower] : row.followers) compiled &= AddClass(half.laterClasses, std::get<CodePoint>(key));
   }
   return compiled ? step : Step{};
 }
 
-// The step as the scan applies it. Steps whose glyph depends on more than
-// the cluster's last byte, whose action depends on the codes after them,
-// or whose glyphs do not fit, stay plain.
-RemingtonWriter::Step RemingtonWriter::Compile(const RemStep& rem, CodePoint code, bool fromFollower) {
+void RemingtonWriter::CompileFollower(Step& step, const RemStep& rem, CodePoint code, CodePoint next) {
+  followerSteps_.push_back({next, Compile(rem, code, next)});
+  ++step.followerCount;
+}
+
+// The step as the scan applies it, taken before `next` (0: the row's
+// default). Steps whose glyph depends on more than the cluster's last byte,
+// whose action depends on the codes after them, or whose glyphs do not fit,
+// stay plain.
+RemingtonWriter::Step RemingtonWriter::Compile(const RemStep& rem, CodePoint code, CodePoint next) {
+  using Packed = PackedSyllable;
   Step step;
   const RemGlyph& glyph = rem.glyph;
   std::vector<std::string> texts = {glyph.glyph};
   const bool chooses = !glyph.triggers.empty() || !glyph.secondTriggers.empty();
+  Bound slot = kClosedEnd;
   bool byCluster = false;
+  uint64_t dropped = 0;
   switch (rem.action) {
-    case kWriteCopy: texts = {std::string(1, static_cast<char>(code))}; step.flush = true; break;
-    case kWritePunctuation: step.flush = true; break;
+    case kWriteCopy: texts = {std::string(1, static_cast<char>(code))}; step.flushBits = Packed::kAlways; break;
+    case kWritePunctuation: step.flushBits = Packed::kAlways; break;
     case kWriteLineBreak:
-      step.flush = true;
+      step.flushBits = Packed::kAlways;
       step.lineBreak = true;
-      step.takes = fromFollower ? 1 : 0;
+      step.takes = next != 0 ? 1 : 0;
       break;
-    case kWriteCluster: step.flush = true; step.slot = kClusterEnd; break;
-    case kWriteSign: step.slot = kSignEnd; byCluster = true; break;
-    case kWriteStem: step.slot = kSignEnd; break;
-    case kWritePreBase: step.slot = kPreBaseEnd; break;
-    case kWriteAnusvara: step.slot = kAnusvaraEnd; break;
+    case kWriteCluster: step.flushBits = Packed::kAlways; slot = kClusterEnd; break;
+    case kWriteSign: slot = kSignEnd; byCluster = true; break;
+    case kWriteStem: slot = kSignEnd; break;
+    case kWritePreBase: slot = kPreBaseEnd; break;
+    case kWriteAnusvara: slot = kAnusvaraEnd; break;
     case kWriteConsonant:
-      step.flushUnlessHalf = true;
-      step.slot = kClusterEnd;
-      step.keepHalf = false;
+      step.flushBits = Packed::kHalf;
+      slot = kClusterEnd;
+      dropped = Packed::kHalf | Packed::kClusterStart;
       step.startsCluster = true;
       break;
     case kWriteFused:
-      step.flushUnlessHalf = true;
-      step.slot = kClusterEnd;
-      step.keepHalf = false;
+      step.flushBits = Packed::kHalf;
+      slot = kClusterEnd;
+      dropped = Packed::kHalf;
       step.takes = 1;
       break;
     case kWriteSubscript:
-      step.slot = kClusterEnd;
+      slot = kClusterEnd;
       byCluster = true;
-      step.keepClusterStart = false;
+      dropped = Packed::kClusterStart;
       step.takes = 1;
       break;
-    case kWriteVirama: step.slot = kClusterEnd; step.setHalf = true; break;
-    case kWriteNukta: step.slot = kClusterEnd; break;
+    case kWriteHalf:
+      if (next != kVirama) return step;
+      step.flushBits = Packed::kHalf;
+      slot = kClusterEnd;
+      step.setBits = Packed::kHalf;
+      step.takes = 1;
+      break;
+    case kWriteVirama: slot = kClusterEnd; step.setBits = Packed::kHalf; break;
+    case kWriteNukta: slot = kClusterEnd; break;
     case kWriteFinal:
       if (chooses) return step;
-      step.slot = kFinalEnd;
+      slot = kFinalEnd;
       break;
-    case kWriteNothing: texts = {""}; step.slot = kFinalEnd; break;
+    case kWriteNothing: texts = {""}; slot = kFinalEnd; break;
     default: return step;
   }
   if (byCluster && chooses) {
@@ -539,22 +569,32 @@ RemingtonWriter::Step RemingtonWriter::Compile(const RemStep& rem, CodePoint cod
     if (texts[n].size() != length || length > kGlyphRoom) return Step{};
     std::copy(texts[n].begin(), texts[n].end(), step.glyphs[n].begin());
   }
-  for (std::size_t bound = step.slot; bound < kBoundCount; ++bound) step.shifts[bound] = length;
-  step.plain = false;
+  step.length = static_cast<uint8_t>(length);
+  if (slot == kClosedEnd) {
+    step.closedLength = length;
+  } else {
+    step.laneShift = static_cast<uint8_t>(Packed::ShiftOf(slot));
+    step.offsetMask = Packed::kLaneMask;
+    for (std::size_t bound = slot; bound < kBoundCount; ++bound) {
+      step.laneAdds += length << Packed::ShiftOf(static_cast<Bound>(bound));
+    }
+  }
+  step.keptBits = ~dropped;
+  step.slowBits = Packed::kLong;
   return step;
 }
 
-// Notes `next` among the codes after which the step is chosen the plain
-// way; false where it cannot: a code beyond the direct index, or more
-// classes than the step's mask holds.
-bool RemingtonWriter::AddNextClass(Step& step, CodePoint next) {
-  if (next < 0 || next >= kLowCodes) return false;
-  uint8_t& nextClass = nextClass_[next];
-  if (nextClass == 0) {
+// Notes the class of `code` in `classes`, giving it one if it has none;
+// false where it cannot: a code beyond the direct index, or more classes
+// than a mask holds.
+bool RemingtonWriter::AddClass(uint64_t& classes, CodePoint code) {
+  if (code < 0 || code >= kLowCodes) return false;
+  uint8_t& codeClass = nextClass_[code];
+  if (codeClass == 0) {
     if (nextClassCount_ == 64) return false;
-    nextClass = static_cast<uint8_t>(nextClassCount_++);
+    codeClass = static_cast<uint8_t>(nextClassCount_++);
   }
-  step.nextClasses |= uint64_t{1} << nextClass;
+  classes |= uint64_t{1} << codeClass;
   return true;
 }
 
@@ -575,13 +615,17 @@ uint8_t RemingtonWriter::ChoicesOf(const RemGlyph& glyph) {
 
 const RemingtonWriter::Step& RemingtonWriter::StepOf(CodePoint code) const {
   const auto low = static_cast<uint32_t>(code);
-  return steps_[low < static_cast<uint32_t>(kLowCodes) ? lowPositions_[low] + 1 : 0];
+  return low < static_cast<uint32_t>(kLowCodes) ? *lowSteps_[low] : steps_[0];
 }
 
-// The follower step for `next`, or a plain one.
-const RemingtonWriter::Step& RemingtonWriter::FollowerStep(const Step& step, CodePoint next) const {
+// The follower step for `next` at `index`, or a plain one.
+const RemingtonWriter::Step& RemingtonWriter::FollowerStep(const Step& step, CodePoint next, std::size_t index) const {
   for (std::size_t n = step.followers; n < step.followers + step.followerCount; ++n) {
-    if (followerSteps_[n].first == next) return followerSteps_[n].second;
+    const Step& follower = followerSteps_[n].second;
+    if (followerSteps_[n].first == next) {
+      const bool later = follower.laterClasses != 0 && (follower.laterClasses & NextClassBit(codes_->At(index + 2))) != 0;
+      return later ? steps_[0] : follower;
+    }
   }
   return steps_[0];
 }
@@ -600,27 +644,43 @@ void RemingtonWriter::Syllable::Insert(Bound slot, std::string_view glyph) {
   for (std::size_t bound = slot; bound < kBoundCount; ++bound) ends[bound] += glyph.size();
 }
 
-// The glyph and a block of the later slots' bytes as fixed-size copies,
-// where those are few.
-void RemingtonWriter::Syllable::InsertPadded(Bound slot, const Glyph& glyph, const Bounds& shifts) {
-  char* const at = bytes + ends[slot];
-  const std::size_t later = ends[kFinalEnd] - ends[slot];
-  if (later <= kTailBlock) [[likely]] {
-    std::array<char, kTailBlock> block;
-    std::memcpy(block.data(), at, kTailBlock);
-    std::memcpy(at, glyph.data(), kGlyphRoom);
-    std::memcpy(at + shifts[kFinalEnd], block.data(), kTailBlock);
-  } else {
-    std::memmove(at + shifts[kFinalEnd], at, later);
-    std::memcpy(at, glyph.data(), shifts[kFinalEnd]);
-  }
-  for (std::size_t bound = 0; bound < kBoundCount; ++bound) ends[bound] += shifts[bound];
+void RemingtonWriter::Syllable::FlushIf(bool flush) {
+  if (!flush) return;
+  ends.fill(ends[kFinalEnd]);
+  half = rephWaits = clusterStart = false;
 }
 
 void RemingtonWriter::Syllable::Clear(Bound slot) {
   const std::size_t count = ends[slot] - ends[slot - 1];
   std::memmove(bytes + ends[slot - 1], bytes + ends[slot], ends[kFinalEnd] - ends[slot]);
   for (std::size_t bound = slot; bound < kBoundCount; ++bound) ends[bound] -= count;
+}
+
+// The syllable_ packed for the compiled scan; false when it is too long.
+bool RemingtonWriter::Pack(PackedSyllable& packed) const {
+  using Packed = PackedSyllable;
+  const Syllable& syllable = syllable_;
+  const std::size_t start = syllable.ends[kClosedEnd];
+  if (syllable.ends[kFinalEnd] - start > Packed::kLaneMask) return false;
+  packed.start = start;
+  packed.lanes = Packed::kAlways | (syllable.half ? Packed::kHalf : 0) | (syllable.rephWaits ? Packed::kRephWaits : 0) |
+                 (syllable.clusterStart ? Packed::kClusterStart : 0);
+  for (std::size_t bound = kPreBaseEnd; bound < kBoundCount; ++bound) {
+    packed.lanes |= uint64_t{syllable.ends[bound] - start} << Packed::ShiftOf(static_cast<Bound>(bound));
+  }
+  return true;
+}
+
+void RemingtonWriter::Unpack(const PackedSyllable& packed) {
+  using Packed = PackedSyllable;
+  Syllable& syllable = syllable_;
+  syllable.ends[kClosedEnd] = packed.start;
+  for (std::size_t bound = kPreBaseEnd; bound < kBoundCount; ++bound) {
+    syllable.ends[bound] = packed.start + packed.End(static_cast<Bound>(bound));
+  }
+  syllable.half = (packed.lanes & Packed::kHalf) != 0;
+  syllable.rephWaits = (packed.lanes & Packed::kRephWaits) != 0;
+  syllable.clusterStart = (packed.lanes & Packed::kClusterStart) != 0;
 }
 
 void RemingtonWriter::Add(Bound slot, std::string_view glyph) {
@@ -675,47 +735,75 @@ std::string RemingtonWriter::Convert(const CodeStream& codes, CoreReporter& repo
   return output.Take();
 }
 
-// The scan on compiled steps, with the syllable in a local copy that the
-// bytes it writes cannot alias; codes whose step is plain, or whose next
-// code chooses another, or that come while a reph waits, are written the
-// plain way.
-void RemingtonWriter::ScanCompiled(CoreReporter& reporter, LineTracker& place) {
+// The scan on compiled steps, with the syllable packed in a local copy
+// that the bytes it writes cannot alias; codes whose step is plain, or whose
+// next codes or a waiting reph choose another, are written the plain way,
+// and so is every code while the syllable is long or the block near full.
+KEEP_SCALAR void RemingtonWriter::ScanCompiled(CoreReporter& reporter, LineTracker& place) {
   const CodeStream& codes = *codes_;
-  Syllable syllable = syllable_;
-  std::size_t room = stage_.size() - 1 - kStepRoom;
+  PackedSyllable syllable;
+  LineTracker line = place;
+  char* bytes = nullptr;
+  std::size_t roomEnd = 0;  // packed steps run while the syllable starts before it; 0: not packed
+  const auto repack = [&] {
+    roomEnd = Pack(syllable) ? stage_.size() - kPackedRoom : 0;
+    bytes = syllable_.bytes;
+  };
+  repack();
   for (std::size_t i = 0; codes.Has(i);) {
     const Step* step = &StepOf(codes[i]);
     const CodePoint next = codes.At(i + 1);
-    if ((step->nextClasses & NextClassBit(next)) != 0) [[unlikely]] step = &FollowerStep(*step, next);
-    if (step->plain | syllable.rephWaits) [[unlikely]] {
-      syllable_ = syllable;
+    if ((step->nextClasses & NextClassBit(next)) != 0) [[unlikely]] step = &FollowerStep(*step, next, i);
+    if (((syllable.lanes & step->slowBits) != 0) | (syllable.start >= roomEnd)) [[unlikely]] {
+      if (roomEnd != 0) Unpack(syllable);
+      KeepRoom(kPackedRoom);
+      place = line;
       i = PlainStep(i, reporter, place);
-      syllable = syllable_;
-      room = stage_.size() - 1 - kStepRoom;
+      line = place;
+      repack();
       continue;
     }
-    if (syllable.ends[kFinalEnd] > room) [[unlikely]] {
-      syllable_ = syllable;
-      KeepRoom(kStepRoom);
-      syllable = syllable_;
-      room = stage_.size() - 1 - kStepRoom;
-    }
-    ApplyStep(syllable, *step);
+    ApplyStep(syllable, bytes, *step);
     i += 1 + step->takes;
-    LineTracker ended = place;
-    ended.EndAt(static_cast<int64_t>(i));
-    place = step->lineBreak ? ended : place;
+    line.EndAtIf(step->lineBreak, static_cast<int64_t>(i));
   }
-  syllable_ = syllable;
+  if (roomEnd != 0) Unpack(syllable);
+  place = line;
 }
 
-void RemingtonWriter::ApplyStep(Syllable& syllable, const Step& step) const {
-  syllable.FlushIf(step.flush | (step.flushUnlessHalf & !syllable.half));
-  const bool clusterEmpty = syllable.Empty(kClusterEnd);
-  const std::size_t last = clusterEmpty ? 0 : std::size_t{static_cast<uint8_t>(syllable.bytes[syllable.ends[kClusterEnd] - 1])} + 1;
-  syllable.InsertPadded(step.slot, step.glyphs[choices_[step.choices][last]], step.shifts);
-  syllable.half = (syllable.half & step.keepHalf) | step.setHalf;
-  syllable.clusterStart = step.startsCluster ? clusterEmpty : syllable.clusterStart & step.keepClusterStart;
+// The step on the packed syllable: the flush, the glyph chosen by the
+// cluster's last byte and put with a block of the later slots' bytes as
+// fixed-size copies, where those are few, and the lanes and flags moved.
+void RemingtonWriter::ApplyStep(PackedSyllable& syllable, char* bytes, const Step& step) const {
+  using Packed = PackedSyllable;
+  // All ones where the syllable stays open, none where it closes.
+  const uint64_t kept = 0 - uint64_t{((syllable.lanes ^ Packed::kHalf) & step.flushBits) == 0};
+  syllable.start += syllable.End(kFinalEnd) & ~kept;
+  syllable.lanes = (syllable.lanes & kept) | Packed::kAlways;
+  const uint64_t clusterHolds = uint64_t{syllable.End(kClusterEnd) != syllable.End(kPreBaseEnd)};
+  const Glyph& glyph = step.glyphs[step.choices == 0 ? 0 : ChoiceAt(syllable, bytes, step)];
+  const std::size_t offset = syllable.lanes >> step.laneShift & step.offsetMask;
+  char* const at = bytes + syllable.start + offset;
+  const std::size_t later = syllable.End(kFinalEnd) - offset;
+  if (later <= kTailBlock) [[likely]] {
+    std::array<char, kTailBlock> block;
+    std::memcpy(block.data(), at, kTailBlock);
+    std::memcpy(at, glyph.data(), kGlyphRoom);
+    std::memcpy(at + step.length, block.data(), kTailBlock);
+  } else {
+    std::memmove(at + step.length, at, later);
+    std::memcpy(at, glyph.data(), step.length);
+  }
+  syllable.start += step.closedLength;
+  syllable.lanes = ((syllable.lanes + step.laneAdds) & step.keptBits) | step.setBits |
+                   Packed::kClusterStart * ((clusterHolds ^ 1) & uint64_t{step.startsCluster});
+}
+
+// Which of the step's glyphs the cluster's last byte picks.
+std::size_t RemingtonWriter::ChoiceAt(const PackedSyllable& syllable, const char* bytes, const Step& step) const {
+  const std::size_t clusterEnd = syllable.End(kClusterEnd);
+  if (clusterEnd == syllable.End(kPreBaseEnd)) return 0;
+  return choices_[step.choices][std::size_t{static_cast<uint8_t>(bytes[syllable.start + clusterEnd - 1])} + 1];
 }
 
 // ---- Writing: the plain form ----

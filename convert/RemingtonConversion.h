@@ -285,8 +285,7 @@ class RemingtonWriter {
   // The staged bytes and the open syllable after them: slot s holds the
   // bytes from ends[s - 1] to ends[s]. The byte before bytes[0] always
   // exists, so that the last byte of an empty slot reads without a test.
-  // The compiled scan keeps it in a local copy; the plain form works on
-  // syllable_.
+  // The plain form works on it; the compiled scan on a packed copy.
   struct Syllable {
     char* bytes = nullptr;
     Bounds ends{};
@@ -299,52 +298,80 @@ class RemingtonWriter {
       return Empty(slot) ? std::nullopt : std::optional<char>(bytes[ends[slot] - 1]);
     }
     // Closes the syllable when `flush` holds: its bytes join the closed ones.
-    void FlushIf(bool flush) {
-      for (std::size_t& end : ends) end = flush ? ends[kFinalEnd] : end;
-      half &= !flush;
-      rephWaits &= !flush;
-      clusterStart &= !flush;
-    }
+    void FlushIf(bool flush);
     void Insert(Bound slot, std::string_view glyph);
-    // Inserts the padded glyph whose length `shifts` holds at every bound
-    // from `slot` on.
-    [[gnu::always_inline]] inline void InsertPadded(Bound slot, const Glyph& glyph, const Bounds& shifts);
     void Clear(Bound slot);
   };
 
+  // The syllable as the compiled scan holds it: where it starts, and in one
+  // word the ends of its six slots as offsets from its start, ten bits
+  // each, its flags above them and a bit that is always set. A syllable too
+  // long for the offsets is not packed; from half their room on, it is
+  // written the plain way.
+  struct PackedSyllable {
+    static constexpr unsigned kLaneBits = 10;
+    static constexpr uint64_t kLaneMask = (uint64_t{1} << kLaneBits) - 1;
+    static constexpr uint64_t kLong = uint64_t{1} << (kFinalEnd * kLaneBits - 1);
+    static constexpr uint64_t kHalf = uint64_t{1} << 60;
+    static constexpr uint64_t kRephWaits = uint64_t{1} << 61;
+    static constexpr uint64_t kClusterStart = uint64_t{1} << 62;
+    static constexpr uint64_t kAlways = uint64_t{1} << 63;
+    static constexpr unsigned ShiftOf(Bound bound) { return (bound - 1) * kLaneBits; }
+
+    std::size_t start = 0;
+    uint64_t lanes = kAlways;
+
+    std::size_t End(Bound bound) const { return lanes >> ShiftOf(bound) & kLaneMask; }
+  };
+  // Room after a packed syllable's start for the longest one and a step.
+  static constexpr std::size_t kPackedRoom = PackedSyllable::kLaneMask + kStepRoom;
+
   // A step of a row compiled for the scan: its default, or the step of a
-  // follower that takes its place.
+  // follower that takes its place. Its effect on the packed syllable is a
+  // few masks.
   struct Step {
     std::array<Glyph, 3> glyphs{};  // the default, the alternative and the second, as RemGlyph
-    Bounds shifts{};                // by bound: how far the step moves it
     uint64_t nextClasses = 0;       // classes of the next codes that choose another step
+    uint64_t laterClasses = 0;      // classes of the code after the next that choose another step
+    // The packed syllable's bits that send the code the plain way: always
+    // set for a plain step.
+    uint64_t slowBits = PackedSyllable::kAlways;
+    // The bits that close the syllable before the glyph, with the half flag
+    // turned over: the bit always set, or the half flag.
+    uint64_t flushBits = 0;
+    uint64_t laneAdds = 0;  // the glyph's length in the lane of its slot and every later one
+    uint64_t keptBits = ~uint64_t{0};
+    uint64_t setBits = 0;
+    uint64_t offsetMask = 0;        // the lane of its slot (none: the glyph closes at the start)
+    uint64_t closedLength = 0;      // the glyph's length where it closes at the start
     uint16_t followers = 0;         // where its follower steps begin in followerSteps_
     uint8_t followerCount = 0;
-    Bound slot = kClosedEnd;        // its glyph goes at this bound's end
+    uint8_t length = 0;
+    uint8_t laneShift = 0;          // of the lane of its slot
     uint8_t choices = 0;            // the row of choices_ that picks its glyph by the cluster's last byte
     uint8_t takes = 0;              // codes after this one that it takes
-    bool flush = false;             // closes the syllable before its glyph
-    bool flushUnlessHalf = false;   // closes it unless the cluster is open
-    bool keepHalf = true;
-    bool setHalf = false;
     bool startsCluster = false;     // notes whether its consonant began an empty cluster
-    bool keepClusterStart = true;
     bool lineBreak = false;         // ends a line
-    bool plain = true;              // chosen and applied the plain way (Choose, Apply)
+
+    bool Plain() const { return (slowBits & PackedSyllable::kAlways) != 0; }
   };
   using GlyphChoices = std::array<uint8_t, 257>;  // by the last byte + 1, 0 for none: which of a step's glyphs
 
   void CompileSteps();
   Step CompileRow(const RemWriteRow& row, CodePoint code);
-  Step Compile(const RemStep& rem, CodePoint code, bool fromFollower);
-  bool AddNextClass(Step& step, CodePoint next);
+  Step Compile(const RemStep& rem, CodePoint code, CodePoint next);
+  void CompileFollower(Step& step, const RemStep& rem, CodePoint code, CodePoint next);
+  bool AddClass(uint64_t& classes, CodePoint code);
   uint8_t ChoicesOf(const RemGlyph& glyph);
   [[gnu::always_inline]] inline const Step& StepOf(CodePoint code) const;
-  const Step& FollowerStep(const Step& step, CodePoint next) const;
+  const Step& FollowerStep(const Step& step, CodePoint next, std::size_t index) const;
   [[gnu::always_inline]] inline uint64_t NextClassBit(CodePoint next) const;
 
   void ScanCompiled(CoreReporter& reporter, LineTracker& place);
-  [[gnu::always_inline]] inline void ApplyStep(Syllable& syllable, const Step& step) const;
+  [[gnu::always_inline]] inline void ApplyStep(PackedSyllable& syllable, char* bytes, const Step& step) const;
+  std::size_t ChoiceAt(const PackedSyllable& syllable, const char* bytes, const Step& step) const;
+  bool Pack(PackedSyllable& packed) const;
+  void Unpack(const PackedSyllable& packed);
   std::size_t PlainStep(std::size_t index, CoreReporter& reporter, LineTracker& place);
   std::optional<CodePoint> At(std::size_t index) const;
   Choice Choose(std::size_t index, CodePoint code, const RemWriteRow& row, const FollowerList& followers) const;
@@ -363,6 +390,7 @@ class RemingtonWriter {
   std::array<int32_t, kLowCodes> lowPositions_;
   std::vector<FollowerList> followers_;  // by table position
   std::vector<Step> steps_;              // a plain one for codes without a low row, then by table position
+  std::array<const Step*, kLowCodes> lowSteps_;  // by code
   std::vector<std::pair<CodePoint, Step>> followerSteps_;  // by the code they follow
   std::array<uint8_t, kLowCodes> nextClass_{};  // 0: a code that never changes a step's choice
   std::size_t nextClassCount_ = 1;
