@@ -458,9 +458,9 @@ void RemingtonWriter::CompileSteps() {
 // The row's default as a step, with the next codes that would choose
 // another (see Choose): the virama where the row has a form before it or
 // ligatures, the anusvara where it has a form fused with it, and the
-// followers that take the place of the default. The follower steps and the
-// half form before the virama are compiled beside it. Rows whose default
-// is plain stay plain whole.
+// followers that take the place of the default. The form before the virama
+// and the follower steps are compiled beside it. Rows whose default is
+// plain stay plain whole.
 RemingtonWriter::Step RemingtonWriter::CompileRow(const RemWriteRow& row, CodePoint code) {
   if (!row.first) return Step{};
   Step step = Compile(*row.first, code, 0);
@@ -474,6 +474,15 @@ RemingtonWriter::Step RemingtonWriter::CompileRow(const RemWriteRow& row, CodePo
   if (row.second || !row.followers.empty()) compiled &= AddClass(step.nextClasses, kVirama);
   if (row.third) compiled &= AddClass(step.nextClasses, kAnusvara);
   step.followers = static_cast<uint16_t>(followerSteps_.size());
+  if (Is(row.second, kWriteHalf) || Is(row.second, kWriteReph)) {
+    // The form before the virama: the half form unless ra or a code with a
+    // ligature comes after the virama, the reph where a consonant does.
+    CompileFollower(step, *row.second, code, kVirama);
+    Step& before = followerSteps_.back().second;
+    before.consonantAfter = Is(row.second, kWriteReph);
+    if (!before.consonantAfter) compiled &= AddClass(before.laterClasses, kRa);
+    for (const auto& [key, follower] : row.followers) compiled &= AddClass(before.laterClasses, std::get<CodePoint>(key));
+  }
   for (const auto& [key, follower] : row.followers) {
     const int followerAction = follower.first ? follower.first->action : kWriteUntransformable;
     const CodePoint next = std::get<CodePoint>(key);
@@ -482,13 +491,6 @@ RemingtonWriter::Step RemingtonWriter::CompileRow(const RemWriteRow& row, CodePo
       compiled &= AddClass(step.nextClasses, next);
       CompileFollower(step, *follower.first, code, next);
     }
-  }
-  if (Is(row.second, kWriteHalf)) {
-    // The half form, unless ra or a code with a ligature comes after the virama.
-    CompileFollower(step, *row.second, code, kVirama);
-    Step& half = followerSteps_.back().second;
-    compiled &= AddClass(half.laterClasses, kRa);
-    for (const auto& [key, follower] : row.followers) compiled &= AddClass(half.laterClasses, std::get<CodePoint>(key));
   }
   return compiled ? step : Step{};
 }
@@ -511,6 +513,7 @@ RemingtonWriter::Step RemingtonWriter::Compile(const RemStep& rem, CodePoint cod
   Bound slot = kClosedEnd;
   bool byCluster = false;
   uint64_t dropped = 0;
+  uint64_t slow = Packed::kLong;
   switch (rem.action) {
     case kWriteCopy: texts = {std::string(1, static_cast<char>(code))}; step.flushBits = Packed::kAlways; break;
     case kWritePunctuation: step.flushBits = Packed::kAlways; break;
@@ -549,6 +552,15 @@ RemingtonWriter::Step RemingtonWriter::Compile(const RemStep& rem, CodePoint cod
       step.setBits = Packed::kHalf;
       step.takes = 1;
       break;
+    case kWriteReph:
+      // Where the cluster is open, a reph already there keeps ra whole.
+      if (next != kVirama) return step;
+      step.flushBits = Packed::kHalf;
+      slot = kRephEnd;
+      step.setBits = Packed::kHalf | Packed::kRephWaits;
+      step.takes = 1;
+      slow |= Packed::kHalf;
+      break;
     case kWriteVirama: slot = kClusterEnd; step.setBits = Packed::kHalf; break;
     case kWriteNukta: slot = kClusterEnd; break;
     case kWriteFinal:
@@ -580,7 +592,7 @@ RemingtonWriter::Step RemingtonWriter::Compile(const RemStep& rem, CodePoint cod
     }
   }
   step.keptBits = ~dropped;
-  step.slowBits = Packed::kLong;
+  step.slowBits = slow;
   return step;
 }
 
@@ -623,8 +635,10 @@ const RemingtonWriter::Step& RemingtonWriter::FollowerStep(const Step& step, Cod
   for (std::size_t n = step.followers; n < step.followers + step.followerCount; ++n) {
     const Step& follower = followerSteps_[n].second;
     if (followerSteps_[n].first == next) {
-      const bool later = follower.laterClasses != 0 && (follower.laterClasses & NextClassBit(codes_->At(index + 2))) != 0;
-      return later ? steps_[0] : follower;
+      if (follower.laterClasses == 0 && !follower.consonantAfter) return follower;
+      const CodePoint after = codes_->At(index + 2);
+      const bool chosen = (follower.laterClasses & NextClassBit(after)) == 0 && (!follower.consonantAfter || IsConsonant(after));
+      return chosen ? follower : steps_[0];
     }
   }
   return steps_[0];

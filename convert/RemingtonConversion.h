@@ -352,6 +352,7 @@ class RemingtonWriter {
     uint8_t takes = 0;              // codes after this one that it takes
     bool startsCluster = false;     // notes whether its consonant began an empty cluster
     bool lineBreak = false;         // ends a line
+    bool consonantAfter = false;    // chosen only where a consonant comes after the next code
 
     bool Plain() const { return (slowBits & PackedSyllable::kAlways) != 0; }
   };

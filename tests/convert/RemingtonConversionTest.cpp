@@ -279,25 +279,39 @@ TEST(RemingtonWriter, FindsTheRowsAndFollowersTheTableHolds) {
 
 // The compiled scan writes what the plain form writes (each code's step
 // chosen by its row and the codes after it, applied by its action): the
-// same glyphs and the same reports, in every font, on random runs of the
-// table's codes, the codes that change a choice (virama, anusvara, ra, ZWJ,
-// the followers), line breaks, undecodable units and codes of no row. The
-// runs hold syllables in any order of their parts, long syllables, and
-// texts longer than the block in which the writer gathers its syllables.
+// same glyphs and the same reports, in every font, on random runs of
+// consonants, vowel signs, viramas, rephs, marks, joiners and line breaks,
+// and of the table's codes, alone and before the virama, the followers,
+// undecodable units and codes of no row. The runs hold syllables in any
+// order of their parts, several rephs and open clusters in one syllable,
+// long syllables, and texts longer than the block in which the writer
+// gathers its syllables.
 TEST(RemingtonWriter, CompiledScanAgreesWithThePlainScan) {
   std::mt19937 random(19);
   for (int font = 1; font <= kRemFontCount; ++font) {
     SCOPED_TRACE(font);
     const RemWriteTable table = RemingtonWritingTable(font);
-    std::vector<CodePoint> pieces = {0x094D, 0x094D, 0x0902, 0x0902, 0x0930, 0x0930, 0x200D, 0x0D, 0x0A, -1, 0x0B95};
+    std::vector<CodePointArray> consonants, signs, any = {{-1}, {0x0B95}};
     for (const auto& [key, row] : table) {
-      pieces.push_back(std::get<CodePoint>(key));
-      for (const auto& [follower, steps] : row.followers) pieces.push_back(std::get<CodePoint>(follower));
+      const CodePoint code = std::get<CodePoint>(key);
+      if ((code >= 0x0915 && code <= 0x0939) || (code >= 0x0958 && code <= 0x095F)) consonants.push_back({code});
+      if (code >= 0x093E && code <= 0x094C) signs.push_back({code});
+      any.push_back({code});
+      any.push_back({code, 0x094D});
+      for (const auto& [follower, steps] : row.followers) any.push_back({std::get<CodePoint>(follower)});
     }
+    // Pieces by kind, the kind picked first, so that the syllables' shapes come often.
+    const std::vector<std::vector<CodePointArray>> kinds = {
+        consonants, signs, {{0x094D}}, {{0x0930, 0x094D}}, {{0x0902}, {0x0901}}, {{0x200D}, {' '}, {0x0A}, {0x0D, 0x0A}},
+        any};
     std::vector<CodePointArray> texts;
     for (const std::size_t length : {1, 2, 3, 10, 100, 3000, 30000}) {
       CodePointArray text;
-      while (text.size() < length) text.push_back(pieces[random() % pieces.size()]);
+      while (text.size() < length) {
+        const std::vector<CodePointArray>& kind = kinds[random() % kinds.size()];
+        const CodePointArray& piece = kind[random() % kind.size()];
+        text.insert(text.end(), piece.begin(), piece.end());
+      }
       texts.push_back(text);
     }
     CodePointArray longSyllable = {0x0915};
