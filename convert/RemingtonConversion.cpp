@@ -763,10 +763,10 @@ KEEP_SCALAR void RemingtonWriter::ScanCompiled(CoreReporter& reporter, LineTrack
     roomEnd = Pack(syllable) ? stage_.size() - kPackedRoom : 0;
     bytes = syllable_.bytes;
   };
-  repack();
-  for (std::size_t i = 0; codes.Has(i);) {
-    const Step* step = &StepOf(codes[i]);
-    const CodePoint next = codes.At(i + 1);
+  // Writes the code at `i`, `next` after it, and moves `i` past the codes
+  // it takes; false where it went the plain way, which may decode further.
+  const auto advance = [&](std::size_t& i, CodePoint code, CodePoint next) {
+    const Step* step = &StepOf(code);
     if ((step->nextClasses & NextClassBit(next)) != 0) [[unlikely]] step = &FollowerStep(*step, next, i);
     if (((syllable.lanes & step->slowBits) != 0) | (syllable.start >= roomEnd)) [[unlikely]] {
       if (roomEnd != 0) Unpack(syllable);
@@ -775,11 +775,22 @@ KEEP_SCALAR void RemingtonWriter::ScanCompiled(CoreReporter& reporter, LineTrack
       i = PlainStep(i, reporter, place);
       line = place;
       repack();
-      continue;
+      return false;
     }
     ApplyStep(syllable, bytes, *step);
     i += 1 + step->takes;
     line.EndAtIf(step->lineBreak, static_cast<int64_t>(i));
+    return true;
+  };
+  repack();
+  for (std::size_t i = 0; codes.Has(i);) {
+    // While the two codes after one are decoded too, the codes are read
+    // straight from the decoded ones; the rest through the stream.
+    const std::span<const CodePoint> decoded = codes.Decoded(i);
+    const std::size_t first = i;
+    while (i + 2 < first + decoded.size() && advance(i, decoded[i - first], decoded[i + 1 - first])) {
+    }
+    if (codes.Has(i)) advance(i, codes[i], codes.At(i + 1));
   }
   if (roomEnd != 0) Unpack(syllable);
   place = line;

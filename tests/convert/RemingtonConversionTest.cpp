@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <sstream>
 #include <string>
@@ -328,6 +330,20 @@ TEST(RemingtonWriter, CompiledScanAgreesWithThePlainScan) {
           << testing::PrintToString(text);
       ASSERT_EQ(compiledReports.reported, plainReports.reported) << testing::PrintToString(text);
     }
+    // The longest text's decodable codes as UTF-8, decoded a block at a time
+    // as the compiled scan reaches them.
+    CodePointArray decodable;
+    std::ranges::copy_if(texts[6], std::back_inserter(decodable), [](CodePoint code) { return code >= 0; });
+    std::string utf8;
+    tessaron::U8EncodeAppend(decodable, false, std::nullopt, false, utf8);
+    RemingtonWriter compiled(table);
+    RemingtonWriter plain(table);
+    plain.UsePlainScan();
+    MarkingReporter compiledReports(compiled);
+    MarkingReporter plainReports(plain);
+    ASSERT_EQ(compiled.Convert(CodeStream(utf8, FILE_UTF8, false), compiledReports),
+              plain.Convert(decodable, plainReports));
+    ASSERT_EQ(compiledReports.reported, plainReports.reported);
   }
 }
 
