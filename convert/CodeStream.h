@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -46,6 +47,12 @@ class CodeStream {
   CodePoint operator[](std::size_t k) const { return window_[k - base_]; }
   // The k-th code, or 0 past the end.
   CodePoint At(std::size_t k) const { return Has(k) ? (*this)[k] : 0; }
+  // The codes from the k-th, which Has(k) found, to the last one decoded so
+  // far, for scans that read them without a test each; they stay readable
+  // until a Has past them.
+  std::span<const CodePoint> Decoded(std::size_t k) const {
+    return {window_ + (k - base_), windowSize_ - (k - base_)};
+  }
 
   // At least as many as the codes: for the room a scan reserves.
   std::size_t MostCodes() const { return list_ ? list_->size() : text_.size(); }

@@ -425,6 +425,7 @@ RemingtonWriter::RemingtonWriter(RemWriteTable table) : table_(std::move(table))
     FollowerList& list = followers_.emplace_back();
     for (const auto& [next, follower] : row.followers) list.push_back({std::get<CodePoint>(next), &follower});
   }
+  CompileSteps();
 }
 
 std::optional<std::size_t> RemingtonWriter::PositionOf(CodePoint code) const {
@@ -442,11 +443,291 @@ const RemFollowerRow* RemingtonWriter::FollowerOf(const FollowerList& followers,
   return nullptr;
 }
 
-void RemingtonWriter::AddMark(std::string_view mark) { cluster_.AddAll(mark); }
+// ---- Writing: the compiled steps ----
 
-std::optional<CodePoint> RemingtonWriter::At(std::size_t index) const {
-  return codes_->Has(index) ? std::optional<CodePoint>((*codes_)[index]) : std::nullopt;
+void RemingtonWriter::CompileSteps() {
+  steps_.reserve(table_.size() + 1);
+  steps_.emplace_back();
+  for (const auto& [key, row] : table_) {
+    const CodePoint code = std::get<CodePoint>(key);
+    steps_.push_back(code >= 0 && code < kLowCodes ? CompileRow(row, code) : Step{});
+  }
+  for (CodePoint code = 0; code < kLowCodes; ++code) lowSteps_[code] = &steps_[lowPositions_[code] + 1];
 }
+
+// The row's default as a step, with the next codes that would choose
+// another (see Choose): the virama where the row has a form before it or
+// ligatures, the anusvara where it has a form fused with it, and the
+// followers that take the place of the default. The form before the virama
+// and the follower steps are compiled beside it. Rows whose default is
+// plain stay plain whole.
+RemingtonWriter::Step RemingtonWriter::CompileRow(const RemWriteRow& row, CodePoint code) {
+  if (!row.first) return Step{};
+  Step step = Compile(*row.first, code, 0);
+  if (step.Plain()) return step;
+  const int action = row.first->action;
+  if ((code == kAnusvara && row.second) ||
+      (row.followers.contains(kRa) && (action == kWriteSign || action == kWritePreBase))) {
+    step.slowBits |= PackedSyllable::kRephWaits;
+  }
+  bool compiled = true;
+  if (row.second || !row.followers.empty()) compiled &= AddClass(step.nextClasses, kVirama);
+  if (row.third) compiled &= AddClass(step.nextClasses, kAnusvara);
+  step.followers = static_cast<uint16_t>(followerSteps_.size());
+  if (Is(row.second, kWriteHalf) || Is(row.second, kWriteReph)) {
+    // The form before the virama: the half form unless ra or a code with a
+    // ligature comes after the virama, the reph where a consonant does.
+    CompileFollower(step, *row.second, code, kVirama);
+    Step& before = followerSteps_.back().second;
+    before.consonantAfter = Is(row.second, kWriteReph);
+    if (!before.consonantAfter) compiled &= AddClass(before.laterClasses, kRa);
+    for (const auto& [key, follower] : row.followers) compiled &= AddClass(before.laterClasses, std::get<CodePoint>(key));
+  }
+  for (const auto& [key, follower] : row.followers) {
+    const int followerAction = follower.first ? follower.first->action : kWriteUntransformable;
+    const CodePoint next = std::get<CodePoint>(key);
+    compiled &= next != kVirama && next != kAnusvara;
+    if (followerAction == kWriteFused || followerAction == kWriteSubscript || followerAction == kWriteLineBreak) {
+      compiled &= AddClass(step.nextClasses, next);
+      CompileFollower(step, *follower.first, code, next);
+    }
+  }
+  return compiled ? step : Step{};
+}
+
+void RemingtonWriter::CompileFollower(Step& step, const RemStep& rem, CodePoint code, CodePoint next) {
+  followerSteps_.push_back({next, Compile(rem, code, next)});
+  ++step.followerCount;
+}
+
+// The step as the scan applies it, taken before `next` (0: the row's
+// default). Steps whose glyph depends on more than the cluster's last byte,
+// whose action depends on the codes after them, or whose glyphs do not fit,
+// stay plain.
+RemingtonWriter::Step RemingtonWriter::Compile(const RemStep& rem, CodePoint code, CodePoint next) {
+  using Packed = PackedSyllable;
+  Step step;
+  const RemGlyph& glyph = rem.glyph;
+  std::vector<std::string> texts = {glyph.glyph};
+  const bool chooses = !glyph.triggers.empty() || !glyph.secondTriggers.empty();
+  Bound slot = kClosedEnd;
+  bool byCluster = false;
+  uint64_t dropped = 0;
+  uint64_t slow = Packed::kLong;
+  switch (rem.action) {
+    case kWriteCopy: texts = {std::string(1, static_cast<char>(code))}; step.flushBits = Packed::kAlways; break;
+    case kWritePunctuation: step.flushBits = Packed::kAlways; break;
+    case kWriteLineBreak:
+      step.flushBits = Packed::kAlways;
+      step.lineBreak = true;
+      step.takes = next != 0 ? 1 : 0;
+      break;
+    case kWriteCluster: step.flushBits = Packed::kAlways; slot = kClusterEnd; break;
+    case kWriteSign: slot = kSignEnd; byCluster = true; break;
+    case kWriteStem: slot = kSignEnd; break;
+    case kWritePreBase: slot = kPreBaseEnd; break;
+    case kWriteAnusvara: slot = kAnusvaraEnd; break;
+    case kWriteConsonant:
+      step.flushBits = Packed::kHalf;
+      slot = kClusterEnd;
+      dropped = Packed::kHalf | Packed::kClusterStart;
+      step.startsCluster = true;
+      break;
+    case kWriteFused:
+      step.flushBits = Packed::kHalf;
+      slot = kClusterEnd;
+      dropped = Packed::kHalf;
+      step.takes = 1;
+      break;
+    case kWriteSubscript:
+      slot = kClusterEnd;
+      byCluster = true;
+      dropped = Packed::kClusterStart;
+      step.takes = 1;
+      break;
+    case kWriteHalf:
+      if (next != kVirama) return step;
+      step.flushBits = Packed::kHalf;
+      slot = kClusterEnd;
+      step.setBits = Packed::kHalf;
+      step.takes = 1;
+      break;
+    case kWriteReph:
+      // Where the cluster is open, a reph already there keeps ra whole.
+      if (next != kVirama) return step;
+      step.flushBits = Packed::kHalf;
+      slot = kRephEnd;
+      step.setBits = Packed::kHalf | Packed::kRephWaits;
+      step.takes = 1;
+      slow |= Packed::kHalf;
+      break;
+    case kWriteVirama: slot = kClusterEnd; step.setBits = Packed::kHalf; break;
+    case kWriteNukta: slot = kClusterEnd; break;
+    case kWriteFinal:
+      if (chooses) return step;
+      slot = kFinalEnd;
+      break;
+    case kWriteNothing: texts = {""}; slot = kFinalEnd; break;
+    default: return step;
+  }
+  if (byCluster && chooses) {
+    texts = {glyph.glyph, glyph.triggers.empty() ? glyph.glyph : glyph.alternative,
+             glyph.secondTriggers.empty() ? glyph.glyph : glyph.second};
+    step.choices = ChoicesOf(glyph);
+    if (step.choices == 0) return Step{};
+  }
+  const std::size_t length = texts[0].size();
+  for (std::size_t n = 0; n < texts.size(); ++n) {
+    if (texts[n].size() != length || length > kGlyphRoom) return Step{};
+    std::copy(texts[n].begin(), texts[n].end(), step.glyphs[n].begin());
+  }
+  step.length = static_cast<uint8_t>(length);
+  if (slot == kClosedEnd) {
+    step.closedLength = length;
+  } else {
+    step.laneShift = static_cast<uint8_t>(Packed::ShiftOf(slot));
+    step.offsetMask = Packed::kLaneMask;
+    for (std::size_t bound = slot; bound < kBoundCount; ++bound) {
+      step.laneAdds += length << Packed::ShiftOf(static_cast<Bound>(bound));
+    }
+  }
+  step.keptBits = ~dropped;
+  step.slowBits = slow;
+  return step;
+}
+
+// Notes the class of `code` in `classes`, giving it one if it has none;
+// false where it cannot: a code beyond the direct index, or more classes
+// than a mask holds.
+bool RemingtonWriter::AddClass(uint64_t& classes, CodePoint code) {
+  if (code < 0 || code >= kLowCodes) return false;
+  uint8_t& codeClass = nextClass_[code];
+  if (codeClass == 0) {
+    if (nextClassCount_ == 64) return false;
+    codeClass = static_cast<uint8_t>(nextClassCount_++);
+  }
+  classes |= uint64_t{1} << codeClass;
+  return true;
+}
+
+// The row of choices_ that picks the glyph's form by the cluster's last
+// byte, as RemGlyph::After does; 0 when no row is left.
+uint8_t RemingtonWriter::ChoicesOf(const RemGlyph& glyph) {
+  GlyphChoices choices{};
+  for (std::size_t byte = 0; byte < 256; ++byte) {
+    const std::string& form = glyph.After(static_cast<char>(byte));
+    choices[byte + 1] = &form == &glyph.second ? 2 : &form == &glyph.alternative ? 1 : 0;
+  }
+  const auto found = std::ranges::find(choices_, choices);
+  if (found != choices_.end()) return static_cast<uint8_t>(found - choices_.begin());
+  if (choices_.size() > 255) return 0;
+  choices_.push_back(choices);
+  return static_cast<uint8_t>(choices_.size() - 1);
+}
+
+const RemingtonWriter::Step& RemingtonWriter::StepOf(CodePoint code) const {
+  const auto low = static_cast<uint32_t>(code);
+  return low < static_cast<uint32_t>(kLowCodes) ? *lowSteps_[low] : steps_[0];
+}
+
+// The follower step for `next` at `index`, or a plain one.
+const RemingtonWriter::Step& RemingtonWriter::FollowerStep(const Step& step, CodePoint next, std::size_t index) const {
+  for (std::size_t n = step.followers; n < step.followers + step.followerCount; ++n) {
+    const Step& follower = followerSteps_[n].second;
+    if (followerSteps_[n].first == next) {
+      if (follower.laterClasses == 0 && !follower.consonantAfter) return follower;
+      const CodePoint after = codes_->At(index + 2);
+      const bool chosen = (follower.laterClasses & NextClassBit(after)) == 0 && (!follower.consonantAfter || IsConsonant(after));
+      return chosen ? follower : steps_[0];
+    }
+  }
+  return steps_[0];
+}
+
+uint64_t RemingtonWriter::NextClassBit(CodePoint next) const {
+  const auto low = static_cast<uint32_t>(next);
+  return uint64_t{1} << (low < static_cast<uint32_t>(kLowCodes) ? nextClass_[low] : 0);
+}
+
+// ---- Writing: the syllable ----
+
+void RemingtonWriter::Syllable::Insert(Bound slot, std::string_view glyph) {
+  char* const at = bytes + ends[slot];
+  std::memmove(at + glyph.size(), at, ends[kFinalEnd] - ends[slot]);
+  std::copy(glyph.begin(), glyph.end(), at);
+  for (std::size_t bound = slot; bound < kBoundCount; ++bound) ends[bound] += glyph.size();
+}
+
+void RemingtonWriter::Syllable::FlushIf(bool flush) {
+  if (!flush) return;
+  ends.fill(ends[kFinalEnd]);
+  half = rephWaits = clusterStart = false;
+}
+
+void RemingtonWriter::Syllable::Clear(Bound slot) {
+  const std::size_t count = ends[slot] - ends[slot - 1];
+  std::memmove(bytes + ends[slot - 1], bytes + ends[slot], ends[kFinalEnd] - ends[slot]);
+  for (std::size_t bound = slot; bound < kBoundCount; ++bound) ends[bound] -= count;
+}
+
+// The syllable_ packed for the compiled scan; false when it is too long.
+bool RemingtonWriter::Pack(PackedSyllable& packed) const {
+  using Packed = PackedSyllable;
+  const Syllable& syllable = syllable_;
+  const std::size_t start = syllable.ends[kClosedEnd];
+  if (syllable.ends[kFinalEnd] - start > Packed::kLaneMask) return false;
+  packed.start = start;
+  packed.lanes = Packed::kAlways | (syllable.half ? Packed::kHalf : 0) | (syllable.rephWaits ? Packed::kRephWaits : 0) |
+                 (syllable.clusterStart ? Packed::kClusterStart : 0);
+  for (std::size_t bound = kPreBaseEnd; bound < kBoundCount; ++bound) {
+    packed.lanes |= uint64_t{syllable.ends[bound] - start} << Packed::ShiftOf(static_cast<Bound>(bound));
+  }
+  return true;
+}
+
+void RemingtonWriter::Unpack(const PackedSyllable& packed) {
+  using Packed = PackedSyllable;
+  Syllable& syllable = syllable_;
+  syllable.ends[kClosedEnd] = packed.start;
+  for (std::size_t bound = kPreBaseEnd; bound < kBoundCount; ++bound) {
+    syllable.ends[bound] = packed.start + packed.End(static_cast<Bound>(bound));
+  }
+  syllable.half = (packed.lanes & Packed::kHalf) != 0;
+  syllable.rephWaits = (packed.lanes & Packed::kRephWaits) != 0;
+  syllable.clusterStart = (packed.lanes & Packed::kClusterStart) != 0;
+}
+
+void RemingtonWriter::Add(Bound slot, std::string_view glyph) {
+  KeepRoom(glyph.size());
+  syllable_.Insert(slot, glyph);
+}
+
+void RemingtonWriter::AddMark(std::string_view mark) { Add(kClusterEnd, mark); }
+
+void RemingtonWriter::FlushUnlessHalf() { syllable_.FlushIf(!syllable_.half); }
+
+void RemingtonWriter::KeepRoom(std::size_t count) {
+  Syllable& syllable = syllable_;
+  const std::size_t room = stage_.size() - 1;
+  if (syllable.ends[kFinalEnd] + count <= room) return;
+  Unstage();
+  const std::size_t needed = syllable.ends[kFinalEnd] + count;
+  if (2 * needed > room) {
+    stage_.resize(2 * needed + 1);
+    syllable.bytes = stage_.data() + 1;
+  }
+}
+
+// Hands the closed bytes to the output and moves the syllable to the front.
+void RemingtonWriter::Unstage() {
+  Syllable& syllable = syllable_;
+  const std::size_t closed = syllable.ends[kClosedEnd];
+  output_->Append(std::string_view(syllable.bytes, closed));
+  std::memmove(syllable.bytes, syllable.bytes + closed, syllable.ends[kFinalEnd] - closed);
+  for (std::size_t& end : syllable.ends) end -= closed;
+}
+
+// ---- Writing: the scan ----
 
 std::string RemingtonWriter::Convert(const CodeStream& codes, CoreReporter& reporter) {
   codes_ = &codes;
@@ -454,19 +735,12 @@ std::string RemingtonWriter::Convert(const CodeStream& codes, CoreReporter& repo
   tessaron::ChunkedText output(2 * codes.MostCodes());
   output.DrainTo(drain_);
   output_ = &output;
+  syllable_ = Syllable{stage_.data() + 1};
   LineTracker place;
-  for (std::size_t i = 0; codes.Has(i);) {
-    const CodePoint code = codes[i];
-    const std::optional<std::size_t> position = PositionOf(code);
-    const Choice choice = position ? Choose(i, code, table_.valueAt(*position), followers_[*position])
-                                   : Choice{nullptr, false};
-    if (code < 0 || choice.step == nullptr || choice.step->action == kWriteUntransformable) {
-      reporter.Report({int64_t{code}, place.line(), place.start(), static_cast<int64_t>(i) + 1, code < 0});
-      ++i;
-      continue;
-    }
-    i += 1 + Apply(choice, i, code);
-    if (choice.step->action == kWriteLineBreak) place.EndAt(static_cast<int64_t>(i));
+  if (plainScan_) {
+    for (std::size_t i = 0; codes.Has(i);) i = PlainStep(i, reporter, place);
+  } else {
+    ScanCompiled(reporter, place);
   }
   Flush();
   Unstage();
@@ -475,12 +749,118 @@ std::string RemingtonWriter::Convert(const CodeStream& codes, CoreReporter& repo
   return output.Take();
 }
 
+// The scan on compiled steps, with the syllable packed in a local copy
+// that the bytes it writes cannot alias; codes whose step is plain, or whose
+// next codes or a waiting reph choose another, are written the plain way,
+// and so is every code while the syllable is long or the block near full.
+KEEP_SCALAR void RemingtonWriter::ScanCompiled(CoreReporter& reporter, LineTracker& place) {
+  const CodeStream& codes = *codes_;
+  PackedSyllable syllable;
+  LineTracker line = place;
+  char* bytes = nullptr;
+  std::size_t roomEnd = 0;  // packed steps run while the syllable starts before it; 0: not packed
+  const auto repack = [&] {
+    roomEnd = Pack(syllable) ? stage_.size() - kPackedRoom : 0;
+    bytes = syllable_.bytes;
+  };
+  // Writes the code at `i`, `next` after it, and moves `i` past the codes
+  // it takes; false where it went the plain way, which may decode further.
+  const auto advance = [&](std::size_t& i, CodePoint code, CodePoint next) {
+    const Step* step = &StepOf(code);
+    if ((step->nextClasses & NextClassBit(next)) != 0) [[unlikely]] step = &FollowerStep(*step, next, i);
+    if (((syllable.lanes & step->slowBits) != 0) | (syllable.start >= roomEnd)) [[unlikely]] {
+      if (roomEnd != 0) Unpack(syllable);
+      KeepRoom(kPackedRoom);
+      place = line;
+      i = PlainStep(i, reporter, place);
+      line = place;
+      repack();
+      return false;
+    }
+    ApplyStep(syllable, bytes, *step);
+    i += 1 + step->takes;
+    line.EndAtIf(step->lineBreak, static_cast<int64_t>(i));
+    return true;
+  };
+  repack();
+  for (std::size_t i = 0; codes.Has(i);) {
+    // While the two codes after one are decoded too, the codes are read
+    // straight from the decoded ones; the rest through the stream.
+    const std::span<const CodePoint> decoded = codes.Decoded(i);
+    const std::size_t first = i;
+    while (i + 2 < first + decoded.size() && advance(i, decoded[i - first], decoded[i + 1 - first])) {
+    }
+    if (codes.Has(i)) advance(i, codes[i], codes.At(i + 1));
+  }
+  if (roomEnd != 0) Unpack(syllable);
+  place = line;
+}
+
+// The step on the packed syllable: the flush, the glyph chosen by the
+// cluster's last byte and put with a block of the later slots' bytes as
+// fixed-size copies, where those are few, and the lanes and flags moved.
+void RemingtonWriter::ApplyStep(PackedSyllable& syllable, char* bytes, const Step& step) const {
+  using Packed = PackedSyllable;
+  // All ones where the syllable stays open, none where it closes.
+  const uint64_t kept = 0 - uint64_t{((syllable.lanes ^ Packed::kHalf) & step.flushBits) == 0};
+  syllable.start += syllable.End(kFinalEnd) & ~kept;
+  syllable.lanes = (syllable.lanes & kept) | Packed::kAlways;
+  const uint64_t clusterHolds = uint64_t{syllable.End(kClusterEnd) != syllable.End(kPreBaseEnd)};
+  const Glyph& glyph = step.glyphs[step.choices == 0 ? 0 : ChoiceAt(syllable, bytes, step)];
+  const std::size_t offset = syllable.lanes >> step.laneShift & step.offsetMask;
+  char* const at = bytes + syllable.start + offset;
+  const std::size_t later = syllable.End(kFinalEnd) - offset;
+  if (later <= kTailBlock) [[likely]] {
+    std::array<char, kTailBlock> block;
+    std::memcpy(block.data(), at, kTailBlock);
+    std::memcpy(at, glyph.data(), kGlyphRoom);
+    std::memcpy(at + step.length, block.data(), kTailBlock);
+  } else {
+    std::memmove(at + step.length, at, later);
+    std::memcpy(at, glyph.data(), step.length);
+  }
+  syllable.start += step.closedLength;
+  syllable.lanes = ((syllable.lanes + step.laneAdds) & step.keptBits) | step.setBits |
+                   Packed::kClusterStart * ((clusterHolds ^ 1) & uint64_t{step.startsCluster});
+}
+
+// Which of the step's glyphs the cluster's last byte picks.
+std::size_t RemingtonWriter::ChoiceAt(const PackedSyllable& syllable, const char* bytes, const Step& step) const {
+  const std::size_t clusterEnd = syllable.End(kClusterEnd);
+  if (clusterEnd == syllable.End(kPreBaseEnd)) return 0;
+  return choices_[step.choices][std::size_t{static_cast<uint8_t>(bytes[syllable.start + clusterEnd - 1])} + 1];
+}
+
+// ---- Writing: the plain form ----
+
+// One code written the plain way: reported, or its step chosen by its row
+// and the codes after it and applied by its action. Returns the index after
+// the codes it took.
+std::size_t RemingtonWriter::PlainStep(std::size_t i, CoreReporter& reporter, LineTracker& place) {
+  const CodePoint code = (*codes_)[i];
+  const std::optional<std::size_t> position = PositionOf(code);
+  const Choice choice =
+      position ? Choose(i, code, table_.valueAt(*position), followers_[*position]) : Choice{nullptr, false};
+  if (code < 0 || choice.step == nullptr || choice.step->action == kWriteUntransformable) {
+    reporter.Report({int64_t{code}, place.line(), place.start(), static_cast<int64_t>(i) + 1, code < 0});
+    return i + 1;
+  }
+  i += 1 + Apply(choice, i, code);
+  if (choice.step->action == kWriteLineBreak) place.EndAt(static_cast<int64_t>(i));
+  return i;
+}
+
+std::optional<CodePoint> RemingtonWriter::At(std::size_t index) const {
+  return codes_->Has(index) ? std::optional<CodePoint>((*codes_)[index]) : std::nullopt;
+}
+
 // The step a code takes: its default, or the alternative that the codes
 // after it ask for (a half form or reph before the virama, a form fused with
 // the anusvara or a waiting reph), or the row of a follower (a ligature, a
 // subscript form, CR LF).
 RemingtonWriter::Choice RemingtonWriter::Choose(std::size_t i, CodePoint code, const RemWriteRow& row,
                                                 const FollowerList& followers) const {
+  const Syllable& syllable = syllable_;
   Choice choice{row.first ? &*row.first : nullptr, false};
   if (choice.step == nullptr) return choice;
   const CodePoint next = At(i + 1).value_or(0);
@@ -494,7 +874,7 @@ RemingtonWriter::Choice RemingtonWriter::Choose(std::size_t i, CodePoint code, c
     } else if (Is(row.second, kWriteReph)) {
       if (At(i + 2) == kZwj && Is(row.third, kWriteEyelash)) {
         take(row.third);
-      } else if (IsConsonant(At(i + 2)) && (!half_ || reph_.Empty())) {
+      } else if (IsConsonant(At(i + 2)) && (!syllable.half || syllable.Empty(kRephEnd))) {
         // A reph needs the consonant it stands on, and a syllable holds one
         // reph; else ra stays whole, with the virama or a subscript ra.
         take(row.second);
@@ -503,11 +883,11 @@ RemingtonWriter::Choice RemingtonWriter::Choose(std::size_t i, CodePoint code, c
   } else if (next == kAnusvara) {
     const int action = choice.step->action;
     if ((action == kWriteSign && Is(row.third, kWriteSignAnusvara)) ||
-        (action == kWritePreBase && Is(row.third, kWritePreBaseAnusvara) && clusterStart_) ||
+        (action == kWritePreBase && Is(row.third, kWritePreBaseAnusvara) && syllable.clusterStart) ||
         (action == kWriteStem && Is(row.third, kWriteStemAnusvara))) {
       take(row.third);
     }
-  } else if (code == kAnusvara && rephWaits_ && row.second) {
+  } else if (code == kAnusvara && syllable.rephWaits && row.second) {
     take(row.second);
   }
   if (followers.empty()) return choice;
@@ -527,8 +907,9 @@ RemingtonWriter::Choice RemingtonWriter::Choose(std::size_t i, CodePoint code, c
         if (At(i + 4) == kRa && Is(ligature->third, kWriteTripleLigature)) take(ligature->third, true);
       }
     }
-  } else if (rephWaits_ && (action == kWriteSign || action == kWriteSignAnusvara ||
-                            ((action == kWritePreBase || action == kWritePreBaseAnusvara) && clusterStart_))) {
+  } else if (syllable.rephWaits && (action == kWriteSign || action == kWriteSignAnusvara ||
+                                    ((action == kWritePreBase || action == kWritePreBaseAnusvara) &&
+                                     syllable.clusterStart))) {
     // A sign written while a reph waits takes the form fused with it.
     if (const RemFollowerRow* fused = FollowerOf(followers, kRa)) {
       const bool preBase = action == kWritePreBase || action == kWritePreBaseAnusvara;
@@ -546,107 +927,80 @@ const std::string& RemingtonWriter::GlyphOf(const RemStep& step) const {
   const RemGlyph& glyph = step.glyph;
   switch (step.action) {
     case kWriteSign:
-    case kWriteSubscript: return glyph.After(cluster_.Last());
+    case kWriteSubscript: return glyph.After(syllable_.Last(kClusterEnd));
     case kWriteFinal: {
-      const std::string& bySign = glyph.After(sign_.Last());
-      return &bySign != &glyph.glyph ? bySign : glyph.After(reph_.Last());
+      const std::string& bySign = glyph.After(syllable_.Last(kSignEnd));
+      return &bySign != &glyph.glyph ? bySign : glyph.After(syllable_.Last(kRephEnd));
     }
     default: return glyph.glyph;
   }
 }
 
-char* RemingtonWriter::StageRoom(std::size_t count) {
-  if (staged_ + count > stage_.size()) [[unlikely]] MakeRoom(count);
-  return stage_.data() + staged_;
-}
-
-void RemingtonWriter::MakeRoom(std::size_t count) {
-  Unstage();
-  if (count > stage_.size()) stage_.resize(count);
-}
-
-void RemingtonWriter::Stage(std::string_view bytes) {
-  std::memcpy(StageRoom(bytes.size()), bytes.data(), bytes.size());
-  staged_ += bytes.size();
-}
-
-void RemingtonWriter::Unstage() {
-  output_->Append(std::string_view(stage_.data(), staged_));
-  staged_ = 0;
-}
-
-void RemingtonWriter::FlushUnlessHalf() {
-  if (!half_) Flush();
-}
-
-// Writes the syllable's parts in the font's visual order, each short one
-// copied as one block of fixed size, with no test of whether it is empty.
-void RemingtonWriter::Flush() {
-  const std::size_t total =
-      preBase_.Size() + cluster_.Size() + sign_.Size() + reph_.Size() + anusvara_.Size() + final_.Size();
-  if (total != 0) {
-    char* at = StageRoom(total + SyllablePart<char>::kSpare);
-    for (SyllablePart<char>* part : {&preBase_, &cluster_, &sign_, &reph_, &anusvara_, &final_}) {
-      at += part->CopyTo(at);
-      part->Clear();
-    }
-    staged_ += total;
-  }
-  half_ = false;
-  rephWaits_ = false;
-  clusterStart_ = false;
-}
-
 // Applies the step; returns how many codes after the current one it took.
 std::size_t RemingtonWriter::Apply(const Choice& choice, std::size_t i, CodePoint code) {
+  Syllable& syllable = syllable_;
   const std::string& g = GlyphOf(*choice.step);
-  switch (choice.step->action) {
+  const int action = choice.step->action;
+  switch (action) {
     case kWriteCopy: {
       Flush();
       const char byte = static_cast<char>(code);
-      Stage(std::string_view(&byte, 1));
+      Add(kClosedEnd, std::string_view(&byte, 1));
       return 0;
     }
-    case kWriteCluster: Flush(); cluster_.AddAll(g); return 0;
+    case kWriteCluster: Flush(); Add(kClusterEnd, g); return 0;
     case kWriteSign:
-    case kWriteStem: sign_.AddAll(g); return 0;
+    case kWriteStem: Add(kSignEnd, g); return 0;
     case kWriteSignAnusvara:
-    case kWriteStemAnusvara: sign_.AddAll(g); return 1;
-    case kWriteSignReph: reph_.Set(g); rephWaits_ = false; return 0;
-    case kWriteSignRephAnusvara: reph_.Set(g); rephWaits_ = false; return 1;
-    case kWritePreBase: preBase_.AddAll(g); return 0;
-    case kWritePreBaseAnusvara: preBase_.AddAll(g); return 1;
+    case kWriteStemAnusvara: Add(kSignEnd, g); return 1;
+    case kWriteSignReph:
+    case kWriteSignRephAnusvara:
+      syllable.Clear(kRephEnd);
+      Add(kRephEnd, g);
+      syllable.rephWaits = false;
+      return action == kWriteSignRephAnusvara ? 1 : 0;
+    case kWritePreBase: Add(kPreBaseEnd, g); return 0;
+    case kWritePreBaseAnusvara: Add(kPreBaseEnd, g); return 1;
     case kWritePreBaseReph:
     case kWritePreBaseRephAnusvara:
-      preBase_.AddAll(g);
-      reph_.Clear();
-      rephWaits_ = false;
-      return choice.step->action == kWritePreBaseRephAnusvara ? 1 : 0;
-    case kWriteAnusvara: anusvara_.AddAll(g); return 0;
+      Add(kPreBaseEnd, g);
+      syllable.Clear(kRephEnd);
+      syllable.rephWaits = false;
+      return action == kWritePreBaseRephAnusvara ? 1 : 0;
+    case kWriteAnusvara: Add(kAnusvaraEnd, g); return 0;
     case kWriteConsonant:
     case kWriteLigature:
     case kWriteTripleLigature:
       FlushUnlessHalf();
-      clusterStart_ = cluster_.Empty();
-      cluster_.AddAll(g);
-      half_ = false;
-      return choice.step->action == kWriteConsonant ? 0 : choice.step->action == kWriteLigature ? 2 : 4;
+      syllable.clusterStart = syllable.Empty(kClusterEnd);
+      Add(kClusterEnd, g);
+      syllable.half = false;
+      return action == kWriteConsonant ? 0 : action == kWriteLigature ? 2 : 4;
     case kWriteHalf:
       FlushUnlessHalf();
-      cluster_.AddAll(g);
-      half_ = true;
+      Add(kClusterEnd, g);
+      syllable.half = true;
       return At(i + 1) == kVirama ? 1 : 0;
-    case kWriteHalfLigature: FlushUnlessHalf(); cluster_.AddAll(g); half_ = true; return 3;
-    case kWriteFused: FlushUnlessHalf(); cluster_.AddAll(g); half_ = false; return 1;
-    case kWriteSubscript: cluster_.AddAll(g); clusterStart_ = false; return 1;
-    case kWriteVirama: cluster_.AddAll(g); half_ = true; return 0;
-    case kWriteReph: FlushUnlessHalf(); reph_.AddAll(g); half_ = true; rephWaits_ = true; return 1;
-    case kWriteRephAnusvara: reph_.Clear(); anusvara_.AddAll(g); rephWaits_ = false; return 0;
-    case kWriteEyelash: FlushUnlessHalf(); cluster_.AddAll(g); half_ = true; return 1;
-    case kWriteNukta: cluster_.AddAll(g); return 0;
-    case kWritePunctuation: Flush(); Stage(g); return 0;
-    case kWriteFinal: final_.AddAll(g); return 0;
-    case kWriteLineBreak: Flush(); Stage(g); return choice.fromFollower ? 1 : 0;
+    case kWriteHalfLigature: FlushUnlessHalf(); Add(kClusterEnd, g); syllable.half = true; return 3;
+    case kWriteFused: FlushUnlessHalf(); Add(kClusterEnd, g); syllable.half = false; return 1;
+    case kWriteSubscript: Add(kClusterEnd, g); syllable.clusterStart = false; return 1;
+    case kWriteVirama: Add(kClusterEnd, g); syllable.half = true; return 0;
+    case kWriteReph:
+      FlushUnlessHalf();
+      Add(kRephEnd, g);
+      syllable.half = true;
+      syllable.rephWaits = true;
+      return 1;
+    case kWriteRephAnusvara:
+      syllable.Clear(kRephEnd);
+      Add(kAnusvaraEnd, g);
+      syllable.rephWaits = false;
+      return 0;
+    case kWriteEyelash: FlushUnlessHalf(); Add(kClusterEnd, g); syllable.half = true; return 1;
+    case kWriteNukta: Add(kClusterEnd, g); return 0;
+    case kWritePunctuation: Flush(); Add(kClosedEnd, g); return 0;
+    case kWriteFinal: Add(kFinalEnd, g); return 0;
+    case kWriteLineBreak: Flush(); Add(kClosedEnd, g); return choice.fromFollower ? 1 : 0;
     default: return 0;  // nothing
   }
 }

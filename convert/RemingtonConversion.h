@@ -26,53 +26,6 @@
 
 namespace veltrana {
 
-// The items of one part of the syllable being written: a slot of glyph
-// bytes. Its room is kept from syllable to syllable, so adding an item is a
-// store, and there is always kSpare more room than items, so that a short
-// part is copied out as one block of fixed size.
-template <class T>
-class SyllablePart {
- public:
-  static constexpr std::size_t kSpare = 16;
-
-  void AddAll(std::basic_string_view<T> run) {
-    Reserve(run.size());
-    for (const T item : run) items_[size_++] = item;
-  }
-  void Set(std::basic_string_view<T> run) {
-    size_ = 0;
-    AddAll(run);
-  }
-  void Clear() { size_ = 0; }
-
-  bool Empty() const { return size_ == 0; }
-  std::size_t Size() const { return size_; }
-  std::optional<T> Last() const { return size_ == 0 ? std::nullopt : std::optional<T>(items_[size_ - 1]); }
-  std::basic_string_view<T> Items() const { return {items_.data(), size_}; }
-
-  // Copies the items to `to`, which has room for kSpare items past them,
-  // and returns how many there are.
-  std::size_t CopyTo(T* to) const {
-    if (size_ <= kSpare) [[likely]] {
-      std::memcpy(to, items_.data(), kSpare * sizeof(T));
-    } else {
-      std::memcpy(to, items_.data(), size_ * sizeof(T));
-    }
-    return size_;
-  }
-
- private:
-  void Reserve(std::size_t count) {
-    if (size_ + count + kSpare > items_.size()) [[unlikely]] Grow(count);
-  }
-  [[gnu::noinline]] void Grow(std::size_t count) {
-    items_.resize(std::max({2 * items_.size(), size_ + count + kSpare}));
-  }
-
-  std::vector<T> items_ = std::vector<T>(2 * kSpare);
-  std::size_t size_ = 0;
-};
-
 // Reads a font's glyph bytes by greedy longest match over the keys of its
 // reading table and sorts the UTF-16 units of each key's code points into
 // the parts of a syllable, which are written out in Unicode order.
@@ -257,6 +210,18 @@ class RemingtonReader {
 // each glyph by the codes that follow and the glyphs already in the
 // syllable, and writes the syllable's slots in the font's visual order when
 // it closes.
+//
+// The syllable is kept where it is written: its slots lie one after another
+// after the bytes already closed, so that closing it moves nothing and a
+// glyph joins its slot with a fixed-size copy, moving the few bytes of later
+// slots up as one block. Each code's row is compiled into a step for the
+// common case, where the codes after it leave the row's default and no reph
+// waits: the step holds its glyphs padded, the slot they go to and how the
+// syllable's bounds move, its flush rule and flags, and the classes of the
+// next codes that would choose otherwise. The plain form (the choice by the
+// row and the codes after it, the action applied by a switch) stays beside
+// it: every other code takes it, and UsePlainScan runs a whole conversion on
+// it, against which the compiled scan is tested.
 class RemingtonWriter {
  public:
   explicit RemingtonWriter(RemWriteTable table);
@@ -277,6 +242,10 @@ class RemingtonWriter {
   // Convert hands its text to `drain` as it grows (null: it returns it whole).
   void DrainOutputTo(const tessaron::TextDrain* drain) { drain_ = drain; }
 
+  // From now on Convert chooses every code's step by its row and the codes
+  // after it, and applies it by its action.
+  void UsePlainScan() { plainScan_ = true; }
+
   // The table position of a code's row. Codes below the Bengali block
   // (ASCII, Devanagari) are found by direct index, the rest through the
   // table's index.
@@ -292,6 +261,18 @@ class RemingtonWriter {
   // The closed syllables gather in a block of about this size before they
   // go to the output.
   static constexpr std::size_t kStageBytes = std::size_t{1} << 13;
+  // A compiled glyph's padded size, and how many bytes of later slots move
+  // up as one block when a glyph goes before them.
+  static constexpr std::size_t kGlyphRoom = 8;
+  static constexpr std::size_t kTailBlock = 16;
+  // Bytes a compiled step may write past the syllable's end.
+  static constexpr std::size_t kStepRoom = kGlyphRoom + kTailBlock;
+
+  // The bounds of the syllable: the end of the closed bytes, then the end of
+  // each slot, in the order the slots are written out.
+  enum Bound : uint8_t { kClosedEnd, kPreBaseEnd, kClusterEnd, kSignEnd, kRephEnd, kAnusvaraEnd, kFinalEnd, kBoundCount };
+  using Bounds = std::array<std::size_t, kBoundCount>;
+  using Glyph = std::array<char, kGlyphRoom>;
 
   struct Choice {
     const RemStep* step;
@@ -301,33 +282,126 @@ class RemingtonWriter {
   using FollowerList = std::vector<std::pair<CodePoint, const RemFollowerRow*>>;
   static const RemFollowerRow* FollowerOf(const FollowerList& followers, CodePoint code);
 
+  // The staged bytes and the open syllable after them: slot s holds the
+  // bytes from ends[s - 1] to ends[s]. The byte before bytes[0] always
+  // exists, so that the last byte of an empty slot reads without a test.
+  // The plain form works on it; the compiled scan on a packed copy.
+  struct Syllable {
+    char* bytes = nullptr;
+    Bounds ends{};
+    bool half = false;          // the cluster is open: the next consonant joins it
+    bool rephWaits = false;     // a reph glyph waits and may fuse with a sign
+    bool clusterStart = false;  // the last consonant began an empty cluster
+
+    bool Empty(Bound slot) const { return ends[slot] == ends[slot - 1]; }
+    std::optional<char> Last(Bound slot) const {
+      return Empty(slot) ? std::nullopt : std::optional<char>(bytes[ends[slot] - 1]);
+    }
+    // Closes the syllable when `flush` holds: its bytes join the closed ones.
+    void FlushIf(bool flush);
+    void Insert(Bound slot, std::string_view glyph);
+    void Clear(Bound slot);
+  };
+
+  // The syllable as the compiled scan holds it: where it starts, and in one
+  // word the ends of its six slots as offsets from its start, ten bits
+  // each, its flags above them and a bit that is always set. A syllable too
+  // long for the offsets is not packed; from half their room on, it is
+  // written the plain way.
+  struct PackedSyllable {
+    static constexpr unsigned kLaneBits = 10;
+    static constexpr uint64_t kLaneMask = (uint64_t{1} << kLaneBits) - 1;
+    static constexpr uint64_t kLong = uint64_t{1} << (kFinalEnd * kLaneBits - 1);
+    static constexpr uint64_t kHalf = uint64_t{1} << 60;
+    static constexpr uint64_t kRephWaits = uint64_t{1} << 61;
+    static constexpr uint64_t kClusterStart = uint64_t{1} << 62;
+    static constexpr uint64_t kAlways = uint64_t{1} << 63;
+    static constexpr unsigned ShiftOf(Bound bound) { return (bound - 1) * kLaneBits; }
+
+    std::size_t start = 0;
+    uint64_t lanes = kAlways;
+
+    std::size_t End(Bound bound) const { return lanes >> ShiftOf(bound) & kLaneMask; }
+  };
+  // Room after a packed syllable's start for the longest one and a step.
+  static constexpr std::size_t kPackedRoom = PackedSyllable::kLaneMask + kStepRoom;
+
+  // A step of a row compiled for the scan: its default, or the step of a
+  // follower that takes its place. Its effect on the packed syllable is a
+  // few masks.
+  struct Step {
+    std::array<Glyph, 3> glyphs{};  // the default, the alternative and the second, as RemGlyph
+    uint64_t nextClasses = 0;       // classes of the next codes that choose another step
+    uint64_t laterClasses = 0;      // classes of the code after the next that choose another step
+    // The packed syllable's bits that send the code the plain way: always
+    // set for a plain step.
+    uint64_t slowBits = PackedSyllable::kAlways;
+    // The bits that close the syllable before the glyph, with the half flag
+    // turned over: the bit always set, or the half flag.
+    uint64_t flushBits = 0;
+    uint64_t laneAdds = 0;  // the glyph's length in the lane of its slot and every later one
+    uint64_t keptBits = ~uint64_t{0};
+    uint64_t setBits = 0;
+    uint64_t offsetMask = 0;        // the lane of its slot (none: the glyph closes at the start)
+    uint64_t closedLength = 0;      // the glyph's length where it closes at the start
+    uint16_t followers = 0;         // where its follower steps begin in followerSteps_
+    uint8_t followerCount = 0;
+    uint8_t length = 0;
+    uint8_t laneShift = 0;          // of the lane of its slot
+    uint8_t choices = 0;            // the row of choices_ that picks its glyph by the cluster's last byte
+    uint8_t takes = 0;              // codes after this one that it takes
+    bool startsCluster = false;     // notes whether its consonant began an empty cluster
+    bool lineBreak = false;         // ends a line
+    bool consonantAfter = false;    // chosen only where a consonant comes after the next code
+
+    bool Plain() const { return (slowBits & PackedSyllable::kAlways) != 0; }
+  };
+  using GlyphChoices = std::array<uint8_t, 257>;  // by the last byte + 1, 0 for none: which of a step's glyphs
+
+  void CompileSteps();
+  Step CompileRow(const RemWriteRow& row, CodePoint code);
+  Step Compile(const RemStep& rem, CodePoint code, CodePoint next);
+  void CompileFollower(Step& step, const RemStep& rem, CodePoint code, CodePoint next);
+  bool AddClass(uint64_t& classes, CodePoint code);
+  uint8_t ChoicesOf(const RemGlyph& glyph);
+  [[gnu::always_inline]] inline const Step& StepOf(CodePoint code) const;
+  const Step& FollowerStep(const Step& step, CodePoint next, std::size_t index) const;
+  [[gnu::always_inline]] inline uint64_t NextClassBit(CodePoint next) const;
+
+  void ScanCompiled(CoreReporter& reporter, LineTracker& place);
+  [[gnu::always_inline]] inline void ApplyStep(PackedSyllable& syllable, char* bytes, const Step& step) const;
+  std::size_t ChoiceAt(const PackedSyllable& syllable, const char* bytes, const Step& step) const;
+  bool Pack(PackedSyllable& packed) const;
+  void Unpack(const PackedSyllable& packed);
+  std::size_t PlainStep(std::size_t index, CoreReporter& reporter, LineTracker& place);
   std::optional<CodePoint> At(std::size_t index) const;
-  [[gnu::always_inline]] inline Choice Choose(std::size_t index, CodePoint code, const RemWriteRow& row,
-                                              const FollowerList& followers) const;
-  [[gnu::always_inline]] inline std::size_t Apply(const Choice& choice, std::size_t index, CodePoint code);
-  [[gnu::always_inline]] inline const std::string& GlyphOf(const RemStep& step) const;
+  Choice Choose(std::size_t index, CodePoint code, const RemWriteRow& row, const FollowerList& followers) const;
+  std::size_t Apply(const Choice& choice, std::size_t index, CodePoint code);
+  const std::string& GlyphOf(const RemStep& step) const;
+  void Add(Bound slot, std::string_view glyph);
   void FlushUnlessHalf();
-  void Flush();
-  // Room for `count` bytes after the staged ones, made by handing these to
-  // the output when the block is full.
-  [[gnu::always_inline]] inline char* StageRoom(std::size_t count);
-  [[gnu::noinline]] void MakeRoom(std::size_t count);
-  void Stage(std::string_view bytes);
+  void Flush() { syllable_.FlushIf(true); }
+  // Room for `count` bytes after the syllable, made by handing the closed
+  // bytes to the output when the block is full.
+  void KeepRoom(std::size_t count);
   void Unstage();
 
   RemWriteTable table_;
   CodePointIndex index_;
   std::array<int32_t, kLowCodes> lowPositions_;
   std::vector<FollowerList> followers_;  // by table position
+  std::vector<Step> steps_;              // a plain one for codes without a low row, then by table position
+  std::array<const Step*, kLowCodes> lowSteps_;  // by code
+  std::vector<std::pair<CodePoint, Step>> followerSteps_;  // by the code they follow
+  std::array<uint8_t, kLowCodes> nextClass_{};  // 0: a code that never changes a step's choice
+  std::size_t nextClassCount_ = 1;
+  std::vector<GlyphChoices> choices_ = std::vector<GlyphChoices>(1);  // row 0: always the default
+  bool plainScan_ = false;
   const CodeStream* codes_ = nullptr;
   const tessaron::TextDrain* drain_ = nullptr;
-  SyllablePart<char> preBase_, cluster_, sign_, reph_, anusvara_, final_;
-  bool half_ = false;
-  bool rephWaits_ = false;
-  bool clusterStart_ = false;
   tessaron::ChunkedText* output_ = nullptr;  // while Convert runs
   std::vector<char> stage_ = std::vector<char>(kStageBytes);
-  std::size_t staged_ = 0;
+  Syllable syllable_;
 };
 
 }  // namespace veltrana

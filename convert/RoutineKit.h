@@ -85,6 +85,12 @@ class LineTracker {
     ++line_;
     start_ = last + 1;
   }
+  // EndAt(last) when `ends` holds, without a branch, for scans whose line
+  // ends come at unforeseeable places.
+  void EndAtIf(bool ends, int64_t last) {
+    line_ += ends;
+    start_ += (last + 1 - start_) & -int64_t{ends};
+  }
 
   // A one-element line break at `position`, `next` the element after it: a
   // CR directly followed by an LF leaves the end of the line to the LF.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <sstream>
 #include <string>
@@ -274,6 +276,74 @@ TEST(RemingtonWriter, FindsTheRowsAndFollowersTheTableHolds) {
         }
       }
     }
+  }
+}
+
+// The compiled scan writes what the plain form writes (each code's step
+// chosen by its row and the codes after it, applied by its action): the
+// same glyphs and the same reports, in every font, on random runs of
+// consonants, vowel signs, viramas, rephs, marks, joiners and line breaks,
+// and of the table's codes, alone and before the virama, the followers,
+// undecodable units and codes of no row. The runs hold syllables in any
+// order of their parts, several rephs and open clusters in one syllable,
+// long syllables, and texts longer than the block in which the writer
+// gathers its syllables.
+TEST(RemingtonWriter, CompiledScanAgreesWithThePlainScan) {
+  std::mt19937 random(19);
+  for (int font = 1; font <= kRemFontCount; ++font) {
+    SCOPED_TRACE(font);
+    const RemWriteTable table = RemingtonWritingTable(font);
+    std::vector<CodePointArray> consonants, signs, any = {{-1}, {0x0B95}};
+    for (const auto& [key, row] : table) {
+      const CodePoint code = std::get<CodePoint>(key);
+      if ((code >= 0x0915 && code <= 0x0939) || (code >= 0x0958 && code <= 0x095F)) consonants.push_back({code});
+      if (code >= 0x093E && code <= 0x094C) signs.push_back({code});
+      any.push_back({code});
+      any.push_back({code, 0x094D});
+      for (const auto& [follower, steps] : row.followers) any.push_back({std::get<CodePoint>(follower)});
+    }
+    // Pieces by kind, the kind picked first, so that the syllables' shapes come often.
+    const std::vector<std::vector<CodePointArray>> kinds = {
+        consonants, signs, {{0x094D}}, {{0x0930, 0x094D}}, {{0x0902}, {0x0901}}, {{0x200D}, {' '}, {0x0A}, {0x0D, 0x0A}},
+        any};
+    std::vector<CodePointArray> texts;
+    for (const std::size_t length : {1, 2, 3, 10, 100, 3000, 30000}) {
+      CodePointArray text;
+      while (text.size() < length) {
+        const std::vector<CodePointArray>& kind = kinds[random() % kinds.size()];
+        const CodePointArray& piece = kind[random() % kind.size()];
+        text.insert(text.end(), piece.begin(), piece.end());
+      }
+      texts.push_back(text);
+    }
+    CodePointArray longSyllable = {0x0915};
+    longSyllable.insert(longSyllable.end(), 12000, 0x0B95);  // marks past the first room
+    longSyllable.insert(longSyllable.end(), {0x093F, 0x0902, 0x0915});
+    texts.push_back(longSyllable);
+    for (const CodePointArray& text : texts) {
+      RemingtonWriter compiled(table);
+      RemingtonWriter plain(table);
+      plain.UsePlainScan();
+      MarkingReporter compiledReports(compiled);
+      MarkingReporter plainReports(plain);
+      ASSERT_EQ(compiled.Convert(text, compiledReports), plain.Convert(text, plainReports))
+          << testing::PrintToString(text);
+      ASSERT_EQ(compiledReports.reported, plainReports.reported) << testing::PrintToString(text);
+    }
+    // The longest text's decodable codes as UTF-8, decoded a block at a time
+    // as the compiled scan reaches them.
+    CodePointArray decodable;
+    std::ranges::copy_if(texts[6], std::back_inserter(decodable), [](CodePoint code) { return code >= 0; });
+    std::string utf8;
+    tessaron::U8EncodeAppend(decodable, false, std::nullopt, false, utf8);
+    RemingtonWriter compiled(table);
+    RemingtonWriter plain(table);
+    plain.UsePlainScan();
+    MarkingReporter compiledReports(compiled);
+    MarkingReporter plainReports(plain);
+    ASSERT_EQ(compiled.Convert(CodeStream(utf8, FILE_UTF8, false), compiledReports),
+              plain.Convert(decodable, plainReports));
+    ASSERT_EQ(compiledReports.reported, plainReports.reported);
   }
 }
 
