@@ -267,11 +267,12 @@ uint32_t GlyphDecoder::ChoiceContext(const Letter& last, unsigned char byte) con
 // does.
 std::size_t GlyphDecoder::PutPlainRun(std::string_view input, std::size_t i, Scan& scan) {
   const GlyphReading& reading = *reading_;
+  tessaron::ChunkedText& output = *output_;
   const auto traitsAt = [&](std::size_t at) { return reading.traits[static_cast<unsigned char>(input[at])]; };
   while (i + 1 < input.size()) {
     const GlyphStep& step = reading.steps[static_cast<unsigned char>(input[i])];
     if (step.action == GlyphAction::kPush) {
-      const std::size_t end = PutPlainSyllable(input, i);
+      const std::size_t end = PutPlainSyllable(input, i, output);
       if (end == i) return i;
       i = end;
       continue;
@@ -280,10 +281,10 @@ std::size_t GlyphDecoder::PutPlainRun(std::string_view input, std::size_t i, Sca
     if ((traitsAt(i + 1) & kMovingBlank) != 0 && i + 2 < input.size() && (traitsAt(i + 2) & kAttaches) != 0) return i;
     switch (step.action) {
       case GlyphAction::kNothing: break;
-      case GlyphAction::kCopy: output_->Put(input[i]); break;
-      case GlyphAction::kPunctuation: PaddedKeyWriter(*output_, reading.separator).Put(step.letter.consonants); break;
+      case GlyphAction::kCopy: output.Put(input[i]); break;
+      case GlyphAction::kPunctuation: PaddedKeyWriter(output, reading.separator).Put(step.letter.consonants); break;
       case GlyphAction::kLineBreak:
-        PutPadded(*output_, step.letter.consonants);
+        PutPadded(output, step.letter.consonants);
         scan.MoveTo(i, i);
         scan.NextLine();
         break;
@@ -296,10 +297,12 @@ std::size_t GlyphDecoder::PutPlainRun(std::string_view input, std::size_t i, Sca
 
 // A syllable that starts at i, between syllables, with a letter that joins
 // it as it is, and holds that letter, or that letter and the vowel sign
-// merged into it: its text, found by the letter's byte and the byte after
-// it, written as Flush writes it, without the letter being built. Returns
-// where the next glyph starts, or i where the syllable is any other.
-[[gnu::always_inline]] inline std::size_t GlyphDecoder::PutPlainSyllable(std::string_view input, std::size_t i) {
+// merged into it or the mark after it: its text, found by the letter's byte
+// and the byte after it, written as Flush writes it, without the letter
+// being built. Returns where the next glyph starts, or i where the syllable
+// is any other.
+[[gnu::always_inline]] inline std::size_t GlyphDecoder::PutPlainSyllable(std::string_view input, std::size_t i,
+                                                                        tessaron::ChunkedText& output) {
   const uint16_t pair = plainPairs_[static_cast<unsigned char>(input[i]) << 8 | static_cast<unsigned char>(input[i + 1])];
   std::size_t end = i + 1;
   switch (pair & kPlainKinds) {
@@ -308,7 +311,7 @@ std::size_t GlyphDecoder::PutPlainRun(std::string_view input, std::size_t i, Sca
     case kAloneUnlessBlankMoves:
       if (i + 2 < input.size() && (reading_->traits[static_cast<unsigned char>(input[i + 2])] & kAttaches) != 0) return i;
       break;
-    case kWithSign: {
+    case kWithNext: {
       bool blankMoved = false;
       const Lookahead after = LookaheadAfter(input, i + 1, blankMoved);
       if (blankMoved || (after.traits & reading_->steps[static_cast<unsigned char>(input[i + 1])].keepOpen) != 0) return i;
@@ -317,9 +320,9 @@ std::size_t GlyphDecoder::PutPlainRun(std::string_view input, std::size_t i, Sca
     }
   }
   const PlainText& text = plainTexts_[pair & ~kPlainKinds];
-  const std::string_view separator = reading_->separator.Between(LastByteOf(*output_), text.bytes[0]);
-  if (!separator.empty()) [[unlikely]] output_->Append(separator);
-  output_->PutFirst(std::span<const char, PlainText::kMost>(text.bytes), text.length);
+  const std::string_view separator = reading_->separator.Between(LastByteOf(output), text.bytes[0]);
+  if (!separator.empty()) [[unlikely]] output.Append(separator);
+  output.PutFirst(std::span<const char, PlainText::kMost>(text.bytes), text.length);
   return end;
 }
 
@@ -329,12 +332,17 @@ std::size_t GlyphDecoder::PutPlainRun(std::string_view input, std::size_t i, Sca
 void GlyphDecoder::PlacePlainSyllables() {
   plainPairs_.assign(std::size_t{1} << 16, kNotPlain);
   std::map<std::string, uint16_t> placed;
-  const auto textOf = [&](const Letter& letter, std::string_view vowel) -> std::optional<uint16_t> {
+  // The letter's text, and the mark after it where there is one: a mark
+  // follows the letters without a separator.
+  const auto textOf = [&](const Letter& letter, std::string_view vowel,
+                          std::string_view mark) -> std::optional<uint16_t> {
     tessaron::ChunkedText written(0);
     PaddedKeyWriter writer(written, reading_->separator);
     writer.Put(letter.consonants);
     writer.Put(vowel);
-    const std::string text = written.Take();
+    std::string text = written.Take();
+    if (text.empty() && !mark.empty()) return std::nullopt;
+    text += mark;
     if (text.size() > PlainText::kMost || plainTexts_.size() == kMostPlainTexts) return std::nullopt;
     const auto [slot, added] = placed.try_emplace(text, static_cast<uint16_t>(plainTexts_.size()));
     if (added) {
@@ -344,22 +352,34 @@ void GlyphDecoder::PlacePlainSyllables() {
     }
     return slot->second;
   };
+  // The text of the letter with the glyph after it, which keeps it open.
+  const auto withNext = [&](const GlyphStep& step, const GlyphStep& next,
+                            unsigned char byte) -> std::optional<uint16_t> {
+    if (next.action == GlyphAction::kSign && HasVowel(step.letter.vowel)) {
+      const MergeChoice& choice = ChoiceFor(next, step.letter, byte);
+      return choice.merges ? textOf(step.letter, choice.result, {}) : std::nullopt;
+    }
+    const GlyphLetter& mark = next.letter;
+    const bool plainMark = next.action == GlyphAction::kModifier && mark.consonants.empty() && mark.vowel.empty() &&
+                           mark.extra.empty();
+    return plainMark ? textOf(step.letter, step.letter.vowel, mark.modifier) : std::nullopt;
+  };
   for (std::size_t first = 0; first < 256; ++first) {
     const GlyphStep& step = reading_->steps[first];
     if (step.action != GlyphAction::kPush || step.marks != 0) continue;
-    const std::optional<uint16_t> alone = textOf(step.letter, step.letter.vowel);
+    const std::optional<uint16_t> alone = textOf(step.letter, step.letter.vowel, {});
     for (std::size_t after = 0; after < 256; ++after) {
       const GlyphTraits traits = reading_->traits[after];
-      const GlyphStep& sign = reading_->steps[after];
       uint16_t& pair = plainPairs_[first << 8 | after];
-      if ((traits & step.keepOpen) == 0 && alone) {
-        pair = ((traits & kMovingBlank) != 0 ? kAloneUnlessBlankMoves : kAlone) | *alone;
-      } else if ((traits & step.keepOpen) != 0 && (traits & kMovingBlank) == 0 && sign.action == GlyphAction::kSign &&
-                 HasVowel(step.letter.vowel)) {
-        const MergeChoice& choice = ChoiceFor(sign, step.letter, static_cast<unsigned char>(after));
-        const std::optional<uint16_t> merged = choice.merges ? textOf(step.letter, choice.result) : std::nullopt;
-        if (merged) pair = kWithSign | *merged;
+      std::optional<uint16_t> text;
+      if ((traits & step.keepOpen) == 0) {
+        text = alone;
+        pair = (traits & kMovingBlank) != 0 ? kAloneUnlessBlankMoves : kAlone;
+      } else if ((traits & kMovingBlank) == 0) {
+        text = withNext(step, reading_->steps[after], static_cast<unsigned char>(after));
+        pair = kWithNext;
       }
+      pair = text ? pair | *text : kNotPlain;
     }
   }
 }

@@ -257,7 +257,7 @@ class GlyphDecoder {
     kNotPlain = 0,
     kAlone = 1u << 14,                  // the letter alone, closed by the byte after it
     kAloneUnlessBlankMoves = 2u << 14,  // the same, unless that byte is a blank that moves
-    kWithSign = 3u << 14,               // the letter and that byte's sign, closed by the glyph after the sign
+    kWithNext = 3u << 14,               // the letter and that byte's sign or mark, closed by the glyph after it
   };
   static constexpr uint16_t kPlainKinds = 3u << 14;
   static constexpr std::size_t kMostPlainTexts = 1u << 14;
@@ -266,7 +266,7 @@ class GlyphDecoder {
   void ConvertSyllabic(std::string_view input, CoreReporter& reporter);
   Lookahead LookaheadAfter(std::string_view input, std::size_t i, bool& blankMoved) const;
   std::size_t PutPlainRun(std::string_view input, std::size_t i, Scan& scan);
-  std::size_t PutPlainSyllable(std::string_view input, std::size_t i);
+  std::size_t PutPlainSyllable(std::string_view input, std::size_t i, tessaron::ChunkedText& output);
   void PlacePlainSyllables();
   // Applies one glyph's step; true when the syllable closes after it.
   bool Apply(const GlyphStep& step, const Lookahead& next, Scan& scan);

@@ -177,6 +177,7 @@ TEST(GlyphDecoder, ReadsSyllablesInPhoneticOrder) {
       {kSarvel97, "6B 20 27", "kaM "},     // the blank moves behind the anusvara
       {kSarvel97, "6B 3B 20 27", "kAM "},  // and behind it after a vowel sign
       {kSarvel97, "6B 20 6B 3B 20 6B", "ka kA ka"},
+      {kSarvel97, "6B 22 6B 3B 22 61 22 61", "kaHkAHaHa"},  // a visarga after a letter, a sign, a vowel
       {kSarvel97, "6B AA", "k"},
       {kSarvel97, "6B 9C", "rka"},
       {kSarvel97, "69 A3", "kri"},
