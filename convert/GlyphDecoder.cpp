@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <map>
 #include <span>
 #include <utility>
 
@@ -33,7 +34,7 @@ const char* BytesOf(std::string_view padded) {
 
 // Puts a padded text (PaddedTexts) as one fixed-size copy; a longer text
 // as it is.
-void PutPadded(tessaron::ChunkedText& output, std::string_view text) {
+[[gnu::always_inline]] inline void PutPadded(tessaron::ChunkedText& output, std::string_view text) {
   constexpr std::size_t kBlock = PaddedTexts::kPadding;
   if (text.size() > kBlock) [[unlikely]] {
     output.Append(text);
@@ -42,16 +43,21 @@ void PutPadded(tessaron::ChunkedText& output, std::string_view text) {
   output.PutFirst(std::span<const char, kBlock>(BytesOf(text), kBlock), text.size());
 }
 
+// The last byte written; '\0', which starts no separator pair, before the
+// first.
+inline char LastByteOf(const tessaron::ChunkedText& output) {
+  const std::string_view last = output.Last();
+  return last.empty() ? '\0' : last[0];
+}
+
 // Writes padded texts as key text, with the rule's separator where the
 // last byte written and the text's first byte form one of its pairs.
 class PaddedKeyWriter {
  public:
-  PaddedKeyWriter(tessaron::ChunkedText& output, const SeparatorRule& rule) : output_(output), rule_(rule) {
-    const std::string_view last = output.Last();
-    last_ = last.empty() ? '\0' : last[0];
-  }
+  PaddedKeyWriter(tessaron::ChunkedText& output, const SeparatorRule& rule)
+      : output_(output), rule_(rule), last_(LastByteOf(output)) {}
 
-  void Put(std::string_view text) {
+  [[gnu::always_inline]] void Put(std::string_view text) {
     const char* bytes = BytesOf(text);
     const std::string_view separator = rule_.Between(last_, bytes[0]);
     if (!separator.empty()) [[unlikely]] output_.Append(separator);
@@ -100,6 +106,7 @@ GlyphDecoder::GlyphDecoder(int nCharType) : font_(nCharType) {
   if (IsSyllabic(nCharType)) {
     reading_ = std::make_unique<GlyphReading>();
     ReadingOf(nCharType, *reading_);
+    PlacePlainSyllables();
   } else if (nCharType >= 1 && nCharType <= 6) {
     const auto all = TRANS2SCHEME();
     for (std::size_t byte = 0; byte < 256; ++byte) pairs_[byte] = all[byte][TransColumnOf(nCharType)];
@@ -199,8 +206,19 @@ GlyphDecoder::Lookahead GlyphDecoder::LookaheadAfter(std::string_view input, std
 void GlyphDecoder::ConvertSyllabic(std::string_view input, CoreReporter& reporter) {
   Scan scan(input, reporter);
   bool blankMoved = false;
-  Lookahead next{0, 0, input.empty() ? nullptr : &reading_->steps[static_cast<unsigned char>(input[0])]};
+  const auto readFrom = [&](std::size_t i) {
+    return Lookahead{i, 0, i < input.size() ? &reading_->steps[static_cast<unsigned char>(input[i])] : nullptr};
+  };
+  Lookahead next = readFrom(0);
   for (std::size_t i = 0; i < input.size(); ++i) {
+    if (next.at == i && syllable_.empty() && pendingI_ == 0 && !nukta_) {
+      const std::size_t end = PutPlainRun(input, i, scan);
+      if (end == input.size()) break;
+      if (end != i) {
+        i = end;
+        next = readFrom(i);
+      }
+    }
     const std::size_t at = next.at;
     const GlyphStep& step = *next.step;
     next = LookaheadAfter(input, i, blankMoved);
@@ -241,6 +259,129 @@ uint32_t GlyphDecoder::ChoiceContext(const Letter& last, unsigned char byte) con
   MergeChoice& choice = mergeChoices_[((vowel ^ uint64_t{context} << 32) * 0x9E3779B97F4A7C15u) >> 56];
   if (choice.vowel == vowel && choice.context == context) [[likely]] return choice;
   return Choose(choice, step, last, byte);
+}
+
+// Between syllables, with no blank moving: the plain syllables from i, and
+// the glyphs that stand between syllables, put at once. Returns where the
+// first glyph that needs the scan's steps starts; the last glyph always
+// does.
+std::size_t GlyphDecoder::PutPlainRun(std::string_view input, std::size_t i, Scan& scan) {
+  const GlyphReading& reading = *reading_;
+  tessaron::ChunkedText& output = *output_;
+  const auto traitsAt = [&](std::size_t at) { return reading.traits[static_cast<unsigned char>(input[at])]; };
+  while (i + 1 < input.size()) {
+    const GlyphStep& step = reading.steps[static_cast<unsigned char>(input[i])];
+    if (step.action == GlyphAction::kPush) {
+      const std::size_t end = PutPlainSyllable(input, i, output);
+      if (end == i) return i;
+      i = end;
+      continue;
+    }
+    // The glyph after this one must be read next: no blank moves behind it.
+    if ((traitsAt(i + 1) & kMovingBlank) != 0 && i + 2 < input.size() && (traitsAt(i + 2) & kAttaches) != 0) return i;
+    switch (step.action) {
+      case GlyphAction::kNothing: break;
+      case GlyphAction::kCopy: output.Put(input[i]); break;
+      case GlyphAction::kPunctuation: PaddedKeyWriter(output, reading.separator).Put(step.letter.consonants); break;
+      case GlyphAction::kLineBreak:
+        PutPadded(output, step.letter.consonants);
+        scan.MoveTo(i, i);
+        scan.NextLine();
+        break;
+      default: return i;
+    }
+    ++i;
+  }
+  return i;
+}
+
+// A syllable that starts at i, between syllables, with a letter that joins
+// it as it is, and holds that letter, or that letter and the vowel sign
+// merged into it or the mark after it: its text, found by the letter's byte
+// and the byte after it, written as Flush writes it, without the letter
+// being built. Returns where the next glyph starts, or i where the syllable
+// is any other.
+[[gnu::always_inline]] inline std::size_t GlyphDecoder::PutPlainSyllable(std::string_view input, std::size_t i,
+                                                                        tessaron::ChunkedText& output) {
+  const uint16_t pair = plainPairs_[static_cast<unsigned char>(input[i]) << 8 | static_cast<unsigned char>(input[i + 1])];
+  std::size_t end = i + 1;
+  switch (pair & kPlainKinds) {
+    case kNotPlain: return i;
+    case kAlone: break;
+    case kAloneUnlessBlankMoves:
+      if (i + 2 < input.size() && (reading_->traits[static_cast<unsigned char>(input[i + 2])] & kAttaches) != 0) return i;
+      break;
+    case kWithNext: {
+      bool blankMoved = false;
+      const Lookahead after = LookaheadAfter(input, i + 1, blankMoved);
+      if (blankMoved || (after.traits & reading_->steps[static_cast<unsigned char>(input[i + 1])].keepOpen) != 0) return i;
+      end = i + 2;
+      break;
+    }
+  }
+  const PlainText& text = plainTexts_[pair & ~kPlainKinds];
+  const std::string_view separator = reading_->separator.Between(LastByteOf(output), text.bytes[0]);
+  if (!separator.empty()) [[unlikely]] output.Append(separator);
+  output.PutFirst(std::span<const char, PlainText::kMost>(text.bytes), text.length);
+  return end;
+}
+
+// Every plain syllable of the font (PutPlainSyllable) by the bytes that
+// make it, with its text as Flush writes it after a byte that forms no
+// separator pair with it.
+void GlyphDecoder::PlacePlainSyllables() {
+  plainPairs_.assign(std::size_t{1} << 16, kNotPlain);
+  std::map<std::string, uint16_t> placed;
+  // The letter's text, and the mark after it where there is one: a mark
+  // follows the letters without a separator.
+  const auto textOf = [&](const Letter& letter, std::string_view vowel,
+                          std::string_view mark) -> std::optional<uint16_t> {
+    tessaron::ChunkedText written(0);
+    PaddedKeyWriter writer(written, reading_->separator);
+    writer.Put(letter.consonants);
+    writer.Put(vowel);
+    std::string text = written.Take();
+    if (text.empty() && !mark.empty()) return std::nullopt;
+    text += mark;
+    if (text.size() > PlainText::kMost || plainTexts_.size() == kMostPlainTexts) return std::nullopt;
+    const auto [slot, added] = placed.try_emplace(text, static_cast<uint16_t>(plainTexts_.size()));
+    if (added) {
+      PlainText& kept = plainTexts_.emplace_back();
+      std::copy(text.begin(), text.end(), kept.bytes.begin());
+      kept.length = static_cast<uint8_t>(text.size());
+    }
+    return slot->second;
+  };
+  // The text of the letter with the glyph after it, which keeps it open.
+  const auto withNext = [&](const GlyphStep& step, const GlyphStep& next,
+                            unsigned char byte) -> std::optional<uint16_t> {
+    if (next.action == GlyphAction::kSign && HasVowel(step.letter.vowel)) {
+      const MergeChoice& choice = ChoiceFor(next, step.letter, byte);
+      return choice.merges ? textOf(step.letter, choice.result, {}) : std::nullopt;
+    }
+    const GlyphLetter& mark = next.letter;
+    const bool plainMark = next.action == GlyphAction::kModifier && mark.consonants.empty() && mark.vowel.empty() &&
+                           mark.extra.empty();
+    return plainMark ? textOf(step.letter, step.letter.vowel, mark.modifier) : std::nullopt;
+  };
+  for (std::size_t first = 0; first < 256; ++first) {
+    const GlyphStep& step = reading_->steps[first];
+    if (step.action != GlyphAction::kPush || step.marks != 0) continue;
+    const std::optional<uint16_t> alone = textOf(step.letter, step.letter.vowel, {});
+    for (std::size_t after = 0; after < 256; ++after) {
+      const GlyphTraits traits = reading_->traits[after];
+      uint16_t& pair = plainPairs_[first << 8 | after];
+      std::optional<uint16_t> text;
+      if ((traits & step.keepOpen) == 0) {
+        text = alone;
+        pair = (traits & kMovingBlank) != 0 ? kAloneUnlessBlankMoves : kAlone;
+      } else if ((traits & kMovingBlank) == 0) {
+        text = withNext(step, reading_->steps[after], static_cast<unsigned char>(after));
+        pair = kWithNext;
+      }
+      pair = text ? pair | *text : kNotPlain;
+    }
+  }
 }
 
 // A vowel sign, most often merged into the letter just read.

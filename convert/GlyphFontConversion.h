@@ -245,9 +245,29 @@ class GlyphDecoder {
     std::string_view result;
   };
 
+  // The text of a plain syllable, padded for one fixed-size copy.
+  struct PlainText {
+    static constexpr std::size_t kMost = 31;
+    std::array<char, kMost> bytes{};
+    uint8_t length = 0;
+  };
+  // What a letter's byte and the byte after it make between syllables: the
+  // kind of plain syllable in the top bits, its text (in plainTexts_) below.
+  enum PlainKind : uint16_t {
+    kNotPlain = 0,
+    kAlone = 1u << 14,                  // the letter alone, closed by the byte after it
+    kAloneUnlessBlankMoves = 2u << 14,  // the same, unless that byte is a blank that moves
+    kWithNext = 3u << 14,               // the letter and that byte's sign or mark, closed by the glyph after it
+  };
+  static constexpr uint16_t kPlainKinds = 3u << 14;
+  static constexpr std::size_t kMostPlainTexts = 1u << 14;
+
   void ConvertSimple(std::string_view input, CoreReporter& reporter);
   void ConvertSyllabic(std::string_view input, CoreReporter& reporter);
   Lookahead LookaheadAfter(std::string_view input, std::size_t i, bool& blankMoved) const;
+  std::size_t PutPlainRun(std::string_view input, std::size_t i, Scan& scan);
+  std::size_t PutPlainSyllable(std::string_view input, std::size_t i, tessaron::ChunkedText& output);
+  void PlacePlainSyllables();
   // Applies one glyph's step; true when the syllable closes after it.
   bool Apply(const GlyphStep& step, const Lookahead& next, Scan& scan);
   bool MergeSign(const GlyphStep& step, Scan& scan);
@@ -281,6 +301,8 @@ class GlyphDecoder {
   int marked_ = 0;  // letters of the syllable with a modifier, mark or accent
   std::optional<TextChange> nukta_;  // the form the next consonant takes
   std::array<MergeChoice, 256> mergeChoices_{};  // by a hash of what the choice depends on
+  std::vector<uint16_t> plainPairs_;              // by a letter's byte << 8 | the byte after it
+  std::vector<PlainText> plainTexts_;
   const tessaron::TextDrain* drain_ = nullptr;
   tessaron::ChunkedText* output_ = nullptr;  // while Convert runs
 };

@@ -175,6 +175,9 @@ TEST(GlyphDecoder, ReadsSyllablesInPhoneticOrder) {
       {kSarvel97, "4B 3B", "ka"},
       {kSarvel97, "4B 68", "k\\ha"},
       {kSarvel97, "6B 20 27", "kaM "},     // the blank moves behind the anusvara
+      {kSarvel97, "6B 3B 20 27", "kAM "},  // and behind it after a vowel sign
+      {kSarvel97, "6B 20 6B 3B 20 6B", "ka kA ka"},
+      {kSarvel97, "6B 22 6B 3B 22 61 22 61", "kaHkAHaHa"},  // a visarga after a letter, a sign, a vowel
       {kSarvel97, "6B AA", "k"},
       {kSarvel97, "6B 9C", "rka"},
       {kSarvel97, "69 A3", "kri"},
@@ -218,6 +221,9 @@ TEST(GlyphDecoder, ReportsBadBytesAndPlacesTheMark) {
       // A bad byte closes nothing: the half k waits for its t, and both
       // marks go after the letters of the syllable.
       {kSarvel97, "4B 00 74", "kta??", {{"\x4B", 1, 1, 1, true}, {std::string(1, '\0'), 1, 1, 2, true}}},
+      // A line break read between plain syllables counts its line; the blank
+      // after it moves behind the anusvara, which has no letter to join.
+      {kSarvel97, "6B 0D 0A 20 27", "ka\r\n?M ", {{"\x27", 2, 4, 4, true}}},
       // The om rule at the last byte looks at nothing beyond it.
       {kSarvelTrans97, "4F", "+o", {}},
       {kSarvelTrans97, "21 0A 21", "?\r\n?", {{"!", 1, 1, 1, false}, {"!", 2, 3, 3, false}}},
