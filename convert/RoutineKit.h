@@ -85,6 +85,12 @@ class LineTracker {
     ++line_;
     start_ = last + 1;
   }
+  // `count` lines end, the last with the element at `last`.
+  void EndLines(int64_t count, int64_t last) {
+    if (count == 0) return;
+    line_ += count;
+    start_ = last + 1;
+  }
 
   // A one-element line break at `position`, `next` the element after it: a
   // CR directly followed by an LF leaves the end of the line to the LF.
