@@ -68,13 +68,15 @@ void RemingtonReader::BuildKeyTable() {
       if (byteClass == 0) byteClass = static_cast<uint8_t>(classCount++);
     }
   }
-  if (classCount > KeyTable::kClassCount) keys_.holdsAllKeys = false;
+  if (classCount > KeyTable::kClassCount || table_.size() >= (std::size_t{1} << KeyTable::kTripleShift) / kKeyLengths) {
+    keys_.holdsAllKeys = false;
+  }
   if (!keys_.holdsAllKeys) return;
   const std::size_t width = KeyTable::kClassCount;
   // No key: the position of the plain step that reports the byte.
-  keys_.pairs.fill({static_cast<int32_t>(table_.size()), 0, 0});
-  keys_.triples.assign(width, -1);
-  auto pairAt = [&](std::string_view bytes, std::size_t secondClass) -> KeyTable::Pair& {
+  keys_.pairs.fill(static_cast<uint32_t>(table_.size() * kKeyLengths));
+  keys_.triples.assign(width, KeyTable::kNoTriple);
+  auto pairAt = [&](std::string_view bytes, std::size_t secondClass) -> uint32_t& {
     return keys_.pairs[static_cast<std::size_t>(static_cast<uint8_t>(bytes[0])) << KeyTable::kClassBits | secondClass];
   };
   // Shorter keys first, so that a longer one takes the place it shares.
@@ -82,42 +84,44 @@ void RemingtonReader::BuildKeyTable() {
     for (std::size_t position = 0; position < table_.size(); ++position) {
       const std::string& bytes = std::get<std::string>(table_.keyAt(position));
       if (bytes.size() != length) continue;
-      const auto key = static_cast<int32_t>(position);
+      const auto key = static_cast<uint32_t>(position * kKeyLengths + length);
       if (length == 1) {
-        for (std::size_t second = 0; second < width; ++second) pairAt(bytes, second) = {key, 1, 0};
+        for (std::size_t second = 0; second < width; ++second) pairAt(bytes, second) = key;
         continue;
       }
-      KeyTable::Pair& pair = pairAt(bytes, keys_.classOf[static_cast<uint8_t>(bytes[1])]);
+      uint32_t& pair = pairAt(bytes, keys_.classOf[static_cast<uint8_t>(bytes[1])]);
+      std::size_t tripleRow = pair >> KeyTable::kTripleShift;
       if (length == 2) {
-        pair.position = key;
-        pair.length = 2;
+        pair = static_cast<uint32_t>(tripleRow << KeyTable::kTripleShift) | key;
         continue;
       }
-      if (pair.tripleRow == 0) {
-        pair.tripleRow = static_cast<uint16_t>(keys_.triples.size() / width);
-        keys_.triples.resize(keys_.triples.size() + width, -1);
+      if (tripleRow == 0) {
+        tripleRow = keys_.triples.size() / width;
+        keys_.triples.resize(keys_.triples.size() + width, KeyTable::kNoTriple);
+        pair |= static_cast<uint32_t>(tripleRow << KeyTable::kTripleShift);
       }
-      keys_.triples[std::size_t{pair.tripleRow} << KeyTable::kClassBits | keys_.classOf[static_cast<uint8_t>(bytes[2])]] = key;
+      keys_.triples[tripleRow << KeyTable::kClassBits | keys_.classOf[static_cast<uint8_t>(bytes[2])]] = key;
     }
   }
 }
 
 LongestMatch::Hit RemingtonReader::KeyAt(std::string_view input, std::size_t offset) const {
-  return keys_.holdsAllKeys ? FindKey<true>(keys_, input, offset) : matcher_.Find(input, offset);
+  return keys_.holdsAllKeys ? HitOf(FindKey<true>(keys_, input, offset)) : matcher_.Find(input, offset);
 }
 
 template <bool kNearEnd>
-LongestMatch::Hit RemingtonReader::FindKey(const KeyTable& keys, std::string_view input, std::size_t offset) {
+uint32_t RemingtonReader::FindKey(const KeyTable& keys, std::string_view input, std::size_t offset) {
   const auto classAt = [&](std::size_t at) {
     return !kNearEnd || at < input.size() ? std::size_t{keys.classOf[static_cast<uint8_t>(input[at])]} : 0;
   };
-  const KeyTable::Pair& pair =
+  const uint32_t pair =
       keys.pairs[static_cast<std::size_t>(static_cast<uint8_t>(input[offset])) << KeyTable::kClassBits | classAt(offset + 1)];
-  if (pair.tripleRow != 0) [[unlikely]] {
-    const int32_t triple = keys.triples[std::size_t{pair.tripleRow} << KeyTable::kClassBits | classAt(offset + 2)];
-    if (triple >= 0) return {3, static_cast<std::size_t>(triple)};
+  const std::size_t tripleRow = pair >> KeyTable::kTripleShift;
+  if (tripleRow != 0) [[unlikely]] {
+    const uint32_t triple = keys.triples[tripleRow << KeyTable::kClassBits | classAt(offset + 2)];
+    return triple != KeyTable::kNoTriple ? triple : pair & ((uint32_t{1} << KeyTable::kTripleShift) - 1);
   }
-  return {pair.length, static_cast<std::size_t>(pair.position)};
+  return pair;
 }
 
 // The row as the units it adds to each part. Rows whose action depends on
@@ -251,23 +255,35 @@ KEEP_SCALAR std::size_t RemingtonReader::ScanCompiled(std::string_view input, Co
   HeldSyllable held = *Held(syllable_);
   LineEnds lines;
   std::size_t room = units_.size() - kStepRoom;
+  const HeldStep* const steps = heldSteps_.data();
+  std::array<uint32_t, kKeyBlock> keys;
   std::size_t offset = 0;
   bool holds = true;
-  while (holds && offset + 2 < input.size()) {
-    holds = ScanKey<false>(held, lines, room, input, offset, reporter, place);
+  while (holds && offset < input.size()) {
+    const std::size_t from = offset;
+    const std::size_t to = std::min(input.size(), from + kKeyBlock);
+    FindKeys(input, from, to, keys.data());
+    do {
+      holds = ScanKey(held, lines, room, keys[offset - from], steps, input, offset, reporter, place);
+    } while (holds && offset < to);
   }
-  while (holds && offset < input.size()) holds = ScanKey<true>(held, lines, room, input, offset, reporter, place);
   if (holds) Release(held, syllable_);
-  place.EndLines(lines.count, lines.last);
+  place.EndLines(lines.count, lines.after[1]);
   return offset;
 }
 
+void RemingtonReader::FindKeys(std::string_view input, std::size_t from, std::size_t to, uint32_t* keys) const {
+  const std::size_t farFromEnd = std::min(to, std::max<std::size_t>(input.size(), 2) - 2);
+  std::size_t offset = from;
+  for (; offset < farFromEnd; ++offset) keys[offset - from] = FindKey<false>(keys_, input, offset);
+  for (; offset < to; ++offset) keys[offset - from] = FindKey<true>(keys_, input, offset);
+}
+
 // Reads the key at `offset` into the held syllable, keeping `room` for its
-// units, and moves `offset` past it. kNearEnd: the text may end within two
-// bytes.
-template <bool kNearEnd>
-bool RemingtonReader::ScanKey(HeldSyllable& held, LineEnds& lines, std::size_t& room, std::string_view input,
-                              std::size_t& offset, CoreReporter& reporter, LineTracker& place) {
+// units, and moves `offset` past it.
+bool RemingtonReader::ScanKey(HeldSyllable& held, LineEnds& lines, std::size_t& room, uint32_t key,
+                              const HeldStep* steps, std::string_view input, std::size_t& offset,
+                              CoreReporter& reporter, LineTracker& place) {
   if (held.tail > room) [[unlikely]] {
     Release(held, syllable_);
     KeepRoom(kStepRoom);
@@ -276,8 +292,8 @@ bool RemingtonReader::ScanKey(HeldSyllable& held, LineEnds& lines, std::size_t& 
     if (!moved) return false;
     held = *moved;
   }
-  const LongestMatch::Hit hit = FindKey<kNearEnd>(keys_, input, offset);
-  const HeldStep& step = heldSteps_[hit.position];
+  const LongestMatch::Hit hit = HitOf(key);
+  const HeldStep& step = steps[hit.position];
   const bool flush = (step.flushes >> (held.mode & (kFlushModes - 1))) & 1;
   held.start = flush ? held.tail : held.start;
   held.ends = flush ? 0 : held.ends;
@@ -285,7 +301,7 @@ bool RemingtonReader::ScanKey(HeldSyllable& held, LineEnds& lines, std::size_t& 
   std::optional<HeldSyllable> next = held;
   if ((held.mode & step.general) != 0) [[unlikely]] {
     Release(held, syllable_);
-    place.EndLines(lines.count, lines.last);
+    place.EndLines(lines.count, lines.after[1]);
     lines.count = 0;
     offset = ScanGeneral(input, offset, hit, reporter, place);
     room = units_.size() - kStepRoom;
@@ -304,7 +320,7 @@ bool RemingtonReader::ScanKey(HeldSyllable& held, LineEnds& lines, std::size_t& 
     offset += hit.length;
   }
   lines.count += step.lineBreak;
-  lines.last ^= (lines.last ^ static_cast<int64_t>(offset)) & -int64_t{step.lineBreak};
+  lines.after[step.lineBreak] = static_cast<int64_t>(offset);
   if (!next) return false;
   held = *next;
   return true;

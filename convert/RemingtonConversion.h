@@ -177,6 +177,10 @@ class RemingtonReader {
     uint8_t lineBreak = 0;
   };
 
+  // A key as the scan finds it: its table position times kKeyLengths plus
+  // its length (0: no key, at the position after the table's rows).
+  static constexpr uint32_t kKeyLengths = 4;
+  static LongestMatch::Hit HitOf(uint32_t key) { return {key % kKeyLengths, key / kKeyLengths}; }
   // Keys of up to three bytes in two flat tables, by first byte and the
   // classes of the bytes after it. Class 0 stands for a byte that is no
   // later byte of a key and for the end of the text; the rows are
@@ -186,18 +190,18 @@ class RemingtonReader {
   struct KeyTable {
     static constexpr std::size_t kClassBits = 4;
     static constexpr std::size_t kClassCount = std::size_t{1} << kClassBits;
-    // The longest key of one or two bytes at a first byte and second class,
-    // and the row of triples that holds the keys of three bytes there.
-    struct Pair {
-      int32_t position = 0;
-      uint16_t length = 0;  // 0: no key
-      uint16_t tripleRow = 0;
-    };
+    // A pair's bits from here on: the row of triples that holds the keys of
+    // three bytes that begin with it (0: none).
+    static constexpr std::size_t kTripleShift = 16;
+    static constexpr uint32_t kNoTriple = ~0u;
     std::array<uint8_t, 256> classOf{};
-    std::array<Pair, 256 * kClassCount> pairs{};
-    std::vector<int32_t> triples;  // by triple row and third class: table position, or -1; row 0 holds none
-    // false: a key is longer than three bytes, or the later bytes of the
-    // keys fall in more classes than a row holds
+    // By first byte and second class: the longest key of one or two bytes,
+    // and its row of triples.
+    std::array<uint32_t, 256 * kClassCount> pairs{};
+    std::vector<uint32_t> triples;  // by triple row and third class: the key, or kNoTriple
+    // false: a key is longer than three bytes, the later bytes of the keys
+    // fall in more classes than a row holds, or the table has more rows than
+    // a pair holds
     bool holdsAllKeys = true;
   };
 
@@ -253,25 +257,29 @@ class RemingtonReader {
   void BuildKeyTable();
   // kNearEnd: the text may end within two bytes of `offset`.
   template <bool kNearEnd>
-  [[gnu::always_inline]] static inline LongestMatch::Hit FindKey(const KeyTable& keys, std::string_view input,
-                                                                std::size_t offset);
+  [[gnu::always_inline]] static inline uint32_t FindKey(const KeyTable& keys, std::string_view input,
+                                                       std::size_t offset);
   Step Compile(const RemReadRow& row, std::string_view key) const;
   static HeldStep CompileHeld(const Step& step);
   // Returns the offset up to which it read: the end, or where the syllable
   // grew too long to hold.
   std::size_t ScanCompiled(std::string_view input, CoreReporter& reporter, LineTracker& place);
   // The lines that ended since `place` last heard of it: how many, and the
-  // offset after the last.
+  // offset after the last in after[1] (each key's offset goes to
+  // after[ends a line], a store in place of a branch).
   struct LineEnds {
     int64_t count = 0;
-    int64_t last = 0;
+    std::array<int64_t, 2> after{};
   };
+  // The keys at every offset of a block, found ahead of the scan, so that
+  // finding where the next key starts waits for one load.
+  static constexpr std::size_t kKeyBlock = 1024;
+  void FindKeys(std::string_view input, std::size_t from, std::size_t to, uint32_t* keys) const;
   // Returns false where the syllable grew too long to hold: it is then in
   // syllable_.
-  template <bool kNearEnd>
-  [[gnu::always_inline]] inline bool ScanKey(HeldSyllable& held, LineEnds& lines, std::size_t& room,
-                                             std::string_view input, std::size_t& offset, CoreReporter& reporter,
-                                             LineTracker& place);
+  [[gnu::always_inline]] inline bool ScanKey(HeldSyllable& held, LineEnds& lines, std::size_t& room, uint32_t key,
+                                             const HeldStep* steps, std::string_view input, std::size_t& offset,
+                                             CoreReporter& reporter, LineTracker& place);
   [[gnu::noinline]] std::size_t ScanGeneral(std::string_view input, std::size_t offset, LongestMatch::Hit hit,
                                             CoreReporter& reporter, const LineTracker& place);
   void ScanPlain(std::string_view input, std::size_t offset, CoreReporter& reporter, LineTracker& place);
