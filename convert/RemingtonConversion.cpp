@@ -106,20 +106,22 @@ void RemingtonReader::BuildKeyTable() {
 }
 
 LongestMatch::Hit RemingtonReader::KeyAt(std::string_view input, std::size_t offset) const {
-  return keys_.holdsAllKeys ? HitOf(FindKey<true>(keys_, input, offset)) : matcher_.Find(input, offset);
+  if (!keys_.holdsAllKeys) return matcher_.Find(input, offset);
+  return HitOf(FindKey(keys_, input, offset, static_cast<uint8_t>(input[offset]), ClassAt(keys_, input, offset + 1)));
 }
 
-template <bool kNearEnd>
-uint32_t RemingtonReader::FindKey(const KeyTable& keys, std::string_view input, std::size_t offset) {
-  const auto classAt = [&](std::size_t at) {
-    return !kNearEnd || at < input.size() ? std::size_t{keys.classOf[static_cast<uint8_t>(input[at])]} : 0;
-  };
-  const uint32_t pair =
-      keys.pairs[static_cast<std::size_t>(static_cast<uint8_t>(input[offset])) << KeyTable::kClassBits | classAt(offset + 1)];
-  const std::size_t tripleRow = pair >> KeyTable::kTripleShift;
-  if (tripleRow != 0) [[unlikely]] {
-    const uint32_t triple = keys.triples[tripleRow << KeyTable::kClassBits | classAt(offset + 2)];
-    return triple != KeyTable::kNoTriple ? triple : pair & ((uint32_t{1} << KeyTable::kTripleShift) - 1);
+std::size_t RemingtonReader::ClassAt(const KeyTable& keys, std::string_view input, std::size_t at) {
+  return at < input.size() ? keys.classOf[static_cast<uint8_t>(input[at])] : 0;
+}
+
+uint32_t RemingtonReader::FindKey(const KeyTable& keys, std::string_view input, std::size_t offset, std::size_t first,
+                                  std::size_t secondClass) {
+  constexpr uint32_t kKeyBits = (uint32_t{1} << KeyTable::kTripleShift) - 1;
+  const uint32_t pair = keys.pairs[first << KeyTable::kClassBits | secondClass];
+  if (pair > kKeyBits) [[unlikely]] {
+    const uint32_t triple =
+        keys.triples[std::size_t{pair >> KeyTable::kTripleShift} << KeyTable::kClassBits | ClassAt(keys, input, offset + 2)];
+    return triple != KeyTable::kNoTriple ? triple : pair & kKeyBits;
   }
   return pair;
 }
@@ -189,7 +191,7 @@ RemingtonReader::HeldStep RemingtonReader::CompileHeld(const Step& step) {
   for (uint32_t mode = 0; mode < kFlushModes; ++mode) {
     const bool flushes = step.flush == kFlush || (mode & kClosing) != 0 ||
                          (step.flush == kFlushUnlessOpen && !HoldsOpen(mode));
-    held.flushes |= static_cast<uint16_t>(flushes << mode);
+    held.flushes |= uint32_t{flushes} << mode;
   }
   held.lineBreak = step.lineBreak;
   if (step.plain || step.opCount != 1) {
@@ -260,11 +262,11 @@ KEEP_SCALAR std::size_t RemingtonReader::ScanCompiled(std::string_view input, Co
   std::size_t offset = 0;
   bool holds = true;
   while (holds && offset < input.size()) {
-    const std::size_t from = offset;
+    const std::size_t from = offset / kKeyBlock * kKeyBlock;
     const std::size_t to = std::min(input.size(), from + kKeyBlock);
     FindKeys(input, from, to, keys.data());
     do {
-      holds = ScanKey(held, lines, room, keys[offset - from], steps, input, offset, reporter, place);
+      holds = ScanKey(held, lines, room, keys[offset % kKeyBlock], steps, input, offset, reporter, place);
     } while (holds && offset < to);
   }
   if (holds) Release(held, syllable_);
@@ -272,11 +274,19 @@ KEEP_SCALAR std::size_t RemingtonReader::ScanCompiled(std::string_view input, Co
   return offset;
 }
 
+// Each byte is read once: as the second byte of one offset's pair, then as
+// the first of the next.
 void RemingtonReader::FindKeys(std::string_view input, std::size_t from, std::size_t to, uint32_t* keys) const {
-  const std::size_t farFromEnd = std::min(to, std::max<std::size_t>(input.size(), 2) - 2);
+  const std::size_t beforeLast = std::min(to, input.size() - 1);
+  std::size_t first = static_cast<uint8_t>(input[from]);
   std::size_t offset = from;
-  for (; offset < farFromEnd; ++offset) keys[offset - from] = FindKey<false>(keys_, input, offset);
-  for (; offset < to; ++offset) keys[offset - from] = FindKey<true>(keys_, input, offset);
+#pragma GCC unroll 4
+  for (; offset < beforeLast; ++offset) {
+    const std::size_t second = static_cast<uint8_t>(input[offset + 1]);
+    keys[offset - from] = FindKey(keys_, input, offset, first, keys_.classOf[second]);
+    first = second;
+  }
+  if (offset < to) keys[offset - from] = FindKey(keys_, input, offset, first, 0);  // the text's last byte
 }
 
 // Reads the key at `offset` into the held syllable, keeping `room` for its
@@ -294,7 +304,7 @@ bool RemingtonReader::ScanKey(HeldSyllable& held, LineEnds& lines, std::size_t& 
   }
   const LongestMatch::Hit hit = HitOf(key);
   const HeldStep& step = steps[hit.position];
-  const bool flush = (step.flushes >> (held.mode & (kFlushModes - 1))) & 1;
+  const bool flush = (step.flushes >> (held.mode % kFlushModes)) & 1;
   held.start = flush ? held.tail : held.start;
   held.ends = flush ? 0 : held.ends;
   held.mode = flush ? kFlushed : held.mode;

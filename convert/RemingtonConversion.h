@@ -141,8 +141,9 @@ class RemingtonReader {
   };
 
   // The bits of the held syllable's state (HeldSyllable::mode). The low
-  // four tell whether it flushes before a key; kPartBit << p: part p holds
-  // units; kAlways is always set.
+  // four tell whether it flushes before a key (the fifth is there so that
+  // the mode's low bits need no mask); kPartBit << p: part p holds units;
+  // kAlways is always set.
   enum ModeBit : uint32_t {
     kClusterEmpty = 1,
     kClusterOpen = 2,  // the cluster ends in a virama
@@ -152,7 +153,7 @@ class RemingtonReader {
     kAlways = kPartBit << kPartCount,
     kFlushed = kClusterEmpty | kAlways,
   };
-  static constexpr std::size_t kFlushModes = 16;
+  static constexpr std::size_t kFlushModes = 32;
   // The short-i sign waits for its consonant, or the cluster ends in a
   // virama: the next consonant belongs to a syllable of this mode.
   static constexpr bool HoldsOpen(uint32_t mode) {
@@ -164,14 +165,14 @@ class RemingtonReader {
   static constexpr std::size_t kHeldLength = std::size_t{1} << 14;
   // A step as the held syllable takes it: its flush, and the one op that it
   // adds.
-  struct HeldStep {
+  struct alignas(64) HeldStep {
     std::array<char16_t, kOpUnits> units{};
     uint64_t shifts = 0;     // the ends of the reph, cluster, signs and marks move by this
     uint32_t keep = ~0u;     // the mode's bits after the op: (mode & keep) | set
     uint32_t set = 0;
     uint32_t general = 0;    // mode bits with which it takes the general way
     uint32_t later = 0;      // the bits of the parts after its op's: where these hold units, it moves them
-    uint16_t flushes = 0;    // by the mode's four low bits: whether it flushes first
+    uint32_t flushes = 0;    // by the mode's five low bits: whether it flushes first
     uint8_t count = 0;
     uint8_t endShift = 0;    // where the end of its op's part lies in the held ends
     uint8_t lineBreak = 0;
@@ -255,10 +256,12 @@ class RemingtonReader {
   static void Release(HeldSyllable held, Syllable& syllable);
 
   void BuildKeyTable();
-  // kNearEnd: the text may end within two bytes of `offset`.
-  template <bool kNearEnd>
+  // The key at `offset`, whose byte is `first` and the class of the byte
+  // after it `secondClass`.
   [[gnu::always_inline]] static inline uint32_t FindKey(const KeyTable& keys, std::string_view input,
-                                                       std::size_t offset);
+                                                       std::size_t offset, std::size_t first, std::size_t secondClass);
+  // The class of the byte at `at`; 0 past the end.
+  static std::size_t ClassAt(const KeyTable& keys, std::string_view input, std::size_t at);
   Step Compile(const RemReadRow& row, std::string_view key) const;
   static HeldStep CompileHeld(const Step& step);
   // Returns the offset up to which it read: the end, or where the syllable
@@ -272,7 +275,9 @@ class RemingtonReader {
     std::array<int64_t, 2> after{};
   };
   // The keys at every offset of a block, found ahead of the scan, so that
-  // finding where the next key starts waits for one load.
+  // finding where the next key starts waits for one load. Blocks begin at
+  // multiples of their size: the key at an offset lies at the offset's
+  // remainder.
   static constexpr std::size_t kKeyBlock = 1024;
   void FindKeys(std::string_view input, std::size_t from, std::size_t to, uint32_t* keys) const;
   // Returns false where the syllable grew too long to hold: it is then in
