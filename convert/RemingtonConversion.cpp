@@ -196,6 +196,7 @@ RemingtonReader::HeldStep RemingtonReader::CompileHeld(const Step& step) {
   held.lineBreak = step.lineBreak;
   if (step.plain || step.opCount != 1) {
     held.general = kAlways;
+    held.unusual = kAlways;
     return held;
   }
   const Op& op = step.ops[0];
@@ -203,8 +204,9 @@ RemingtonReader::HeldStep RemingtonReader::CompileHeld(const Step& step) {
   held.count = op.count;
   for (std::size_t part = op.part; part < kFinal; ++part) held.shifts += uint64_t{op.count} << (part * kEndBits);
   held.endShift = static_cast<uint8_t>(op.part * kEndBits);
-  for (std::size_t later = op.part + 1; later < kPartCount; ++later) held.later |= kPartBit << later;
+  for (std::size_t later = op.part + 1; later < kPartCount; ++later) held.unusual |= kPartBit << later;
   if (step.stem) held.general |= kClusterOpen;
+  held.unusual |= held.general;
   held.set = kPartBit << op.part;
   const char16_t last = op.units[op.count - 1];
   if (op.part == kCluster) {
@@ -309,7 +311,9 @@ bool RemingtonReader::ScanKey(HeldSyllable& held, LineEnds& lines, std::size_t& 
   held.ends = flush ? 0 : held.ends;
   held.mode = flush ? kFlushed : held.mode;
   std::optional<HeldSyllable> next = held;
-  if ((held.mode & step.general) != 0) [[unlikely]] {
+  // One test on the common way: a step that appends.
+  const bool unusual = (held.mode & step.unusual) != 0;
+  if (unusual && (held.mode & step.general) != 0) [[unlikely]] {
     Release(held, syllable_);
     place.EndLines(lines.count, lines.after[1]);
     lines.count = 0;
@@ -318,7 +322,7 @@ bool RemingtonReader::ScanKey(HeldSyllable& held, LineEnds& lines, std::size_t& 
     next = Held(syllable_);
   } else {
     char16_t* const end = held.units + held.tail;
-    if ((held.mode & step.later) != 0) [[unlikely]] {
+    if (unusual) [[unlikely]] {
       const std::size_t partEnd = (held.ends >> step.endShift) & ((uint64_t{1} << kEndBits) - 1);
       Insert(step.units, step.count, held.units + held.start + partEnd, end);
     } else {

@@ -171,7 +171,9 @@ class RemingtonReader {
     uint32_t keep = ~0u;     // the mode's bits after the op: (mode & keep) | set
     uint32_t set = 0;
     uint32_t general = 0;    // mode bits with which it takes the general way
-    uint32_t later = 0;      // the bits of the parts after its op's: where these hold units, it moves them
+    // Those, and the bits of the parts after its op's: where these hold
+    // units, it moves them.
+    uint32_t unusual = 0;
     uint32_t flushes = 0;    // by the mode's five low bits: whether it flushes first
     uint8_t count = 0;
     uint8_t endShift = 0;    // where the end of its op's part lies in the held ends
