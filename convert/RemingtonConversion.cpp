@@ -54,6 +54,8 @@ RemingtonReader::RemingtonReader(RemReadTable table) : table_(std::move(table)),
   steps_.reserve(table_.size());
   for (const auto& [key, row] : table_) steps_.push_back(Compile(row, std::get<std::string>(key)));
   steps_.push_back(Step{});
+  heldSteps_.reserve(steps_.size());
+  for (const Step& step : steps_) heldSteps_.push_back(CompileHeld(step));
 }
 
 void RemingtonReader::BuildKeyTable() {
@@ -66,13 +68,15 @@ void RemingtonReader::BuildKeyTable() {
       if (byteClass == 0) byteClass = static_cast<uint8_t>(classCount++);
     }
   }
-  if (classCount > KeyTable::kClassCount) keys_.holdsAllKeys = false;
+  if (classCount > KeyTable::kClassCount || table_.size() >= (std::size_t{1} << KeyTable::kTripleShift) / kKeyLengths) {
+    keys_.holdsAllKeys = false;
+  }
   if (!keys_.holdsAllKeys) return;
   const std::size_t width = KeyTable::kClassCount;
   // No key: the position of the plain step that reports the byte.
-  keys_.pairs.fill({static_cast<int32_t>(table_.size()), 0, 0});
-  keys_.triples.assign(width, -1);
-  auto pairAt = [&](std::string_view bytes, std::size_t secondClass) -> KeyTable::Pair& {
+  keys_.pairs.fill(static_cast<uint32_t>(table_.size() * kKeyLengths));
+  keys_.triples.assign(width, KeyTable::kNoTriple);
+  auto pairAt = [&](std::string_view bytes, std::size_t secondClass) -> uint32_t& {
     return keys_.pairs[static_cast<std::size_t>(static_cast<uint8_t>(bytes[0])) << KeyTable::kClassBits | secondClass];
   };
   // Shorter keys first, so that a longer one takes the place it shares.
@@ -80,42 +84,46 @@ void RemingtonReader::BuildKeyTable() {
     for (std::size_t position = 0; position < table_.size(); ++position) {
       const std::string& bytes = std::get<std::string>(table_.keyAt(position));
       if (bytes.size() != length) continue;
-      const auto key = static_cast<int32_t>(position);
+      const auto key = static_cast<uint32_t>(position * kKeyLengths + length);
       if (length == 1) {
-        for (std::size_t second = 0; second < width; ++second) pairAt(bytes, second) = {key, 1, 0};
+        for (std::size_t second = 0; second < width; ++second) pairAt(bytes, second) = key;
         continue;
       }
-      KeyTable::Pair& pair = pairAt(bytes, keys_.classOf[static_cast<uint8_t>(bytes[1])]);
+      uint32_t& pair = pairAt(bytes, keys_.classOf[static_cast<uint8_t>(bytes[1])]);
+      std::size_t tripleRow = pair >> KeyTable::kTripleShift;
       if (length == 2) {
-        pair.position = key;
-        pair.length = 2;
+        pair = static_cast<uint32_t>(tripleRow << KeyTable::kTripleShift) | key;
         continue;
       }
-      if (pair.tripleRow == 0) {
-        pair.tripleRow = static_cast<uint16_t>(keys_.triples.size() / width);
-        keys_.triples.resize(keys_.triples.size() + width, -1);
+      if (tripleRow == 0) {
+        tripleRow = keys_.triples.size() / width;
+        keys_.triples.resize(keys_.triples.size() + width, KeyTable::kNoTriple);
+        pair |= static_cast<uint32_t>(tripleRow << KeyTable::kTripleShift);
       }
-      keys_.triples[std::size_t{pair.tripleRow} << KeyTable::kClassBits | keys_.classOf[static_cast<uint8_t>(bytes[2])]] = key;
+      keys_.triples[tripleRow << KeyTable::kClassBits | keys_.classOf[static_cast<uint8_t>(bytes[2])]] = key;
     }
   }
 }
 
 LongestMatch::Hit RemingtonReader::KeyAt(std::string_view input, std::size_t offset) const {
-  return keys_.holdsAllKeys ? FindKey<true>(keys_, input, offset) : matcher_.Find(input, offset);
+  if (!keys_.holdsAllKeys) return matcher_.Find(input, offset);
+  return HitOf(FindKey(keys_, input, offset, static_cast<uint8_t>(input[offset]), ClassAt(keys_, input, offset + 1)));
 }
 
-template <bool kNearEnd>
-LongestMatch::Hit RemingtonReader::FindKey(const KeyTable& keys, std::string_view input, std::size_t offset) {
-  const auto classAt = [&](std::size_t at) {
-    return !kNearEnd || at < input.size() ? std::size_t{keys.classOf[static_cast<uint8_t>(input[at])]} : 0;
-  };
-  const KeyTable::Pair& pair =
-      keys.pairs[static_cast<std::size_t>(static_cast<uint8_t>(input[offset])) << KeyTable::kClassBits | classAt(offset + 1)];
-  if (pair.tripleRow != 0) [[unlikely]] {
-    const int32_t triple = keys.triples[std::size_t{pair.tripleRow} << KeyTable::kClassBits | classAt(offset + 2)];
-    if (triple >= 0) return {3, static_cast<std::size_t>(triple)};
+std::size_t RemingtonReader::ClassAt(const KeyTable& keys, std::string_view input, std::size_t at) {
+  return at < input.size() ? keys.classOf[static_cast<uint8_t>(input[at])] : 0;
+}
+
+uint32_t RemingtonReader::FindKey(const KeyTable& keys, std::string_view input, std::size_t offset, std::size_t first,
+                                  std::size_t secondClass) {
+  constexpr uint32_t kKeyBits = (uint32_t{1} << KeyTable::kTripleShift) - 1;
+  const uint32_t pair = keys.pairs[first << KeyTable::kClassBits | secondClass];
+  if (pair > kKeyBits) [[unlikely]] {
+    const uint32_t triple =
+        keys.triples[std::size_t{pair >> KeyTable::kTripleShift} << KeyTable::kClassBits | ClassAt(keys, input, offset + 2)];
+    return triple != KeyTable::kNoTriple ? triple : pair & kKeyBits;
   }
-  return {pair.length, static_cast<std::size_t>(pair.position)};
+  return pair;
 }
 
 // The row as the units it adds to each part. Rows whose action depends on
@@ -171,11 +179,45 @@ RemingtonReader::Step RemingtonReader::Compile(const RemReadRow& row, std::strin
     std::copy(units.begin(), units.end(), op.units.begin());
     op.part = part;
     op.count = static_cast<uint8_t>(units.size());
-    for (std::size_t later = part; later < kPartCount; ++later) op.shifts[later] = op.count;
   }
   step.plain = false;
-  step.single = !step.stem && step.opCount == 1;
   return step;
+}
+
+// The step as the held syllable takes it. Steps of no op or several, plain
+// ones, and a stem where the cluster ends in a virama take the general way.
+RemingtonReader::HeldStep RemingtonReader::CompileHeld(const Step& step) {
+  HeldStep held;
+  for (uint32_t mode = 0; mode < kFlushModes; ++mode) {
+    const bool flushes = step.flush == kFlush || (mode & kClosing) != 0 ||
+                         (step.flush == kFlushUnlessOpen && !HoldsOpen(mode));
+    held.flushes |= uint32_t{flushes} << mode;
+  }
+  held.lineBreak = step.lineBreak;
+  if (step.plain || step.opCount != 1) {
+    held.general = kAlways;
+    held.unusual = kAlways;
+    return held;
+  }
+  const Op& op = step.ops[0];
+  held.units = op.units;
+  held.count = op.count;
+  for (std::size_t part = op.part; part < kFinal; ++part) held.shifts += uint64_t{op.count} << (part * kEndBits);
+  held.endShift = static_cast<uint8_t>(op.part * kEndBits);
+  for (std::size_t later = op.part + 1; later < kPartCount; ++later) held.unusual |= kPartBit << later;
+  if (step.stem) held.general |= kClusterOpen;
+  held.unusual |= held.general;
+  held.set = kPartBit << op.part;
+  const char16_t last = op.units[op.count - 1];
+  if (op.part == kCluster) {
+    held.keep &= ~(kClusterEmpty | kClusterOpen);
+    if (last == kVirama) held.set |= kClusterOpen;
+  } else if (op.part == kSigns) {
+    held.keep &= ~kShortIWaits;
+    if (last == kShortI) held.set |= kShortIWaits;
+  }
+  if (step.closes) held.set |= kClosing;
+  return held;
 }
 
 void RemingtonReader::AddMark(std::string_view mark) {
@@ -190,58 +232,158 @@ std::string RemingtonReader::Convert(std::string_view input, CoreReporter& repor
   units_.assign(4096, 0);
   syllable_ = Syllable{units_.data()};
   LineTracker place;
-  if (keys_.holdsAllKeys && !plainScan_) {
-    ScanCompiled(input, reporter, place);
-  } else {
-    for (std::size_t offset = 0; offset < input.size();) {
-      const LongestMatch::Hit hit = matcher_.Find(input, offset);
-      offset = Scan(input, offset, hit, reporter, place);
-      if (hit && table_.valueAt(hit.position).action == kReadLineBreak) place.EndAt(static_cast<int64_t>(offset));
-    }
-  }
+  const std::size_t offset = keys_.holdsAllKeys && !plainScan_ ? ScanCompiled(input, reporter, place) : 0;
+  ScanPlain(input, offset, reporter, place);
   Flush();
   Unstage(syllable_.start);
   output_ = nullptr;
   return output.Take();
 }
 
-// The scan on compiled rows, with the syllable in a local copy that the
-// units it writes cannot alias; rows it cannot hold are read the plain way.
-// GCC would pair the syllable's ends in vector registers, moving them to and
-// fro on every key: the scan is kept in plain registers.
-KEEP_SCALAR void RemingtonReader::ScanCompiled(std::string_view input, CoreReporter& reporter, LineTracker& place) {
-  Syllable syllable = syllable_;
-  std::size_t room = units_.size() - kStepRoom;
-  std::size_t offset = 0;
-  while (offset + 2 < input.size()) offset = ScanKey<false>(syllable, room, input, offset, reporter, place);
-  while (offset < input.size()) offset = ScanKey<true>(syllable, room, input, offset, reporter, place);
-  syllable_ = syllable;
+// Reads the keys from `offset` on the plain way.
+void RemingtonReader::ScanPlain(std::string_view input, std::size_t offset, CoreReporter& reporter,
+                                LineTracker& place) {
+  while (offset < input.size()) {
+    const LongestMatch::Hit hit = matcher_.Find(input, offset);
+    offset = Scan(input, offset, hit, reporter, place);
+    if (hit && table_.valueAt(hit.position).action == kReadLineBreak) place.EndAt(static_cast<int64_t>(offset));
+  }
 }
 
-// Reads the key at `offset` into the syllable, keeping `room` for its units;
-// returns the offset after it. kNearEnd: the text may end within two bytes.
-template <bool kNearEnd>
-std::size_t RemingtonReader::ScanKey(Syllable& syllable, std::size_t& room, std::string_view input, std::size_t offset,
-                                     CoreReporter& reporter, LineTracker& place) {
-  if (syllable.start + syllable.length > room) [[unlikely]] {
-    syllable_ = syllable;
-    KeepRoom(kStepRoom);
-    syllable = syllable_;
-    room = units_.size() - kStepRoom;
+// The scan on compiled rows, with the syllable held in registers that the
+// units it writes cannot alias; keys it cannot hold take the general way.
+// GCC would pair the syllable's ends in vector registers, moving them to and
+// fro on every key: the scan is kept in plain registers.
+KEEP_SCALAR std::size_t RemingtonReader::ScanCompiled(std::string_view input, CoreReporter& reporter,
+                                                      LineTracker& place) {
+  HeldSyllable held = *Held(syllable_);
+  LineEnds lines;
+  std::size_t room = units_.size() - kStepRoom;
+  const HeldStep* const steps = heldSteps_.data();
+  std::array<uint32_t, kKeyBlock> keys;
+  std::size_t offset = 0;
+  bool holds = true;
+  while (holds && offset < input.size()) {
+    const std::size_t from = offset / kKeyBlock * kKeyBlock;
+    const std::size_t to = std::min(input.size(), from + kKeyBlock);
+    FindKeys(input, from, to, keys.data());
+    do {
+      holds = ScanKey(held, lines, room, keys[offset % kKeyBlock], steps, input, offset, reporter, place);
+    } while (holds && offset < to);
   }
-  const LongestMatch::Hit hit = FindKey<kNearEnd>(keys_, input, offset);
-  const Step& step = steps_[hit.position];
-  if (!step.plain) [[likely]] {
-    ApplyStep(syllable, step);
-    offset += hit.length;
-  } else {
-    syllable_ = syllable;
-    offset = Scan(input, offset, hit, reporter, place);
-    syllable = syllable_;
-    room = units_.size() - kStepRoom;
-  }
-  if (step.lineBreak) [[unlikely]] place.EndAt(static_cast<int64_t>(offset));
+  if (holds) Release(held, syllable_);
+  place.EndLines(lines.count, lines.after[1]);
   return offset;
+}
+
+// Each byte is read once: as the second byte of one offset's pair, then as
+// the first of the next.
+void RemingtonReader::FindKeys(std::string_view input, std::size_t from, std::size_t to, uint32_t* keys) const {
+  const std::size_t beforeLast = std::min(to, input.size() - 1);
+  std::size_t first = static_cast<uint8_t>(input[from]);
+  std::size_t offset = from;
+#pragma GCC unroll 4
+  for (; offset < beforeLast; ++offset) {
+    const std::size_t second = static_cast<uint8_t>(input[offset + 1]);
+    keys[offset - from] = FindKey(keys_, input, offset, first, keys_.classOf[second]);
+    first = second;
+  }
+  if (offset < to) keys[offset - from] = FindKey(keys_, input, offset, first, 0);  // the text's last byte
+}
+
+// Reads the key at `offset` into the held syllable, keeping `room` for its
+// units, and moves `offset` past it.
+bool RemingtonReader::ScanKey(HeldSyllable& held, LineEnds& lines, std::size_t& room, uint32_t key,
+                              const HeldStep* steps, std::string_view input, std::size_t& offset,
+                              CoreReporter& reporter, LineTracker& place) {
+  if (held.tail > room) [[unlikely]] {
+    Release(held, syllable_);
+    KeepRoom(kStepRoom);
+    room = units_.size() - kStepRoom;
+    const std::optional<HeldSyllable> moved = Held(syllable_);
+    if (!moved) return false;
+    held = *moved;
+  }
+  const LongestMatch::Hit hit = HitOf(key);
+  const HeldStep& step = steps[hit.position];
+  const bool flush = (step.flushes >> (held.mode % kFlushModes)) & 1;
+  held.start = flush ? held.tail : held.start;
+  held.ends = flush ? 0 : held.ends;
+  held.mode = flush ? kFlushed : held.mode;
+  std::optional<HeldSyllable> next = held;
+  // One test on the common way: a step that appends.
+  const bool unusual = (held.mode & step.unusual) != 0;
+  if (unusual && (held.mode & step.general) != 0) [[unlikely]] {
+    Release(held, syllable_);
+    place.EndLines(lines.count, lines.after[1]);
+    lines.count = 0;
+    offset = ScanGeneral(input, offset, hit, reporter, place);
+    room = units_.size() - kStepRoom;
+    next = Held(syllable_);
+  } else {
+    char16_t* const end = held.units + held.tail;
+    if (unusual) [[unlikely]] {
+      const std::size_t partEnd = (held.ends >> step.endShift) & ((uint64_t{1} << kEndBits) - 1);
+      Insert(step.units, step.count, held.units + held.start + partEnd, end);
+    } else {
+      std::copy_n(step.units.data(), kOpUnits, end);
+    }
+    next->tail += step.count;
+    next->ends += step.shifts;
+    next->mode = (held.mode & step.keep) | step.set;
+    offset += hit.length;
+  }
+  lines.count += step.lineBreak;
+  lines.after[step.lineBreak] = static_cast<int64_t>(offset);
+  if (!next) return false;
+  held = *next;
+  return true;
+}
+
+// A key read on syllable_: the plain way, or by its compiled step with all
+// its ops. Returns the offset after it.
+std::size_t RemingtonReader::ScanGeneral(std::string_view input, std::size_t offset, LongestMatch::Hit hit,
+                                         CoreReporter& reporter, const LineTracker& place) {
+  const Step& step = steps_[hit.position];
+  if (step.plain) return Scan(input, offset, hit, reporter, place);
+  ApplyStep(syllable_, step);
+  return offset + hit.length;
+}
+
+std::optional<RemingtonReader::HeldSyllable> RemingtonReader::Held(const Syllable& syllable) {
+  if (syllable.Length() > kHeldLength) return std::nullopt;
+  HeldSyllable held;
+  held.units = syllable.units;
+  held.start = syllable.start;
+  held.tail = syllable.start + syllable.Length();
+  for (std::size_t part = kReph; part < kFinal; ++part) held.ends |= uint64_t{syllable.ends[part]} << (part * kEndBits);
+  held.mode = syllable.Mode();
+  return held;
+}
+
+void RemingtonReader::Release(HeldSyllable held, Syllable& syllable) {
+  syllable.units = held.units;
+  syllable.start = held.start;
+  syllable.ends[kFinal] = held.tail - held.start;
+  syllable.lastPart = kReph;
+  for (std::size_t part = kReph; part < kFinal; ++part) {
+    syllable.ends[part] = (held.ends >> (part * kEndBits)) & ((uint64_t{1} << kEndBits) - 1);
+  }
+  for (std::size_t part = kReph; part < kPartCount; ++part) {
+    if ((held.mode & (kPartBit << part)) != 0) syllable.lastPart = part;
+  }
+  if ((held.mode & kClosing) != 0) syllable.Flush();
+}
+
+uint32_t RemingtonReader::Syllable::Mode() const {
+  uint32_t mode = kAlways;
+  for (std::size_t part = kReph; part < kPartCount; ++part) {
+    if (ends[part] != Begin(part)) mode |= kPartBit << part;
+  }
+  if (ends[kCluster] == ends[kReph]) mode |= kClusterEmpty;
+  if (EndsWith(kCluster, kVirama)) mode |= kClusterOpen;
+  if (EndsWith(kSigns, kShortI)) mode |= kShortIWaits;
+  return mode;
 }
 
 // One key read the plain way: reported invalid, or applied by its action.
@@ -259,17 +401,7 @@ std::size_t RemingtonReader::Scan(std::string_view input, std::size_t offset, co
 }
 
 void RemingtonReader::ApplyStep(Syllable& syllable, const Step& step) {
-  if (step.flush != kNoFlush) syllable.FlushIf((step.flush == kFlush) | !syllable.HoldsOpen());
-  if (step.single) [[likely]] {
-    syllable.Add(step.ops[0]);
-  } else {
-    ApplyOtherOps(syllable, step);
-  }
-  if (step.closes) syllable.FlushIf(true);
-}
-
-// A step of no op or several, or a stem.
-void RemingtonReader::ApplyOtherOps(Syllable& syllable, const Step& step) {
+  if (step.flush == kFlush || (step.flush == kFlushUnlessOpen && !syllable.HoldsOpen())) syllable.Flush();
   std::size_t first = 0;
   if (step.stem && syllable.EndsWith(kCluster, kVirama)) {
     // The stem completes a half form.
@@ -277,37 +409,40 @@ void RemingtonReader::ApplyOtherOps(Syllable& syllable, const Step& step) {
     first = 1;
   }
   for (std::size_t op = first; op < step.opCount; ++op) syllable.Add(step.ops[op]);
+  if (step.closes) syllable.Flush();
 }
 
 // Puts the op's units at the end of their part: a copy of the whole block
-// when no later part holds units, else after moving those, a few as one
-// block.
+// when no later part holds units, else after moving those.
 void RemingtonReader::Syllable::Add(const Op& op) {
-  char16_t* const end = units + start + length;
-  if (op.part >= lastPart) [[likely]] {
+  char16_t* const end = units + start + Length();
+  if (op.part >= lastPart) {
     std::copy_n(op.units.data(), kOpUnits, end);
   } else {
-    char16_t* at = units + start + End(op.part);
-    if (end - at <= static_cast<std::ptrdiff_t>(kOpUnits)) {
-      std::array<char16_t, kOpUnits> later;
-      std::copy_n(at, kOpUnits, later.data());
-      std::copy_n(op.units.data(), kOpUnits, at);
-      std::copy_n(later.data(), kOpUnits, at + op.count);
-    } else {
-      std::copy_backward(at, end, end + op.count);
-      std::copy_n(op.units.data(), op.count, at);
-    }
+    Insert(op.units, op.count, units + start + ends[op.part], end);
   }
   lastPart = std::max<std::size_t>(lastPart, op.part);
-  Move(op.shifts, 1);
+  Move(op.part, op.count);
+}
+
+// A few units move up as one block.
+void RemingtonReader::Insert(const std::array<char16_t, kOpUnits>& block, std::size_t count, char16_t* at,
+                             char16_t* end) {
+  if (end - at <= static_cast<std::ptrdiff_t>(kOpUnits)) {
+    std::array<char16_t, kOpUnits> later;
+    std::copy_n(at, kOpUnits, later.data());
+    std::copy_n(block.data(), kOpUnits, at);
+    std::copy_n(later.data(), kOpUnits, at + count);
+  } else {
+    std::copy_backward(at, end, end + count);
+    std::copy_n(block.data(), count, at);
+  }
 }
 
 void RemingtonReader::Syllable::DropLast(PartIndex part) {
-  const std::size_t end = End(part);
-  std::copy(units + start + end, units + start + length, units + start + end - 1);
-  std::array<std::size_t, kPartCount> shifts{};
-  for (std::size_t later = part; later < kPartCount; ++later) shifts[later] = 1;
-  Move(shifts, ~std::size_t{0});
+  const std::size_t end = ends[part];
+  std::copy(units + start + end, units + start + Length(), units + start + end - 1);
+  Move(part, -1);
 }
 
 void RemingtonReader::AddCodes(PartIndex part, std::initializer_list<CodePoint> codes) {
@@ -318,7 +453,6 @@ void RemingtonReader::AddCodes(PartIndex part, std::initializer_list<CodePoint> 
       op.units[0] = unit;
       op.part = part;
       op.count = 1;
-      for (std::size_t later = part; later < kPartCount; ++later) op.shifts[later] = op.count;
       syllable_.Add(op);
     }
   }
@@ -328,13 +462,13 @@ void RemingtonReader::AddCodes(PartIndex part, std::initializer_list<CodePoint> 
 // and moves the syllable to the front, growing the room for a long one.
 void RemingtonReader::KeepRoom(std::size_t count) {
   Syllable& syllable = syllable_;
-  const std::size_t end = syllable.start + syllable.length;
+  const std::size_t end = syllable.start + syllable.Length();
   if (end + count <= units_.size()) return;
   Unstage(syllable.start);
   std::copy(units_.begin() + static_cast<std::ptrdiff_t>(syllable.start),
             units_.begin() + static_cast<std::ptrdiff_t>(end), units_.begin() + 1);
   syllable.start = 1;
-  const std::size_t needed = 1 + syllable.length + count;
+  const std::size_t needed = 1 + syllable.Length() + count;
   if (2 * needed > units_.size()) units_.resize(2 * needed);
   syllable.units = units_.data();
 }
@@ -779,7 +913,7 @@ KEEP_SCALAR void RemingtonWriter::ScanCompiled(CoreReporter& reporter, LineTrack
     }
     ApplyStep(syllable, bytes, *step);
     i += 1 + step->takes;
-    line.EndAtIf(step->lineBreak, static_cast<int64_t>(i));
+    line.EndLines(step->lineBreak, static_cast<int64_t>(i));
     return true;
   };
   repack();

@@ -36,10 +36,14 @@ namespace veltrana {
 // already hold units. The scan runs on rows compiled for it: a key of up to
 // three bytes is found in two table steps (a third where keys of three bytes
 // begin with its first two), and a row's action becomes the units it adds
-// to each part. The plain form (the longest-match walk, the
-// action of the row) stays beside it: rows the compiled form cannot hold
-// take it, and UsePlainScan runs a whole conversion on it, against which
-// the compiled scan is tested.
+// to each part. The syllable's state lies in a few registers: where it
+// starts and ends, the ends of its parts in one word, and a set of bits
+// that tells which parts hold units and whether it waits for a consonant;
+// a key of one op is a few stores and adds, its flush and its line end
+// taken without a branch. Keys of several ops, a stem that completes a half
+// form, and rows the compiled form cannot hold take the general way. The plain form (the longest-match
+// walk, the action of the row) stays beside it: UsePlainScan runs a whole
+// conversion on it, against which the compiled scan is tested.
 class RemingtonReader {
  public:
   explicit RemingtonReader(RemReadTable table);
@@ -75,7 +79,6 @@ class RemingtonReader {
   // Units a compiled row adds to one part.
   struct Op {
     std::array<char16_t, kOpUnits> units{};
-    std::array<uint32_t, kPartCount> shifts{};  // by part: how far its end moves
     uint8_t part = 0;
     uint8_t count = 0;
   };
@@ -88,9 +91,52 @@ class RemingtonReader {
     bool closes = false;     // its units go to the output: the syllable closes after them
     bool plain = true;       // applied by its action (ApplyRow)
     bool lineBreak = false;  // ends a line
-    bool single = false;     // one op, and no stem
   };
 
+  // The bits of the held syllable's state (HeldSyllable::mode). The low
+  // four tell whether it flushes before a key (the fifth is there so that
+  // the mode's low bits need no mask); kPartBit << p: part p holds units;
+  // kAlways is always set.
+  enum ModeBit : uint32_t {
+    kClusterEmpty = 1,
+    kClusterOpen = 2,  // the cluster ends in a virama
+    kShortIWaits = 4,  // the signs end in the short-i sign
+    kClosing = 8,      // the last key closed the syllable: the next one flushes it
+    kPartBit = 16,
+    kAlways = kPartBit << kPartCount,
+    kFlushed = kClusterEmpty | kAlways,
+  };
+  static constexpr std::size_t kFlushModes = 32;
+  // The short-i sign waits for its consonant, or the cluster ends in a
+  // virama: the next consonant belongs to a syllable of this mode.
+  static constexpr bool HoldsOpen(uint32_t mode) {
+    return (mode & kClusterEmpty) != 0 ? (mode & kShortIWaits) != 0 : (mode & kClusterOpen) != 0;
+  }
+  // The held syllable's part ends take 16 bits each; a longer syllable is
+  // read the plain way.
+  static constexpr std::size_t kEndBits = 16;
+  static constexpr std::size_t kHeldLength = std::size_t{1} << 14;
+  // A step as the held syllable takes it: its flush, and the one op that it
+  // adds.
+  struct alignas(64) HeldStep {
+    std::array<char16_t, kOpUnits> units{};
+    uint64_t shifts = 0;     // the ends of the reph, cluster, signs and marks move by this
+    uint32_t keep = ~0u;     // the mode's bits after the op: (mode & keep) | set
+    uint32_t set = 0;
+    uint32_t general = 0;    // mode bits with which it takes the general way
+    // Those, and the bits of the parts after its op's: where these hold
+    // units, it moves them.
+    uint32_t unusual = 0;
+    uint32_t flushes = 0;    // by the mode's five low bits: whether it flushes first
+    uint8_t count = 0;
+    uint8_t endShift = 0;    // where the end of its op's part lies in the held ends
+    uint8_t lineBreak = 0;
+  };
+
+  // A key as the scan finds it: its table position times kKeyLengths plus
+  // its length (0: no key, at the position after the table's rows).
+  static constexpr uint32_t kKeyLengths = 4;
+  static LongestMatch::Hit HitOf(uint32_t key) { return {key % kKeyLengths, key / kKeyLengths}; }
   // Keys of up to three bytes in two flat tables, by first byte and the
   // classes of the bytes after it. Class 0 stands for a byte that is no
   // later byte of a key and for the end of the text; the rows are
@@ -100,96 +146,112 @@ class RemingtonReader {
   struct KeyTable {
     static constexpr std::size_t kClassBits = 4;
     static constexpr std::size_t kClassCount = std::size_t{1} << kClassBits;
-    // The longest key of one or two bytes at a first byte and second class,
-    // and the row of triples that holds the keys of three bytes there.
-    struct Pair {
-      int32_t position = 0;
-      uint16_t length = 0;  // 0: no key
-      uint16_t tripleRow = 0;
-    };
+    // A pair's bits from here on: the row of triples that holds the keys of
+    // three bytes that begin with it (0: none).
+    static constexpr std::size_t kTripleShift = 16;
+    static constexpr uint32_t kNoTriple = ~0u;
     std::array<uint8_t, 256> classOf{};
-    std::array<Pair, 256 * kClassCount> pairs{};
-    std::vector<int32_t> triples;  // by triple row and third class: table position, or -1; row 0 holds none
-    // false: a key is longer than three bytes, or the later bytes of the
-    // keys fall in more classes than a row holds
+    // By first byte and second class: the longest key of one or two bytes,
+    // and its row of triples.
+    std::array<uint32_t, 256 * kClassCount> pairs{};
+    std::vector<uint32_t> triples;  // by triple row and third class: the key, or kNoTriple
+    // false: a key is longer than three bytes, the later bytes of the keys
+    // fall in more classes than a row holds, or the table has more rows than
+    // a pair holds
     bool holdsAllKeys = true;
   };
 
   // The open syllable, at the end of the text not yet handed to the output:
   // its parts lie one after another from units[start], part p ending
-  // End(p) units after it. The unit before units[start] always exists, so
-  // that the unit before an empty part reads without a test. The scan keeps
-  // it in a local copy; the plain form works on syllable_. (The ends are
-  // single fields rather than an array, so that the scan holds them in
-  // registers.) No part after lastPart holds units, so that a unit of that
-  // part or a later one goes at the end.
+  // ends[p] units after it. The plain form works on syllable_. No part after
+  // lastPart holds units, so that a unit of that part or a later one goes at
+  // the end.
   struct Syllable {
     char16_t* units = nullptr;
     std::size_t start = 1;
-    std::size_t rephEnd = 0, clusterEnd = 0, signsEnd = 0, marksEnd = 0, length = 0;
+    std::array<std::size_t, kPartCount> ends{};  // ends[kFinal]: its length
     std::size_t lastPart = kReph;
 
-    std::size_t End(std::size_t part) const {
-      return part == kReph ? rephEnd
-             : part == kCluster ? clusterEnd
-             : part == kSigns ? signsEnd
-             : part == kMarks ? marksEnd
-             : length;
-    }
+    std::size_t Length() const { return ends[kFinal]; }
+    std::size_t Begin(std::size_t part) const { return part == kReph ? 0 : ends[part - 1]; }
     bool EndsWith(PartIndex part, char16_t unit) const {
-      const std::size_t end = End(part);
-      return (end != (part == kReph ? 0 : End(part - 1))) & (units[start + end - 1] == unit);
+      return ends[part] != Begin(part) && units[start + ends[part] - 1] == unit;
     }
-    // The short-i sign waits for its consonant, or the cluster ends in a
-    // virama: the next consonant belongs to this syllable.
-    bool HoldsOpen() const {
-      const char16_t lastOfCluster = units[start + clusterEnd - 1];
-      const char16_t lastOfSigns = units[start + signsEnd - 1];
-      return rephEnd == clusterEnd ? (signsEnd != clusterEnd) & (lastOfSigns == kShortI) : lastOfCluster == kVirama;
+    uint32_t Mode() const;
+    bool HoldsOpen() const { return RemingtonReader::HoldsOpen(Mode()); }
+    // Closes the syllable: its units become final.
+    void Flush() {
+      start += Length();
+      ends = {};
+      lastPart = kReph;
     }
-    // Closes the syllable when `flush` holds: its units become final.
-    void FlushIf(bool flush) {
-      const std::size_t keep = flush ? 0 : ~std::size_t{0};
-      start += length & ~keep;
-      rephEnd &= keep;
-      clusterEnd &= keep;
-      signsEnd &= keep;
-      marksEnd &= keep;
-      length &= keep;
-      lastPart &= keep;
+    // Moves the ends of the parts from `part` on by `count` units.
+    void Move(std::size_t part, std::ptrdiff_t count) {
+      for (std::size_t later = part; later < kPartCount; ++later) ends[later] += count;
     }
-    // Moves the ends of the parts by `shifts`, for a count of units `sign`
-    // 1 added or -1 taken.
-    template <class Shifts>
-    void Move(const Shifts& shifts, std::size_t sign) {
-      rephEnd += shifts[kReph] * sign;
-      clusterEnd += shifts[kCluster] * sign;
-      signsEnd += shifts[kSigns] * sign;
-      marksEnd += shifts[kMarks] * sign;
-      length += shifts[kFinal] * sign;
-    }
-    [[gnu::always_inline]] inline void Add(const Op& op);
-    [[gnu::always_inline]] inline void DropLast(PartIndex part);
+    void Add(const Op& op);
+    void DropLast(PartIndex part);
   };
+  // Puts `count` units of `block` at `at`, moving the units from there
+  // to `end` up.
+  static void Insert(const std::array<char16_t, kOpUnits>& block, std::size_t count, char16_t* at, char16_t* end);
+
+  // The open syllable as the compiled scan holds it: units from start to
+  // tail, the ends of the parts before the final one (from start)
+  // kEndBits each in ends, and its ModeBits.
+  struct HeldSyllable {
+    char16_t* units = nullptr;
+    std::size_t start = 1, tail = 1;
+    uint64_t ends = 0;
+    uint32_t mode = kFlushed;
+  };
+  // The plain form's syllable held, unless it is too long to hold. (Held
+  // syllables go by value, so that the scan's copy stays in registers.)
+  static std::optional<HeldSyllable> Held(const Syllable& syllable);
+  static void Release(HeldSyllable held, Syllable& syllable);
 
   void BuildKeyTable();
-  // kNearEnd: the text may end within two bytes of `offset`.
-  template <bool kNearEnd>
-  [[gnu::always_inline]] static inline LongestMatch::Hit FindKey(const KeyTable& keys, std::string_view input,
-                                                                std::size_t offset);
+  // The key at `offset`, whose byte is `first` and the class of the byte
+  // after it `secondClass`.
+  [[gnu::always_inline]] static inline uint32_t FindKey(const KeyTable& keys, std::string_view input,
+                                                       std::size_t offset, std::size_t first, std::size_t secondClass);
+  // The class of the byte at `at`; 0 past the end.
+  static std::size_t ClassAt(const KeyTable& keys, std::string_view input, std::size_t at);
   Step Compile(const RemReadRow& row, std::string_view key) const;
-  void ScanCompiled(std::string_view input, CoreReporter& reporter, LineTracker& place);
-  template <bool kNearEnd>
-  [[gnu::always_inline]] inline std::size_t ScanKey(Syllable& syllable, std::size_t& room, std::string_view input,
-                                                    std::size_t offset, CoreReporter& reporter, LineTracker& place);
+  static HeldStep CompileHeld(const Step& step);
+  // Returns the offset up to which it read: the end, or where the syllable
+  // grew too long to hold.
+  std::size_t ScanCompiled(std::string_view input, CoreReporter& reporter, LineTracker& place);
+  // The lines that ended since `place` last heard of it: how many, and the
+  // offset after the last in after[1] (each key's offset goes to
+  // after[ends a line], a store in place of a branch).
+  struct LineEnds {
+    int64_t count = 0;
+    std::array<int64_t, 2> after{};
+  };
+  // The keys at every offset of a block, found ahead of the scan, so that
+  // finding where the next key starts waits for one load. Blocks begin at
+  // multiples of their size: the key at an offset lies at the offset's
+  // remainder.
+  static constexpr std::size_t kKeyBlock = 1024;
+  void FindKeys(std::string_view input, std::size_t from, std::size_t to, uint32_t* keys) const;
+  // Returns false where the syllable grew too long to hold: it is then in
+  // syllable_.
+  [[gnu::always_inline]] inline bool ScanKey(HeldSyllable& held, LineEnds& lines, std::size_t& room, uint32_t key,
+                                             const HeldStep* steps, std::string_view input, std::size_t& offset,
+                                             CoreReporter& reporter, LineTracker& place);
+  [[gnu::noinline]] std::size_t ScanGeneral(std::string_view input, std::size_t offset, LongestMatch::Hit hit,
+                                            CoreReporter& reporter, const LineTracker& place);
+  void ScanPlain(std::string_view input, std::size_t offset, CoreReporter& reporter, LineTracker& place);
   std::size_t Scan(std::string_view input, std::size_t offset, const LongestMatch::Hit& hit,
                    CoreReporter& reporter, const LineTracker& place);
-  [[gnu::always_inline]] static inline void ApplyStep(Syllable& syllable, const Step& step);
-  [[gnu::always_inline]] static inline void ApplyOtherOps(Syllable& syllable, const Step& step);
+  static void ApplyStep(Syllable& syllable, const Step& step);
   void ApplyRow(const RemReadRow& row, std::string_view key);
   void AddCodes(PartIndex part, std::initializer_list<CodePoint> codes);
-  void Flush() { syllable_.FlushIf(true); }
-  void ConditionalFlush() { syllable_.FlushIf(!syllable_.HoldsOpen()); }
+  void Flush() { syllable_.Flush(); }
+  void ConditionalFlush() {
+    if (!syllable_.HoldsOpen()) Flush();
+  }
   void KeepRoom(std::size_t count);
   void Unstage(std::size_t end);
 
@@ -197,6 +259,7 @@ class RemingtonReader {
   LongestMatch matcher_;
   KeyTable keys_;
   std::vector<Step> steps_;  // by table position, then a plain one for no key
+  std::vector<HeldStep> heldSteps_;  // the same, as the held syllable takes them
   bool plainScan_ = false;
   // The text not yet handed to output_: final units up to the syllable's
   // start, then the syllable. Unit 0 stays 0.

@@ -85,11 +85,11 @@ class LineTracker {
     ++line_;
     start_ = last + 1;
   }
-  // EndAt(last) when `ends` holds, without a branch, for scans whose line
-  // ends come at unforeseeable places.
-  void EndAtIf(bool ends, int64_t last) {
-    line_ += ends;
-    start_ += (last + 1 - start_) & -int64_t{ends};
+  // `count` lines end, the last with the element at `last`. No branch, for
+  // scans whose line ends come at unforeseeable places.
+  void EndLines(int64_t count, int64_t last) {
+    line_ += count;
+    start_ += (last + 1 - start_) & -int64_t{count != 0};
   }
 
   // A one-element line break at `position`, `next` the element after it: a

@@ -240,6 +240,8 @@ TEST(RemingtonReader, CompiledScanAgreesWithThePlainScan) {
       texts.push_back(text);
     }
     texts.push_back("d" + std::string(9000, 'a') + "fd");  // a syllable longer than the first room
+    // A syllable too long for the compiled scan to hold, then a line and a bad byte read the plain way.
+    texts.push_back("d" + std::string(40000, 'a') + "fd\r\nd\x7F");
     for (const std::string& text : texts) {
       RemingtonReader compiled(table);
       RemingtonReader plain(table);
