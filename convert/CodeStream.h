@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -46,6 +47,13 @@ class CodeStream {
   CodePoint operator[](std::size_t k) const { return window_[k - base_]; }
   // The k-th code, or 0 past the end.
   CodePoint At(std::size_t k) const { return Has(k) ? (*this)[k] : 0; }
+  // The codes decoded so far from the k-th on, for a scan to read without
+  // asking for each (empty when there is no k-th code). Asking for codes
+  // past them decodes more, after which the span may no longer be read.
+  std::span<const CodePoint> From(std::size_t k) const {
+    if (!Has(k)) return {};
+    return {window_ + (k - base_), windowSize_ - (k - base_)};
+  }
 
   // At least as many as the codes: for the room a scan reserves.
   std::size_t MostCodes() const { return list_ ? list_->size() : text_.size(); }
