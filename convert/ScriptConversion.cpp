@@ -276,7 +276,9 @@ class BlockTranslation {
       : translation_(oSys, map, lCopy), norm_(norm), reading_(reading) {
     for (const auto& entry : norm.map) {
       const auto* key = std::get_if<std::string>(&entry.first);
-      if (const auto first = key ? FirstCharacter(*key) : std::nullopt) translation_.Watch(*first);
+      if (const auto first = key ? FirstCharacter(*key) : std::nullopt) {
+        translation_.Watch(*first, std::string_view(*key).substr(first->size()));
+      }
     }
     if (reading) {
       for (const CodePoint vowel : Expand(reading->vowels)) translation_.Stop(ScriptText({vowel}));

@@ -176,6 +176,15 @@ std::span<UnicodeLineTranslation::Step> UnicodeLineTranslation::StepsOf(std::str
   return character.size() < 3 ? steps : steps.subspan(static_cast<uint8_t>(character[2]), 1);
 }
 
+void UnicodeLineTranslation::Watch(std::string_view character, std::string_view rest) {
+  Mark(character, StepKind::kWatched);
+  if (rest.size() < 3) {
+    restsKnown_ = false;
+  } else {
+    restPairs_.set(PairAt(rest.data() + 1));
+  }
+}
+
 void UnicodeLineTranslation::Mark(std::string_view character, StepKind kind) {
   for (Step& step : StepsOf(character)) {
     if (step.kind != StepKind::kStop) step.kind = step.kind == StepKind::kBad ? StepKind::kStop : kind;

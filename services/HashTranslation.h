@@ -18,6 +18,7 @@
 #pragma once
 
 #include <algorithm>
+#include <bitset>
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -124,7 +125,10 @@ class UnicodeLineTranslation {
     char* out = at;
     while (p + 2 < text.size()) {
       const Step& step = StepAt(text.data() + p);
-      if (step.kind != StepKind::kPlain && (step.kind != StepKind::kWatched || watched.Find(text, p))) break;
+      if (step.kind != StepKind::kPlain &&
+          (step.kind != StepKind::kWatched || (MayGoOnAt(text, p + step.keyBytes) && watched.Find(text, p)))) {
+        break;
+      }
       out = PutValue(out, step);
       p += step.keyBytes;
     }
@@ -150,7 +154,9 @@ class UnicodeLineTranslation {
 
   // Makes TranslatePlain stop at `character` where a key of its `watched`
   // starts, or wherever it is (Stop). A bad character stops either way.
-  void Watch(std::string_view character) { Mark(character, StepKind::kWatched); }
+  // Watch takes the rest of each watched key that starts with the
+  // character.
+  void Watch(std::string_view character, std::string_view rest);
   void Stop(std::string_view character) { Mark(character, StepKind::kStop); }
 
   // The bytes the translation of `bytes` of a text may take at most, with
@@ -185,6 +191,17 @@ class UnicodeLineTranslation {
   // its own, all alike, which all pairs of bytes it starts name.
   static constexpr std::size_t kStepPage = 256;
   static constexpr uint16_t kStopPage = 0;
+
+  // False where no watched key goes on at offset `q` of `text`, after the
+  // character it starts with: the second and third bytes there are those of
+  // no rest of a key. Keys whose rest is shorter leave it true.
+  bool MayGoOnAt(std::string_view text, std::size_t q) const {
+    if (!restsKnown_ || q + 2 >= text.size()) return true;
+    return restPairs_.test(PairAt(text.data() + q + 1));
+  }
+  static std::size_t PairAt(const char* bytes) {
+    return static_cast<std::size_t>(static_cast<uint8_t>(bytes[0])) << 8 | static_cast<uint8_t>(bytes[1]);
+  }
 
   // The step of the character at `bytes`, of which three can be read.
   const Step& StepAt(const char* bytes) const {
@@ -224,6 +241,8 @@ class UnicodeLineTranslation {
   std::string values_;         // the values end to end, then kShortValue bytes more
   std::size_t widening_ = 1;   // the most bytes a value has per byte of its key
   const bool copy_;
+  std::bitset<std::size_t{1} << 16> restPairs_;  // the second and third bytes of the rests of watched keys
+  bool restsKnown_ = true;                        // false once a rest shorter than three bytes is watched
   std::string* out_ = nullptr;
   std::string badMarks_;  // what the error report leaves for a bad character PutBad puts
   const MarkInto marks_;
