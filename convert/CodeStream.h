@@ -47,10 +47,11 @@ class CodeStream {
   CodePoint operator[](std::size_t k) const { return window_[k - base_]; }
   // The k-th code, or 0 past the end.
   CodePoint At(std::size_t k) const { return Has(k) ? (*this)[k] : 0; }
-  // The codes from the k-th, which Has(k) found, to the last one decoded so
-  // far, for scans that read them without a test each; they stay readable
-  // until a Has past them.
-  std::span<const CodePoint> Decoded(std::size_t k) const {
+  // The codes decoded so far from the k-th on, for a scan to read without
+  // asking for each (empty when there is no k-th code). Asking for codes
+  // past them decodes more, after which the span may no longer be read.
+  std::span<const CodePoint> From(std::size_t k) const {
+    if (!Has(k)) return {};
     return {window_ + (k - base_), windowSize_ - (k - base_)};
   }
 

@@ -920,7 +920,7 @@ KEEP_SCALAR void RemingtonWriter::ScanCompiled(CoreReporter& reporter, LineTrack
   for (std::size_t i = 0; codes.Has(i);) {
     // While the two codes after one are decoded too, the codes are read
     // straight from the decoded ones; the rest through the stream.
-    const std::span<const CodePoint> decoded = codes.Decoded(i);
+    const std::span<const CodePoint> decoded = codes.From(i);
     const std::size_t first = i;
     while (i + 2 < first + decoded.size() && advance(i, decoded[i - first], decoded[i + 1 - first])) {
     }

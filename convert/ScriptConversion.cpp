@@ -276,7 +276,9 @@ class BlockTranslation {
       : translation_(oSys, map, lCopy), norm_(norm), reading_(reading) {
     for (const auto& entry : norm.map) {
       const auto* key = std::get_if<std::string>(&entry.first);
-      if (const auto first = key ? FirstCharacter(*key) : std::nullopt) translation_.Watch(*first);
+      if (const auto first = key ? FirstCharacter(*key) : std::nullopt) {
+        translation_.Watch(*first, std::string_view(*key).substr(first->size()));
+      }
     }
     if (reading) {
       for (const CodePoint vowel : Expand(reading->vowels)) translation_.Stop(ScriptText({vowel}));
@@ -290,7 +292,8 @@ class BlockTranslation {
     for (std::size_t start = 0;;) {
       ++lineNumber_;
       std::size_t p = translation_.TranslatePlain(block, start, at_, norm_.match);
-      if (p < block.size() && block[p] != '\n') {
+      if (!EndsLine(block, p)) p = PassBadCharacters(block, start, p);
+      if (!EndsLine(block, p)) {
         const std::size_t end = std::min(block.find('\n', p), block.size());
         TranslateRest(block.substr(start, end - start), p - start, block.size() - end);
         p = end;
@@ -303,6 +306,28 @@ class BlockTranslation {
   }
 
  private:
+  static bool EndsLine(std::string_view block, std::size_t p) { return p == block.size() || block[p] == '\n'; }
+
+  // Where the plain run of the line that starts at `start` of the block
+  // stopped at `p` on a bad character, the bad characters are put there and
+  // the plain run goes on after each: the passes would leave what comes
+  // before the next normalisation key or vowel to place as it stands, and
+  // the run stops there. Where a report reads the line, the passes must
+  // leave the whole line as it stands (no normalisation key in the rest of
+  // it, no vowels to place). Gives where it stopped for good.
+  std::size_t PassBadCharacters(std::string_view block, std::size_t start, std::size_t p) {
+    if (!translation_.IsBadAt(block, p)) return p;
+    const std::string_view line = block.substr(start, std::min(block.find('\n', p), block.size()) - start);
+    if (translation_.ReportsLines() && (reading_ || FirstKey(line, norm_.match, p - start) != line.size())) {
+      return p;
+    }
+    do {
+      p = start + translation_.PutBad(line, p - start, lineNumber_, at_);
+      p = translation_.TranslatePlain(block, p, at_, norm_.match);
+    } while (translation_.IsBadAt(block, p));
+    return p;
+  }
+
   // The line from `from` on, through the passes; `after` bytes of the block
   // follow the line.
   void TranslateRest(std::string_view line, std::size_t from, std::size_t after) {

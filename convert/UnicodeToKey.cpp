@@ -38,6 +38,28 @@ bool IsOneOf(int action, std::initializer_list<int> actions) {
   return (set >> action & 1) != 0;
 }
 
+// A code stream read through the span of codes it has decoded, which is
+// asked for again only when a scan runs past it.
+class CodeWindow {
+ public:
+  explicit CodeWindow(const CodeStream& codes) : codes_(codes) {}
+
+  bool Has(std::size_t k) { return k - start_ < window_.size() || Refresh(k); }
+  // The k-th code, or 0 past the end.
+  CodePoint At(std::size_t k) { return Has(k) ? window_[k - start_] : 0; }
+
+ private:
+  bool Refresh(std::size_t k) {
+    window_ = codes_.From(k);
+    start_ = k;
+    return !window_.empty();
+  }
+
+  const CodeStream& codes_;
+  std::span<const CodePoint> window_;
+  std::size_t start_ = 0;  // the index of the window's first code
+};
+
 // What both paths share: the run, the codes and their bad codes with the
 // copy flag. Positions count codes from 1.
 class CodeWriter {
@@ -216,16 +238,17 @@ class KeySchemeWriter : CodeWriter {
 
   std::string Run() {
     const auto marks = MarkInto(pending_);
-    SchemeCode next = At(0);
-    for (std::size_t k = 0; codes_.Has(k); ++k) {
+    CodeWindow codes(codes_);
+    SchemeCode next = At(codes, 0);
+    for (std::size_t k = 0; codes.Has(k); ++k) {
       SchemeCode current = next;
       const int64_t position = static_cast<int64_t>(k) + 1;
-      next = At(k + 1);
+      next = At(codes, k + 1);
       if (const SchemeColumn::Form* special = SchemeColumn::FollowerOf(*current.entry, next.code)) {
         current.action = special->action;
         current.token = &special->token;
         ++k;
-        next = At(k + 1);
+        next = At(codes, k + 1);
       }
       if (current.code < 0) {
         Report(current.code, position, true);
@@ -248,8 +271,8 @@ class KeySchemeWriter : CodeWriter {
     out_.DrainTo(OutputDrain(run.sys()));
   }
 
-  SchemeCode At(std::size_t index) const {
-    const CodePoint code = codes_.At(index);
+  SchemeCode At(CodeWindow& codes, std::size_t index) const {
+    const CodePoint code = codes.At(index);
     const SchemeColumn::Entry& entry = column_.Find(code);
     return {code, &entry, entry.form.action, &entry.form.token};
   }

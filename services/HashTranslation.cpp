@@ -110,24 +110,6 @@ UnicodeLineTranslation::UnicodeLineTranslation(Sys& oSys, const RewriteMap& map,
   AddSteps();
 }
 
-// A character translates on its own where it decides a key that is one
-// whole character (so the character itself) with a short value. An LF ends
-// a line, which the caller ends.
-void UnicodeLineTranslation::AddSteps() {
-  steps_.resize(kStepPage);  // the stop page
-  stepPageOf_.assign(std::size_t{1} << 16, kStopPage);
-  match_.ForEachDecided([&](std::string_view character, CharacterMatch::Hit hit) {
-    if (!hit || hit.length != character.size()) return;
-    const KeyTranslation& key = keys_[hit.position];
-    if (!key.known || key.bytes > kShortValue || CharacterLength(character, 0) != character.size()) return;
-    AddPage(character);
-    const Step step{key.offset, static_cast<uint8_t>(key.bytes), static_cast<uint8_t>(character.size()),
-                    StepKind::kPlain};
-    for (Step& slot : StepsOf(character)) slot = step;
-  });
-  Stop("\n");
-}
-
 namespace {
 
 // The pair of bytes that names the page of a character.
@@ -137,6 +119,42 @@ std::size_t PairOf(std::string_view character) {
 }
 
 }  // namespace
+
+// A character translates on its own where it decides a key that is one
+// whole character (so the character itself) with a short value. An LF ends
+// a line, which the caller ends.
+//
+// A character that decides a whole key without value is bad on its own, and
+// so is an ASCII character that starts no key.
+void UnicodeLineTranslation::AddSteps() {
+  steps_.resize(kStepPage);  // the stop page
+  stepPageOf_.assign(std::size_t{1} << 16, kStopPage);
+  match_.ForEachDecided([&](std::string_view character, CharacterMatch::Hit hit) {
+    if (!hit || hit.length != character.size()) return;
+    const KeyTranslation& key = keys_[hit.position];
+    if (key.bytes > kShortValue || CharacterLength(character, 0) != character.size()) return;
+    const auto keyBytes = static_cast<uint8_t>(character.size());
+    const Step step = key.known ? Step{key.offset, static_cast<uint8_t>(key.bytes), keyBytes, StepKind::kPlain}
+                                : Step{0, 0, keyBytes, StepKind::kBad, false};
+    AddPage(character);
+    for (Step& slot : StepsOf(character)) slot = step;
+  });
+  AddInvalidAscii();
+  Stop("\n");
+}
+
+// All alike, they share one page.
+void UnicodeLineTranslation::AddInvalidAscii() {
+  const auto page = static_cast<uint16_t>(steps_.size() / kStepPage);
+  steps_.resize(steps_.size() + kStepPage, Step{0, 0, 1, StepKind::kBad, true});
+  for (int code = 0; code < 0x80; ++code) {
+    const char byte = static_cast<char>(code);
+    const std::string_view character(&byte, 1);
+    if (match_.NextStart(character, 0) != 0 && StepsOf(character).empty()) {
+      std::fill_n(stepPageOf_.begin() + static_cast<std::ptrdiff_t>(PairOf(character)), kStepPage, page);
+    }
+  }
+}
 
 uint16_t UnicodeLineTranslation::AddPage(std::string_view character) {
   uint16_t& named = stepPageOf_[PairOf(character)];
@@ -158,9 +176,18 @@ std::span<UnicodeLineTranslation::Step> UnicodeLineTranslation::StepsOf(std::str
   return character.size() < 3 ? steps : steps.subspan(static_cast<uint8_t>(character[2]), 1);
 }
 
+void UnicodeLineTranslation::Watch(std::string_view character, std::string_view rest) {
+  Mark(character, StepKind::kWatched);
+  if (rest.size() < 3) {
+    restsKnown_ = false;
+  } else {
+    restPairs_.set(PairAt(rest.data() + 1));
+  }
+}
+
 void UnicodeLineTranslation::Mark(std::string_view character, StepKind kind) {
   for (Step& step : StepsOf(character)) {
-    if (step.kind != StepKind::kStop) step.kind = kind;
+    if (step.kind != StepKind::kStop) step.kind = step.kind == StepKind::kBad ? StepKind::kStop : kind;
   }
 }
 
@@ -172,6 +199,26 @@ char* UnicodeLineTranslation::PutValue(char* at, const KeyTranslation& key) cons
     std::memcpy(at, value, key.bytes);
   }
   return at + key.bytes;
+}
+
+std::size_t UnicodeLineTranslation::PutBad(std::string_view line, std::size_t p, int64_t lineNumber, char*& at) {
+  const Step& step = StepAt(line.data() + p);
+  const std::string_view piece = line.substr(p, step.keyBytes);
+  std::string_view left = piece;
+  if (!copy_) {
+    badMarks_.clear();
+    out_ = &badMarks_;
+    if (ReportsLines()) {
+      ERRORCHAR(sys_, ErrorText{line}, kUtf8Text, ErrorChar{piece}, lineNumber, 1,
+                1 + CharacterCount(line.substr(0, p)), step.invalid);
+    } else {
+      CountWithoutEntry(sys_, step.invalid);
+    }
+    left = badMarks_;
+  }
+  std::memcpy(at, left.data(), left.size());
+  at += left.size();
+  return p + piece.size();
 }
 
 void UnicodeLineTranslation::Translate(std::string_view line, std::string& out) {

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <algorithm>
+#include <bitset>
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -116,14 +117,18 @@ class UnicodeLineTranslation {
   // Translates `text` from byte `p` on while the character there translates
   // on its own, writing its value at `at` (which moves on) with room for
   // Room(bytes of text from p) bytes. Gives where it stopped: an LF, a
-  // character that does not translate on its own, one that starts a key of
-  // `watched` (see Watch), or one of the text's last two bytes.
+  // character that does not translate on its own (a bad one among them),
+  // one that starts a key of `watched` (see Watch), or one of the text's
+  // last two bytes.
   std::size_t TranslatePlain(std::string_view text, std::size_t p, char*& at,
                              const CharacterMatch& watched) const {
     char* out = at;
     while (p + 2 < text.size()) {
       const Step& step = StepAt(text.data() + p);
-      if (step.kind != StepKind::kPlain && (step.kind == StepKind::kStop || watched.Find(text, p))) break;
+      if (step.kind != StepKind::kPlain &&
+          (step.kind != StepKind::kWatched || (MayGoOnAt(text, p + step.keyBytes) && watched.Find(text, p)))) {
+        break;
+      }
       out = PutValue(out, step);
       p += step.keyBytes;
     }
@@ -131,9 +136,27 @@ class UnicodeLineTranslation {
     return p;
   }
 
+  // True when TranslatePlain stopped at `p` of `text` on a character that
+  // is bad on its own: one that is a whole key without value, or with which
+  // no key starts.
+  bool IsBadAt(std::string_view text, std::size_t p) const {
+    return p + 2 < text.size() && StepAt(text.data() + p).kind == StepKind::kBad;
+  }
+
+  // True when the report of a bad character reads its line: when the error
+  // report makes entries and the copy flag is off.
+  bool ReportsLines() const { return !copy_ && sys_.lErrEntries; }
+
+  // Reports or copies the bad character at `p` of `line`, line `lineNumber`
+  // of the text, as TranslateRest would, where IsBadAt found it; what it
+  // leaves goes at `at`, which moves on. Gives the offset after it.
+  std::size_t PutBad(std::string_view line, std::size_t p, int64_t lineNumber, char*& at);
+
   // Makes TranslatePlain stop at `character` where a key of its `watched`
-  // starts, or wherever it is (Stop).
-  void Watch(std::string_view character) { Mark(character, StepKind::kWatched); }
+  // starts, or wherever it is (Stop). A bad character stops either way.
+  // Watch takes the rest of each watched key that starts with the
+  // character.
+  void Watch(std::string_view character, std::string_view rest);
   void Stop(std::string_view character) { Mark(character, StepKind::kStop); }
 
   // The bytes the translation of `bytes` of a text may take at most, with
@@ -151,13 +174,15 @@ class UnicodeLineTranslation {
   };
 
   // What TranslatePlain does at a character: writes the value and goes on
-  // (kPlain), first looks for a watched key (kWatched), or stops.
-  enum class StepKind : uint8_t { kStop, kPlain, kWatched };
+  // (kPlain), first looks for a watched key (kWatched), or stops: for the
+  // passes (kStop) or for a bad character (kBad, which PutBad puts).
+  enum class StepKind : uint8_t { kStop, kPlain, kWatched, kBad };
   struct Step {
     uint32_t offset = 0;
     uint8_t valueBytes = 0;
     uint8_t keyBytes = 0;
     StepKind kind = StepKind::kStop;
+    bool invalid = false;  // of a bad character: no key starts with it
   };
 
   // The steps come in pages of 256, one per value of a character's third
@@ -166,6 +191,17 @@ class UnicodeLineTranslation {
   // its own, all alike, which all pairs of bytes it starts name.
   static constexpr std::size_t kStepPage = 256;
   static constexpr uint16_t kStopPage = 0;
+
+  // False where no watched key goes on at offset `q` of `text`, after the
+  // character it starts with: the second and third bytes there are those of
+  // no rest of a key. Keys whose rest is shorter leave it true.
+  bool MayGoOnAt(std::string_view text, std::size_t q) const {
+    if (!restsKnown_ || q + 2 >= text.size()) return true;
+    return restPairs_.test(PairAt(text.data() + q + 1));
+  }
+  static std::size_t PairAt(const char* bytes) {
+    return static_cast<std::size_t>(static_cast<uint8_t>(bytes[0])) << 8 | static_cast<uint8_t>(bytes[1]);
+  }
 
   // The step of the character at `bytes`, of which three can be read.
   const Step& StepAt(const char* bytes) const {
@@ -189,6 +225,8 @@ class UnicodeLineTranslation {
 
   // The step of each slot, from the key the slot's characters decide.
   void AddSteps();
+  // The steps of the ASCII characters with which no key starts.
+  void AddInvalidAscii();
   void Mark(std::string_view character, StepKind kind);
 
   // Writes the value of `key` at `at` (with room for kShortValue bytes
@@ -203,7 +241,10 @@ class UnicodeLineTranslation {
   std::string values_;         // the values end to end, then kShortValue bytes more
   std::size_t widening_ = 1;   // the most bytes a value has per byte of its key
   const bool copy_;
+  std::bitset<std::size_t{1} << 16> restPairs_;  // the second and third bytes of the rests of watched keys
+  bool restsKnown_ = true;                        // false once a rest shorter than three bytes is watched
   std::string* out_ = nullptr;
+  std::string badMarks_;  // what the error report leaves for a bad character PutBad puts
   const MarkInto marks_;
   int64_t lineNumber_ = 0;
 };

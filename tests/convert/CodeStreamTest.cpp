@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <variant>
@@ -63,6 +64,34 @@ TEST(CodeStream, DecodesAnyOtherTextWholeAndReportsAgainstTheList) {
     EXPECT_EQ(ReadAll(codes), UNICODE2ARRAY(text, type, false)) << text;
     EXPECT_FALSE(std::holds_alternative<std::string_view>(codes.ReportText())) << text;
     EXPECT_FALSE(codes.ReportType().has_value()) << text;
+  }
+}
+
+// The codes read through the spans From hands out, each asked for where the
+// one before ends, and the number of spans.
+std::pair<CodePointArray, std::size_t> ReadBySpans(const CodeStream& codes) {
+  CodePointArray read;
+  std::size_t spans = 0;
+  for (std::span<const CodePoint> span = codes.From(0); !span.empty(); span = codes.From(read.size())) {
+    read.insert(read.end(), span.begin(), span.end());
+    ++spans;
+  }
+  return {read, spans};
+}
+
+TEST(CodeStream, HandsOutTheCodesDecodedSoFarAsSpans) {
+  const std::string utf8 = MixedUtf8(200000);
+  const std::string utf16 = ConvertText(utf8, FILE_UTF8, FILE_UTF16LE, false);
+  const std::string malformed = "ab\xC3(\xE0\xA4\x95";
+  for (const auto& [text, type] : {std::pair{std::string_view(utf8), FILE_UTF8},
+                                   std::pair{std::string_view(utf16), FILE_UTF16LE},
+                                   std::pair{std::string_view(malformed), FILE_UTF8}}) {
+    const CodeStream codes(text, type, false);
+    const auto [read, spans] = ReadBySpans(codes);
+    EXPECT_EQ(read, UNICODE2ARRAY(text, type, false)) << type;
+    // A streamed text comes block by block; a list decoded whole in one span.
+    EXPECT_EQ(spans > 1, text.size() > 100000) << type;
+    EXPECT_TRUE(codes.From(read.size()).empty());
   }
 }
 

@@ -278,18 +278,24 @@ class TextMaker {
 };
 
 // The line-by-line conversion gives what the passes over the whole text
-// give, reports included (also once the report is full).
+// give, reports included (also once the report is full), whether the report
+// makes entries or only counts.
 TEST(ScriptConversionByLines, AgreesWithThePassesOverTheWholeText) {
   const auto norm = UNINORMSCRIPT();
   std::mt19937 random(29);
+  struct Mode {
+    bool lCopy;
+    bool entries;
+  };
   for (std::size_t script = kBengali; script < kScriptCount; ++script) {
     const ScriptConverter converter(script);
     const TextMaker devanagari(ForwardScriptMap(script), norm[kDevanagari]);
     const TextMaker scriptText(BackScriptMap(script), norm[script]);
-    for (const bool lCopy : {false, true}) {
+    for (const auto [lCopy, entries] : {Mode{false, true}, Mode{false, false}, Mode{true, true}}) {
       Sys byLines(false);
       Sys stepwise(false);
       byLines.nErrType = stepwise.nErrType = 3;
+      byLines.lErrEntries = stepwise.lErrEntries = entries;
       for (int round = 0; round < 150; ++round) {
         const std::string forward = devanagari.Make(random);
         ASSERT_EQ(HexOf(converter.ToScript(byLines, forward, lCopy)),
