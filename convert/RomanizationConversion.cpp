@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -99,6 +100,11 @@ class PaddedTexts {
   std::string texts_;
 };
 
+// The room that a run of stores straight to the output's end asks for at
+// the most: a quarter of what the output can give, so that the output
+// hands its text on only when three quarters full, and not at every run.
+constexpr std::size_t kRunRoom = tessaron::ChunkedText::kMostRoom / 4;
+
 // Writes a text of a PaddedTexts: a short one as one fixed-size store with
 // the bytes past it taken back, so that its length steers no branch.
 [[gnu::always_inline]] inline void PutPadded(tessaron::ChunkedText& output, std::string_view text) {
@@ -176,7 +182,7 @@ class TokenScan {
         steps_(StepsOf(writings_, keys)),
         stepOfSlot_(StepOfSlot(scan_.Matcher())),
         mostBytesPerKeyByte_(MostBytesPerKeyByte(keys)),
-        block_((tessaron::ChunkedText::kMostRoom - kRoomAfter) / mostBytesPerKeyByte_ - scan_.LongestKey()),
+        block_((kRunRoom - kRoomAfter) / mostBytesPerKeyByte_ - scan_.LongestKey()),
         output_(mostBytesPerKeyByte_ * input.size()) {
     output_.DrainTo(drain);
   }
@@ -602,11 +608,17 @@ class ReverseNodes {
   // The node of no token, whose token is empty.
   const Node& NoToken() const { return nodes_[kNoRow]; }
 
+  // True when the node's token is all that a top-level code followed by
+  // `next` writes: it writes its token, and `next` is none of its
+  // followers.
+  bool WritesAlone(const Node& node, CodePoint next) const {
+    return node.kind == kWriteToken && !MayFollow(node, next);
+  }
+
   // The follower of `node` for the next code; null when it lists none (a
   // node without followers has an empty range of them).
   const Node* Follower(const Node& node, CodePoint code) const {
-    // One compare for both ends: a code below the range wraps far above it.
-    if (static_cast<uint32_t>(code) - static_cast<uint32_t>(node.lowestFollower) >= node.followerSpan) return nullptr;
+    if (!MayFollow(node, code)) return nullptr;
     for (uint32_t i = node.firstFollower; i < node.firstFollower + node.followerCount; ++i) {
       if (followers_[i].code == code) return &nodes_[followers_[i].node];
     }
@@ -616,12 +628,24 @@ class ReverseNodes {
   // The token of a node (empty when it has none), with room after it for
   // PutPadded.
   std::string_view Token(const Node& node) const { return texts_.View(node.token, node.tokenBytes); }
+  // Writes the node's token by one store of PaddedTexts::kRoom bytes at
+  // `at`; returns the end after it.
+  char* Store(const Node& node, char* at) const {
+    std::memcpy(at, texts_.View(node.token, PaddedTexts::kRoom).data(), PaddedTexts::kRoom);
+    return at + node.tokenBytes;
+  }
 
   // Bytes of the longest token.
   std::size_t LongestToken() const { return longestToken_; }
 
  private:
   static constexpr uint32_t kNoRow = 0;
+
+  // True when the code lies in the range of the node's followers. One
+  // compare for both ends: a code below the range wraps far above it.
+  static bool MayFollow(const Node& node, CodePoint code) {
+    return static_cast<uint32_t>(code) - static_cast<uint32_t>(node.lowestFollower) < node.followerSpan;
+  }
 
   struct FollowerEntry {
     CodePoint code;
@@ -693,6 +717,7 @@ class UnicodeRomanizationReader {
                             BadCharacterReporter& reporter, const tessaron::TextDrain* drain)
       : codes_(codes),
         nodes_(table),
+        block_((kRunRoom - PaddedTexts::kRoom) / nodes_.LongestToken()),
         copy_(copy),
         reporter_(reporter),
         output_(nodes_.LongestToken() * codes.MostCodes()) {
@@ -700,12 +725,34 @@ class UnicodeRomanizationReader {
   }
 
   std::string Convert() {
-    for (std::size_t i = 0; codes_.Has(i); ++i) i = Read(i);
+    for (std::size_t i = 0; codes_.Has(i);) i = ReadHeld(i);
     return output_.Take();
   }
 
  private:
   using Node = ReverseNodes::Node;
+
+  // Reads the codes from the 0-based index i on that the stream holds now:
+  // while a code's token is all it writes (and the code after it is held,
+  // to tell), the token goes to the output by one store with the output's
+  // end in a local; the code that asks more goes to Read. Returns the index
+  // of the next code to read.
+  std::size_t ReadHeld(std::size_t i) {
+    const std::span<const CodePoint> held = codes_.HeldFrom(i);
+    const std::size_t count = std::min(held.size() - 1, block_);
+    // Locals: a store through the output's end may alias any member.
+    const ReverseNodes& nodes = nodes_;
+    const CodePoint* const codes = held.data();
+    char* at = output_.End(count * nodes.LongestToken() + PaddedTexts::kRoom);
+    std::size_t j = 0;
+    for (; j < count; ++j) {
+      const Node& node = nodes.Top(codes[j]);
+      if (!nodes.WritesAlone(node, codes[j + 1])) break;
+      at = nodes.Store(node, at);
+    }
+    output_.SetEnd(at);
+    return j < count || count == 0 ? Read(i + j) + 1 : i + j;
+  }
 
   // Reads the code at the 0-based index i with what follows it; returns the
   // index of the last code consumed.
@@ -770,6 +817,8 @@ class UnicodeRomanizationReader {
 
   const CodeStream& codes_;
   const ReverseNodes nodes_;
+  // The most codes read by stores between two checks for room.
+  const std::size_t block_;
   const bool copy_;
   BadCharacterReporter& reporter_;
   tessaron::ChunkedText output_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -214,7 +215,7 @@ TEST(UnicodeRomanizationToOstrival, AgreesWithTheRules) {
     addKeys(table);
     CodePointArray codes;
     uint32_t state = 12345;
-    for (int i = 0; i < 20000; ++i) {
+    for (int i = 0; i < 100000; ++i) {
       state = state * 1103515245 + 12345;
       codes.push_back(choices[(state >> 8) % choices.size()]);
     }
@@ -226,6 +227,16 @@ TEST(UnicodeRomanizationToOstrival, AgreesWithTheRules) {
       ExpectSameEntries(fast, rules);
       EXPECT_FALSE(fast.entries.empty());
     }
+    // The same codes read from UTF-8 a block at a time (the undecoded units
+    // left out): tokens and their followers across the blocks' ends.
+    CodePointArray decodable;
+    std::copy_if(codes.begin(), codes.end(), std::back_inserter(decodable), [](CodePoint code) { return code >= 0; });
+    const std::string utf8 = ARRAY2UNICODE(decodable, FILE_UTF8, false);
+    RecordingReporter streamed;
+    RecordingReporter rules;
+    EXPECT_EQ(UnicodeRomanizationToOstrival(CodeStream(utf8, FILE_UTF8, false), table, false, streamed),
+              UnicodeRomanizationToOstrivalByRules(CodeStream(decodable), table, false, rules));
+    ExpectSameEntries(streamed, rules);
   }
 }
 
