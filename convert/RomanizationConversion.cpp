@@ -212,9 +212,10 @@ class TokenScan {
 
   // Carries out the tokens that start from `from` on and before `to`;
   // returns the offset after the last one (a token may end past `to`).
-  std::size_t ScanBlock(std::size_t from, std::size_t to, State& kept) {
+  // Kept out of line, so that its loop has the registers to itself.
+  [[gnu::noinline]] std::size_t ScanBlock(std::size_t from, std::size_t to, State& kept) {
     // The most that the tokens from an offset on write by stores.
-    const auto room = [&](std::size_t offset) {
+    const auto room = [this, to](std::size_t offset) {
       return (to - offset + scan_.LongestKey()) * mostBytesPerKeyByte_ + kRoomAfter;
     };
     // Locals: a store through the output's end may alias any member.
@@ -223,6 +224,7 @@ class TokenScan {
     const TokenStep* const steps = steps_.data();
     const uint16_t* const stepOfSlot = stepOfSlot_.data();
     const Separators separators = SeparatorsNow();
+    // A copy that no call sees, so that it stays in registers.
     State state = kept;
     char* at = output_.End(room(from));
     std::size_t offset = from;
@@ -230,7 +232,9 @@ class TokenScan {
       const TokenStep& step = steps[stepOfSlot[matcher.PairSlot(input + offset)]];
       if (step.kind != TokenStep::kStored) [[unlikely]] {
         output_.SetEnd(at);
-        offset = Plainly(offset, state);
+        kept = state;
+        offset = Plainly(offset, kept);
+        state = kept;
         at = output_.End(room(std::min(offset, to)));
         continue;
       }
