@@ -737,10 +737,11 @@ class UnicodeRomanizationReader {
   using Node = ReverseNodes::Node;
 
   // Reads the codes from the 0-based index i on that the stream holds now:
-  // while a code's token is all it writes (and the code after it is held,
-  // to tell), the token goes to the output by one store with the output's
-  // end in a local; the code that asks more goes to Read. Returns the index
-  // of the next code to read.
+  // while a code's token is all it writes, or it breaks the line and at
+  // most absorbs the code after it (which must be held, to tell), the token
+  // goes to the output by one store with the output's end in a local; the
+  // code that asks more goes to Read. Returns the index of the next code to
+  // read.
   std::size_t ReadHeld(std::size_t i) {
     const std::span<const CodePoint> held = codes_.HeldFrom(i);
     const std::size_t count = std::min(held.size() - 1, block_);
@@ -749,10 +750,20 @@ class UnicodeRomanizationReader {
     const CodePoint* const codes = held.data();
     char* at = output_.End(count * nodes.LongestToken() + PaddedTexts::kRoom);
     std::size_t j = 0;
-    for (; j < count; ++j) {
+    while (j < count) {
       const Node& node = nodes.Top(codes[j]);
-      if (!nodes.WritesAlone(node, codes[j + 1])) break;
+      if (nodes.WritesAlone(node, codes[j + 1])) [[likely]] {
+        at = nodes.Store(node, at);
+        ++j;
+        continue;
+      }
+      if (node.kind != ReverseNodes::kLineBreak) break;
+      const Node* absorbed = nodes.Follower(node, codes[j + 1]);
+      if (absorbed != nullptr && absorbed->action != kFollowerAbsorb) break;
       at = nodes.Store(node, at);
+      j += absorbed == nullptr ? 1 : 2;
+      ++line_;
+      lineStart_ = static_cast<int64_t>(i + j) + 1;
     }
     output_.SetEnd(at);
     return j < count || count == 0 ? Read(i + j) + 1 : i + j;
