@@ -193,7 +193,10 @@ class TokenScan {
     const std::size_t inBlocks = size > 0 ? size - 1 : 0;
     State state;
     std::size_t offset = 0;
-    while (offset < inBlocks) offset = ScanBlock(offset, std::min(inBlocks, offset + block_), state);
+    while (offset < inBlocks) {
+      const std::size_t to = std::min(inBlocks, offset + block_);
+      offset = separatorBytes_.empty() ? ScanBlock<false>(offset, to, state) : ScanBlock<true>(offset, to, state);
+    }
     while (offset < size) offset = Plainly(offset, state);
     return output_.Take();
   }
@@ -213,6 +216,7 @@ class TokenScan {
   // Carries out the tokens that start from `from` on and before `to`;
   // returns the offset after the last one (a token may end past `to`).
   // Kept out of line, so that its loop has the registers to itself.
+  template <bool kSeparated>
   [[gnu::noinline]] std::size_t ScanBlock(std::size_t from, std::size_t to, State& kept) {
     // The most that the tokens from an offset on write by stores.
     const auto room = [this, to](std::size_t offset) {
@@ -238,7 +242,7 @@ class TokenScan {
         at = output_.End(room(std::min(offset, to)));
         continue;
       }
-      at = Store(step, at, state, separators);
+      at = Store<kSeparated>(step, at, state, separators);
       offset += step.keyBytes;
       state.line.EndIf(step.endsLine, static_cast<int64_t>(offset));
     }
@@ -249,7 +253,7 @@ class TokenScan {
 
   // The separator lengths and text as Store takes them.
   struct Separators {
-    const uint8_t* lengths = nullptr;  // null: the rule never separates
+    const uint8_t* lengths = nullptr;  // null: the rule never separates (kSeparated false)
     TokenStep::Text text{};
   };
   Separators SeparatorsNow() const {
@@ -259,18 +263,27 @@ class TokenScan {
   // Writes a step's text (with the separator before it where the junction
   // asks for it) by fixed-size stores from `at`, which has kRoomAfter bytes
   // of room; returns the new end.
+  template <bool kSeparated>
   [[gnu::always_inline]] static char* Store(const TokenStep& step, char* at, State& state,
                                             const Separators& separators) {
-    if (separators.lengths != nullptr) {
+    if constexpr (kSeparated) {
       std::memcpy(at, separators.text.data(), TokenStep::kStore);
       at += separators.lengths[step.separatorRow + state.last];
     }
     std::memcpy(at, step.texts[state.wordStart].data(), TokenStep::kStore);
     const uint8_t bytes = step.bytes[state.wordStart];
     at += bytes;
-    if (separators.lengths != nullptr) state.last = bytes == 0 ? state.last : static_cast<uint8_t>(at[-1]);
+    if constexpr (kSeparated) state.last = bytes == 0 ? state.last : static_cast<uint8_t>(at[-1]);
     state.wordStart = step.wordStartAfter;
     return at;
+  }
+
+  // Store for a step that the plain path meets; returns the new end.
+  char* StoreWithRoom(const TokenStep& step, State& state) {
+    char* const at = output_.End(kRoomAfter);
+    const Separators separators = SeparatorsNow();
+    return separators.lengths == nullptr ? Store<false>(step, at, state, separators)
+                                         : Store<true>(step, at, state, separators);
   }
 
   // Carries out the token at the offset, or the byte there when none
@@ -284,7 +297,7 @@ class TokenScan {
     }
     const TokenStep& step = steps_[StepOf(hit.position)];
     switch (step.kind) {
-      case TokenStep::kStored: output_.SetEnd(Store(step, output_.End(kRoomAfter), state, SeparatorsNow())); break;
+      case TokenStep::kStored: output_.SetEnd(StoreWithRoom(step, state)); break;
       case TokenStep::kLong: WriteLong(writings_[hit.position], state); break;
       case TokenStep::kUnwritable:
         CopyOrReport(scan_.Input().substr(offset, hit.length), offset, unknownInvalid_, state);
