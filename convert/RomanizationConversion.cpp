@@ -151,7 +151,6 @@ struct TokenStep {
   std::array<Text, 2> texts{};  // inside a word, at a word start
   std::array<uint8_t, 2> bytes{};
   Kind kind = kUnwritable;
-  uint8_t keyBytes = 0;
   bool endsLine = false;
   bool wordStartAfter = false;
   // Where the row of separator lengths before this text starts: one per last
@@ -161,8 +160,9 @@ struct TokenStep {
 
 // Rewrites a byte text token by token through the TokenWritings of a
 // table's keys, a block of the text at a time. The step of each slot of the
-// matcher's pair table is resolved once per run, so that a token is found
-// by three lookups and one test: the tokens written by a store are carried
+// matcher's pair table, with the length of its key, is resolved once per
+// run; a block's positions are looked up first, each on its own, so that
+// the walk from token to token waits on one load a token: the tokens written by a store are carried
 // out with the output's end, the line and the word start in locals and one
 // check for room per block; the others (keys of more than two bytes among
 // them) go through LongestMatch and the output's own writing. The rule's
@@ -179,8 +179,8 @@ class TokenScan {
         copied_(copied),
         copy_(copy),
         unknownInvalid_(unknownInvalid),
-        steps_(StepsOf(writings_, keys)),
-        stepOfSlot_(StepOfSlot(scan_.Matcher())),
+        steps_(StepsOf(writings_)),
+        slotSteps_(SlotSteps(scan_.Matcher())),
         mostBytesPerKeyByte_(MostBytesPerKeyByte(keys)),
         block_((kRunRoom - kRoomAfter) / mostBytesPerKeyByte_ - scan_.LongestKey()),
         output_(mostBytesPerKeyByte_ * input.size()) {
@@ -226,14 +226,22 @@ class TokenScan {
     const LongestMatch& matcher = scan_.Matcher();
     const char* const input = scan_.Input().data();
     const TokenStep* const steps = steps_.data();
-    const uint16_t* const stepOfSlot = stepOfSlot_.data();
+    const uint16_t* const slotSteps = slotSteps_.data();
     const Separators separators = SeparatorsNow();
     // A copy that no call sees, so that it stays in registers.
     State state = kept;
+    // The slot step of every position first: positions that do not depend
+    // on one another, so that the token walk below waits only on the load of
+    // the step it stands at.
+    uint16_t* const positions = positionSteps_.data();
+    for (std::size_t offset = from; offset < to; ++offset) {
+      positions[offset - from] = slotSteps[matcher.PairSlot(input + offset)];
+    }
     char* at = output_.End(room(from));
     std::size_t offset = from;
     while (offset < to) {
-      const TokenStep& step = steps[stepOfSlot[matcher.PairSlot(input + offset)]];
+      const uint16_t slotStep = positions[offset - from];
+      const TokenStep& step = steps[slotStep >> kSlotLengthBits];
       if (step.kind != TokenStep::kStored) [[unlikely]] {
         output_.SetEnd(at);
         kept = state;
@@ -243,7 +251,7 @@ class TokenScan {
         continue;
       }
       at = Store<kSeparated>(step, at, state, separators);
-      offset += step.keyBytes;
+      offset += slotStep & kSlotLengthMask;
       state.line.EndIf(step.endsLine, static_cast<int64_t>(offset));
     }
     output_.SetEnd(at);
@@ -346,12 +354,11 @@ class TokenScan {
   // leaves the token to the plain path.
   static std::size_t StepOf(std::size_t position) { return position + 1; }
 
-  std::vector<TokenStep> StepsOf(const std::vector<TokenWriting>& writings, const std::vector<Key>& keys) {
+  std::vector<TokenStep> StepsOf(const std::vector<TokenWriting>& writings) {
     std::vector<TokenStep> steps(StepOf(writings.size()));
     for (std::size_t position = 0; position < writings.size(); ++position) {
       const TokenWriting& writing = writings[position];
       TokenStep& step = steps[StepOf(position)];
-      step.keyBytes = Narrow<uint8_t>(std::get<std::string>(keys[position]).size());
       step.endsLine = writing.endsLine;
       step.wordStartAfter = writing.wordStartAfter;
       if (!writing.text) continue;
@@ -368,13 +375,15 @@ class TokenScan {
     return steps;
   }
 
-  // The step of each slot of the pair table: the first for a slot without
-  // a hit.
-  static std::vector<uint16_t> StepOfSlot(const LongestMatch& matcher) {
+  // The step of each slot of the pair table above the length of its key
+  // (at most two bytes): the first step for a slot without a hit.
+  static constexpr uint16_t kSlotLengthBits = 2;
+  static constexpr uint16_t kSlotLengthMask = (1u << kSlotLengthBits) - 1;
+  static std::vector<uint16_t> SlotSteps(const LongestMatch& matcher) {
     std::vector<uint16_t> steps(matcher.PairSlots());
     for (std::size_t slot = 0; slot < steps.size(); ++slot) {
       const std::optional<LongestMatch::Hit> hit = matcher.SlotHit(slot);
-      if (hit && *hit) steps[slot] = Narrow<uint16_t>(StepOf(hit->position));
+      if (hit && *hit) steps[slot] = Narrow<uint16_t>(StepOf(hit->position) << kSlotLengthBits | hit->length);
     }
     return steps;
   }
@@ -430,9 +439,10 @@ class TokenScan {
   std::vector<uint8_t> separatorBytes_;
   TokenStep::Text separatorText_{};
   const std::vector<TokenStep> steps_;
-  const std::vector<uint16_t> stepOfSlot_;
+  const std::vector<uint16_t> slotSteps_;
   const std::size_t mostBytesPerKeyByte_;
   const std::size_t block_;
+  std::vector<uint16_t> positionSteps_ = std::vector<uint16_t>(block_);
   tessaron::ChunkedText output_;
 };
 
