@@ -162,12 +162,12 @@ struct TokenStep {
 // table's keys, a block of the text at a time. The step of each slot of the
 // matcher's pair table, with the length of its key, is resolved once per
 // run; a block's positions are looked up first, each on its own, so that
-// the walk from token to token waits on one load a token: the tokens written by a store are carried
-// out with the output's end, the line and the word start in locals and one
-// check for room per block; the others (keys of more than two bytes among
-// them) go through LongestMatch and the output's own writing. The rule's
-// separator goes between two texts whose junction asks for it (not before
-// copied bytes or a mark).
+// the walk from token to token waits on one load a token. The tokens
+// written by a store are carried out with the output's end, the line and
+// the word start in locals and one check for room per block; the others
+// (keys of more than two bytes among them) go through LongestMatch and the
+// output's own writing. The rule's separator goes between two texts whose
+// junction asks for it (not before copied bytes or a mark).
 class TokenScan {
  public:
   TokenScan(std::string_view input, const std::vector<Key>& keys, std::vector<TokenWriting> writings,
