@@ -1,12 +1,15 @@
 #include "RomanizationConversion.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +31,13 @@ CodePoint ByteCode(char byte) { return static_cast<unsigned char>(byte); }
 // The byte of a code up to 127, else 0x00.
 char CharacterByte(CodePoint code) { return code >= 0 && code <= 127 ? static_cast<char>(code) : '\0'; }
 
+// A count or index of a table, in a narrower type that must hold it.
+template <class Narrower>
+Narrower Narrow(std::size_t value) {
+  if (value > std::numeric_limits<Narrower>::max()) throw std::length_error("table too large for its index");
+  return static_cast<Narrower>(value);
+}
+
 // The line a byte scan stands in, for the report: its number and the
 // 1-based position where it starts.
 struct ScanLine {
@@ -35,11 +45,12 @@ struct ScanLine {
   int64_t start = 1;
 
   // The line ends with the byte at the 1-based position `last` when `ends`,
-  // by selects rather than a branch: line breaks come at no pattern that a
-  // branch could learn. Kept in a local, the line stays in registers.
+  // by a select rather than a branch: line breaks come at no pattern that a
+  // branch could learn, and the even odds tell the compiler so. Kept in a
+  // local, the line stays in registers.
   void EndIf(bool ends, int64_t last) {
     number += ends;
-    start = ends ? last + 1 : start;
+    start = __builtin_expect_with_probability(ends, true, 0.5) ? last + 1 : start;
   }
 };
 
@@ -53,8 +64,8 @@ class ByteScan {
 
   std::string_view Input() const { return input_; }
   LongestMatch::Hit Find(std::size_t offset) const { return matcher_.Find(input_, offset); }
-  // The same through the pair table, for the scans of short tokens.
-  LongestMatch::Hit FindShort(std::size_t offset) const { return matcher_.FindShort(input_, offset); }
+  const LongestMatch& Matcher() const { return matcher_; }
+  std::size_t LongestKey() const { return matcher_.LongestKey(); }
   // Reports the token at the 0-based offset in `line`; returns the error
   // mark.
   std::string_view Report(std::string_view token, std::size_t offset, bool invalid, ScanLine line) {
@@ -89,6 +100,11 @@ class PaddedTexts {
   std::string texts_;
 };
 
+// The room that a run of stores straight to the output's end asks for at
+// the most: a quarter of what the output can give, so that the output
+// hands its text on only when three quarters full, and not at every run.
+constexpr std::size_t kRunRoom = tessaron::ChunkedText::kMostRoom / 4;
+
 // Writes a text of a PaddedTexts: a short one as one fixed-size store with
 // the bytes past it taken back, so that its length steers no branch.
 [[gnu::always_inline]] inline void PutPadded(tessaron::ChunkedText& output, std::string_view text) {
@@ -106,6 +122,329 @@ class PaddedTexts {
   }
   output.Append(text);
 }
+
+// ---- Fast token scans -------------------------------------------------------------
+
+// What one key of a table writes, as a conversion resolves it once per run
+// for TokenScan.
+struct TokenWriting {
+  std::optional<std::string> text;         // none: the key cannot be written
+  std::optional<std::string> atWordStart;  // the text where a word starts, where it differs
+  bool endsLine = false;
+  bool wordStartAfter = false;  // a word starts after the key
+};
+
+// How a TokenScan puts the bytes it copies and the error marks: as bytes,
+// or as the UTF-16LE units of their values (and then the mark's first byte
+// only).
+enum class CopiedBytes : uint8_t { kAsBytes, kAsUnits };
+
+// A TokenWriting as the scan's fast path takes it: each text as one
+// fixed-size store with its length.
+struct TokenStep {
+  static constexpr std::size_t kStore = 8;
+  using Text = std::array<char, kStore>;
+  // Written by a store; written by the plain path (a longer text); copied
+  // or reported.
+  enum Kind : uint8_t { kStored, kLong, kUnwritable };
+
+  std::array<Text, 2> texts{};  // inside a word, at a word start
+  std::array<uint8_t, 2> bytes{};
+  Kind kind = kUnwritable;
+  bool endsLine = false;
+  bool wordStartAfter = false;
+  // Where the row of separator lengths before this text starts: one per last
+  // byte written and one for nothing written (row 0: never a separator).
+  uint16_t separatorRow = 0;
+};
+
+// Rewrites a byte text token by token through the TokenWritings of a
+// table's keys, a block of the text at a time. The step of each slot of the
+// matcher's pair table, with the length of its key, is resolved once per
+// run; a block's positions are looked up first, each on its own, so that
+// the walk from token to token waits on one load a token. The tokens
+// written by a store are carried out with the output's end, the line and
+// the word start in locals and one check for room per block; the others
+// (keys of more than two bytes among them) go through LongestMatch and the
+// output's own writing. The rule's separator goes between two texts whose
+// junction asks for it (not before copied bytes or a mark).
+class TokenScan {
+ public:
+  TokenScan(std::string_view input, const std::vector<Key>& keys, std::vector<TokenWriting> writings,
+            const SeparatorRule& separator, CopiedBytes copied, bool copy, bool unknownInvalid,
+            BadCharacterReporter& reporter, const tessaron::TextDrain* drain)
+      : scan_(input, keys, reporter),
+        writings_(std::move(writings)),
+        separator_(separator),
+        copied_(copied),
+        copy_(copy),
+        unknownInvalid_(unknownInvalid),
+        steps_(StepsOf(writings_)),
+        slotSteps_(SlotSteps(scan_.Matcher())),
+        mostBytesPerKeyByte_(MostBytesPerKeyByte(keys)),
+        block_((kRunRoom - kRoomAfter) / mostBytesPerKeyByte_ - scan_.LongestKey()),
+        output_(mostBytesPerKeyByte_ * input.size()) {
+    output_.DrainTo(drain);
+  }
+
+  std::string Convert() {
+    const std::size_t size = scan_.Input().size();
+    // The pair table reads a byte past each position.
+    const std::size_t inBlocks = size > 0 ? size - 1 : 0;
+    State state;
+    std::size_t offset = 0;
+    while (offset < inBlocks) {
+      const std::size_t to = std::min(inBlocks, offset + block_);
+      offset = separatorBytes_.empty() ? ScanBlock<false>(offset, to, state) : ScanBlock<true>(offset, to, state);
+    }
+    while (offset < size) offset = Plainly(offset, state);
+    return output_.Take();
+  }
+
+ private:
+  // Past the texts' bytes, room for a store of a separator and of a text.
+  static constexpr std::size_t kRoomAfter = 2 * TokenStep::kStore;
+  static constexpr uint16_t kNothingWritten = 256;
+  static constexpr std::size_t kSeparatorRowBytes = 257;
+
+  struct State {
+    ScanLine line;
+    bool wordStart = true;
+    uint16_t last = kNothingWritten;  // the last byte written
+  };
+
+  // Carries out the tokens that start from `from` on and before `to`;
+  // returns the offset after the last one (a token may end past `to`).
+  // Kept out of line, so that its loop has the registers to itself.
+  template <bool kSeparated>
+  [[gnu::noinline]] std::size_t ScanBlock(std::size_t from, std::size_t to, State& kept) {
+    // The most that the tokens from an offset on write by stores.
+    const auto room = [this, to](std::size_t offset) {
+      return (to - offset + scan_.LongestKey()) * mostBytesPerKeyByte_ + kRoomAfter;
+    };
+    // Locals: a store through the output's end may alias any member.
+    const LongestMatch& matcher = scan_.Matcher();
+    const char* const input = scan_.Input().data();
+    const TokenStep* const steps = steps_.data();
+    const uint16_t* const slotSteps = slotSteps_.data();
+    const Separators separators = SeparatorsNow();
+    // A copy that no call sees, so that it stays in registers.
+    State state = kept;
+    // The slot step of every position first: positions that do not depend
+    // on one another, so that the token walk below waits only on the load of
+    // the step it stands at.
+    uint16_t* const positions = positionSteps_.data();
+    for (std::size_t offset = from; offset < to; ++offset) {
+      positions[offset - from] = slotSteps[matcher.PairSlot(input + offset)];
+    }
+    char* at = output_.End(room(from));
+    std::size_t offset = from;
+    while (offset < to) {
+      const uint16_t slotStep = positions[offset - from];
+      const TokenStep& step = steps[slotStep >> kSlotLengthBits];
+      if (step.kind != TokenStep::kStored) [[unlikely]] {
+        output_.SetEnd(at);
+        kept = state;
+        offset = Plainly(offset, kept);
+        state = kept;
+        at = output_.End(room(std::min(offset, to)));
+        continue;
+      }
+      at = Store<kSeparated>(step, at, state, separators);
+      offset += slotStep & kSlotLengthMask;
+      state.line.EndIf(step.endsLine, static_cast<int64_t>(offset));
+    }
+    output_.SetEnd(at);
+    kept = state;
+    return offset;
+  }
+
+  // The separator lengths and text as Store takes them.
+  struct Separators {
+    const uint8_t* lengths = nullptr;  // null: the rule never separates (kSeparated false)
+    TokenStep::Text text{};
+  };
+  Separators SeparatorsNow() const {
+    return {separatorBytes_.empty() ? nullptr : separatorBytes_.data(), separatorText_};
+  }
+
+  // Writes a step's text (with the separator before it where the junction
+  // asks for it) by fixed-size stores from `at`, which has kRoomAfter bytes
+  // of room; returns the new end.
+  template <bool kSeparated>
+  [[gnu::always_inline]] static char* Store(const TokenStep& step, char* at, State& state,
+                                            const Separators& separators) {
+    if constexpr (kSeparated) {
+      std::memcpy(at, separators.text.data(), TokenStep::kStore);
+      at += separators.lengths[step.separatorRow + state.last];
+    }
+    std::memcpy(at, step.texts[state.wordStart].data(), TokenStep::kStore);
+    const uint8_t bytes = step.bytes[state.wordStart];
+    at += bytes;
+    if constexpr (kSeparated) state.last = bytes == 0 ? state.last : static_cast<uint8_t>(at[-1]);
+    state.wordStart = step.wordStartAfter;
+    return at;
+  }
+
+  // Store for a step that the plain path meets; returns the new end.
+  char* StoreWithRoom(const TokenStep& step, State& state) {
+    char* const at = output_.End(kRoomAfter);
+    const Separators separators = SeparatorsNow();
+    return separators.lengths == nullptr ? Store<false>(step, at, state, separators)
+                                         : Store<true>(step, at, state, separators);
+  }
+
+  // Carries out the token at the offset, or the byte there when none
+  // starts there, through the output's own writing; returns the offset
+  // after it.
+  [[gnu::noinline]] std::size_t Plainly(std::size_t offset, State& state) {
+    const LongestMatch::Hit hit = scan_.Find(offset);
+    if (!hit) {
+      CopyOrReport(scan_.Input().substr(offset, 1), offset, true, state);
+      return offset + 1;
+    }
+    const TokenStep& step = steps_[StepOf(hit.position)];
+    switch (step.kind) {
+      case TokenStep::kStored: output_.SetEnd(StoreWithRoom(step, state)); break;
+      case TokenStep::kLong: WriteLong(writings_[hit.position], state); break;
+      case TokenStep::kUnwritable:
+        CopyOrReport(scan_.Input().substr(offset, hit.length), offset, unknownInvalid_, state);
+        break;
+    }
+    state.line.EndIf(step.endsLine, static_cast<int64_t>(offset + hit.length));
+    return offset + hit.length;
+  }
+
+  void WriteLong(const TokenWriting& writing, State& state) {
+    const std::string& text = state.wordStart && writing.atWordStart ? *writing.atWordStart : *writing.text;
+    if (!separatorBytes_.empty()) AppendShort(output_, separator_.Between(output_.Last(), text));
+    output_.Append(text);
+    state.last = LastWritten();
+    state.wordStart = writing.wordStartAfter;
+  }
+
+  // A key that cannot be written or a byte that starts no key; the word
+  // start stays as it was.
+  void CopyOrReport(std::string_view key, std::size_t offset, bool invalid, State& state) {
+    if (copy_) {
+      PutCopied(key);
+    } else {
+      const std::string_view mark = scan_.Report(key, offset, invalid, state.line);
+      PutCopied(copied_ == CopiedBytes::kAsUnits ? mark.substr(0, 1) : mark);
+    }
+    state.last = LastWritten();
+  }
+
+  void PutCopied(std::string_view bytes) {
+    for (const char byte : bytes) {
+      if (copied_ == CopiedBytes::kAsUnits) {
+        output_.Put(byte, '\0');
+      } else {
+        output_.Put(byte);
+      }
+    }
+  }
+
+  uint16_t LastWritten() const {
+    const std::string_view last = output_.Last();
+    return last.empty() ? kNothingWritten : static_cast<uint8_t>(last.front());
+  }
+
+  // The step of a table position: the first step stands for a slot that
+  // leaves the token to the plain path.
+  static std::size_t StepOf(std::size_t position) { return position + 1; }
+
+  std::vector<TokenStep> StepsOf(const std::vector<TokenWriting>& writings) {
+    std::vector<TokenStep> steps(StepOf(writings.size()));
+    for (std::size_t position = 0; position < writings.size(); ++position) {
+      const TokenWriting& writing = writings[position];
+      TokenStep& step = steps[StepOf(position)];
+      step.endsLine = writing.endsLine;
+      step.wordStartAfter = writing.wordStartAfter;
+      if (!writing.text) continue;
+      const std::string& atWordStart = writing.atWordStart.value_or(*writing.text);
+      step.kind = writing.text->size() <= TokenStep::kStore && atWordStart.size() <= TokenStep::kStore
+                      ? TokenStep::kStored
+                      : TokenStep::kLong;
+      if (step.kind == TokenStep::kLong) continue;
+      std::copy(writing.text->begin(), writing.text->end(), step.texts[0].begin());
+      std::copy(atWordStart.begin(), atWordStart.end(), step.texts[1].begin());
+      step.bytes = {static_cast<uint8_t>(writing.text->size()), static_cast<uint8_t>(atWordStart.size())};
+      step.separatorRow = SeparatorRowOf(*writing.text);
+    }
+    return steps;
+  }
+
+  // The step of each slot of the pair table above the length of its key
+  // (at most two bytes): the first step for a slot without a hit.
+  static constexpr uint16_t kSlotLengthBits = 2;
+  static constexpr uint16_t kSlotLengthMask = (1u << kSlotLengthBits) - 1;
+  static std::vector<uint16_t> SlotSteps(const LongestMatch& matcher) {
+    std::vector<uint16_t> steps(matcher.PairSlots());
+    for (std::size_t slot = 0; slot < steps.size(); ++slot) {
+      const std::optional<LongestMatch::Hit> hit = matcher.SlotHit(slot);
+      if (hit && *hit) steps[slot] = Narrow<uint16_t>(StepOf(hit->position) << kSlotLengthBits | hit->length);
+    }
+    return steps;
+  }
+
+  // The row of separator lengths before a text: the first row whose
+  // lengths are those the rule gives, added where there is none yet.
+  uint16_t SeparatorRowOf(const std::string& text) {
+    std::array<uint8_t, kSeparatorRowBytes> row{};
+    bool any = false;
+    for (std::size_t last = 0; last < kNothingWritten; ++last) {
+      const std::string_view between = separator_.Between(std::string(1, static_cast<char>(last)), text);
+      if (between.empty()) continue;
+      if (between.size() > TokenStep::kStore) throw std::logic_error("a separator longer than a store");
+      std::copy(between.begin(), between.end(), separatorText_.begin());
+      row[last] = static_cast<uint8_t>(between.size());
+      any = true;
+    }
+    if (!any) return 0;
+    if (separatorBytes_.empty()) separatorBytes_.assign(kSeparatorRowBytes, 0);  // row 0
+    for (std::size_t start = 0; start < separatorBytes_.size(); start += kSeparatorRowBytes) {
+      if (std::equal(row.begin(), row.end(), separatorBytes_.begin() + static_cast<std::ptrdiff_t>(start))) {
+        return Narrow<uint16_t>(start);
+      }
+    }
+    separatorBytes_.insert(separatorBytes_.end(), row.begin(), row.end());
+    return Narrow<uint16_t>(separatorBytes_.size() - kSeparatorRowBytes);
+  }
+
+  // The most bytes written for one byte of a key: its text and the
+  // separator before it, or its bytes copied.
+  std::size_t MostBytesPerKeyByte(const std::vector<Key>& keys) const {
+    std::size_t most = copied_ == CopiedBytes::kAsUnits ? 2 : 1;
+    std::size_t separatorBytes = 0;
+    for (const uint8_t bytes : separatorBytes_) separatorBytes = std::max<std::size_t>(separatorBytes, bytes);
+    for (std::size_t position = 0; position < writings_.size(); ++position) {
+      const TokenWriting& writing = writings_[position];
+      if (!writing.text) continue;
+      const std::size_t keyBytes = std::get<std::string>(keys[position]).size();
+      const std::size_t bytes =
+          separatorBytes + std::max(writing.text->size(), writing.atWordStart.value_or("").size());
+      most = std::max(most, (bytes + keyBytes - 1) / keyBytes);
+    }
+    return most;
+  }
+
+  ByteScan scan_;
+  const std::vector<TokenWriting> writings_;
+  const SeparatorRule separator_;
+  const CopiedBytes copied_;
+  const bool copy_;
+  const bool unknownInvalid_;
+  // Filled while the steps are made: empty where the rule never separates.
+  std::vector<uint8_t> separatorBytes_;
+  TokenStep::Text separatorText_{};
+  const std::vector<TokenStep> steps_;
+  const std::vector<uint16_t> slotSteps_;
+  const std::size_t mostBytesPerKeyByte_;
+  const std::size_t block_;
+  std::vector<uint16_t> positionSteps_ = std::vector<uint16_t>(block_);
+  tessaron::ChunkedText output_;
+};
 
 // ---- Ostrival to a Unicode romanization -------------------------------------------
 
@@ -199,175 +538,55 @@ class UnicodeRomanizationWriter {
   ScanLine line_;
 };
 
-// The same conversion with each row resolved once per run into the codes
-// it writes, straight into the output text. A key's own bytes (copy rows)
-// are fixed by the key, so every row but the word-start ones writes a fixed
-// run of codes.
-class RomanSteps {
- public:
-  enum Kind : uint8_t { kWrite, kWriteAtWordStart, kUntransformable };
-  struct Step {
-    Kind kind = kUntransformable;
-    uint8_t count = 0;            // codes written (kWrite)
-    bool wordStartAfter = false;  // the word start after them (kWrite)
-    bool endsLine = false;
-    uint32_t first = 0;           // the first code in codes_; kWriteAtWordStart: c1, then c2
-    uint32_t text = 0;            // where its UTF-16LE text starts in texts_ (kWriteAtWordStart: c1's)
-    uint8_t textBytes = 0;
-    uint32_t otherText = 0;       // kWriteAtWordStart: c2's text
-    uint8_t otherTextBytes = 0;
+// The texts the keys of a Unicode romanization write, by table position:
+// UTF-16LE without mark. A key's own bytes (copy rows) are fixed by the key,
+// so every row but the word-start ones writes one fixed text.
+std::vector<TokenWriting> RomanWritings(const RomanTable& table) {
+  const auto text = [](const std::vector<CodePoint>& codes) {
+    tessaron::Utf16LeWriter writer(0);
+    for (const CodePoint code : codes) writer.Put(code);
+    return writer.Take();
   };
-
-  explicit RomanSteps(const RomanTable& table) {
-    steps_.reserve(table.size());
-    for (const auto& [key, row] : table) {
-      const std::string& text = std::get<std::string>(key);
-      steps_.push_back(StepOf(text, row));
-      Measure(text.size(), steps_.back().first);
-    }
-    for (Step& step : steps_) AddTexts(step);
-  }
-
-  const Step& At(std::size_t position) const { return steps_[position]; }
-  std::string_view Text(uint32_t offset, uint8_t bytes) const { return texts_.View(offset, bytes); }
-
-  // The most UTF-16 bytes a step writes for each byte of its key, at least
-  // the two of a copied or reported byte.
-  std::size_t MostBytesPerKeyByte() const { return mostBytesPerKeyByte_; }
-
- private:
-  Step StepOf(std::string_view key, const RomanRow& row) {
-    Step step;
-    step.first = static_cast<uint32_t>(codes_.size());
+  const auto bytesOf = [](std::string_view bytes, bool upper) {
+    std::vector<CodePoint> codes;
+    for (const char byte : bytes) codes.push_back(ByteCode(upper ? AsciiUpper(byte) : byte));
+    return codes;
+  };
+  std::vector<TokenWriting> writings;
+  writings.reserve(table.size());
+  for (const auto& [key, row] : table) {
+    const std::string& token = std::get<std::string>(key);
+    TokenWriting& writing = writings.emplace_back();
     switch (row.action) {
-      case kRomanCopy: return Written(step, key, key, false);
-      case kRomanCapitalCopy: return Written(step, key, key.substr(1), true);
+      case kRomanCopy:
+      case kRomanCapitalCopy: {
+        const bool capital = row.action == kRomanCapitalCopy;
+        writing.text = text(bytesOf(capital ? std::string_view(token).substr(1) : token, capital));
+        writing.wordStartAfter = !IsAsciiLetter(ByteCode(token.back()));
+        break;
+      }
       case kRomanOneCode:
       case kRomanTwoCodes:
       case kRomanThreeCodes:
-      case kRomanLineBreak:
+      case kRomanLineBreak: {
+        std::vector<CodePoint> codes;
         for (const std::optional<CodePoint>& code : {row.c1, row.c2, row.c3}) {
-          if (code) codes_.push_back(*code);
+          if (code) codes.push_back(*code);
         }
-        step.kind = kWrite;
-        step.count = static_cast<uint8_t>(codes_.size() - step.first);
-        step.endsLine = row.action == kRomanLineBreak;
-        step.wordStartAfter = step.endsLine || (*row.c1 <= 127 && !IsAsciiLetter(*row.c1));
-        return step;
+        writing.text = text(codes);
+        writing.endsLine = row.action == kRomanLineBreak;
+        writing.wordStartAfter = writing.endsLine || (*row.c1 <= 127 && !IsAsciiLetter(*row.c1));
+        break;
+      }
       case kRomanWordStart:
-        codes_.push_back(row.c1.value());
-        codes_.push_back(row.c2.value());
-        step.kind = kWriteAtWordStart;
-        return step;
-      default: return step;
+        writing.text = text({row.c2.value()});
+        writing.atWordStart = text({row.c1.value()});
+        break;
+      default: break;
     }
   }
-
-  // The bytes of a copy row as the code points of their values; a word
-  // starts after a key that ends with anything but a letter.
-  Step Written(Step step, std::string_view key, std::string_view bytes, bool upper) {
-    for (const char byte : bytes) codes_.push_back(ByteCode(upper ? AsciiUpper(byte) : byte));
-    step.kind = kWrite;
-    step.count = static_cast<uint8_t>(codes_.size() - step.first);
-    step.wordStartAfter = !IsAsciiLetter(ByteCode(key.back()));
-    return step;
-  }
-
-  // Counts the codes a step added against the bytes of its key.
-  void Measure(std::size_t keyBytes, uint32_t first) {
-    std::size_t bytes = 0;
-    for (std::size_t i = first; i < codes_.size(); ++i) bytes += codes_[i] > 0xFFFF ? 4 : 2;
-    mostBytesPerKeyByte_ = std::max(mostBytesPerKeyByte_, (bytes + keyBytes - 1) / keyBytes);
-  }
-
-  // The UTF-16LE text of a step's codes, as the output writer encodes them.
-  void AddTexts(Step& step) {
-    if (step.kind == kWrite) {
-      step.text = AddText(step.first, step.count, step.textBytes);
-    } else if (step.kind == kWriteAtWordStart) {
-      step.text = AddText(step.first, 1, step.textBytes);
-      step.otherText = AddText(step.first + 1, 1, step.otherTextBytes);
-    }
-  }
-  uint32_t AddText(uint32_t first, uint32_t count, uint8_t& bytes) {
-    tessaron::Utf16LeWriter writer(0);
-    for (uint32_t i = first; i < first + count; ++i) writer.Put(codes_[i]);
-    const std::string text = writer.Take();
-    bytes = static_cast<uint8_t>(text.size());
-    return texts_.Add(text);
-  }
-
-  std::vector<Step> steps_;
-  std::vector<CodePoint> codes_;
-  PaddedTexts texts_;
-  std::size_t mostBytesPerKeyByte_ = 2;
-};
-
-class UnicodeRomanizationStepWriter {
- public:
-  UnicodeRomanizationStepWriter(std::string_view ostrival, const RomanTable& table, bool copy,
-                                BadCharacterReporter& reporter, const tessaron::TextDrain* drain)
-      : scan_(ostrival, table, reporter),
-        steps_(table),
-        copy_(copy),
-        output_(steps_.MostBytesPerKeyByte() * ostrival.size()) {
-    output_.DrainTo(drain);
-  }
-
-  std::string Convert() {
-    const std::string_view input = scan_.Input();
-    // Locals, which stay in registers while the output is stored to.
-    ScanLine line;
-    bool wordStart = true;
-    for (std::size_t offset = 0; offset < input.size();) {
-      const LongestMatch::Hit hit = scan_.FindShort(offset);
-      if (!hit) [[unlikely]] {
-        CopyOrReport(input.substr(offset, 1), offset, true, line);
-        ++offset;
-        continue;
-      }
-      const RomanSteps::Step& step = steps_.At(hit.position);
-      offset += hit.length;
-      if (step.kind == RomanSteps::kWrite) [[likely]] {
-        PutText(step.text, step.textBytes);
-        wordStart = step.wordStartAfter;
-        line.EndIf(step.endsLine, static_cast<int64_t>(offset));
-      } else if (step.kind == RomanSteps::kWriteAtWordStart) {
-        if (wordStart) {
-          PutText(step.text, step.textBytes);
-        } else {
-          PutText(step.otherText, step.otherTextBytes);
-        }
-        wordStart = false;
-      } else {
-        CopyOrReport(input.substr(offset - hit.length, hit.length), offset - hit.length, false, line);
-      }
-    }
-    return output_.Take();
-  }
-
- private:
-  // A key the table cannot write or a byte that starts no key; the word
-  // start stays as it was.
-  [[gnu::noinline]] void CopyOrReport(std::string_view key, std::size_t offset, bool invalid, ScanLine line) {
-    if (copy_) {
-      for (const char byte : key) PutByteUnit(byte);
-      return;
-    }
-    const std::string_view mark = scan_.Report(key, offset, invalid, line);
-    if (!mark.empty()) PutByteUnit(mark.front());
-  }
-
-  // The unit of a byte's value.
-  void PutByteUnit(char byte) { output_.Put(byte, '\0'); }
-
-  void PutText(uint32_t offset, uint8_t bytes) { PutPadded(output_, steps_.Text(offset, bytes)); }
-
-  ByteScan scan_;
-  const RomanSteps steps_;
-  const bool copy_;
-  tessaron::ChunkedText output_;
-};
+  return writings;
+}
 
 // ---- A Unicode romanization to Ostrival -------------------------------------------
 
@@ -416,11 +635,17 @@ class ReverseNodes {
   // The node of no token, whose token is empty.
   const Node& NoToken() const { return nodes_[kNoRow]; }
 
+  // True when the node's token is all that a top-level code followed by
+  // `next` writes: it writes its token, and `next` is none of its
+  // followers.
+  bool WritesAlone(const Node& node, CodePoint next) const {
+    return node.kind == kWriteToken && !MayFollow(node, next);
+  }
+
   // The follower of `node` for the next code; null when it lists none (a
   // node without followers has an empty range of them).
   const Node* Follower(const Node& node, CodePoint code) const {
-    // One compare for both ends: a code below the range wraps far above it.
-    if (static_cast<uint32_t>(code) - static_cast<uint32_t>(node.lowestFollower) >= node.followerSpan) return nullptr;
+    if (!MayFollow(node, code)) return nullptr;
     for (uint32_t i = node.firstFollower; i < node.firstFollower + node.followerCount; ++i) {
       if (followers_[i].code == code) return &nodes_[followers_[i].node];
     }
@@ -430,12 +655,24 @@ class ReverseNodes {
   // The token of a node (empty when it has none), with room after it for
   // PutPadded.
   std::string_view Token(const Node& node) const { return texts_.View(node.token, node.tokenBytes); }
+  // Writes the node's token by one store of PaddedTexts::kRoom bytes at
+  // `at`; returns the end after it.
+  char* Store(const Node& node, char* at) const {
+    std::memcpy(at, texts_.View(node.token, PaddedTexts::kRoom).data(), PaddedTexts::kRoom);
+    return at + node.tokenBytes;
+  }
 
   // Bytes of the longest token.
   std::size_t LongestToken() const { return longestToken_; }
 
  private:
   static constexpr uint32_t kNoRow = 0;
+
+  // True when the code lies in the range of the node's followers. One
+  // compare for both ends: a code below the range wraps far above it.
+  static bool MayFollow(const Node& node, CodePoint code) {
+    return static_cast<uint32_t>(code) - static_cast<uint32_t>(node.lowestFollower) < node.followerSpan;
+  }
 
   struct FollowerEntry {
     CodePoint code;
@@ -507,6 +744,7 @@ class UnicodeRomanizationReader {
                             BadCharacterReporter& reporter, const tessaron::TextDrain* drain)
       : codes_(codes),
         nodes_(table),
+        block_((kRunRoom - PaddedTexts::kRoom) / nodes_.LongestToken()),
         copy_(copy),
         reporter_(reporter),
         output_(nodes_.LongestToken() * codes.MostCodes()) {
@@ -514,12 +752,45 @@ class UnicodeRomanizationReader {
   }
 
   std::string Convert() {
-    for (std::size_t i = 0; codes_.Has(i); ++i) i = Read(i);
+    for (std::size_t i = 0; codes_.Has(i);) i = ReadHeld(i);
     return output_.Take();
   }
 
  private:
   using Node = ReverseNodes::Node;
+
+  // Reads the codes from the 0-based index i on that the stream holds now:
+  // while a code's token is all it writes, or it breaks the line and at
+  // most absorbs the code after it (which must be held, to tell), the token
+  // goes to the output by one store with the output's end in a local; the
+  // code that asks more goes to Read. Returns the index of the next code to
+  // read.
+  std::size_t ReadHeld(std::size_t i) {
+    const std::span<const CodePoint> held = codes_.HeldFrom(i);
+    const std::size_t count = std::min(held.size() - 1, block_);
+    // Locals: a store through the output's end may alias any member.
+    const ReverseNodes& nodes = nodes_;
+    const CodePoint* const codes = held.data();
+    char* at = output_.End(count * nodes.LongestToken() + PaddedTexts::kRoom);
+    std::size_t j = 0;
+    while (j < count) {
+      const Node& node = nodes.Top(codes[j]);
+      if (nodes.WritesAlone(node, codes[j + 1])) [[likely]] {
+        at = nodes.Store(node, at);
+        ++j;
+        continue;
+      }
+      if (node.kind != ReverseNodes::kLineBreak) break;
+      const Node* absorbed = nodes.Follower(node, codes[j + 1]);
+      if (absorbed != nullptr && absorbed->action != kFollowerAbsorb) break;
+      at = nodes.Store(node, at);
+      j += absorbed == nullptr ? 1 : 2;
+      ++line_;
+      lineStart_ = static_cast<int64_t>(i + j) + 1;
+    }
+    output_.SetEnd(at);
+    return j < count || count == 0 ? Read(i + j) + 1 : i + j;
+  }
 
   // Reads the code at the 0-based index i with what follows it; returns the
   // index of the last code consumed.
@@ -584,6 +855,8 @@ class UnicodeRomanizationReader {
 
   const CodeStream& codes_;
   const ReverseNodes nodes_;
+  // The most codes read by stores between two checks for room.
+  const std::size_t block_;
   const bool copy_;
   BadCharacterReporter& reporter_;
   tessaron::ChunkedText output_;
@@ -688,95 +961,68 @@ class UnicodeRomanizationRuleReader {
 
 // ---- Ostrival to and from an ASCII romanization ---------------------------------------
 
-// A keyed table's replacement texts by table position, resolved once per
-// run: absent where the row has none.
-struct Replacement {
-  std::string_view text;  // in Replacements::texts
-  bool present = false;
-  bool endsLine = false;
-};
-
-struct Replacements {
-  PaddedTexts texts;
-  std::vector<Replacement> rows;
-};
-
+// The texts of a keyed table whose rows give each key its replacement text
+// (nil: none), by table position; a line ends with a CR LF written.
 template <class Table, class ReplacementOf>
-void AddReplacements(const Table& table, ReplacementOf replacementOf, Replacements& replacements) {
-  std::vector<uint32_t> offsets;
+std::vector<TokenWriting> ReplacementWritings(const Table& table, ReplacementOf replacementOf) {
+  std::vector<TokenWriting> writings;
+  writings.reserve(table.size());
   for (const auto& entry : table) {
     const std::optional<std::string>& text = replacementOf(entry.second);
-    offsets.push_back(text ? replacements.texts.Add(*text) : 0);
-    replacements.rows.push_back(text ? Replacement{*text, true, *text == "\r\n"} : Replacement{});
+    writings.push_back({text, std::nullopt, text == "\r\n", false});
   }
-  // Each text as the copy kept with room after it.
-  for (std::size_t i = 0; i < offsets.size(); ++i) {
-    Replacement& row = replacements.rows[i];
-    if (row.present) row.text = replacements.texts.View(offsets[i], row.text.size());
-  }
+  return writings;
 }
 
-// The most bytes written for one byte of input: a replacement and the
-// separator that may come before it, against the bytes of its key.
-template <class Table>
-std::size_t MostBytesPerKeyByte(const Table& table, const std::vector<Replacement>& replacements,
-                                std::size_t separatorBytes) {
-  std::size_t most = 1;
-  std::size_t position = 0;
-  for (const auto& entry : table) {
-    const std::size_t keyBytes = std::get<std::string>(entry.first).size();
-    const std::size_t bytes = replacements[position++].text.size() + separatorBytes;
-    most = std::max(most, (bytes + keyBytes - 1) / keyBytes);
-  }
-  return most;
-}
-
-// Rewrites a byte text token by token through a keyed table whose rows give
-// each key its replacement text (nil: none). `Append` writes a replacement
-// to the output text, with at most `separatorBytes` before it. With `drain`,
-// the text goes there as it grows and only its rest is returned.
+// Rewrites a byte text token by token by the rules alone, through a keyed
+// table whose rows give each key its replacement text (nil: none): the
+// reference that TokenScan must match. `append` writes a replacement to the
+// output text.
 template <class Table, class ReplacementOf, class Append>
-std::string RewriteTokens(std::string_view input, const Table& table, ReplacementOf replacementOf, bool copy,
-                          bool unknownInvalid, BadCharacterReporter& reporter, std::size_t separatorBytes,
-                          Append append, const tessaron::TextDrain* drain) {
+std::string RewriteTokensByRules(std::string_view input, const Table& table, ReplacementOf replacementOf, bool copy,
+                                 bool unknownInvalid, BadCharacterReporter& reporter, Append append) {
   ByteScan scan(input, table, reporter);
-  Replacements resolved;
-  AddReplacements(table, replacementOf, resolved);
-  const std::vector<Replacement>& replacements = resolved.rows;
-  tessaron::ChunkedText output(MostBytesPerKeyByte(table, replacements, separatorBytes) * input.size());
-  output.DrainTo(drain);
+  std::string output;
   ScanLine line;
   const auto copyOrReport = [&](std::string_view bytes, std::size_t offset, bool invalid) {
-    if (copy) {
-      output.Append(bytes);
-    } else {
-      AppendShort(output, scan.Report(bytes, offset, invalid, line));
-    }
+    output += copy ? bytes : scan.Report(bytes, offset, invalid, line);
   };
   for (std::size_t offset = 0; offset < input.size();) {
-    const LongestMatch::Hit hit = scan.FindShort(offset);
-    if (!hit) [[unlikely]] {
+    const LongestMatch::Hit hit = scan.Find(offset);
+    if (!hit) {
       copyOrReport(input.substr(offset, 1), offset, true);
       ++offset;
       continue;
     }
-    const Replacement& replacement = replacements[hit.position];
-    if (replacement.present) [[likely]] {
-      append(output, replacement.text);
+    const std::optional<std::string>& replacement = replacementOf(table.valueAt(hit.position));
+    if (replacement) {
+      append(output, *replacement);
     } else {
       copyOrReport(input.substr(offset, hit.length), offset, unknownInvalid);
     }
     offset += hit.length;
-    line.EndIf(replacement.endsLine, static_cast<int64_t>(offset));
+    line.EndIf(replacement == "\r\n", static_cast<int64_t>(offset));
   }
-  return output.Take();
+  return output;
 }
+
+// A scheme's form of a token.
+auto FormIn(int scheme) {
+  return [scheme](const AsciiForms& forms) -> const std::optional<std::string>& {
+    return forms[static_cast<std::size_t>(scheme)];
+  };
+}
+
+// A token read from a scheme map.
+const std::optional<std::string>& TokenOf(const std::optional<std::string>& token) { return token; }
 
 }  // namespace
 
 std::string OstrivalToUnicodeRomanization(std::string_view ostrival, const RomanTable& table, bool copy,
                                           BadCharacterReporter& reporter, const tessaron::TextDrain* drain) {
-  return UnicodeRomanizationStepWriter(ostrival, table, copy, reporter, drain).Convert();
+  return TokenScan(ostrival, KeysOf(table), RomanWritings(table), SeparatorRule(), CopiedBytes::kAsUnits, copy,
+                   false, reporter, drain)
+      .Convert();
 }
 
 std::string OstrivalToUnicodeRomanizationByRules(std::string_view ostrival, const RomanTable& table, bool copy,
@@ -796,25 +1042,31 @@ std::string UnicodeRomanizationToOstrivalByRules(const CodeStream& codes, const 
 
 std::string OstrivalToAsciiRomanization(std::string_view ostrival, const AsciiFormTable& table, int scheme, bool copy,
                                         BadCharacterReporter& reporter, const tessaron::TextDrain* drain) {
-  const auto form = [scheme](const AsciiForms& forms) -> const std::optional<std::string>& {
-    return forms[static_cast<std::size_t>(scheme)];
-  };
-  const auto append = [](tessaron::ChunkedText& output, std::string_view text) { PutPadded(output, text); };
-  return RewriteTokens(ostrival, table, form, copy, true, reporter, 0, append, drain);
+  return TokenScan(ostrival, KeysOf(table), ReplacementWritings(table, FormIn(scheme)), SeparatorRule(),
+                   CopiedBytes::kAsBytes, copy, true, reporter, drain)
+      .Convert();
+}
+
+std::string OstrivalToAsciiRomanizationByRules(std::string_view ostrival, const AsciiFormTable& table, int scheme,
+                                               bool copy, BadCharacterReporter& reporter) {
+  const auto append = [](std::string& output, std::string_view text) { output += text; };
+  return RewriteTokensByRules(ostrival, table, FormIn(scheme), copy, true, reporter, append);
 }
 
 std::string AsciiRomanizationToOstrival(std::string_view text, const AsciiSchemeMap& map, bool copy,
                                         BadCharacterReporter& reporter, const tessaron::TextDrain* drain) {
+  return TokenScan(text, KeysOf(map), ReplacementWritings(map, TokenOf), OstrivalSeparatorRule(),
+                   CopiedBytes::kAsBytes, copy, false, reporter, drain)
+      .Convert();
+}
+
+std::string AsciiRomanizationToOstrivalByRules(std::string_view text, const AsciiSchemeMap& map, bool copy,
+                                               BadCharacterReporter& reporter) {
   const SeparatorRule separator = OstrivalSeparatorRule();
-  const auto token = [](const std::optional<std::string>& value) -> const std::optional<std::string>& {
-    return value;
+  const auto append = [&separator](std::string& output, std::string_view piece) {
+    KEYAPPEND(output, piece, separator);
   };
-  // The separator rule of KEYAPPEND, with the piece written as one store.
-  const auto append = [&separator](tessaron::ChunkedText& output, std::string_view piece) {
-    AppendShort(output, separator.Between(output.Last(), piece));
-    PutPadded(output, piece);
-  };
-  return RewriteTokens(text, map, token, copy, false, reporter, 1, append, drain);
+  return RewriteTokensByRules(text, map, TokenOf, copy, false, reporter, append);
 }
 
 }  // namespace veltrana

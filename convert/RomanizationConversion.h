@@ -71,6 +71,10 @@ std::string UnicodeRomanizationToOstrivalByRules(const CodeStream& codes, const 
 // it grows and only its rest is returned.
 std::string OstrivalToAsciiRomanization(std::string_view ostrival, const AsciiFormTable& table, int scheme, bool copy,
                                         BadCharacterReporter& reporter, const tessaron::TextDrain* drain = nullptr);
+// The same by the rules alone, token by token: the reference that the
+// conversion above must match.
+std::string OstrivalToAsciiRomanizationByRules(std::string_view ostrival, const AsciiFormTable& table, int scheme,
+                                               bool copy, BadCharacterReporter& reporter);
 
 // ASCII romanization bytes to Ostrival, read through the scheme's map
 // (AsciiSchemeMapOf). The tokens are joined by the Ostrival separator rule,
@@ -79,5 +83,9 @@ std::string OstrivalToAsciiRomanization(std::string_view ostrival, const AsciiFo
 // their bytes are copied. With `drain`, as above.
 std::string AsciiRomanizationToOstrival(std::string_view text, const AsciiSchemeMap& map, bool copy,
                                         BadCharacterReporter& reporter, const tessaron::TextDrain* drain = nullptr);
+// The same by the rules alone, token by token: the reference that the
+// conversion above must match.
+std::string AsciiRomanizationToOstrivalByRules(std::string_view text, const AsciiSchemeMap& map, bool copy,
+                                               BadCharacterReporter& reporter);
 
 }  // namespace veltrana

@@ -57,11 +57,25 @@ class LongestMatch {
   // two bytes there; Find's walk otherwise. For texts of short tokens.
   Hit FindShort(std::string_view text, std::size_t offset) const {
     if (offset >= text.size()) return {};
-    const uint32_t pairRow = pairRowOf_[static_cast<uint8_t>(text[offset])];
     const uint16_t next = offset + 1 < text.size() ? classOf_[static_cast<uint8_t>(text[offset + 1])] : 0;
-    const uint32_t hit = pairHits_[pairRow + next];
-    if (hit == kLongerKey) [[unlikely]] return Find(text, offset);
-    return {hit & kLengthMask, hit >> kLengthBits};
+    const std::optional<Hit> hit = SlotHit(pairRowOf_[static_cast<uint8_t>(text[offset])] + next);
+    if (!hit) [[unlikely]] return Find(text, offset);
+    return *hit;
+  }
+
+  // The slot of the pair table that FindShort reads for the byte at
+  // `bytes` and the one after it, which must be part of the text: a scan
+  // may keep answers of its own by slot (PairSlots of them).
+  std::size_t PairSlot(const char* bytes) const {
+    return pairRowOf_[static_cast<uint8_t>(bytes[0])] + classOf_[static_cast<uint8_t>(bytes[1])];
+  }
+  std::size_t PairSlots() const { return pairHits_.size(); }
+  // The hit of a slot (length 0: no key); none where a longer key starts
+  // with the pair, so that only Find can tell.
+  std::optional<Hit> SlotHit(std::size_t slot) const {
+    const uint32_t hit = pairHits_[slot];
+    if (hit == kLongerKey) return std::nullopt;
+    return Hit{hit & kLengthMask, hit >> kLengthBits};
   }
 
   // The first offset from `offset` on where some key starts with the byte

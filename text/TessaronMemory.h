@@ -66,6 +66,16 @@ class ChunkedText {
     used_ += length;
   }
 
+  // The end of the text with room for `bytes` (at most kMostRoom) after it,
+  // for a writer that stores there directly and then hands back the end it
+  // leaves through SetEnd, with no check for room between.
+  static constexpr std::size_t kMostRoom = std::size_t{1} << 14;
+  char* End(std::size_t bytes) {
+    if (used_ + bytes > chunk_.size()) [[unlikely]] Spill();
+    return chunk_.data() + used_;
+  }
+  void SetEnd(const char* end) { used_ = static_cast<std::size_t>(end - chunk_.data()); }
+
   // Appends a piece: a short one through the chunk, a long one directly.
   void Append(std::string_view piece) {
     if (piece.size() > kDirectFrom) {
@@ -115,7 +125,7 @@ class ChunkedText {
   }
 
  private:
-  static constexpr std::size_t kChunkBytes = std::size_t{1} << 14;
+  static constexpr std::size_t kChunkBytes = kMostRoom;
   static constexpr std::size_t kDirectFrom = kChunkBytes / 4;
   static constexpr std::size_t kDrainFrom = std::size_t{1} << 20;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -161,24 +162,29 @@ TEST(OstrivalToUnicodeRomanization, RupeeSignAndNamedSignsAreReadWhole) {
   EXPECT_EQ(reporter.entries[1].token, "[djo]");
 }
 
-// Every key of each table, each byte value and the line breaks in a fixed
-// pseudo-random order, so that each key also meets every kind of neighbour:
-// the conversion must write what the line-by-line rules write and report
+// Every key of a table, each byte value and the line breaks in a fixed
+// pseudo-random order, so that each key also meets every kind of neighbour.
+template <class Table>
+std::string MixedText(const Table& table) {
+  std::vector<std::string> choices;
+  for (int byte = 0; byte < 256; ++byte) choices.emplace_back(1, static_cast<char>(byte));
+  choices.insert(choices.end(), {"\r\n", " ", " ", "\t"});
+  for (const auto& entry : table) choices.push_back(std::get<std::string>(entry.first));
+  std::string text;
+  uint32_t state = 12345;
+  for (int i = 0; i < 20000; ++i) {
+    state = state * 1103515245 + 12345;
+    text += choices[(state >> 8) % choices.size()];
+  }
+  return text;
+}
+
+// The conversion must write what the line-by-line rules write and report
 // the same characters at the same places.
 TEST(OstrivalToUnicodeRomanization, AgreesWithTheRules) {
-  std::vector<std::string> pieces;
-  for (int byte = 0; byte < 256; ++byte) pieces.emplace_back(1, static_cast<char>(byte));
-  pieces.insert(pieces.end(), {"\r\n", " ", " ", "\t"});
   for (const RomanTable& table : {OSTRIVAL2UNIIASTROMAN(), OSTRIVAL2UNIIASTCYRILLIC(), OSTRIVAL2UNIKOLKATA(),
                                   OSTRIVAL2UNIHUNT(), OSTRIVAL2UNIIRPT()}) {
-    std::vector<std::string> choices = pieces;
-    for (const auto& [key, row] : table) choices.push_back(std::get<std::string>(key));
-    std::string text;
-    uint32_t state = 12345;
-    for (int i = 0; i < 20000; ++i) {
-      state = state * 1103515245 + 12345;
-      text += choices[(state >> 8) % choices.size()];
-    }
+    const std::string text = MixedText(table);
     for (const bool copy : {false, true}) {
       RecordingReporter fast;
       RecordingReporter rules;
@@ -209,7 +215,7 @@ TEST(UnicodeRomanizationToOstrival, AgreesWithTheRules) {
     addKeys(table);
     CodePointArray codes;
     uint32_t state = 12345;
-    for (int i = 0; i < 20000; ++i) {
+    for (int i = 0; i < 100000; ++i) {
       state = state * 1103515245 + 12345;
       codes.push_back(choices[(state >> 8) % choices.size()]);
     }
@@ -221,6 +227,16 @@ TEST(UnicodeRomanizationToOstrival, AgreesWithTheRules) {
       ExpectSameEntries(fast, rules);
       EXPECT_FALSE(fast.entries.empty());
     }
+    // The same codes read from UTF-8 a block at a time (the undecoded units
+    // left out): tokens and their followers across the blocks' ends.
+    CodePointArray decodable;
+    std::copy_if(codes.begin(), codes.end(), std::back_inserter(decodable), [](CodePoint code) { return code >= 0; });
+    const std::string utf8 = ARRAY2UNICODE(decodable, FILE_UTF8, false);
+    RecordingReporter streamed;
+    RecordingReporter rules;
+    EXPECT_EQ(UnicodeRomanizationToOstrival(CodeStream(utf8, FILE_UTF8, false), table, false, streamed),
+              UnicodeRomanizationToOstrivalByRules(CodeStream(decodable), table, false, rules));
+    ExpectSameEntries(streamed, rules);
   }
 }
 
@@ -508,6 +524,43 @@ TEST(AsciiRomanizationToOstrival, ReportsOrCopiesWhatItCannotRead) {
   EXPECT_EQ(ending.entries[0].line, 2);
   EXPECT_EQ(ending.entries[0].lineStart, 2);
   EXPECT_EQ(ending.entries[0].position, 3);
+}
+
+// Both ways, each scheme and a map of its own (a text too long for one
+// store, a key of four bytes, an empty text between tokens that the
+// separator rule keeps apart), over mixed text: the conversions must write
+// what the token-by-token rules write and report the same characters at
+// the same places.
+TEST(AsciiRomanization, AgreesWithTheRules) {
+  const AsciiFormTable forms = KEY2ASCIICHARS();
+  std::vector<AsciiSchemeMap> maps;
+  for (int scheme = kItrans; scheme <= kSlp1; ++scheme) maps.push_back(AsciiSchemeMapOf(ASCII2KEYCHARS(), scheme));
+  AsciiSchemeMap own = maps[kItrans];
+  own.set(std::string("~~"), std::string("[ykss][ykss]"));
+  own.set(std::string("xyzw"), std::string("k"));
+  own.set(std::string("Z"), std::string());
+  maps.push_back(own);
+  for (const bool copy : {false, true}) {
+    for (int scheme = kItrans; scheme <= kSlp1; ++scheme) {
+      RecordingReporter fast;
+      RecordingReporter rules;
+      const std::string text = MixedText(forms);
+      EXPECT_EQ(OstrivalToAsciiRomanization(text, forms, scheme, copy, fast),
+                OstrivalToAsciiRomanizationByRules(text, forms, scheme, copy, rules))
+          << scheme;
+      ExpectSameEntries(fast, rules);
+      EXPECT_EQ(fast.entries.empty(), copy);
+    }
+    for (const AsciiSchemeMap& map : maps) {
+      RecordingReporter fast;
+      RecordingReporter rules;
+      const std::string text = MixedText(map) + "xyz";
+      EXPECT_EQ(AsciiRomanizationToOstrival(text, map, copy, fast),
+                AsciiRomanizationToOstrivalByRules(text, map, copy, rules));
+      ExpectSameEntries(fast, rules);
+      EXPECT_EQ(fast.entries.empty(), copy);
+    }
+  }
 }
 
 TEST(AsciiRomanization, WordsGoThereAndBack) {
