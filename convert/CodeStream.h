@@ -45,12 +45,6 @@ class CodeStream {
   }
   // The k-th code, which Has(k) found.
   CodePoint operator[](std::size_t k) const { return window_[k - base_]; }
-  // The codes from the k-th on that the stream holds now (at least the one
-  // that Has(k) found), for a scan that reads them through a pointer: valid
-  // until Has asks for a code past them.
-  std::span<const CodePoint> HeldFrom(std::size_t k) const {
-    return {window_ + (k - base_), windowSize_ - (k - base_)};
-  }
   // The k-th code, or 0 past the end.
   CodePoint At(std::size_t k) const { return Has(k) ? (*this)[k] : 0; }
   // The codes decoded so far from the k-th on, for a scan to read without

@@ -766,7 +766,7 @@ class UnicodeRomanizationReader {
   // code that asks more goes to Read. Returns the index of the next code to
   // read.
   std::size_t ReadHeld(std::size_t i) {
-    const std::span<const CodePoint> held = codes_.HeldFrom(i);
+    const std::span<const CodePoint> held = codes_.From(i);
     const std::size_t count = std::min(held.size() - 1, block_);
     // Locals: a store through the output's end may alias any member.
     const ReverseNodes& nodes = nodes_;

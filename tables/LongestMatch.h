@@ -52,20 +52,11 @@ class LongestMatch {
     return best;
   }
 
-  // The same hit as Find, by one lookup in a table of byte pairs wherever the
-  // key found is at most two bytes long and no longer key starts with the
-  // two bytes there; Find's walk otherwise. For texts of short tokens.
-  Hit FindShort(std::string_view text, std::size_t offset) const {
-    if (offset >= text.size()) return {};
-    const uint16_t next = offset + 1 < text.size() ? classOf_[static_cast<uint8_t>(text[offset + 1])] : 0;
-    const std::optional<Hit> hit = SlotHit(pairRowOf_[static_cast<uint8_t>(text[offset])] + next);
-    if (!hit) [[unlikely]] return Find(text, offset);
-    return *hit;
-  }
-
-  // The slot of the pair table that FindShort reads for the byte at
-  // `bytes` and the one after it, which must be part of the text: a scan
-  // may keep answers of its own by slot (PairSlots of them).
+  // The slot of the table of byte pairs for the byte at `bytes` and the one
+  // after it, which must be part of the text: wherever the key found there
+  // is at most two bytes long and no longer key starts with the pair, the
+  // slot holds Find's hit. A scan of short tokens may keep answers of its
+  // own by slot (PairSlots of them).
   std::size_t PairSlot(const char* bytes) const {
     return pairRowOf_[static_cast<uint8_t>(bytes[0])] + classOf_[static_cast<uint8_t>(bytes[1])];
   }

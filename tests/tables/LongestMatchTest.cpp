@@ -25,13 +25,10 @@ std::string ReferenceMatch(const KeyTable& table, std::string_view text, std::si
   return "";
 }
 
-// The key that Find matches; FindShort must find the same hit, and so must
-// the pair slot there wherever it has an answer.
+// The key that Find matches; the pair slot there must give the same hit
+// wherever it has an answer.
 std::string MatchedKey(const KeyTable& table, const LongestMatch& matcher, std::string_view text, std::size_t offset) {
   const LongestMatch::Hit hit = matcher.Find(text, offset);
-  const LongestMatch::Hit shortHit = matcher.FindShort(text, offset);
-  EXPECT_EQ(shortHit.length, hit.length) << text << " at " << offset;
-  EXPECT_EQ(shortHit.position, hit.position) << text << " at " << offset;
   if (offset + 1 < text.size()) {
     const std::optional<LongestMatch::Hit> slotHit = matcher.SlotHit(matcher.PairSlot(text.data() + offset));
     EXPECT_TRUE(!slotHit || (slotHit->length == hit.length && (!hit || slotHit->position == hit.position)))
