@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <string>
-#include <unordered_set>
 
 namespace veltrana {
 
@@ -13,14 +12,14 @@ const std::string* TextKey(const Key& key) { return std::get_if<std::string>(&ke
 }  // namespace
 
 CharacterMatch::CharacterMatch(const std::vector<Key>& keys) : walk_(keys), longestKey_(walk_.LongestKey()) {
-  // The texts that some longer key starts with.
-  std::unordered_set<std::string> continued;
+  std::array<bool, kPageNames> held{};
+  held[kAsciiPages] = held[kAsciiPages + 1] = true;
   for (const Key& key : keys) {
     const std::string* text = TextKey(key);
     if (text == nullptr || text->empty()) continue;
     if (IsContinuation(static_cast<uint8_t>(text->front()))) keysStartInCharacters_ = true;
     keyEnds_[static_cast<uint8_t>(text->back())] = true;
-    for (std::size_t length = 1; length < text->size(); ++length) continued.insert(text->substr(0, length));
+    HoldPagesOf(*text, held);
   }
   if (std::ranges::count(keyEnds_, true) == 1) {
     soleKeyEnd_ = static_cast<char>(std::ranges::find(keyEnds_, true) - keyEnds_.begin());
@@ -28,19 +27,35 @@ CharacterMatch::CharacterMatch(const std::vector<Key>& keys) : walk_(keys), long
   pageOf_.fill(kNothingPage);
   entries_.assign(kPageSize, Entry{{}, true});
   for (std::size_t page = 0; page < kPageNames; ++page) {
-    const std::string before = BytesBefore(page);
-    // Where no key goes on from these bytes or ends in them, nothing starts
-    // in the page's characters.
-    if (!before.empty() && !continued.contains(before) && !walk_.Find(before, 0)) continue;
+    if (!held[page]) continue;
     pageOf_[page] = static_cast<uint16_t>(entries_.size() / kPageSize);
+    std::string character = BytesBefore(page) + ' ';
     for (std::size_t last = 0; last < kPageSize; ++last) {
-      std::string character = before;
-      character.push_back(static_cast<char>(LastByteBase(page) | last));
-      entries_.push_back({walk_.Find(character, 0), !continued.contains(character)});
+      character.back() = static_cast<char>(LastByteBase(page) | last);
+      entries_.push_back({walk_.Find(character, 0), true});
     }
   }
   notIndexed_ = entries_.size();
   entries_.push_back({{}, false});
+  // A character that a longer key starts with decides nothing.
+  for (const Key& key : keys) {
+    const std::string* text = TextKey(key);
+    if (text == nullptr || text->empty()) continue;
+    const Place first = PlaceAt(*text, 0);
+    if (first.bytes != 0 && text->size() > first.bytes) entries_[first.slot].decided = false;
+  }
+}
+
+void CharacterMatch::HoldPagesOf(std::string_view key, std::array<bool, kPageNames>& held) {
+  const auto lead = static_cast<uint8_t>(key.front());
+  if (lead >= 0xC0 && lead < 0xE0) held[kTwoBytePages + (lead & 0x1Fu)] = true;
+  if (lead < 0xE0 || lead >= 0xF0) return;
+  const std::size_t firstPage = (lead & 0x0Fu) << 6;
+  if (key.size() == 1) {
+    std::fill_n(held.begin() + static_cast<std::ptrdiff_t>(firstPage), kPageSize, true);
+  } else if (IsContinuation(static_cast<uint8_t>(key[1]))) {
+    held[firstPage | (static_cast<uint8_t>(key[1]) & 0x3Fu)] = true;
+  }
 }
 
 std::string CharacterMatch::BytesBefore(std::size_t page) {

@@ -124,6 +124,10 @@ class CharacterMatch {
   // The bytes that the characters of a page have before their last one,
   // and the bits of the last one that the page does not index.
   static std::string BytesBefore(std::size_t page);
+  // Marks the pages whose characters a key starts or ends in: the page its
+  // first bytes name, or every page of a three-byte lead that is the key
+  // alone. The ASCII pages are held whatever the keys.
+  static void HoldPagesOf(std::string_view key, std::array<bool, kPageNames>& held);
   static uint8_t LastByteBase(std::size_t page);
 
   static bool IsContinuation(uint8_t byte) { return (byte & 0xC0) == 0x80; }
