@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "KeyAppend.h"
+#include "LineTracker.h"
 #include "LongestMatch.h"
 #include "TessaronMemory.h"
 #include "TessaronU16.h"
@@ -38,22 +39,6 @@ Narrower Narrow(std::size_t value) {
   return static_cast<Narrower>(value);
 }
 
-// The line a byte scan stands in, for the report: its number and the
-// 1-based position where it starts.
-struct ScanLine {
-  int64_t number = 1;
-  int64_t start = 1;
-
-  // The line ends with the byte at the 1-based position `last` when `ends`,
-  // by a select rather than a branch: line breaks come at no pattern that a
-  // branch could learn, and the even odds tell the compiler so. Kept in a
-  // local, the line stays in registers.
-  void EndIf(bool ends, int64_t last) {
-    number += ends;
-    start = __builtin_expect_with_probability(ends, true, 0.5) ? last + 1 : start;
-  }
-};
-
 // What the byte scans share: the input, its longest-match lookup and the
 // report of a bad token.
 class ByteScan {
@@ -68,8 +53,8 @@ class ByteScan {
   std::size_t LongestKey() const { return matcher_.LongestKey(); }
   // Reports the token at the 0-based offset in `line`; returns the error
   // mark.
-  std::string_view Report(std::string_view token, std::size_t offset, bool invalid, ScanLine line) {
-    return reporter_.Report({token, line.number, line.start, static_cast<int64_t>(offset) + 1, invalid});
+  std::string_view Report(std::string_view token, std::size_t offset, bool invalid, LineTracker line) {
+    return reporter_.Report({token, line.line(), line.start(), static_cast<int64_t>(offset) + 1, invalid});
   }
 
  private:
@@ -208,7 +193,7 @@ class TokenScan {
   static constexpr std::size_t kSeparatorRowBytes = 257;
 
   struct State {
-    ScanLine line;
+    LineTracker line;
     bool wordStart = true;
     uint16_t last = kNothingWritten;  // the last byte written
   };
@@ -252,7 +237,7 @@ class TokenScan {
       }
       at = Store<kSeparated>(step, at, state, separators);
       offset += slotStep & kSlotLengthMask;
-      state.line.EndIf(step.endsLine, static_cast<int64_t>(offset));
+      state.line.EndLines(step.endsLine, static_cast<int64_t>(offset));
     }
     output_.SetEnd(at);
     kept = state;
@@ -311,7 +296,7 @@ class TokenScan {
         CopyOrReport(scan_.Input().substr(offset, hit.length), offset, unknownInvalid_, state);
         break;
     }
-    state.line.EndIf(step.endsLine, static_cast<int64_t>(offset + hit.length));
+    state.line.EndLines(step.endsLine, static_cast<int64_t>(offset + hit.length));
     return offset + hit.length;
   }
 
@@ -488,7 +473,7 @@ class UnicodeRomanizationWriter {
         Add(row.c2.value());
         EndPending();
         wordStart_ = true;
-        line_.EndIf(true, static_cast<int64_t>(offset + key.size()));
+        line_.EndAt(static_cast<int64_t>(offset + key.size()));
         break;
       default: CopyOrReport(key, offset, false); break;
     }
@@ -535,7 +520,7 @@ class UnicodeRomanizationWriter {
   CodePointArray pending_;
   std::string output_;
   bool wordStart_ = true;
-  ScanLine line_;
+  LineTracker line_;
 };
 
 // The texts the keys of a Unicode romanization write, by table position:
@@ -983,7 +968,7 @@ std::string RewriteTokensByRules(std::string_view input, const Table& table, Rep
                                  bool unknownInvalid, BadCharacterReporter& reporter, Append append) {
   ByteScan scan(input, table, reporter);
   std::string output;
-  ScanLine line;
+  LineTracker line;
   const auto copyOrReport = [&](std::string_view bytes, std::size_t offset, bool invalid) {
     output += copy ? bytes : scan.Report(bytes, offset, invalid, line);
   };
@@ -1001,7 +986,7 @@ std::string RewriteTokensByRules(std::string_view input, const Table& table, Rep
       copyOrReport(input.substr(offset, hit.length), offset, unknownInvalid);
     }
     offset += hit.length;
-    line.EndIf(replacement == "\r\n", static_cast<int64_t>(offset));
+    line.EndLines(replacement == "\r\n", static_cast<int64_t>(offset));
   }
   return output;
 }

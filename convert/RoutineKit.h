@@ -12,6 +12,7 @@
 #include "CodeStream.h"
 #include "ErrorReport.h"
 #include "FrontEnd.h"
+#include "LineTracker.h"
 #include "Sys.h"
 
 namespace veltrana {
@@ -72,37 +73,6 @@ inline const OutDrainFn* OutputDrain(const Sys& sys) { return sys.bOutDrain ? &s
 // The stop message `message` under the title cConvType, then the break
 // that ends the run in both programs.
 [[noreturn]] void StopRun(const Sys& sys, std::string_view message);
-
-// The line a scan stands in, for the error report: its number and the
-// 1-based position of its first element (byte or code point).
-class LineTracker {
- public:
-  int64_t line() const { return line_; }
-  int64_t start() const { return start_; }
-
-  // The line ends with the element at `last`; the next one starts after it.
-  void EndAt(int64_t last) {
-    ++line_;
-    start_ = last + 1;
-  }
-  // `count` lines end, the last with the element at `last`. No branch, for
-  // scans whose line ends come at unforeseeable places.
-  void EndLines(int64_t count, int64_t last) {
-    line_ += count;
-    start_ += (last + 1 - start_) & -int64_t{count != 0};
-  }
-
-  // A one-element line break at `position`, `next` the element after it: a
-  // CR directly followed by an LF leaves the end of the line to the LF.
-  void Break(int64_t code, int64_t next, int64_t position) {
-    if (code == '\r' && next == '\n') return;
-    EndAt(position);
-  }
-
- private:
-  int64_t line_ = 1;
-  int64_t start_ = 1;
-};
 
 // Reports the bad characters of one run's text through ERRORCHAR, at the
 // line its tracker stands in; positions count from 1 in the text's unit.
