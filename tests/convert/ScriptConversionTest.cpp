@@ -279,40 +279,44 @@ class TextMaker {
 
 // The line-by-line conversion gives what the passes over the whole text
 // give, reports included (also once the report is full), whether the report
-// makes entries or only counts.
-TEST(ScriptConversionByLines, AgreesWithThePassesOverTheWholeText) {
+// makes entries or only counts. One test per script, so that they run side
+// by side.
+class ScriptConversionByLinesOf : public testing::TestWithParam<std::size_t> {};
+
+TEST_P(ScriptConversionByLinesOf, AgreesWithThePassesOverTheWholeText) {
+  const std::size_t script = GetParam();
   const auto norm = UNINORMSCRIPT();
-  std::mt19937 random(29);
+  const ScriptConverter converter(script);
+  const TextMaker devanagari(ForwardScriptMap(script), norm[kDevanagari]);
+  const TextMaker scriptText(BackScriptMap(script), norm[script]);
+  std::mt19937 random(static_cast<std::mt19937::result_type>(29 + script));
   struct Mode {
     bool lCopy;
     bool entries;
   };
-  for (std::size_t script = kBengali; script < kScriptCount; ++script) {
-    const ScriptConverter converter(script);
-    const TextMaker devanagari(ForwardScriptMap(script), norm[kDevanagari]);
-    const TextMaker scriptText(BackScriptMap(script), norm[script]);
-    for (const auto [lCopy, entries] : {Mode{false, true}, Mode{false, false}, Mode{true, true}}) {
-      Sys byLines(false);
-      Sys stepwise(false);
-      byLines.nErrType = stepwise.nErrType = 3;
-      byLines.lErrEntries = stepwise.lErrEntries = entries;
-      for (int round = 0; round < 150; ++round) {
-        const std::string forward = devanagari.Make(random);
-        ASSERT_EQ(HexOf(converter.ToScript(byLines, forward, lCopy)),
-                  HexOf(converter.ToScriptStepwise(stepwise, forward, lCopy)))
-            << "script " << script << " from " << HexOf(forward);
-        const std::string back = scriptText.Make(random);
-        ASSERT_EQ(HexOf(converter.ToDevanagari(byLines, back, lCopy)),
-                  HexOf(converter.ToDevanagariStepwise(stepwise, back, lCopy)))
-            << "script " << script << " from " << HexOf(back);
-        ASSERT_EQ(byLines.cErrBuff, stepwise.cErrBuff) << "script " << script;
-      }
-      EXPECT_EQ(byLines.nInv, stepwise.nInv);
-      EXPECT_EQ(byLines.nUnt, stepwise.nUnt);
-      EXPECT_GT(byLines.nInv + byLines.nUnt, lCopy ? -1 : 0);
+  for (const auto [lCopy, entries] : {Mode{false, true}, Mode{false, false}, Mode{true, true}}) {
+    Sys byLines(false);
+    Sys stepwise(false);
+    byLines.nErrType = stepwise.nErrType = 3;
+    byLines.lErrEntries = stepwise.lErrEntries = entries;
+    for (int round = 0; round < 150; ++round) {
+      const std::string forward = devanagari.Make(random);
+      ASSERT_EQ(HexOf(converter.ToScript(byLines, forward, lCopy)),
+                HexOf(converter.ToScriptStepwise(stepwise, forward, lCopy)))
+          << "from " << HexOf(forward);
+      const std::string back = scriptText.Make(random);
+      ASSERT_EQ(HexOf(converter.ToDevanagari(byLines, back, lCopy)),
+                HexOf(converter.ToDevanagariStepwise(stepwise, back, lCopy)))
+          << "from " << HexOf(back);
+      ASSERT_EQ(byLines.cErrBuff, stepwise.cErrBuff);
     }
+    EXPECT_EQ(byLines.nInv, stepwise.nInv);
+    EXPECT_EQ(byLines.nUnt, stepwise.nUnt);
+    EXPECT_GT(byLines.nInv + byLines.nUnt, lCopy ? -1 : 0);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryScript, ScriptConversionByLinesOf, testing::Range<std::size_t>(kBengali, kScriptCount));
 
 // Texts long enough to be translated in several blocks of lines, with lines
 // that the character-by-character run translates whole and lines it leaves
