@@ -16,6 +16,7 @@
 #include "HelpWindows.h"
 #include "MainWindow.h"
 #include "MainWindowFixture.h"
+#include "ModalDriver.h"
 #include "Sys.h"
 
 namespace veltrana {
@@ -41,7 +42,7 @@ class ExpandWindowTest : public MainWindowFixture {
       if (window->isVisible()) expanded = window;
     }
     EXPECT_NE(expanded, nullptr);
-    EXPECT_TRUE(QTest::qWaitForWindowActive(expanded));
+    EXPECT_TRUE(WaitUntilActive(*expanded));
     return *expanded;
   }
 

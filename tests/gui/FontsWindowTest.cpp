@@ -37,7 +37,7 @@ class FontsWindowTest : public testing::Test {
     CONVERTFONTS(&owner_, *oSys_, [this] { ++closings_; });
     auto* window = owner_.findChild<QWidget*>("wFonts");
     EXPECT_NE(window, nullptr);
-    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+    EXPECT_TRUE(WaitUntilActive(*window));
     return *window;
   }
 
@@ -178,7 +178,7 @@ TEST_F(FontsWindowTest, TheMainWindowOpensItByButtonAndF7AndRefontsItsInputBox) 
   MainWindow window(*oSys_, "");
   window.show();
   window.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  ASSERT_TRUE(WaitUntilActive(window));
   QTest::keyClick(&window, Qt::Key_F7);
   auto* fonts = window.findChild<QWidget*>("wFonts");
   ASSERT_NE(fonts, nullptr);

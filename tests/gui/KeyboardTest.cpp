@@ -17,6 +17,7 @@
 
 #include "MainWindow.h"
 #include "MainWindowFixture.h"
+#include "ModalDriver.h"
 #include "RichTextBox.h"
 
 namespace veltrana {
@@ -53,7 +54,7 @@ class KeyboardTest : public testing::Test {
   KeyboardTest() : window(oSys, "") {
     window.show();
     window.activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_TRUE(WaitUntilActive(window));
   }
 
   Sys oSys{false};
@@ -117,7 +118,7 @@ class WindowKeysTest : public MainWindowFixture {
     if (!opened) return nullptr;
     QApplication::processEvents();  // activation requests of the windows shown before
     QApplication::setActiveWindow(opened);
-    EXPECT_TRUE(QTest::qWaitForWindowActive(opened));
+    EXPECT_TRUE(WaitUntilActive(*opened));
     return opened;
   }
 };
@@ -192,7 +193,7 @@ TEST_F(WindowKeysTest, TabWalksTheExpandedWindowAndItsAcceleratorsPressItsButton
     });
   }, 2000));
   QApplication::setActiveWindow(expanded);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(expanded));
+  ASSERT_TRUE(WaitUntilActive(*expanded));
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::AltModifier);  // "&OK"
   const QPointer<QWidget> open = expanded;  // deleted once closed
   EXPECT_TRUE(QTest::qWaitFor([&] { return !IsOpen(open); }, 2000));

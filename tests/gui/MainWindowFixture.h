@@ -14,6 +14,7 @@
 #include "Environment.h"
 #include "FakePrompts.h"
 #include "MainWindow.h"
+#include "ModalDriver.h"
 #include "Sys.h"
 
 namespace veltrana {
@@ -31,7 +32,7 @@ class MainWindowFixture : public testing::Test {
     window_ = std::make_unique<MainWindow>(*oSys_, argument);
     window_->show();
     window_->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    EXPECT_TRUE(WaitUntilActive(*window_));
     return *window_;
   }
 

@@ -337,7 +337,7 @@ TEST_F(MainWindowTest, PaneKeysExpandWhenTheChoiceIsTextAndBrowseWhenItIsFile) {
     EXPECT_TRUE(expanded->isVisible());
     expanded->close();
     window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(WaitUntilActive(window));
 
     choices[i]->SetValue(1);
     oSys_->cDefFolder = Path("start/");

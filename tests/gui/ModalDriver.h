@@ -7,33 +7,48 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <string>
 
 namespace veltrana {
 
+// Waits until `window` takes the keyboard. Qt's qWaitForWindowActive does
+// not tell: it counts a window active while its owner is, before the window
+// itself has been activated, and a window's bound keys act only once it has.
+inline bool WaitUntilActive(const QWidget& window, int timeoutMs = 5000) {
+  return QTest::qWaitFor([&window] { return window.isActiveWindow(); }, timeoutMs);
+}
+
 // Runs `act` on the next modal window named `name` (any modal window when
-// the name is empty) once it is the active one. A window of another name
-// that is active meanwhile, such as the owner of the one awaited while that
-// is still being made, is passed over. A test fails when the window is not
-// shown within `timeoutMs`; the modal window then active is closed, so that
-// the test ends instead of waiting on it.
+// the name is empty) once it is the active modal window and takes the
+// keyboard. A window of another name that is active meanwhile, such as the
+// owner of the one awaited while that is still being made, is passed over.
+// `act` must close the window: a window it leaves open fails the test. So
+// does a window not shown within `timeoutMs`. Either way the driver closes
+// the window left open, or the modal window then active, so that the test
+// ends instead of waiting on it.
 inline void WhenModalShown(std::function<void(QWidget*)> act, int timeoutMs = 5000, const QString& name = {}) {
   auto* poll = new QTimer;
   QElapsedTimer clock;
   clock.start();
-  QObject::connect(poll, &QTimer::timeout, [poll, act = std::move(act), clock, timeoutMs, name] {
-    QWidget* modal = QApplication::activeModalWidget();
-    const bool awaited = modal && (name.isEmpty() || modal->objectName() == name);
+  const std::string awaitedName = name.isEmpty() ? std::string("a modal window") : name.toStdString();
+  QObject::connect(poll, &QTimer::timeout, [poll, act = std::move(act), clock, timeoutMs, name, awaitedName] {
+    QPointer<QWidget> modal = QApplication::activeModalWidget();
+    const bool awaited = modal && (name.isEmpty() || modal->objectName() == name) && modal->isActiveWindow();
     if (!awaited && !clock.hasExpired(timeoutMs)) return;
     poll->stop();
     poll->deleteLater();
     if (awaited) {
       act(modal);
-      return;
+      if (!modal || !modal->isVisible()) return;
+      ADD_FAILURE() << awaitedName << " was left open";
+    } else {
+      ADD_FAILURE() << awaitedName << " was not shown and made active";
     }
-    ADD_FAILURE() << (name.isEmpty() ? std::string("no modal window was shown") : name.toStdString() + " was not shown");
     if (modal) modal->close();
   });
   poll->start(10);

@@ -34,7 +34,6 @@ void WhenShown(const char* name, Step step) {
       [=](QWidget* modal) {
         auto* shown = qobject_cast<QDialog*>(modal);
         ASSERT_NE(shown, nullptr) << name;
-        EXPECT_TRUE(QTest::qWaitForWindowActive(shown)) << name;
         step(*shown);
       },
       5000, name);
@@ -336,13 +335,13 @@ TEST_F(TypeDialogsTest, KeysActLikeTheButtons) {
       QTest::keyClick(&subtype, Qt::Key_Escape);
     });
     QTest::keyClick(&window, Qt::Key_F2);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));  // back from the subtype window
+    ASSERT_TRUE(WaitUntilActive(window));  // back from the subtype window
     WhenShown("wSubType", [](QDialog& subtype) {
       Choose(subtype, "rgCharType", 4);
       QTest::keyClick(Find<QWidget>(subtype, "rgCharType"), Qt::Key_Return);
     });
     QTest::keyClick(&window, Qt::Key_F2);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(WaitUntilActive(window));
     QTest::keyClick(&window, Qt::Key_Return);
   });
   EXPECT_EQ(settings.nCharType, 4);

@@ -8,6 +8,7 @@
 
 #include "FakePrompts.h"
 #include "FrontEnd.h"
+#include "ModalDriver.h"
 #include "WindowKit.h"
 #include "WindowServices.h"
 
@@ -102,7 +103,7 @@ TEST(KeyBindingsTest, TakesBoundKeysAheadOfTheFocusedControl) {
   keys.Bind(Qt::Key_Return, [&] { ++converts; });
   window.show();
   window.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  ASSERT_TRUE(WaitUntilActive(window));
   box->setFocus();
 
   QTest::keyClick(box, Qt::Key_Return);
