@@ -7,9 +7,6 @@
 // dialog did not come up.
 #include <QAbstractButton>
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QTimer>
-#include <functional>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,16 +18,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <string>
 
 #include "ConversionRun.h"
 #include "TypeDialogs.h"
 #include "FakePrompts.h"
 #include "MainWindow.h"
+#include "ModalWait.h"
 #include "Screenshot.h"
 #include "Sys.h"
 
 namespace veltrana {
 namespace {
+
+// How long a dialog may take to come up.
+constexpr int kWaitMs = 5000;
 
 // Lines of the Devanagari the example converts to.
 const char* const kExpectedLines[] = {
@@ -41,22 +43,6 @@ const char* const kExpectedLines[] = {
     "\u0938\u092E\u0935\u0947\u0924\u093E \u092F\u0941\u092F\u0941\u0924\u094D\u0938\u0935\u0903 "
     "\u0964",
 };
-
-// Runs `act` on the next modal window once it is shown, if one comes up
-// within 5 s.
-void WhenModalShown(std::function<void(QWidget*)> act) {
-  QElapsedTimer clock;
-  clock.start();
-  auto* poll = new QTimer;
-  QObject::connect(poll, &QTimer::timeout, [poll, act, clock] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal && !clock.hasExpired(5000)) return;
-    poll->stop();
-    poll->deleteLater();
-    if (modal) act(modal);
-  });
-  poll->start(20);
-}
 
 void Save(QWidget* window, const QString& path) {
   if (!QTest::qWaitForWindowExposed(window)) return;  // nothing to grab
@@ -72,23 +58,28 @@ void Press(QWidget* window, const char* name) {
 // type that has one, grabbed to type-window.png and subtype-N.png.
 int ShootDialogs(Sys& oSys, const QString& folder) {
   int shot = 0;
+  std::string failure;
+  const ModalFailure fail = [&failure](const std::string& what) {
+    if (failure.empty()) failure = what;
+  };
   for (int type = 1; type <= oSys.aConvTypes.size(); ++type) {
     oSys.nConvType = type;
-    WhenModalShown([&, type](QWidget* typeWindow) {
+    AwaitModal(fail, [&, type](QWidget* typeWindow) {
       if (type == 1) Save(typeWindow, folder + "/type-window.png");
       auto* subtype = typeWindow->findChild<QAbstractButton*>("btSubtype");
       if (subtype && subtype->isEnabled() && type != 18) {
-        WhenModalShown([&, type](QWidget* subtypeWindow) {
+        AwaitModal(fail, [&, type](QWidget* subtypeWindow) {
           Save(subtypeWindow, folder + QString("/subtype-%1.png").arg(type));
           ++shot;
           Press(subtypeWindow, "btQuit");
-        });
+        }, kWaitMs, "wSubType");
         subtype->click();
       }
       Press(typeWindow, "btQuit");
-    });
+    }, kWaitMs, "wConvType");
     SELECTTYPE(nullptr, "Conversion Type and Subtype", oSys);
   }
+  if (!failure.empty()) return Fail(failure.c_str());
   return shot > 0 ? 0 : Fail("no subtype window came up");
 }
 

@@ -1,57 +1,15 @@
-// Acting on a modal window from a test: a modal window runs its own event
-// loop until it closes, so the action is queued beforehand and runs once the
-// window is the active modal one.
+// Acting on a modal window from a test, its failures failing the test.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QPointer>
-#include <QTest>
-#include <QTimer>
-#include <QWidget>
-#include <functional>
-#include <string>
+#include "ModalWait.h"
 
 namespace veltrana {
 
-// Waits until `window` takes the keyboard. Qt's qWaitForWindowActive does
-// not tell: it counts a window active while its owner is, before the window
-// itself has been activated, and a window's bound keys act only once it has.
-inline bool WaitUntilActive(const QWidget& window, int timeoutMs = 5000) {
-  return QTest::qWaitFor([&window] { return window.isActiveWindow(); }, timeoutMs);
-}
-
-// Runs `act` on the next modal window named `name` (any modal window when
-// the name is empty) once it is the active modal window and takes the
-// keyboard. A window of another name that is active meanwhile, such as the
-// owner of the one awaited while that is still being made, is passed over.
-// `act` must close the window: a window it leaves open fails the test. So
-// does a window not shown within `timeoutMs`. Either way the driver closes
-// the window left open, or the modal window then active, so that the test
-// ends instead of waiting on it.
+// AwaitModal, failing the running test.
 inline void WhenModalShown(std::function<void(QWidget*)> act, int timeoutMs = 5000, const QString& name = {}) {
-  auto* poll = new QTimer;
-  QElapsedTimer clock;
-  clock.start();
-  const std::string awaitedName = name.isEmpty() ? std::string("a modal window") : name.toStdString();
-  QObject::connect(poll, &QTimer::timeout, [poll, act = std::move(act), clock, timeoutMs, name, awaitedName] {
-    QPointer<QWidget> modal = QApplication::activeModalWidget();
-    const bool awaited = modal && (name.isEmpty() || modal->objectName() == name) && modal->isActiveWindow();
-    if (!awaited && !clock.hasExpired(timeoutMs)) return;
-    poll->stop();
-    poll->deleteLater();
-    if (awaited) {
-      act(modal);
-      if (!modal || !modal->isVisible()) return;
-      ADD_FAILURE() << awaitedName << " was left open";
-    } else {
-      ADD_FAILURE() << awaitedName << " was not shown and made active";
-    }
-    if (modal) modal->close();
-  });
-  poll->start(10);
+  AwaitModal([](const std::string& failure) { ADD_FAILURE() << failure; }, std::move(act), timeoutMs, name);
 }
 
 }  // namespace veltrana
