@@ -18,6 +18,12 @@ namespace {
 
 bool HasVowel(std::string_view vowel) { return !vowel.empty(); }
 
+// The half r that a reph puts first in its syllable.
+GlyphLetter HalfR() { return {kGlyphHalf, Padded<"r">(), {}, {}, {}}; }
+
+// Whether a letter carries a modifier, an error mark or an accent.
+bool HasMarks(const GlyphLetter& letter) { return !letter.modifier.empty() || !letter.extra.empty(); }
+
 bool OneOf(std::string_view text, std::initializer_list<std::string_view> texts) {
   return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
@@ -349,7 +355,6 @@ void GlyphDecoder::PlacePlainPieces() {
   for (std::size_t byte = 0; byte < 256; ++byte) keepOpen_[byte] = reading_->steps[byte].keepOpen;
   if (!PlacePairClasses(separatedBefore)) return;
   std::unordered_map<std::string, uint16_t> placed;  // by whether it is a line break's, and text
-  const SeparatorRule& separator = reading_->separator;
   const auto place = [&](const std::string& text, bool lineBreak) -> std::optional<uint16_t> {
     if (text.size() > PlainText::kMost || plainTexts_.size() == kMostPlainTexts) return std::nullopt;
     const auto index = static_cast<uint16_t>(plainTexts_.size());
@@ -365,17 +370,15 @@ void GlyphDecoder::PlacePlainPieces() {
     }
     return slot->second;
   };
-  // The letter's text, and the mark after it where there is one: a mark
-  // follows the letters without a separator.
-  const auto textOf = [&](const Letter& letter, std::string_view vowel,
-                          std::string_view mark) -> std::optional<uint16_t> {
-    tessaron::ChunkedText written(0);
-    PaddedKeyWriter writer(written, separator);
-    writer.Put(letter.consonants);
-    writer.Put(vowel);
-    std::string text = written.Take();
-    if (text.empty() && !mark.empty()) return std::nullopt;
-    return place(text + std::string(mark), false);
+  // The text of a syllable as Flush writes it. Its marks must follow
+  // letters that write something, as they then do without a separator.
+  const auto syllableText = [&](std::initializer_list<Letter> letters, int pendingI) -> std::optional<uint16_t> {
+    const bool marked = std::any_of(letters.begin(), letters.end(), HasMarks);
+    const bool written = std::any_of(letters.begin(), letters.end(), [](const Letter& l) {
+      return !l.consonants.empty() || HasVowel(l.vowel);
+    });
+    if (marked && !written) return std::nullopt;
+    return place(FlushedText(letters, pendingI), false);
   };
   // A text the steps write with no separator before it: the run puts one
   // where a pair starts with the last byte written, so it is plain only
@@ -385,30 +388,41 @@ void GlyphDecoder::PlacePlainPieces() {
     return place(std::string(text), lineBreak);
   };
   const auto plainLetter = [](const GlyphStep& step) { return step.action == GlyphAction::kPush && step.marks == 0; };
-  // The text of a glyph with the glyph after it, which keeps it open: a
-  // letter with its vowel sign or mark, or the i sign with the letter it
-  // goes after, which takes the letter's vowel.
+  // The text of a glyph with the glyph after it, which keeps it open: the
+  // i sign with the letter it goes after, which takes the letter's vowel; a
+  // half form with the letter it joins; a letter with its vowel sign, mark
+  // or reph.
   const auto withNext = [&](const GlyphStep& step, const GlyphStep& next,
                             unsigned char byte) -> std::optional<uint16_t> {
     if (step.action == GlyphAction::kPreBaseI) {
       const bool takesI = plainLetter(next) && HasVowel(next.letter.vowel);
-      return takesI ? textOf(next.letter, Padded<"i">(), {}) : std::nullopt;
+      return takesI ? syllableText({next.letter}, 1) : std::nullopt;
+    }
+    if (step.action == GlyphAction::kHalf) {
+      const bool joins = step.marks == 0 && plainLetter(next);
+      return joins ? syllableText({step.letter, next.letter}, 0) : std::nullopt;
     }
     if (!plainLetter(step)) return std::nullopt;
     if (next.action == GlyphAction::kSign && HasVowel(step.letter.vowel)) {
       const MergeChoice& choice = ChoiceFor(next, step.letter, byte);
-      return choice.merges ? textOf(step.letter, choice.result, {}) : std::nullopt;
+      Letter merged = step.letter;
+      merged.vowel = choice.result;
+      return choice.merges ? syllableText({merged}, 0) : std::nullopt;
+    }
+    if (next.action == GlyphAction::kReph && step.letter.cls == kGlyphFull) {
+      return syllableText({HalfR(), step.letter}, 0);
     }
     const GlyphLetter& mark = next.letter;
     const bool plainMark = next.action == GlyphAction::kModifier && mark.consonants.empty() && mark.vowel.empty() &&
                            mark.extra.empty();
-    return plainMark ? textOf(step.letter, step.letter.vowel, mark.modifier) : std::nullopt;
+    return plainMark ? syllableText({step.letter, mark}, 0) : std::nullopt;
   };
   // A glyph that stands between syllables, as a piece of its own.
   const auto between = [&](const GlyphStep& step, unsigned char byte) -> std::optional<uint16_t> {
     switch (step.action) {
       case GlyphAction::kNothing: return unseparated({}, false);
-      case GlyphAction::kCopy: return unseparated(std::string(1, static_cast<char>(byte)), false);
+      case GlyphAction::kCopy:
+      case GlyphAction::kDigitMark: return unseparated(std::string(1, static_cast<char>(byte)), false);
       case GlyphAction::kPunctuation: return place(std::string(step.letter.consonants), false);
       case GlyphAction::kLineBreak: return unseparated(step.letter.consonants, true);
       default: return std::nullopt;
@@ -416,7 +430,7 @@ void GlyphDecoder::PlacePlainPieces() {
   };
   for (std::size_t first = 0; first < 256; ++first) {
     const GlyphStep& step = reading_->steps[first];
-    const std::optional<uint16_t> alone = plainLetter(step) ? textOf(step.letter, step.letter.vowel, {})
+    const std::optional<uint16_t> alone = plainLetter(step) ? syllableText({step.letter}, 0)
                                                             : between(step, static_cast<unsigned char>(first));
     for (std::size_t after = 0; after < 256; ++after) {
       const GlyphTraits traits = reading_->traits[after];
@@ -458,6 +472,19 @@ bool GlyphDecoder::PlacePairClasses(std::array<uint32_t, 256>& separatedBefore) 
     }
   }
   return true;
+}
+
+// What Flush writes for a syllable of `letters` with `pendingI` i signs
+// waiting, after a byte that forms no separator pair with it.
+std::string GlyphDecoder::FlushedText(std::initializer_list<Letter> letters, int pendingI) {
+  tessaron::ChunkedText written(0);
+  output_ = &written;
+  syllable_.assign(letters);
+  pendingI_ = pendingI;
+  marked_ = static_cast<int>(std::count_if(syllable_.begin(), syllable_.end(), HasMarks));
+  Flush();
+  output_ = nullptr;
+  return written.Take();
 }
 
 // A vowel sign, most often merged into the letter just read.
@@ -558,12 +585,7 @@ std::string_view GlyphDecoder::Made(std::string_view text) { return made_.Keep(t
 // Adds a letter to consonants: in place where they are the last text made.
 void GlyphDecoder::Extend(std::string_view& consonants, char letter) { consonants = made_.Extend(consonants, letter); }
 
-void GlyphDecoder::PushHalfR() {
-  Letter letter;
-  letter.cls = kGlyphHalf;
-  letter.consonants = Padded<"r">();
-  syllable_.insert(syllable_.begin(), letter);
-}
+void GlyphDecoder::PushHalfR() { syllable_.insert(syllable_.begin(), HalfR()); }
 
 // Merges a vowel sign into the letter with a vowel before it, or completes
 // a half form with the sign's first stroke; true for the latter.

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -281,6 +282,7 @@ class GlyphDecoder {
   bool PutPlainBlock(std::string_view input, std::size_t end, PlainRun& run);
   void PlacePlainPieces();
   bool PlacePairClasses(std::array<uint32_t, 256>& separatedBefore);
+  std::string FlushedText(std::initializer_list<Letter> letters, int pendingI);
   // Applies one glyph's step; true when the syllable closes after it.
   bool Apply(const GlyphStep& step, const Lookahead& next, Scan& scan);
   bool MergeSign(const GlyphStep& step, Scan& scan);
