@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <map>
+#include <cstring>
 #include <span>
+#include <type_traits>
+#include <unordered_map>
 #include <utility>
 
 #include "GlyphFontConversion.h"
@@ -15,6 +17,12 @@ namespace veltrana {
 namespace {
 
 bool HasVowel(std::string_view vowel) { return !vowel.empty(); }
+
+// The half r that a reph puts first in its syllable.
+GlyphLetter HalfR() { return {kGlyphHalf, Padded<"r">(), {}, {}, {}}; }
+
+// Whether a letter carries a modifier, an error mark or an accent.
+bool HasMarks(const GlyphLetter& letter) { return !letter.modifier.empty() || !letter.extra.empty(); }
 
 bool OneOf(std::string_view text, std::initializer_list<std::string_view> texts) {
   return std::find(texts.begin(), texts.end(), text) != texts.end();
@@ -91,6 +99,12 @@ class GlyphDecoder::Scan {
     ++line_;
     lineStart_ = static_cast<int64_t>(i_ + 2);
   }
+  // `count` line breaks passed, the last at position `last`.
+  void PassLines(int64_t count, std::size_t last) {
+    if (count == 0) return;
+    line_ += count;
+    lineStart_ = static_cast<int64_t>(last + 2);
+  }
   char byte() const { return input_[at_]; }
 
  private:
@@ -106,7 +120,7 @@ GlyphDecoder::GlyphDecoder(int nCharType) : font_(nCharType) {
   if (IsSyllabic(nCharType)) {
     reading_ = std::make_unique<GlyphReading>();
     ReadingOf(nCharType, *reading_);
-    PlacePlainSyllables();
+    PlacePlainPieces();
   } else if (nCharType >= 1 && nCharType <= 6) {
     const auto all = TRANS2SCHEME();
     for (std::size_t byte = 0; byte < 256; ++byte) pairs_[byte] = all[byte][TransColumnOf(nCharType)];
@@ -213,7 +227,6 @@ void GlyphDecoder::ConvertSyllabic(std::string_view input, CoreReporter& reporte
   for (std::size_t i = 0; i < input.size(); ++i) {
     if (next.at == i && syllable_.empty() && pendingI_ == 0 && !nukta_) {
       const std::size_t end = PutPlainRun(input, i, scan);
-      if (end == input.size()) break;
       if (end != i) {
         i = end;
         next = readFrom(i);
@@ -261,127 +274,217 @@ uint32_t GlyphDecoder::ChoiceContext(const Letter& last, unsigned char byte) con
   return Choose(choice, step, last, byte);
 }
 
-// Between syllables, with no blank moving: the plain syllables from i, and
-// the glyphs that stand between syllables, put at once. Returns where the
-// first glyph that needs the scan's steps starts; the last glyph always
-// does.
+// Between syllables, with no blank moving: the plain pieces from i put at
+// once. A piece is a plain syllable (a letter that joins the syllable as it
+// is, alone, with the vowel sign merged into it or the mark after it, or
+// after the i sign) or a glyph that stands between syllables; its first
+// byte and the byte after it give its text and the bytes it takes. Stops at the first piece that
+// needs the scan's steps, or where a piece could read past the end; returns
+// where the scan goes on.
 std::size_t GlyphDecoder::PutPlainRun(std::string_view input, std::size_t i, Scan& scan) {
+  // A piece reads the two bytes after it.
+  const std::size_t stop = input.size() < 3 ? 0 : input.size() - 3;
+  PlainRun run{i, pairClassOf_[static_cast<unsigned char>(LastByteOf(*output_))], 0, 0};
+  while (run.at < stop && PutPlainBlock(input, std::min(stop, run.at + kPlainBlock), run)) {
+  }
+  scan.PassLines(run.lineBreaks, run.lastLineBreak);
+  return run.at;
+}
+
+// The pieces of a run that start before `end`, written with one check for
+// room; false where a piece needs the scan's steps. A piece closes where
+// the glyph after it keeps nothing open and is no blank that moves behind
+// the glyph after that: what the steps then do is what its text holds.
+[[gnu::always_inline]] inline bool GlyphDecoder::PutPlainBlock(std::string_view input, std::size_t end,
+                                                                PlainRun& run) {
+  static_assert(kMovingBlank >> 1 == kAttaches);
   const GlyphReading& reading = *reading_;
+  const auto byteAt = [&](std::size_t at) { return static_cast<unsigned char>(input[at]); };
+  // Kept in locals: the bytes written through `to` could alias members.
+  const uint16_t* const pairs = plainPairs_.data();
+  const PlainText* const texts = plainTexts_.data();
   tessaron::ChunkedText& output = *output_;
-  const auto traitsAt = [&](std::size_t at) { return reading.traits[static_cast<unsigned char>(input[at])]; };
-  while (i + 1 < input.size()) {
-    const GlyphStep& step = reading.steps[static_cast<unsigned char>(input[i])];
-    if (step.action == GlyphAction::kPush) {
-      const std::size_t end = PutPlainSyllable(input, i, output);
-      if (end == i) return i;
-      i = end;
-      continue;
+  constexpr std::size_t kRoom = kPlainBlock * PlainText::kMost;
+  static_assert(kRoom <= tessaron::ChunkedText::kMostRoom);
+  char* to = output.End(kRoom);
+  PlainRun now = run;
+  // Whether the glyph at `at` keeps the one before it open, and whether it
+  // is a blank that moves behind the glyph after it.
+  const auto keepsOpen = [&](std::size_t at) {
+    return (reading.traits[byteAt(at)] & keepOpen_[byteAt(at - 1)]) != 0;
+  };
+  const auto blankMoves = [&](std::size_t at) {
+    return ((reading.traits[byteAt(at)] & kMovingBlank) >> 1 & reading.traits[byteAt(at + 1)]) != 0;
+  };
+  // Puts the piece at now.at, of `taken` bytes; false where it is no plain
+  // piece. Called with the bytes a plain piece would take as a constant,
+  // chosen by a branch: the next piece's start then waits on no load.
+  const auto put = [&](auto taken) {
+    const std::size_t i = now.at;
+    const uint16_t pair = pairs[byteAt(i) << 8 | byteAt(i + 1)];
+    if ((pair >> kTakenShift) != taken || keepsOpen(i + taken) || blankMoves(i + taken)) return false;
+    const PlainText& text = texts[pair & kTextMask];
+    if ((text.separatedAfter & now.lastClass) != 0) [[unlikely]] {
+      output.SetEnd(to);
+      output.Append(reading.separator.Between(LastByteOf(output), text.bytes[0]));
+      to = output.End(kRoom);
     }
-    // The glyph after this one must be read next: no blank moves behind it.
-    if ((traitsAt(i + 1) & kMovingBlank) != 0 && i + 2 < input.size() && (traitsAt(i + 2) & kAttaches) != 0) return i;
-    switch (step.action) {
-      case GlyphAction::kNothing: break;
-      case GlyphAction::kCopy: output.Put(input[i]); break;
-      case GlyphAction::kPunctuation: PaddedKeyWriter(output, reading.separator).Put(step.letter.consonants); break;
-      case GlyphAction::kLineBreak:
-        PutPadded(output, step.letter.consonants);
-        scan.MoveTo(i, i);
-        scan.NextLine();
-        break;
-      default: return i;
-    }
-    ++i;
-  }
-  return i;
+    std::memcpy(to, text.bytes.data(), PlainText::kMost);
+    to += text.length;
+    now.lastClass = (now.lastClass & text.lastKept) | text.lastClass;
+    now.lineBreaks += text.lineBreak;
+    now.lastLineBreak = text.lineBreak != 0 ? i : now.lastLineBreak;
+    now.at = i + taken;
+    return true;
+  };
+  using One = std::integral_constant<std::size_t, 1>;
+  using Two = std::integral_constant<std::size_t, 2>;
+  bool plain = true;
+  while (plain && now.at < end) plain = keepsOpen(now.at + 1) ? put(Two()) : put(One());
+  output.SetEnd(to);
+  run = now;
+  return plain;
 }
 
-// A syllable that starts at i, between syllables, with a letter that joins
-// it as it is, and holds that letter, or that letter and the vowel sign
-// merged into it or the mark after it: its text, found by the letter's byte
-// and the byte after it, written as Flush writes it, without the letter
-// being built. Returns where the next glyph starts, or i where the syllable
-// is any other.
-[[gnu::always_inline]] inline std::size_t GlyphDecoder::PutPlainSyllable(std::string_view input, std::size_t i,
-                                                                        tessaron::ChunkedText& output) {
-  const uint16_t pair = plainPairs_[static_cast<unsigned char>(input[i]) << 8 | static_cast<unsigned char>(input[i + 1])];
-  std::size_t end = i + 1;
-  switch (pair & kPlainKinds) {
-    case kNotPlain: return i;
-    case kAlone: break;
-    case kAloneUnlessBlankMoves:
-      if (i + 2 < input.size() && (reading_->traits[static_cast<unsigned char>(input[i + 2])] & kAttaches) != 0) return i;
-      break;
-    case kWithNext: {
-      bool blankMoved = false;
-      const Lookahead after = LookaheadAfter(input, i + 1, blankMoved);
-      if (blankMoved || (after.traits & reading_->steps[static_cast<unsigned char>(input[i + 1])].keepOpen) != 0) return i;
-      end = i + 2;
-      break;
-    }
-  }
-  const PlainText& text = plainTexts_[pair & ~kPlainKinds];
-  const std::string_view separator = reading_->separator.Between(LastByteOf(output), text.bytes[0]);
-  if (!separator.empty()) [[unlikely]] output.Append(separator);
-  output.PutFirst(std::span<const char, PlainText::kMost>(text.bytes), text.length);
-  return end;
-}
-
-// Every plain syllable of the font (PutPlainSyllable) by the bytes that
-// make it, with its text as Flush writes it after a byte that forms no
-// separator pair with it.
-void GlyphDecoder::PlacePlainSyllables() {
-  plainPairs_.assign(std::size_t{1} << 16, kNotPlain);
-  std::map<std::string, uint16_t> placed;
-  // The letter's text, and the mark after it where there is one: a mark
-  // follows the letters without a separator.
-  const auto textOf = [&](const Letter& letter, std::string_view vowel,
-                          std::string_view mark) -> std::optional<uint16_t> {
-    tessaron::ChunkedText written(0);
-    PaddedKeyWriter writer(written, reading_->separator);
-    writer.Put(letter.consonants);
-    writer.Put(vowel);
-    std::string text = written.Take();
-    if (text.empty() && !mark.empty()) return std::nullopt;
-    text += mark;
+// Every plain piece of the font (PutPlainRun) by its first byte and the
+// byte after it, with its text as the steps write it after a byte that
+// forms no separator pair with it.
+void GlyphDecoder::PlacePlainPieces() {
+  plainPairs_.assign(std::size_t{1} << 16, 0);
+  std::array<uint32_t, 256> separatedBefore{};  // by a text's first byte
+  for (std::size_t byte = 0; byte < 256; ++byte) keepOpen_[byte] = reading_->steps[byte].keepOpen;
+  if (!PlacePairClasses(separatedBefore)) return;
+  std::unordered_map<std::string, uint16_t> placed;  // by whether it is a line break's, and text
+  const auto place = [&](const std::string& text, bool lineBreak) -> std::optional<uint16_t> {
     if (text.size() > PlainText::kMost || plainTexts_.size() == kMostPlainTexts) return std::nullopt;
-    const auto [slot, added] = placed.try_emplace(text, static_cast<uint16_t>(plainTexts_.size()));
+    const auto index = static_cast<uint16_t>(plainTexts_.size());
+    const auto [slot, added] = placed.try_emplace((lineBreak ? "1" : "0") + text, index);
     if (added) {
       PlainText& kept = plainTexts_.emplace_back();
       std::copy(text.begin(), text.end(), kept.bytes.begin());
+      kept.separatedAfter = separatedBefore[static_cast<unsigned char>(kept.bytes[0])];
+      kept.lastClass = text.empty() ? 0 : pairClassOf_[static_cast<unsigned char>(text.back())];
+      kept.lastKept = text.empty() ? ~0u : 0;
       kept.length = static_cast<uint8_t>(text.size());
+      kept.lineBreak = lineBreak ? 1 : 0;
     }
     return slot->second;
   };
-  // The text of the letter with the glyph after it, which keeps it open.
+  // The text of a syllable as Flush writes it. Its marks must follow
+  // letters that write something, as they then do without a separator.
+  const auto syllableText = [&](std::initializer_list<Letter> letters, int pendingI) -> std::optional<uint16_t> {
+    const bool marked = std::any_of(letters.begin(), letters.end(), HasMarks);
+    const bool written = std::any_of(letters.begin(), letters.end(), [](const Letter& l) {
+      return !l.consonants.empty() || HasVowel(l.vowel);
+    });
+    if (marked && !written) return std::nullopt;
+    return place(FlushedText(letters, pendingI), false);
+  };
+  // A text the steps write with no separator before it: the run puts one
+  // where a pair starts with the last byte written, so it is plain only
+  // where no pair ends with its first byte.
+  const auto unseparated = [&](std::string_view text, bool lineBreak) -> std::optional<uint16_t> {
+    if (separatedBefore[static_cast<unsigned char>(BytesOf(text)[0])] != 0) return std::nullopt;
+    return place(std::string(text), lineBreak);
+  };
+  const auto plainLetter = [](const GlyphStep& step) { return step.action == GlyphAction::kPush && step.marks == 0; };
+  // The text of a glyph with the glyph after it, which keeps it open: the
+  // i sign with the letter it goes after, which takes the letter's vowel; a
+  // half form with the letter it joins; a letter with its vowel sign, mark
+  // or reph.
   const auto withNext = [&](const GlyphStep& step, const GlyphStep& next,
                             unsigned char byte) -> std::optional<uint16_t> {
+    if (step.action == GlyphAction::kPreBaseI) {
+      const bool takesI = plainLetter(next) && HasVowel(next.letter.vowel);
+      return takesI ? syllableText({next.letter}, 1) : std::nullopt;
+    }
+    if (step.action == GlyphAction::kHalf) {
+      const bool joins = step.marks == 0 && plainLetter(next);
+      return joins ? syllableText({step.letter, next.letter}, 0) : std::nullopt;
+    }
+    if (!plainLetter(step)) return std::nullopt;
     if (next.action == GlyphAction::kSign && HasVowel(step.letter.vowel)) {
       const MergeChoice& choice = ChoiceFor(next, step.letter, byte);
-      return choice.merges ? textOf(step.letter, choice.result, {}) : std::nullopt;
+      Letter merged = step.letter;
+      merged.vowel = choice.result;
+      return choice.merges ? syllableText({merged}, 0) : std::nullopt;
+    }
+    if (next.action == GlyphAction::kReph && step.letter.cls == kGlyphFull) {
+      return syllableText({HalfR(), step.letter}, 0);
     }
     const GlyphLetter& mark = next.letter;
     const bool plainMark = next.action == GlyphAction::kModifier && mark.consonants.empty() && mark.vowel.empty() &&
                            mark.extra.empty();
-    return plainMark ? textOf(step.letter, step.letter.vowel, mark.modifier) : std::nullopt;
+    return plainMark ? syllableText({step.letter, mark}, 0) : std::nullopt;
+  };
+  // A glyph that stands between syllables, as a piece of its own.
+  const auto between = [&](const GlyphStep& step, unsigned char byte) -> std::optional<uint16_t> {
+    switch (step.action) {
+      case GlyphAction::kNothing: return unseparated({}, false);
+      case GlyphAction::kCopy:
+      case GlyphAction::kDigitMark: return unseparated(std::string(1, static_cast<char>(byte)), false);
+      case GlyphAction::kPunctuation: return place(std::string(step.letter.consonants), false);
+      case GlyphAction::kLineBreak: return unseparated(step.letter.consonants, true);
+      default: return std::nullopt;
+    }
   };
   for (std::size_t first = 0; first < 256; ++first) {
     const GlyphStep& step = reading_->steps[first];
-    if (step.action != GlyphAction::kPush || step.marks != 0) continue;
-    const std::optional<uint16_t> alone = textOf(step.letter, step.letter.vowel, {});
+    const std::optional<uint16_t> alone = plainLetter(step) ? syllableText({step.letter}, 0)
+                                                            : between(step, static_cast<unsigned char>(first));
     for (std::size_t after = 0; after < 256; ++after) {
       const GlyphTraits traits = reading_->traits[after];
-      uint16_t& pair = plainPairs_[first << 8 | after];
       std::optional<uint16_t> text;
+      uint16_t taken = 0;
       if ((traits & step.keepOpen) == 0) {
         text = alone;
-        pair = (traits & kMovingBlank) != 0 ? kAloneUnlessBlankMoves : kAlone;
+        taken = 1;
       } else if ((traits & kMovingBlank) == 0) {
         text = withNext(step, reading_->steps[after], static_cast<unsigned char>(after));
-        pair = kWithNext;
+        taken = 2;
       }
-      pair = text ? pair | *text : kNotPlain;
+      plainPairs_[first << 8 | after] = text ? static_cast<uint16_t>(taken << kTakenShift | *text) : 0;
     }
   }
+}
+
+// Gives each byte that starts separator pairs the class of the bytes that
+// start the same pairs, and each first byte the classes it takes a
+// separator after; false where there are more classes than bits.
+bool GlyphDecoder::PlacePairClasses(std::array<uint32_t, 256>& separatedBefore) {
+  using ByteSet = std::array<uint64_t, 4>;
+  const auto has = [](const ByteSet& set, std::size_t byte) { return (set[byte >> 6] >> (byte & 63) & 1) != 0; };
+  std::vector<ByteSet> classes;
+  for (std::size_t last = 0; last < 256; ++last) {
+    ByteSet firsts{};
+    for (std::size_t first = 0; first < 256; ++first) {
+      const bool pair = !reading_->separator.Between(static_cast<char>(last), static_cast<char>(first)).empty();
+      firsts[first >> 6] |= uint64_t{pair} << (first & 63);
+    }
+    if (firsts == ByteSet{}) continue;
+    const auto found = std::find(classes.begin(), classes.end(), firsts);
+    const std::size_t index = static_cast<std::size_t>(found - classes.begin());
+    if (found == classes.end()) classes.push_back(firsts);
+    if (index >= 32) return false;
+    pairClassOf_[last] = uint32_t{1} << index;
+    for (std::size_t first = 0; first < 256; ++first) {
+      if (has(firsts, first)) separatedBefore[first] |= pairClassOf_[last];
+    }
+  }
+  return true;
+}
+
+// What Flush writes for a syllable of `letters` with `pendingI` i signs
+// waiting, after a byte that forms no separator pair with it.
+std::string GlyphDecoder::FlushedText(std::initializer_list<Letter> letters, int pendingI) {
+  tessaron::ChunkedText written(0);
+  output_ = &written;
+  syllable_.assign(letters);
+  pendingI_ = pendingI;
+  marked_ = static_cast<int>(std::count_if(syllable_.begin(), syllable_.end(), HasMarks));
+  Flush();
+  output_ = nullptr;
+  return written.Take();
 }
 
 // A vowel sign, most often merged into the letter just read.
@@ -482,12 +585,7 @@ std::string_view GlyphDecoder::Made(std::string_view text) { return made_.Keep(t
 // Adds a letter to consonants: in place where they are the last text made.
 void GlyphDecoder::Extend(std::string_view& consonants, char letter) { consonants = made_.Extend(consonants, letter); }
 
-void GlyphDecoder::PushHalfR() {
-  Letter letter;
-  letter.cls = kGlyphHalf;
-  letter.consonants = Padded<"r">();
-  syllable_.insert(syllable_.begin(), letter);
-}
+void GlyphDecoder::PushHalfR() { syllable_.insert(syllable_.begin(), HalfR()); }
 
 // Merges a vowel sign into the letter with a vowel before it, or completes
 // a half form with the sign's first stroke; true for the latter.

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -245,29 +246,43 @@ class GlyphDecoder {
     std::string_view result;
   };
 
-  // The text of a plain syllable, padded for one fixed-size copy.
+  // The text of a plain piece (PutPlainRun), padded for one fixed-size copy.
+  // Separators go by pair classes: bytes that start the same separator
+  // pairs share a class, one bit of a mask (none for a byte that starts no
+  // pair).
   struct PlainText {
-    static constexpr std::size_t kMost = 31;
+    static constexpr std::size_t kMost = 16;
     std::array<char, kMost> bytes{};
+    uint32_t separatedAfter = 0;  // the classes of the last bytes it takes a separator after
+    uint32_t lastClass = 0;       // the class of its last byte
+    uint32_t lastKept = 0;        // all ones where it is empty: the class before it stays
     uint8_t length = 0;
+    uint8_t lineBreak = 0;  // 1 for the text of a line break
   };
-  // What a letter's byte and the byte after it make between syllables: the
-  // kind of plain syllable in the top bits, its text (in plainTexts_) below.
-  enum PlainKind : uint16_t {
-    kNotPlain = 0,
-    kAlone = 1u << 14,                  // the letter alone, closed by the byte after it
-    kAloneUnlessBlankMoves = 2u << 14,  // the same, unless that byte is a blank that moves
-    kWithNext = 3u << 14,               // the letter and that byte's sign or mark, closed by the glyph after it
+  // What a piece's first byte and the byte after it make between syllables:
+  // the bytes the piece takes in the top bits (0: none, the scan reads it),
+  // its text (in plainTexts_) below.
+  static constexpr unsigned kTakenShift = 14;
+  static constexpr uint16_t kTextMask = (1u << kTakenShift) - 1;
+  static constexpr std::size_t kMostPlainTexts = std::size_t{1} << kTakenShift;
+  // What a run of plain pieces has done so far.
+  struct PlainRun {
+    std::size_t at;      // where the next piece starts
+    uint32_t lastClass;  // the pair class of the last byte written
+    int64_t lineBreaks;  // line breaks put
+    std::size_t lastLineBreak;
   };
-  static constexpr uint16_t kPlainKinds = 3u << 14;
-  static constexpr std::size_t kMostPlainTexts = 1u << 14;
+  // Pieces put between two checks for room in the output.
+  static constexpr std::size_t kPlainBlock = 512;
 
   void ConvertSimple(std::string_view input, CoreReporter& reporter);
   void ConvertSyllabic(std::string_view input, CoreReporter& reporter);
   Lookahead LookaheadAfter(std::string_view input, std::size_t i, bool& blankMoved) const;
   std::size_t PutPlainRun(std::string_view input, std::size_t i, Scan& scan);
-  std::size_t PutPlainSyllable(std::string_view input, std::size_t i, tessaron::ChunkedText& output);
-  void PlacePlainSyllables();
+  bool PutPlainBlock(std::string_view input, std::size_t end, PlainRun& run);
+  void PlacePlainPieces();
+  bool PlacePairClasses(std::array<uint32_t, 256>& separatedBefore);
+  std::string FlushedText(std::initializer_list<Letter> letters, int pendingI);
   // Applies one glyph's step; true when the syllable closes after it.
   bool Apply(const GlyphStep& step, const Lookahead& next, Scan& scan);
   bool MergeSign(const GlyphStep& step, Scan& scan);
@@ -301,8 +316,10 @@ class GlyphDecoder {
   int marked_ = 0;  // letters of the syllable with a modifier, mark or accent
   std::optional<TextChange> nukta_;  // the form the next consonant takes
   std::array<MergeChoice, 256> mergeChoices_{};  // by a hash of what the choice depends on
-  std::vector<uint16_t> plainPairs_;              // by a letter's byte << 8 | the byte after it
+  std::vector<uint16_t> plainPairs_;              // by a piece's first byte << 8 | the byte after it
   std::vector<PlainText> plainTexts_;
+  std::array<uint32_t, 256> pairClassOf_{};  // by byte
+  std::array<GlyphTraits, 256> keepOpen_{};  // by byte: its step's, kept compact for the run
   const tessaron::TextDrain* drain_ = nullptr;
   tessaron::ChunkedText* output_ = nullptr;  // while Convert runs
 };

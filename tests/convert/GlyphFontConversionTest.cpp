@@ -452,6 +452,27 @@ TEST(GlyphDecoder, AgreesWithTheReferenceOnLongTexts) {
   }
 }
 
+// Every pair of bytes, each pair followed by a byte that closes the
+// syllable, keeps it open, or is a blank or line break: the pieces put at
+// once from the pair's entry, those left to the steps, and the lines and
+// positions of the reports after them.
+TEST(GlyphDecoder, AgreesWithTheReferenceOnEveryBytePair) {
+  const std::string after = " \r\nk;'\"iW";
+  for (const int font : {kSarvel97, kSanskrit99, kSanskrit98}) {
+    std::string text;
+    for (std::size_t pair = 0; pair < 65536; ++pair) {
+      text += static_cast<char>(pair >> 8);
+      text += static_cast<char>(pair & 0xFF);
+      text += after[pair % after.size()];
+    }
+    ReferenceGlyphDecoder reference(font);
+    MarkingReporter<ReferenceGlyphDecoder> referenceReporter(reference);
+    const Result decoded = Decode(font, text);
+    EXPECT_EQ(decoded.text, reference.Convert(text, referenceReporter)) << font;
+    EXPECT_EQ(decoded.reported, referenceReporter.reported) << font;
+  }
+}
+
 // Known behaviour: the front end takes an unmarked file for UTF-8 when its
 // bytes are valid UTF-8, so glyph text such as Sarvel97's C3 A9 is read as
 // the character U+00E9 and reaches the decoder as its ANSI byte E9, not as
