@@ -37,6 +37,8 @@ class SeparatorRule {
     if (separator_.empty() || !junctions_.test(Junction(last, first))) return {};
     return separator_;
   }
+  // What goes between: empty for no separator.
+  std::string_view separator() const { return separator_; }
 
  private:
   static std::size_t Junction(char last, char first) {
