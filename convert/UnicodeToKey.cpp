@@ -262,7 +262,8 @@ class KeyMoves {
     bool bad = false;        // a vowel sign with no "a" to take: the plain way reports it
   };
 
-  struct Move {
+  // A whole number of cache lines, found by a shift.
+  struct alignas(128) Move {
     // By state, and then again where a Hindi word ends after the code (for a
     // consonant, in a word of more than one syllable).
     std::array<Variant, 2 * kStates> variants{};
@@ -306,9 +307,16 @@ class KeyMoves {
     moves_.back().tag = kAnyCode | kFarCode;
   }
 
-  const Move& Of(CodePoint code) const {
-    return moves_[std::min(static_cast<uint32_t>(code), static_cast<uint32_t>(kDirectCodes))];
-  }
+  // The moves by code, through a pointer that a scan holds in a register:
+  // for all the compiler knows, the bytes it stores could change the
+  // table's address.
+  struct Lookup {
+    const Move* moves;
+    const Move& Of(CodePoint code) const {
+      return moves[std::min(static_cast<uint32_t>(code), static_cast<uint32_t>(kDirectCodes))];
+    }
+  };
+  Lookup Moves() const { return {moves_.data()}; }
 
  private:
   static constexpr CodePoint kDirectCodes = SchemeColumn::kDirectCodes;
@@ -451,8 +459,8 @@ class KeySchemeWriter : CodeWriter {
       : CodeWriter(run, codes),
         columnNumber_(std::get<SchemeColumnNumber>(scheme.encoding)),
         column_(UNIDEV2SCHEME(), columnNumber_),
-        moves_(column_, columnNumber_),
         rule_(scheme.separator == KeySeparator::kOstrival ? OstrivalSeparatorRule() : SeparatorRule()),
+        moves_(column_, columnNumber_),
         hindi_(scheme.hindi),
         compiled_(writing == KeyWriting::kCompiled && rule_.separator().size() <= 1),
         separatorByte_(rule_.separator().empty() ? 0 : static_cast<uint8_t>(rule_.separator().front())),
@@ -502,7 +510,7 @@ class KeySchemeWriter : CodeWriter {
   // pending. The count of a word's syllables is kept only for the Hindi
   // rule.
   template <bool kHindi>
-  std::size_t ScanCommon(std::span<const CodePoint> codes, std::size_t first) {
+  [[gnu::noinline]] std::size_t ScanCommon(std::span<const CodePoint> codes, std::size_t first) {
     const std::size_t end = std::min(codes.size(), kStagedCodes + 1) - (codes.empty() ? 0 : 1);
     // The output's last byte goes first, so that the byte before the end
     // can always be read.
@@ -510,38 +518,42 @@ class KeySchemeWriter : CodeWriter {
     char* at = stage_.data() + 1;
     char last = *lastOut_;
     bool open = false;
-    LineTracker lines = this->lines();
+    std::size_t breaks = 0;     // the line breaks carried out
+    std::size_t lastBreak = 0;  // the index after the last
     Closed closed{0, at, words_};
     int words = words_;
+    const KeyMoves::Lookup moves = moves_.Moves();
+    const uint64_t separator = separatorByte_;
     for (std::size_t i = 0; i < end;) {
       const CodePoint code = codes[i];
-      const KeyMoves::Move& move = moves_.Of(code);
-      const KeyMoves::Move& next = moves_.Of(codes[i + 1]);
+      const KeyMoves::Move& move = moves.Of(code);
+      const KeyMoves::Move& next = moves.Of(codes[i + 1]);
       // Bitwise tests and selects where either result is common: no branch
       // to mispredict.
-      const auto state = static_cast<KeyMoves::State>(int{open} + int{open & (last == 'a')});
+      const auto state = static_cast<KeyMoves::State>(int{open} + (int{open} & int{last == 'a'}));
       bool wordEnd = false;
       if constexpr (kHindi) wordEnd = (kEndsWord >> next.action & 1) != 0 && (words != 0 || move.anyWordEnd);
       const KeyMoves::Variant& variant = move.In(state, wordEnd);
-      if ((move.leavesBefore & next.tag) != 0 || variant.bad) [[unlikely]] break;
+      if ((int{move.leavesBefore & next.tag} | int{variant.bad}) != 0) [[unlikely]] break;
       at -= variant.takesA;
       const char before = at[-1];
       last = variant.takesA ? before : last;
-      const bool separated = variant.separable & !rule_.Between(last, static_cast<char>(variant.bytes)).empty();
-      const uint64_t bytes = variant.bytes << (8 * unsigned{separated}) | uint64_t{separated} * separatorByte_;
+      const int separated = int{variant.separable} & int{rule_.Separates(last, static_cast<char>(variant.bytes))};
+      const uint64_t bytes = variant.bytes << (8 * separated) | static_cast<uint64_t>(separated) * separator;
       std::memcpy(at, &bytes, KeyMoves::kMoveBytes);
       at += variant.length + separated;
       last = variant.length != 0 ? variant.last : last;
       if constexpr (kHindi) words = (words & move.wordsKept) + move.wordsAdded;
-      i += 1 + static_cast<std::size_t>((code == kCr) & (codes[i + 1] == kLf));
-      lines.EndLines(int64_t{move.lineBreak}, static_cast<int64_t>(first + i));
+      i += 1 + static_cast<std::size_t>(int{code == kCr} & int{codes[i + 1] == kLf});
+      breaks += move.lineBreak;
+      lastBreak = move.lineBreak ? i : lastBreak;
       open = (move.keptOpenBefore >> next.action & 1) != 0;
       closed = open ? closed : Closed{i, at, words};
     }
     out_.Append(std::string_view(stage_.data() + 1, closed.end));
     lastOut_ = closed.end[-1];
     words_ = closed.words;
-    this->lines() = lines;
+    lines().EndLines(static_cast<int64_t>(breaks), static_cast<int64_t>(first + lastBreak));
     return first + closed.index;
   }
 
@@ -708,8 +720,8 @@ class KeySchemeWriter : CodeWriter {
 
   const SchemeColumnNumber columnNumber_;
   const SchemeColumn column_;
-  const KeyMoves moves_;
   const SeparatorRule rule_;
+  const KeyMoves moves_;
   const bool hindi_;
   const bool compiled_;  // the scan writes the common codes: the separator is one byte or none
   const uint8_t separatorByte_;
