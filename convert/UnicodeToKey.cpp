@@ -257,6 +257,7 @@ class KeyMoves {
     uint64_t bytes = 0;  // the first lowest
     uint8_t length = 0;
     char last = 0;
+    uint8_t lastMask = 0;    // all bits set where there are bytes: where `last` is the last byte written
     bool takesA = false;     // takes back the final "a" first
     bool separable = false;  // the rule's separator may go before the bytes
     bool bad = false;        // a vowel sign with no "a" to take: the plain way reports it
@@ -425,6 +426,7 @@ class KeyMoves {
     std::memcpy(&variant.bytes, bytes.data(), bytes.size());
     variant.length = static_cast<uint8_t>(bytes.size());
     variant.last = bytes.empty() ? '\0' : bytes.back();
+    variant.lastMask = bytes.empty() ? 0 : 0xFF;
     variant.separable = state == kClosed ? !bytes.empty() : (rule & kSeparated) != 0;
     return variant;
   }
@@ -542,7 +544,7 @@ class KeySchemeWriter : CodeWriter {
       const uint64_t bytes = variant.bytes << (8 * separated) | static_cast<uint64_t>(separated) * separator;
       std::memcpy(at, &bytes, KeyMoves::kMoveBytes);
       at += variant.length + separated;
-      last = variant.length != 0 ? variant.last : last;
+      last = static_cast<char>((variant.last & variant.lastMask) | (last & ~variant.lastMask));
       if constexpr (kHindi) words = (words & move.wordsKept) + move.wordsAdded;
       i += 1 + static_cast<std::size_t>(int{code == kCr} & int{codes[i + 1] == kLf});
       breaks += move.lineBreak;
