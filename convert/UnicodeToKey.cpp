@@ -863,21 +863,24 @@ struct Encoding {
 
   std::string operator()(SchemeColumnNumber /*column*/) const {
     run.SetOutput(FILE_ASCII, false, run.sys().cKeyFont);
-    const CodeStream codes(run.sys(), true);
-    run.InProgress();
-    return KeySchemeWriter(run, codes, writing).Run();
+    return Encode<KeySchemeWriter>(writing);
   }
   std::string operator()(IsciiEncodingProvider /*table*/) const {
     run.SetOutput(FILE_ANSI, false, run.sys().cKeyFont);
-    const CodeStream codes(run.sys(), true);
-    run.InProgress();
-    return IsciiWriter(run, codes).Run();
+    return Encode<IsciiWriter>();
   }
   std::string operator()(const ScriptTablesOf& tables) const {
     std::string converted;
     const std::string_view text = ScriptRunText(run, run.sys().cKeyFont, converted);
     run.InProgress();
     return DevanagariToScript(run.sys(), text, tables.script, run.sys().lKeyCType);
+  }
+
+  template <class Writer, class... Options>
+  std::string Encode(Options... options) const {
+    const CodeStream codes(run.sys(), true);
+    run.InProgress();
+    return Writer(run, codes, options...).Run();
   }
 };
 
