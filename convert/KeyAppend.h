@@ -37,6 +37,13 @@ class SeparatorRule {
     if (separator_.empty() || !junctions_.test(Junction(last, first))) return {};
     return separator_;
   }
+  // What goes between: empty for no separator.
+  std::string_view separator() const { return separator_; }
+  // True when the separator goes between `last` and `first`, found without
+  // a branch.
+  bool Separates(char last, char first) const {
+    return (int{junctions_[Junction(last, first)]} & int{!separator_.empty()}) != 0;
+  }
 
  private:
   static std::size_t Junction(char last, char first) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -47,6 +48,8 @@ class CodeWindow {
   bool Has(std::size_t k) { return k - start_ < window_.size() || Refresh(k); }
   // The k-th code, or 0 past the end.
   CodePoint At(std::size_t k) { return Has(k) ? window_[k - start_] : 0; }
+  // The codes decoded from the k-th on (none past the end).
+  std::span<const CodePoint> From(std::size_t k) { return Has(k) ? window_.subspan(k - start_) : window_.last(0); }
 
  private:
   bool Refresh(std::size_t k) {
@@ -193,6 +196,10 @@ class SchemeColumn {
     return Indexed(code);
   }
 
+  // Nearly every code of a Devanagari text lies below U+0980 (ASCII and the
+  // Devanagari block): their entries are looked up in one step.
+  static constexpr CodePoint kDirectCodes = 0x0980;
+
   // The special form of the entry's code before `next`, if the column has one.
   static const Form* FollowerOf(const Entry& entry, CodePoint next) {
     for (const Follower& follower : entry.followers) {
@@ -202,10 +209,6 @@ class SchemeColumn {
   }
 
  private:
-  // Nearly every code of a Devanagari text lies below U+0980 (ASCII and the
-  // Devanagari block): their entries are looked up in one step.
-  static constexpr CodePoint kDirectCodes = 0x0980;
-
   static Form FormOf(const SchemePair& pair) { return {pair.action, TokenOf(pair)}; }
 
   const Entry& Indexed(CodePoint code) const {
@@ -229,18 +232,251 @@ struct SchemeCode {
   const KeyToken* token = nullptr;
 };
 
+// The common codes of a column compiled for the scan that writes them
+// without a choice by action: for each state of the syllable, what a code
+// writes and whether it takes back the syllable's final "a", made in
+// advance; the test of the next code's action is a bit. The rest (bad
+// codes, joiners, special forms before a next code, codes past the direct
+// range) take the plain way.
+class KeyMoves {
+  // A move's bytes are one word, its first byte the lowest.
+  static_assert(std::endian::native == std::endian::little);
+
+ public:
+  // What the syllable is before a code.
+  enum State : uint8_t {
+    kClosed,      // nothing pending
+    kOpen,        // pending, not ending with "a"
+    kOpenWithA,   // pending, ending with the "a" a vowel sign or virama takes back
+  };
+  static constexpr std::size_t kStates = 3;
+
+  // What a code writes in one state: its bytes (a separator may still go
+  // before them) and their last.
+  struct Variant {
+    uint64_t bytes = 0;  // the first lowest
+    uint8_t length = 0;
+    char last = 0;
+    uint8_t lastMask = 0;    // all bits set where there are bytes: where `last` is the last byte written
+    bool takesA = false;     // takes back the final "a" first
+    bool separable = false;  // the rule's separator may go before the bytes
+    bool bad = false;        // a vowel sign with no "a" to take: the plain way reports it
+  };
+
+  // A whole number of cache lines, found by a shift.
+  struct alignas(128) Move {
+    // By state, and then again where a Hindi word ends after the code (for a
+    // consonant, in a word of more than one syllable).
+    std::array<Variant, 2 * kStates> variants{};
+    uint16_t keptOpenBefore = 0;  // the next actions before which the syllable stays open
+    uint8_t action = kSchemeUntransformable;  // the code's action, as the code before sees it
+    uint8_t tag = kAnyCode;       // the bit of the code among the next codes of special forms
+    uint8_t leavesBefore = 0xFF;  // the tags of the next codes before which the plain way takes it
+    int8_t wordsAdded = 0;        // the syllables it adds to the word's count
+    int8_t wordsKept = -1;        // 0 where it ends the word: a mask of the count
+    bool lineBreak = false;
+    bool anyWordEnd = false;      // the Hindi rule holds at any word's end (the virama)
+
+    const Variant& In(State state, bool hindiWordEnd) const { return variants[state + kStates * hindiWordEnd]; }
+  };
+
+  // Bits of `tag`: every code has kAnyCode; kFarCode marks the code past the
+  // direct range, which a scan cannot look up there.
+  static constexpr uint8_t kAnyCode = 1;
+  static constexpr uint8_t kFarCode = 0x80;
+  // The longest token of a common code: with a separator and an "a" it
+  // still fits in the bytes that one move stores.
+  static constexpr std::size_t kLongestToken = 6;
+  static constexpr std::size_t kMoveBytes = sizeof(uint64_t);
+
+  KeyMoves(const SchemeColumn& column, SchemeColumnNumber columnNumber)
+      : moves_(static_cast<std::size_t>(kDirectCodes) + 1) {
+    std::vector<CodePoint> followerCodes;
+    for (CodePoint code = 0; code < kDirectCodes; ++code) {
+      const SchemeColumn::Entry& entry = column.Find(code);
+      Move& move = moves_[static_cast<std::size_t>(code)];
+      move.action = static_cast<uint8_t>(entry.form.action);
+      if (!Compile(move, code, entry.form, columnNumber)) continue;
+      move.leavesBefore = kFarCode;
+      for (const SchemeColumn::Follower& follower : entry.followers) {
+        move.leavesBefore |= TagBit(follower.next, followerCodes);
+      }
+    }
+    for (std::size_t n = 0; n < followerCodes.size(); ++n) {
+      moves_[static_cast<std::size_t>(followerCodes[n])].tag |= static_cast<uint8_t>(2 << n);
+    }
+    moves_.back().tag = kAnyCode | kFarCode;
+  }
+
+  // The moves by code, through a pointer that a scan holds in a register:
+  // for all the compiler knows, the bytes it stores could change the
+  // table's address.
+  struct Lookup {
+    const Move* moves;
+    const Move& Of(CodePoint code) const {
+      return moves[std::min(static_cast<uint32_t>(code), static_cast<uint32_t>(kDirectCodes))];
+    }
+  };
+  Lookup Moves() const { return {moves_.data()}; }
+
+ private:
+  static constexpr CodePoint kDirectCodes = SchemeColumn::kDirectCodes;
+
+  // What a code does by its action, for Variant to spell out.
+  enum Rule : uint8_t {
+    kSeparated = 1 << 0,   // the separator may go before it within a syllable
+    kTakesA = 1 << 1,      // takes back the final "a"
+    kNeedsA = 1 << 2,      // is bad without one to take back
+    kAddsA = 1 << 3,       // the consonant's "a", except at a Hindi word's end
+    kAddsAAfterA = 1 << 4, // an "a" where one was taken back (the nukta)
+    kEquals = 1 << 5,      // "=" where it takes back no "a", or at a Hindi word's end (the virama)
+  };
+
+  // The bit of a next code that makes a special form; kAnyCode (the code
+  // always takes the plain way) past the bits there are.
+  static uint8_t TagBit(CodePoint next, std::vector<CodePoint>& followerCodes) {
+    if (next >= kDirectCodes) return 0;  // kFarCode leaves already
+    auto known = std::find(followerCodes.begin(), followerCodes.end(), next);
+    if (known == followerCodes.end()) {
+      if (followerCodes.size() == 6) return kAnyCode;
+      known = followerCodes.insert(known, next);
+    }
+    return static_cast<uint8_t>(2 << (known - followerCodes.begin()));
+  }
+
+  // Fills the move of a common code; false for a code that takes the plain
+  // way.
+  static bool Compile(Move& move, CodePoint code, const SchemeColumn::Form& form, SchemeColumnNumber columnNumber) {
+    std::string_view token = form.token.view();
+    if (token.size() > kLongestToken) return false;
+    const auto before = [](std::initializer_list<int> actions) {
+      uint16_t set = 0;
+      for (const int action : actions) set |= static_cast<uint16_t>(1 << action);
+      return set;
+    };
+    const char copied = static_cast<char>(code <= 127 ? code : 0);
+    const bool hasToken = !token.empty();
+    int action = form.action;
+    if (action == kSchemeViramaOrNukta && columnNumber != kOstrivalColumn) action = kSchemeLiteral;
+    uint8_t rule = 0;
+    bool common = true;
+    switch (action) {
+      case kSchemeCopy:
+        token = std::string_view(&copied, 1);
+        move.wordsKept = 0;
+        break;
+      case kSchemeIndependentVowel:
+        rule = kSeparated;
+        move.wordsAdded = 1;
+        move.keptOpenBefore = before({kSchemeModifier});
+        common = hasToken;
+        break;
+      case kSchemeVowelSign:
+        rule = kTakesA | kNeedsA | kSeparated;
+        move.wordsAdded = 1;
+        move.keptOpenBefore = before({kSchemeModifier});
+        common = hasToken;
+        break;
+      case kSchemeModifier: break;
+      case kSchemeConsonant:
+        rule = kSeparated | kAddsA;
+        move.wordsAdded = 1;
+        move.keptOpenBefore = before({kSchemeVowelSign, kSchemeModifier, kSchemeViramaOrNukta});
+        common = hasToken;
+        break;
+      case kSchemeLiteral: move.wordsKept = 0; break;
+      case kSchemeViramaOrNukta:
+        if (code == kVirama) {
+          rule = kTakesA | kEquals;
+          move.wordsAdded = -1;
+          move.anyWordEnd = true;
+          move.keptOpenBefore = before({kSchemeConsonant, kSchemeViramaOrNukta});
+          common = !hasToken;
+        } else {
+          rule = kTakesA | kAddsAAfterA;
+          move.keptOpenBefore = before({kSchemeConsonant, kSchemeViramaOrNukta, kSchemeVowelSign});
+          common = hasToken;
+        }
+        break;
+      case kSchemeLineBreak:
+        move.wordsKept = 0;
+        move.lineBreak = true;
+        break;
+      default: common = false;
+    }
+    if (!common) return false;
+    for (std::size_t state = 0; state < kStates; ++state) {
+      for (const bool wordEnd : {false, true}) {
+        move.variants[state + kStates * wordEnd] = VariantOf(token, rule, static_cast<State>(state), wordEnd);
+      }
+    }
+    return true;
+  }
+
+  // What the plain rules write for a token in one state of the syllable.
+  static Variant VariantOf(std::string_view token, uint8_t rule, State state, bool hindiWordEnd) {
+    const bool withA = state == kOpenWithA;
+    Variant variant;
+    variant.takesA = (rule & kTakesA) != 0 && withA;
+    variant.bad = (rule & kNeedsA) != 0 && !withA;
+    std::string bytes;
+    if ((rule & kEquals) != 0 && (!withA || hindiWordEnd)) bytes += '=';
+    bytes += token;
+    if (((rule & kAddsA) != 0 && !hindiWordEnd) || ((rule & kAddsAAfterA) != 0 && withA)) bytes += 'a';
+    std::memcpy(&variant.bytes, bytes.data(), bytes.size());
+    variant.length = static_cast<uint8_t>(bytes.size());
+    variant.last = bytes.empty() ? '\0' : bytes.back();
+    variant.lastMask = bytes.empty() ? 0 : 0xFF;
+    variant.separable = state == kClosed ? !bytes.empty() : (rule & kSeparated) != 0;
+    return variant;
+  }
+
+  std::vector<Move> moves_;  // by code, the last for every code past the direct range
+};
+
 // Writes key-scheme text syllable by syllable: the tokens of a syllable
 // collect in the pending text, which goes to the output at a flush.
 class KeySchemeWriter : CodeWriter {
  public:
-  KeySchemeWriter(const RoutineRun& run, const CodeStream& codes)
-      : KeySchemeWriter(run, codes, KeySchemeOf(run.sys().nKeyType)) {}
+  KeySchemeWriter(const RoutineRun& run, const CodeStream& codes, KeyWriting writing)
+      : KeySchemeWriter(run, codes, KeySchemeOf(run.sys().nKeyType), writing) {}
 
+  // The common codes go through the compiled scan, from where the output
+  // has a last byte on; the plain way takes each syllable that the scan
+  // leaves, and is the reference that the scan must match.
   std::string Run() {
     const auto marks = MarkInto(pending_);
     CodeWindow codes(codes_);
-    SchemeCode next = At(codes, 0);
-    for (std::size_t k = 0; codes.Has(k); ++k) {
+    std::size_t k = 0;
+    while (codes.Has(k)) {
+      if (compiled_ && lastOut_) k = hindi_ ? ScanCommon<true>(codes.From(k), k) : ScanCommon<false>(codes.From(k), k);
+      k = CarryPlainly(codes, k);
+    }
+    Flush();
+    return out_.Take();
+  }
+
+ private:
+  KeySchemeWriter(const RoutineRun& run, const CodeStream& codes, const KeyScheme& scheme, KeyWriting writing)
+      : CodeWriter(run, codes),
+        columnNumber_(std::get<SchemeColumnNumber>(scheme.encoding)),
+        column_(UNIDEV2SCHEME(), columnNumber_),
+        rule_(scheme.separator == KeySeparator::kOstrival ? OstrivalSeparatorRule() : SeparatorRule()),
+        moves_(column_, columnNumber_),
+        hindi_(scheme.hindi),
+        compiled_(writing == KeyWriting::kCompiled && rule_.separator().size() <= 1),
+        separatorByte_(rule_.separator().empty() ? 0 : static_cast<uint8_t>(rule_.separator().front())),
+        out_(2 * codes.MostCodes() + 16) {
+    out_.DrainTo(OutputDrain(run.sys()));
+  }
+
+  // Carries out the codes from k on by the plain rules until a code leaves
+  // the syllable closed, with nothing carried over to the code after it (an
+  // LF that is the second half of a CR's line break), or to the end; returns
+  // the index of the code after it.
+  std::size_t CarryPlainly(CodeWindow& codes, std::size_t k) {
+    SchemeCode next = At(codes, k);
+    while (codes.Has(k)) {
       SchemeCode current = next;
       const int64_t position = static_cast<int64_t>(k) + 1;
       next = At(codes, k + 1);
@@ -250,26 +486,88 @@ class KeySchemeWriter : CodeWriter {
         ++k;
         next = At(codes, k + 1);
       }
+      ++k;
       if (current.code < 0) {
         Report(current.code, position, true);
-        continue;
+      } else {
+        Carry(current, next, position);
       }
-      Carry(current, next, position);
+      if (pending_.empty() && next.action != kSchemeLineCountOnly) break;
     }
-    Flush();
-    return out_.Take();
+    return k;
   }
 
- private:
-  KeySchemeWriter(const RoutineRun& run, const CodeStream& codes, const KeyScheme& scheme)
-      : CodeWriter(run, codes),
-        columnNumber_(std::get<SchemeColumnNumber>(scheme.encoding)),
-        column_(UNIDEV2SCHEME(), columnNumber_),
-        rule_(scheme.separator == KeySeparator::kOstrival ? OstrivalSeparatorRule() : SeparatorRule()),
-        hindi_(scheme.hindi),
-        out_(2 * codes.MostCodes() + 16) {
-    out_.DrainTo(OutputDrain(run.sys()));
+  // The place after the last code that closed a syllable in ScanCommon.
+  struct Closed {
+    std::size_t index;
+    char* end;
+    int words;
+  };
+
+  // Carries out the common codes at the start of `codes`, code `first` on,
+  // while each has the code after it there, writing each syllable straight
+  // to the stage and the stage to the output. Returns the index of the code
+  // after the last syllable it closed: a syllable that meets a code of the
+  // plain way is left to the plain way whole. Starts and ends with nothing
+  // pending. The count of a word's syllables is kept only for the Hindi
+  // rule.
+  template <bool kHindi>
+  [[gnu::noinline]] std::size_t ScanCommon(std::span<const CodePoint> codes, std::size_t first) {
+    const std::size_t end = std::min(codes.size(), kStagedCodes + 1) - (codes.empty() ? 0 : 1);
+    // The output's last byte goes first, so that the byte before the end
+    // can always be read.
+    stage_[0] = *lastOut_;
+    char* at = stage_.data() + 1;
+    char last = *lastOut_;
+    bool open = false;
+    std::size_t breaks = 0;     // the line breaks carried out
+    std::size_t lastBreak = 0;  // the index after the last
+    Closed closed{0, at, words_};
+    int words = words_;
+    const KeyMoves::Lookup moves = moves_.Moves();
+    const uint64_t separator = separatorByte_;
+    for (std::size_t i = 0; i < end;) {
+      const CodePoint code = codes[i];
+      const KeyMoves::Move& move = moves.Of(code);
+      const KeyMoves::Move& next = moves.Of(codes[i + 1]);
+      // Bitwise tests and selects where either result is common: no branch
+      // to mispredict.
+      const auto state = static_cast<KeyMoves::State>(int{open} + (int{open} & int{last == 'a'}));
+      bool wordEnd = false;
+      if constexpr (kHindi) wordEnd = (kEndsWord >> next.action & 1) != 0 && (words != 0 || move.anyWordEnd);
+      const KeyMoves::Variant& variant = move.In(state, wordEnd);
+      if ((int{move.leavesBefore & next.tag} | int{variant.bad}) != 0) [[unlikely]] break;
+      at -= variant.takesA;
+      const char before = at[-1];
+      last = variant.takesA ? before : last;
+      const int separated = int{variant.separable} & int{rule_.Separates(last, static_cast<char>(variant.bytes))};
+      const uint64_t bytes = variant.bytes << (8 * separated) | static_cast<uint64_t>(separated) * separator;
+      std::memcpy(at, &bytes, KeyMoves::kMoveBytes);
+      at += variant.length + separated;
+      last = static_cast<char>((variant.last & variant.lastMask) | (last & ~variant.lastMask));
+      if constexpr (kHindi) words = (words & move.wordsKept) + move.wordsAdded;
+      i += 1 + static_cast<std::size_t>(int{code == kCr} & int{codes[i + 1] == kLf});
+      breaks += move.lineBreak;
+      lastBreak = move.lineBreak ? i : lastBreak;
+      open = (move.keptOpenBefore >> next.action & 1) != 0;
+      closed = open ? closed : Closed{i, at, words};
+    }
+    out_.Append(std::string_view(stage_.data() + 1, closed.end));
+    lastOut_ = closed.end[-1];
+    words_ = closed.words;
+    lines().EndLines(static_cast<int64_t>(breaks), static_cast<int64_t>(first + lastBreak));
+    return first + closed.index;
   }
+
+  // The codes that ScanCommon carries out at a time, and its stage: one
+  // move's bytes stored for each, after the byte before them.
+  static constexpr std::size_t kStagedCodes = 2047;
+  std::array<char, 1 + (kStagedCodes + 1) * KeyMoves::kMoveBytes> stage_;
+
+  // The next actions that end a word, as bits.
+  static constexpr uint32_t kEndsWord =
+      1u << kSchemeUntransformable | 1u << kSchemeCopy | 1u << kSchemeLiteral | 1u << kSchemeLineBreak |
+      1u << kSchemeLineCountOnly | 1u << kSchemeIgnore;
 
   SchemeCode At(CodeWindow& codes, std::size_t index) const {
     const CodePoint code = codes.At(index);
@@ -385,10 +683,7 @@ class KeySchemeWriter : CodeWriter {
     words_ = 0;
   }
 
-  static bool EndsWord(int nextAction) {
-    return IsOneOf(nextAction, {kSchemeUntransformable, kSchemeCopy, kSchemeLiteral, kSchemeLineBreak,
-                                kSchemeLineCountOnly, kSchemeIgnore});
-  }
+  static bool EndsWord(int nextAction) { return (kEndsWord >> nextAction & 1) != 0; }
 
   bool EndsWithA() const { return !pending_.empty() && pending_.back() == 'a'; }
 
@@ -428,7 +723,10 @@ class KeySchemeWriter : CodeWriter {
   const SchemeColumnNumber columnNumber_;
   const SchemeColumn column_;
   const SeparatorRule rule_;
+  const KeyMoves moves_;
   const bool hindi_;
+  const bool compiled_;  // the scan writes the common codes: the separator is one byte or none
+  const uint8_t separatorByte_;
   tessaron::ChunkedText out_;
   PendingKeys pending_;
   std::optional<char> lastOut_;  // the last byte of the output, once there is one
@@ -561,10 +859,11 @@ class IsciiWriter : CodeWriter {
 // the text as a code point list.
 struct Encoding {
   const RoutineRun& run;
+  KeyWriting writing;
 
   std::string operator()(SchemeColumnNumber /*column*/) const {
     run.SetOutput(FILE_ASCII, false, run.sys().cKeyFont);
-    return Encode<KeySchemeWriter>();
+    return Encode<KeySchemeWriter>(writing);
   }
   std::string operator()(IsciiEncodingProvider /*table*/) const {
     run.SetOutput(FILE_ANSI, false, run.sys().cKeyFont);
@@ -577,20 +876,22 @@ struct Encoding {
     return DevanagariToScript(run.sys(), text, tables.script, run.sys().lKeyCType);
   }
 
-  template <class Writer>
-  std::string Encode() const {
+  template <class Writer, class... Options>
+  std::string Encode(Options... options) const {
     const CodeStream codes(run.sys(), true);
     run.InProgress();
-    return Writer(run, codes).Run();
+    return Writer(run, codes, options...).Run();
   }
 };
 
 }  // namespace
 
-void UNIDEV2KEY(Sys& oSys) {
+void UNIDEV2KEY(Sys& oSys) { UNIDEV2KEY(oSys, KeyWriting::kCompiled); }
+
+void UNIDEV2KEY(Sys& oSys, KeyWriting writing) {
   const RoutineRun run(oSys);
   oSys.cInFont = "UDev";
-  oSys.cOutBuff = std::visit(Encoding{run}, KeySchemeOf(oSys.nKeyType).encoding);
+  oSys.cOutBuff = std::visit(Encoding{run, writing}, KeySchemeOf(oSys.nKeyType).encoding);
   run.Completed();
 }
 

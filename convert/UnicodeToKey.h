@@ -14,4 +14,10 @@ namespace veltrana {
 // lKeyCType, copied (as 0x00 where ASCII cannot hold them).
 void UNIDEV2KEY(Sys& oSys);
 
+// How the key schemes are written: the common codes by a compiled scan and
+// the rest by the plain rules, or every code by the plain rules (the
+// reference that the compiled scan must match).
+enum class KeyWriting { kCompiled, kPlain };
+void UNIDEV2KEY(Sys& oSys, KeyWriting writing);
+
 }  // namespace veltrana
