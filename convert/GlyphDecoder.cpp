@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "GlyphFontConversion.h"
+#include "LineTracker.h"
 
 namespace veltrana {
 namespace {
@@ -92,19 +93,12 @@ class GlyphDecoder::Scan {
     at_ = at;
   }
   void Report(bool invalid = true) {
-    reporter_.Report({input_.substr(at_, 1), line_, lineStart_, static_cast<int64_t>(i_ + 1), invalid});
+    reporter_.Report({input_.substr(at_, 1), lines_.line(), lines_.start(), static_cast<int64_t>(i_ + 1), invalid});
   }
   // A line break here: the next line starts at the byte after it.
-  void NextLine() {
-    ++line_;
-    lineStart_ = static_cast<int64_t>(i_ + 2);
-  }
-  // `count` line breaks passed, the last at position `last`.
-  void PassLines(int64_t count, std::size_t last) {
-    if (count == 0) return;
-    line_ += count;
-    lineStart_ = static_cast<int64_t>(last + 2);
-  }
+  void NextLine() { lines_.EndAt(static_cast<int64_t>(i_ + 1)); }
+  // `count` line breaks passed, the last at 0-based position `last`.
+  void PassLines(int64_t count, std::size_t last) { lines_.EndLines(count, static_cast<int64_t>(last + 1)); }
   char byte() const { return input_[at_]; }
 
  private:
@@ -112,8 +106,7 @@ class GlyphDecoder::Scan {
   CoreReporter& reporter_;
   std::size_t i_ = 0;
   std::size_t at_ = 0;
-  int64_t line_ = 1;
-  int64_t lineStart_ = 1;
+  LineTracker lines_;  // positions from 1
 };
 
 GlyphDecoder::GlyphDecoder(int nCharType) : font_(nCharType) {

@@ -34,8 +34,7 @@ class SeparatorRule {
   }
   // The same for the last byte of the target and the first of the piece.
   std::string_view Between(char last, char first) const {
-    if (separator_.empty() || !junctions_.test(Junction(last, first))) return {};
-    return separator_;
+    return Separates(last, first) ? std::string_view(separator_) : std::string_view();
   }
   // What goes between: empty for no separator.
   std::string_view separator() const { return separator_; }

@@ -534,7 +534,7 @@ class KeySchemeWriter : CodeWriter {
       // to mispredict.
       const auto state = static_cast<KeyMoves::State>(int{open} + (int{open} & int{last == 'a'}));
       bool wordEnd = false;
-      if constexpr (kHindi) wordEnd = (kEndsWord >> next.action & 1) != 0 && (words != 0 || move.anyWordEnd);
+      if constexpr (kHindi) wordEnd = EndsWord(next.action) && (words != 0 || move.anyWordEnd);
       const KeyMoves::Variant& variant = move.In(state, wordEnd);
       if ((int{move.leavesBefore & next.tag} | int{variant.bad}) != 0) [[unlikely]] break;
       at -= variant.takesA;
