@@ -9,6 +9,7 @@
 #include "FrontEnd.h"
 #include "LongestMatch.h"
 #include "RoutineKit.h"
+#include "TessaronArray.h"
 #include "TextFiles.h"
 #include "VeltranaBack.h"
 
@@ -43,6 +44,34 @@ std::string FileMessage(std::string_view what, std::string_view name) {
 // the text it shows.
 std::string AsUtf8(std::string_view text, int type) { return ConvertText(text, type, FILE_UTF8, false); }
 
+bool IsEscapeOrHtml(int format) { return format == tessaron::UNI_ESC || format == tessaron::UNI_HTML; }
+
+// The text that an escape-text or HTML control file stands for, as UTF-8.
+// An HTML file that names no character set is read as ANSI unless its bytes
+// are UTF-8 (`utf8`), as for a plain file; it is then read as if marked.
+std::string EscapeOrHtmlAsUtf8(std::string_view bytes, int format, bool utf8) {
+  if (format == tessaron::UNI_ESC) return tessaron::UNITOU8(bytes, format, true, nullptr, true);
+  std::optional<int> subtype;
+  tessaron::UNITYPE(bytes, &subtype);
+  const bool asUtf8 = utf8 && subtype == tessaron::UNI_ANSI;
+  const std::string marked = asUtf8 ? UNICODEBOF(FILE_UTF8) + std::string(bytes) : std::string();
+  const tessaron::CodePageMap ansi = AnsiReadingCodePage();
+  return tessaron::UNITOU8(asUtf8 ? std::string_view(marked) : bytes, format, true, &ansi, true);
+}
+
+// The control file's bytes as UTF-8 text, read by the kind of text they
+// are: escape text and HTML through their readers, any other kind (marked,
+// RTF, unmarked) by its file type. Sets the file type and the kind.
+std::string ControlText(std::string bytes, CustomControl& control) {
+  control.format = tessaron::UNITYPE(bytes);
+  const std::string asRead = IsEscapeOrHtml(control.format) ? bytes : std::string();
+  control.fileType = UNICODETYPE(bytes);
+  if (IsEscapeOrHtml(control.format)) {
+    return EscapeOrHtmlAsUtf8(asRead, control.format, control.fileType == FILE_UTF8);
+  }
+  return AsUtf8(bytes, control.fileType);
+}
+
 // Reads, decodes and checks the control file; the message when it cannot be
 // used or has bad lines. The name is resolved once, so the file found is
 // the file read.
@@ -51,9 +80,7 @@ std::optional<std::string> ScanControlFile(Sys& sys, std::string_view name, Cust
   const std::string path = FilePath(name, sys);
   std::error_code unknown;  // a path that cannot be looked at counts as missing
   if (!std::filesystem::exists(path, unknown)) return FileMessage("Cannot find control file", name);
-  std::string bytes = FILEREAD(path, sys, false, kControlFileCap);
-  control.fileType = UNICODETYPE(bytes);
-  const std::string text = AsUtf8(bytes, control.fileType);
+  const std::string text = ControlText(FILEREAD(path, sys, false, kControlFileCap), control);
   if (IsBlankText(text)) return FileMessage("Cannot read control file", name);
 
   control.lines = ReadControlLines(text);
@@ -171,10 +198,12 @@ class CustomRewrite {
 };
 
 // The output's file type: the input's, or the control file's for ANSI
-// input; UTF-8 where either is RTF, so that no character is lost to ANSI.
-int OutputType(int inType, int controlType) {
-  if (inType == FILE_RTF || (inType == FILE_ANSI && controlType == FILE_RTF)) return FILE_UTF8;
-  return inType == FILE_ANSI ? controlType : inType;
+// input; UTF-8 where the input is RTF or the control file RTF, escape text
+// or HTML, so that no character is lost to ANSI.
+int OutputType(int inType, const CustomControl& control) {
+  const bool beyondAnsi = control.fileType == FILE_RTF || IsEscapeOrHtml(control.format);
+  if (inType == FILE_RTF || (inType == FILE_ANSI && beyondAnsi)) return FILE_UTF8;
+  return inType == FILE_ANSI ? control.fileType : inType;
 }
 
 }  // namespace
@@ -196,7 +225,7 @@ void CUSTCONV(Sys& oSys) {
 
   run.InProgress();
   oSys.cInFont = oSys.nInType == FILE_ANSI ? "Ansi" : "UDev";
-  const int outType = OutputType(oSys.nInType, control.fileType);
+  const int outType = OutputType(oSys.nInType, control);
   run.SetOutput(outType, true, outType == FILE_ANSI ? "Ansi" : "UDev");
   const std::string input = AsUtf8(InputBytes(oSys), oSys.nInType);
   std::string output = CustomRewrite(run, control.lines, input).Convert();

@@ -11,6 +11,7 @@
 
 #include "ControlFile.h"
 #include "Sys.h"
+#include "Tessaron.h"
 
 namespace veltrana {
 
@@ -19,11 +20,13 @@ inline constexpr size_t kControlFileCap = 16 * 1024 * 1024;
 
 inline constexpr std::string_view kControlFileClash = "Control file and output/error files must be different.";
 
-// A control file as read: what its lines give and its file type (1 ANSI,
-// 3 UTF-8, 5 UTF-16, 9 RTF).
+// A control file as read: what its lines give, its file type (1 ANSI,
+// 3 UTF-8, 5 UTF-16, 9 RTF) and the kind of text it was found to be (a
+// format type of the text library: escape text and HTML are read as such).
 struct CustomControl {
   ControlFile lines;
   int fileType = 1;
+  int format = tessaron::UNI_ANSI;
 };
 
 using StatusFn = std::function<void(std::string_view)>;

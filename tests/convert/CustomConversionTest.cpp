@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -33,6 +34,12 @@ const std::string kKa = "\xE0\xA4\x95";   // U+0915
 const std::string kKha = "\xE0\xA4\x96";  // U+0916
 
 void WriteFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+std::string ControlFixture(const std::string& name) {
+  std::ifstream in(std::string(VELTRANA_CONVERT_FIXTURES) + "/control-files/" + name, std::ios::binary);
+  if (!in) throw std::runtime_error("missing fixture " + name);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 CustomRow Sub(std::string target) { return {CustomAction::kSubstitute, std::move(target)}; }
 const CustomRow kInvalid{CustomAction::kInvalid, ""};
@@ -233,6 +240,49 @@ TEST_F(ControlFileRead, AFileThatCannotBeUsedIsShownAndGivesFalse) {
   }
 }
 
+// Backslashes, tags and references in a plain file are text: only a file
+// that begins with the escape mark is escape text, and only one that
+// begins with "<!doc" or "<html" (after any byte order mark) is HTML.
+TEST_F(ControlFileRead, OnlyAFileThatBeginsAsEscapeTextOrHtmlIsReadAsSuch) {
+  const struct {
+    std::string name;
+    std::string bytes;
+    int format;
+    std::vector<std::pair<std::string, CustomRow>> rows;
+  } cases[] = {
+      {"escapes in a plain file", "[SUBSTITUTIONS]\n\\n \\u0915\n\\\\ x\n\\", tessaron::UNI_ANSI,
+       {{"\\n", Sub("\\u0915")}, {"\\\\", Sub("x")}, {"\\", Sub("")}}},
+      {"tags and references in a plain file", "; <html> rules\n[SUBSTITUTIONS]\n<b> &amp;\n<html> &#x41;",
+       tessaron::UNI_ANSI, {{"<b>", Sub("&amp;")}, {"<html>", Sub("&#x41;")}}},
+      {"a marked UTF-8 file with a tag further on", "\xEF\xBB\xBF[SUBSTITUTIONS]\n<html> " + kKa,
+       tessaron::UNI_UTF8, {{"<html>", Sub(kKa)}}},
+      {"a capital U is no escape mark", "\\UFEFF\n[SUBSTITUTIONS]\n\\x41 b", tessaron::UNI_ANSI,
+       {{"\\x41", Sub("b")}}},
+      {"the escape mark in any case of its digits", "\\ufeFF[SUBSTITUTIONS]\\n\\x41 \\\\", tessaron::UNI_ESC,
+       {{"A", Sub("\\")}}},
+      {"an HTML document in any case", "<HTML><P>[SUBSTITUTIONS]<P>&lt;b&gt; B</HTML>", tessaron::UNI_HTML,
+       {{"<b>", Sub("B")}}},
+      {"an HTML document in UTF-16 after its mark",
+       "\xFE\xFF" + tessaron::U16SWAP(ConvertText("<html><p>[SUBSTITUTIONS]<p>" + kKa + " k", FILE_UTF8,
+                                                   FILE_UTF16LE, false)),
+       tessaron::UNI_HTML, {{kKa, Sub("k")}}},
+      // Naming no character set, it would be ANSI; its bytes are UTF-8, as
+      // an unmarked plain file's would be.
+      {"an HTML document in UTF-8 that names no character set", "<html><p>[SUBSTITUTIONS]<p>\xC3\xA9 " + kKa,
+       tessaron::UNI_HTML, {{"\xC3\xA9", Sub(kKa)}}},
+      {"an HTML document in ANSI", "<html><p>[SUBSTITUTIONS]<p>\xE9 &#x915;", tessaron::UNI_HTML,
+       {{"\xC3\xA9", Sub(kKa)}}},
+  };
+  for (const auto& c : cases) {
+    WriteFile(folder / "rules.ini", c.bytes);
+    EXPECT_TRUE(Read("rules.ini")) << c.name;
+    EXPECT_EQ(control.format, c.format) << c.name;
+    std::vector<std::pair<std::string, CustomRow>> rows;
+    for (const auto& [key, row] : control.lines.table) rows.emplace_back(std::get<std::string>(key), row);
+    EXPECT_EQ(rows, c.rows) << c.name;
+  }
+}
+
 // The default folder is where a bare name is looked for and read from.
 TEST_F(ControlFileRead, ABareNameIsFoundAndReadInTheDefaultFolder) {
   std::filesystem::create_directory(folder / "sub");
@@ -367,6 +417,40 @@ TEST_F(CustomRun, ChoosesTheOutputTypeByInputAndControlFile) {
     EXPECT_TRUE(sys.lOutUni) << c.name;
     EXPECT_EQ(sys.cInFont, c.inType == FILE_ANSI ? "Ansi" : "UDev") << c.name;
     EXPECT_EQ(sys.cOutFont, c.outType == FILE_ANSI ? "Ansi" : "UDev") << c.name;
+  }
+}
+
+// The same rules written as each kind of control file that a user may
+// write (fixtures/control-files; its README tells how each was made).
+TEST_F(CustomRun, EveryKindOfControlFileGivesTheSameConversion) {
+  const struct {
+    std::string file;
+    int fileType;
+    int ansiOutType;  // of ANSI input
+  } kinds[] = {
+      {"rules-ansi.txt", FILE_ANSI, FILE_ANSI},        {"rules-utf8.txt", FILE_UTF8, FILE_UTF8},
+      {"rules-utf16le.txt", FILE_UTF16LE, FILE_UTF16LE}, {"rules-utf16be.txt", FILE_UTF16LE, FILE_UTF16LE},
+      {"rules.rtf", FILE_RTF, FILE_UTF8},              {"rules-escape.txt", FILE_ANSI, FILE_UTF8},
+      {"rules.html", FILE_UTF8, FILE_UTF8},
+  };
+  const std::string input = "ae \xC3\xA9 \\ < a b x q\r\nend";
+  const std::string output = "\xC3\xA6 e / & ab # #\r\nend";
+  for (const auto& kind : kinds) {
+    const std::string rules = ControlFixture(kind.file);
+    WriteFile(folder / "rules.ini", rules);
+    EXPECT_TRUE(Read("rules.ini")) << kind.file << "\n" << sys.cErrBuff;
+    EXPECT_EQ(control.lines.title, "Sample rules") << kind.file;
+    EXPECT_EQ(control.fileType, kind.fileType) << kind.file;
+
+    Run(rules, input);
+    EXPECT_EQ(tessaron::ToHex(sys.cOutBuff), tessaron::ToHex(output)) << kind.file;
+    EXPECT_EQ(sys.nInv, 1) << kind.file;
+    EXPECT_EQ(sys.nUnt, 1) << kind.file;
+
+    Run(rules, ConvertText(input, FILE_UTF8, FILE_ANSI, false), FILE_ANSI);
+    EXPECT_EQ(sys.nOutType, kind.ansiOutType) << kind.file;
+    EXPECT_EQ(tessaron::ToHex(ConvertText(sys.cOutBuff, sys.nOutType, FILE_UTF8, false)), tessaron::ToHex(output))
+        << kind.file;
   }
 }
 
