@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "CopiedByte.h"
 #include "KeyAppend.h"
 #include "LineTracker.h"
 #include "LongestMatch.h"
@@ -29,8 +30,9 @@ bool IsAsciiLetter(CodePoint code) { return (code >= 'a' && code <= 'z') || (cod
 char AsciiUpper(char byte) { return byte >= 'a' && byte <= 'z' ? static_cast<char>(byte - 'a' + 'A') : byte; }
 char AsciiLower(char byte) { return byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte - 'A' + 'a') : byte; }
 CodePoint ByteCode(char byte) { return static_cast<unsigned char>(byte); }
-// The byte of a code up to 127, else 0x00.
-char CharacterByte(CodePoint code) { return code >= 0 && code <= 127 ? static_cast<char>(code) : '\0'; }
+// The byte of a code that its row writes as itself: the tables give such
+// rows to ASCII codes only.
+char CharacterByte(CodePoint code) { return static_cast<char>(code); }
 
 // A count or index of a table, in a narrower type that must hold it.
 template <class Narrower>
@@ -827,8 +829,9 @@ class UnicodeRomanizationReader {
   void Put(const Node& token) { PutPadded(output_, nodes_.Token(token)); }
 
   void CopyOrReport(CodePoint code, std::size_t i) {
-    if (copy_) {
-      output_.Put(CharacterByte(code));
+    const std::optional<char> byte = CopiedByte(code, kHighestAsciiCode);
+    if (copy_ && byte) {
+      output_.Put(*byte);
     } else {
       Report(code, i, false);
     }
@@ -923,8 +926,9 @@ class UnicodeRomanizationRuleReader {
   }
 
   void CopyOrReport(CodePoint code, std::size_t i) {
-    if (copy_) {
-      output_ += CharacterByte(code);
+    const std::optional<char> byte = CopiedByte(code, kHighestAsciiCode);
+    if (copy_ && byte) {
+      output_ += *byte;
     } else {
       Report(code, i, false);
     }

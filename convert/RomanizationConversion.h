@@ -55,8 +55,8 @@ std::string OstrivalToUnicodeRomanizationByRules(std::string_view ostrival, cons
 // did not decode), to Ostrival ASCII text. A character with its following
 // marks is read as one token through its follower map; a code without a
 // token is untransformable, a negative one invalid. With `copy` on an
-// untransformable character is copied, as itself up to 127 and as the byte
-// 0x00 above; negative codes are reported all the same. With `drain`, the
+// untransformable character up to 127 is copied as itself; one above, which
+// Ostrival cannot hold, and negative codes are reported all the same. With `drain`, the
 // text goes there as it grows and only its rest is returned.
 std::string UnicodeRomanizationToOstrival(const CodeStream& codes, const ReverseTable& table, bool copy,
                                           BadCharacterReporter& reporter, const tessaron::TextDrain* drain = nullptr);

@@ -100,10 +100,10 @@ class BadCharacters {
   // The same, in a line that the caller keeps count of.
   void ReportAt(ErrorChar character, int64_t line, int64_t lineStart, int64_t position, bool invalid);
 
-  // True when the copy flag is set: the caller copies the character.
-  // Otherwise reports it and returns false.
-  bool CopyOrReport(ErrorChar character, int64_t position, bool invalid) {
-    if (copy_) return true;
+  // True when the copy flag is set and the output can hold the character
+  // (`holds`): the caller copies it. Otherwise reports it and returns false.
+  bool CopyOrReport(ErrorChar character, int64_t position, bool invalid, bool holds = true) {
+    if (copy_ && holds) return true;
     Report(character, position, invalid);
     return false;
   }

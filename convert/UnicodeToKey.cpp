@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "CopiedByte.h"
 #include "DevanagariCodes.h"
 #include "ErrorReport.h"
 #include "KeyAppend.h"
@@ -74,8 +75,12 @@ class CodeWriter {
   CodePoint CodeAfter(std::size_t k) const { return codes_.At(k + 1); }
 
   void Report(CodePoint code, int64_t position, bool invalid) { bad_.Report(int64_t{code}, position, invalid); }
-  bool CopyOrReport(CodePoint code, int64_t position, bool invalid) {
-    return bad_.CopyOrReport(int64_t{code}, position, invalid);
+  // The byte that copies a bad code under the copy flag, where the output
+  // holds the codes up to `highest`; otherwise the code is reported.
+  std::optional<char> CopyOrReport(CodePoint code, int64_t position, bool invalid, CodePoint highest) {
+    const std::optional<char> byte = CopiedByte(code, highest);
+    if (!bad_.CopyOrReport(int64_t{code}, position, invalid, byte.has_value())) return std::nullopt;
+    return byte;
   }
   LineTracker& lines() { return bad_.lines(); }
 
@@ -354,7 +359,7 @@ class KeyMoves {
       for (const int action : actions) set |= static_cast<uint16_t>(1 << action);
       return set;
     };
-    const char copied = static_cast<char>(code <= 127 ? code : 0);
+    const char copied = static_cast<char>(code);  // the schemes copy ASCII codes only
     const bool hasToken = !token.empty();
     int action = form.action;
     if (action == kSchemeViramaOrNukta && columnNumber != kOstrivalColumn) action = kSchemeLiteral;
@@ -599,12 +604,12 @@ class KeySchemeWriter : CodeWriter {
   }
 
   void Untransformable(CodePoint code, int64_t position) {
-    if (CopyOrReport(code, position, false)) AppendCharByte(code);
+    if (const std::optional<char> byte = CopyOrReport(code, position, false, kHighestAsciiCode)) AppendCopied(*byte);
     words_ = 0;
   }
 
   void Copy(CodePoint code) {
-    AppendCharByte(code);
+    AppendCopied(static_cast<char>(code));  // the schemes copy ASCII codes only
     words_ = 0;
   }
 
@@ -619,8 +624,8 @@ class KeySchemeWriter : CodeWriter {
   void VowelSign(const SchemeCode& current, int nextAction, int64_t position) {
     if (EndsWithA()) {
       pending_.PopBack();
-    } else if (CopyOrReport(current.code, position, true)) {
-      AppendCharByte(current.code);
+    } else if (const std::optional<char> byte = CopyOrReport(current.code, position, true, kHighestAsciiCode)) {
+      AppendCopied(*byte);
     }
     AppendSeparated(*current.token);
     if (nextAction != kSchemeModifier) Flush();
@@ -687,9 +692,8 @@ class KeySchemeWriter : CodeWriter {
 
   bool EndsWithA() const { return !pending_.empty() && pending_.back() == 'a'; }
 
-  // The code itself where ASCII holds it, else the byte 0x00.
-  void AppendCharByte(CodePoint code) {
-    const char byte = code <= 127 ? static_cast<char>(code) : '\0';
+  // A copied byte, after the separator that the rule puts before it.
+  void AppendCopied(char byte) {
     AppendShort(out_, SeparatorBefore(byte));
     out_.Put(byte);
     lastOut_ = byte;
@@ -780,8 +784,8 @@ class IsciiWriter : CodeWriter {
         k += Carry(code, *row, k);
       } else if (code < 0) {
         Report(code, position, true);
-      } else if (CopyOrReport(code, position, true)) {
-        AppendByte(code % 256);
+      } else if (const std::optional<char> byte = CopyOrReport(code, position, true, kHighestByteCode)) {
+        AppendByte(*byte);
       }
     }
     return std::move(out_);
@@ -795,7 +799,7 @@ class IsciiWriter : CodeWriter {
     const int64_t position = static_cast<int64_t>(k) + 1;
     switch (row.action) {
       case kIsciiOutUntransformable:
-        if (CopyOrReport(code, position, false)) AppendByte(code % 256);
+        if (const std::optional<char> byte = CopyOrReport(code, position, false, kHighestByteCode)) AppendByte(*byte);
         return 0;
       case kIsciiOutCopy: AppendByte(code); return 0;
       case kIsciiOutOneByte: AppendByte(row.b1.value()); return 0;

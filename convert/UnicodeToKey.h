@@ -11,7 +11,9 @@ namespace veltrana {
 // ASCII key text (output type 2) for the key schemes, ISCII bytes (output
 // type 1), or UTF-8 text of a script (output type 3). Codes without a key
 // are reported through ERRORCHAR and marked "?" in the output, or, with
-// lKeyCType, copied (as 0x00 where ASCII cannot hold them).
+// lKeyCType, copied where the output holds them as themselves (ASCII codes
+// in key text, the codes of single bytes in ISCII); the others are
+// reported and marked all the same.
 void UNIDEV2KEY(Sys& oSys);
 
 // How the key schemes are written: the common codes by a compiled scan and

@@ -51,12 +51,13 @@ const std::vector<RunCase> kCases = {
      .out = ConsoleLines(RunLines("WX - No copy", {"Input file in.txt:\nOut of 3 characters, 1 was untransformable."})),
      .fixtures = {{"in.txt", kWithAcute}},
      .after = {{"out.txt", "k?K"}}},
-    {.name = "with the copy flag a bad character is copied",
+    {.name = "with the copy flag a bad character that ASCII cannot hold is still reported and marked",
      .args = {"/T=UNIDEV2KEY", "/S=OSTRIVALHINDI", "/S2=COPY", "/I=in.txt", "/O=out.txt"},
-     .exitCode = 0,
-     .out = ConsoleLines(RunLines("Ostrival Hindi - Copy", {})),
+     .exitCode = 3,
+     .out = ConsoleLines(
+         RunLines("Ostrival Hindi - Copy", {"Input file in.txt:\nOut of 3 characters, 1 was untransformable."})),
      .fixtures = {{"in.txt", kWithAcute}},
-     .after = {{"out.txt", std::string("ka\0kha", 6)}}},
+     .after = {{"out.txt", "ka?kha"}}},
 };
 
 class UnicodeToKeyRun : public testing::TestWithParam<RunCase> {};

@@ -285,7 +285,11 @@ TEST(UnicodeRomanizationToOstrival, ReportsOrCopiesWhatItCannotRead) {
   ASSERT_EQ(reporter.entries.size(), 1u);
   EXPECT_EQ(reporter.entries[0].code, 0x1E39);
   EXPECT_FALSE(reporter.entries[0].invalid);
-  EXPECT_EQ(FromUnicode(U"\u1E39", iast, true), std::string(1, '\0'));
+  // The copy flag copies ASCII only: Ostrival holds nothing above it.
+  RecordingReporter copying;
+  EXPECT_EQ(FromUnicode(U"\u1E39~", iast, true, &copying), "?~");
+  ASSERT_EQ(copying.entries.size(), 1u);
+  EXPECT_EQ(copying.entries[0].code, 0x1E39);
 
   // A mark alone is untransformable, at the start and after a blank.
   RecordingReporter marks;
@@ -298,8 +302,8 @@ TEST(UnicodeRomanizationToOstrival, ReportsOrCopiesWhatItCannotRead) {
   EXPECT_EQ(FromUnicode(U"\u0154a", iast, false, &incomplete), "?a");
   ASSERT_EQ(incomplete.entries.size(), 1u);
   EXPECT_EQ(incomplete.entries[0].code, 0x154);
-  // With the copy flag it is copied, not dropped.
-  EXPECT_EQ(FromUnicode(U"\u0154a", iast, true), std::string("\0a", 2));
+  // With the copy flag it is reported all the same, not dropped.
+  EXPECT_EQ(FromUnicode(U"\u0154a", iast, true), "?a");
 
   // Units that did not decode are reported even when copying.
   RecordingReporter undecoded;

@@ -112,10 +112,12 @@ const std::vector<Case> kCases = {
     {"ostrival named sign", kOstrival, false, {0x0951, 0x1CD0}, "|[stk]"},
     // Bad codes.
     {"vowel sign at the start is invalid and written", kOstrival, false, {0x093E}, "?A", 1, 0},
-    {"vowel sign at the start is copied with the copy flag", kOstrival, true, {0x093E}, std::string("\0A", 2)},
+    {"vowel sign at the start is reported also with the copy flag: ASCII cannot hold it", kOstrival, true, {0x093E},
+     "?A", 1, 0},
     {"text ending untransformable ends with the mark", kOstrival, false, {0x0915, 0x00E9}, "ka?", 0, 1},
     {"untransformable ASCII is copied", kOstrival, true, {0x26, 0x0915}, "&ka"},
-    {"untransformable above ASCII is copied as 0x00", kOstrival, true, {0x00E9}, std::string(1, '\0')},
+    {"untransformable above ASCII is reported also with the copy flag", kOstrival, true, {0x00E9, 0x0100}, "??", 0,
+     2},
     {"mark waits for the next flush", kOstrival, false, {0x0915, 0x00E9, 0x20, 0x0916}, "ka ?kha", 0, 1},
     {"first code past the Devanagari block has no row", kOstrival, false, {0x097C, 0x0980}, "j^a?", 0, 1},
     {"empty input", kOstrival, false, {}, ""},
@@ -156,9 +158,10 @@ const std::vector<Case> kCases = {
     {"iscii Vedic sign alone", kIscii, false, {0xA8F8}, Hex("F0 A2")},
     {"iscii joiners are ignored", kIscii, false, {0x200C, 0x0915, 0x200D}, Hex("B3")},
     {"iscii untransformable", kIscii, false, {0x0904}, "?", 0, 1},
-    {"iscii untransformable copied modulo 256", kIscii, true, {0x0904}, Hex("04")},
+    {"iscii untransformable above a byte is reported with the copy flag", kIscii, true, {0x0904}, "?", 0, 1},
     {"iscii without row is invalid", kIscii, false, {0x00E9}, "?", 1, 0},
-    {"iscii without row copied modulo 256", kIscii, true, {0x0A8F}, Hex("8F")},
+    {"iscii without row copied as its byte", kIscii, true, {0x00E9, 0x00FF}, Hex("E9 FF")},
+    {"iscii without row above a byte is reported with the copy flag", kIscii, true, {0x0A8F, 0x0A00}, "??", 2, 0},
 };
 
 std::string CaseName(const testing::TestParamInfo<Case>& info) {
