@@ -53,7 +53,7 @@ std::string EscapeOrHtmlAsUtf8(std::string_view bytes, int format, bool utf8) {
   if (format == tessaron::UNI_ESC) return tessaron::UNITOU8(bytes, format, true, nullptr, true);
   std::optional<int> subtype;
   tessaron::UNITYPE(bytes, &subtype);
-  const bool asUtf8 = utf8 && subtype == tessaron::UNI_ANSI;
+  const bool asUtf8 = utf8 && subtype == tessaron::UNI_ANSI;  // subtype 1: ANSI
   const std::string marked = asUtf8 ? UNICODEBOF(FILE_UTF8) + std::string(bytes) : std::string();
   const tessaron::CodePageMap ansi = AnsiReadingCodePage();
   return tessaron::UNITOU8(asUtf8 ? std::string_view(marked) : bytes, format, true, &ansi, true);
@@ -64,12 +64,13 @@ std::string EscapeOrHtmlAsUtf8(std::string_view bytes, int format, bool utf8) {
 // RTF, unmarked) by its file type. Sets the file type and the kind.
 std::string ControlText(std::string bytes, CustomControl& control) {
   control.format = tessaron::UNITYPE(bytes);
-  const std::string asRead = IsEscapeOrHtml(control.format) ? bytes : std::string();
-  control.fileType = UNICODETYPE(bytes);
-  if (IsEscapeOrHtml(control.format)) {
-    return EscapeOrHtmlAsUtf8(asRead, control.format, control.fileType == FILE_UTF8);
+  if (!IsEscapeOrHtml(control.format)) {
+    control.fileType = UNICODETYPE(bytes);
+    return AsUtf8(bytes, control.fileType);
   }
-  return AsUtf8(bytes, control.fileType);
+  std::string unmarked = bytes;  // the readers take the text with its mark
+  control.fileType = UNICODETYPE(unmarked);
+  return EscapeOrHtmlAsUtf8(bytes, control.format, control.fileType == FILE_UTF8);
 }
 
 // Reads, decodes and checks the control file; the message when it cannot be
