@@ -14,8 +14,8 @@ namespace veltrana {
 // The message of the first check that fails, or nothing: the names given,
 // their file types, that input, error and output are three different
 // files, and that the input file exists. lInFile, lErrFile and lOutFile
-// tell which panes are files; `inputTextBlank` tells whether the text input
-// of a pane that is no file holds anything but blanks and line breaks.
+// tell which panes are files; `inputTextBlank`, where the input is text and
+// no file, tells that the text holds nothing but blanks and line breaks.
 // Files are the same by what they are (one file through links or
 // spellings of its path), never by the letter case of their names.
 std::optional<std::string> FailedFileCheck(Sys& oSys, bool inputTextBlank = false);
