@@ -13,10 +13,13 @@ namespace {
 
 constexpr size_t kCodeColumnWidth = 12;
 
-// The file switches of a command form.
+// The file switches of a command form: /E for a type that makes an error
+// report, and /O, required unless /E may take its place.
 std::string FilesSwitches(bool withErrFile, bool withOutFile) {
-  return std::string("/I=infile") + (withErrFile ? " [/E=errfile]" : "") + (withOutFile ? " [/O=outfile]" : "") +
-         " [/Q] [/W]";
+  std::string files = "/I=infile";
+  if (withErrFile) files += " [/E=errfile]";
+  if (withOutFile) files += withErrFile ? " [/O=outfile]" : " /O=outfile";
+  return files + " [/Q] [/W]";
 }
 
 std::string Lines(std::initializer_list<std::string_view> lines) {
@@ -68,8 +71,9 @@ std::string CommandForm(const ConversionType& type) {
   for (const Subcode& subcode : type.subcodes) {
     if (!subcode.header.empty()) form.append(" ").append(SubcodeSwitch(subcode.header));
   }
-  const std::string files = FilesSwitches(type.helpErrFile, type.helpOutFile);
-  return type.helpOneLine ? Lines({form + " " + files}) : Lines({form, "  " + files});
+  const std::string files = FilesSwitches(type.lErrGen, type.helpOutFile);
+  const std::string text = type.helpOneLine ? Lines({form + " " + files}) : Lines({form, "  " + files});
+  return type.lErrGen && type.helpOutFile ? text + Lines({"  At least one of /E and /O is required."}) : text;
 }
 
 std::string GeneralPage(const Sys& s) {
@@ -79,7 +83,7 @@ std::string GeneralPage(const Sys& s) {
          Lines({"", "VELTRANACMD /?", "  Displays this message"}) +
          Lines({"", "VELTRANACMD /T=convcode /?", "  Displays help message for specific conversion code; see below"}) +
          Lines({"", "VELTRANACMD /T=convcode [/S=subcode [/S2=subcode2 [/S3=subcode3]]]",
-                "  " + FilesSwitches(true, true)}) +
+                "  " + FilesSwitches(true, true), "  Each type's page shows which of /E and /O it requires."}) +
          COMMANDHELPARGS(true, true,
                          {{"convcode", "Conversion type code; see below"},
                           {"subcodes", "One or more subcodes for certain conversion types"}}) +
@@ -100,7 +104,7 @@ std::string TypePageText(const Sys& s, int number) {
       extraRows.emplace_back(subcode.header, subcode.meaning);
     }
   }
-  return text + COMMANDHELPARGS(type.helpErrFile, type.helpOutFile, extraRows);
+  return text + COMMANDHELPARGS(type.lErrGen, type.helpOutFile, extraRows);
 }
 
 }  // namespace

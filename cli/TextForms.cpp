@@ -4,6 +4,8 @@
 #include <optional>
 #include <string_view>
 
+#include "Console.h"
+#include "FileChecks.h"
 #include "FrontEnd.h"
 #include "TessaronU8.h"
 #include "TextFiles.h"
@@ -28,6 +30,15 @@ std::string RtfOutput(const Sys& oSys) {
 // The characters of a standard UTF-8 text.
 int64_t CharacterCount(std::string_view utf8) { return static_cast<int64_t>(tessaron::StandardCharacterCount(utf8)); }
 
+// An RTF input that is not well formed is read all the same, and the run
+// ends with the exit code of a conversion that met bad input.
+void WarnOfMalformedInput(const Sys& oSys) {
+  const std::optional<std::string> warning = MalformedRtfInput(oSys);
+  if (!warning) return;
+  if (!IsQuiet()) ConsoleWriteError("\n" + *warning + "\n");
+  SetExitCode(kExitBadCharacters);
+}
+
 }  // namespace
 
 void BringInputIntoForm(Sys& oSys) {
@@ -35,7 +46,7 @@ void BringInputIntoForm(Sys& oSys) {
   bool standardUtf8 = false;
   oSys.nInType = UNICODETYPE(oSys.cInBuff, &typeFound, &standardUtf8);
   oSys.nInTypeF = typeFound;
-  if (const std::optional<std::string> message = UnreadableInput(oSys)) MSGSTOP(*message);
+  WarnOfMalformedInput(oSys);
   int64_t characters = 0;
   const bool standard = oSys.lInUni == true && oSys.nInType == FILE_UTF8 &&
                         (standardUtf8 || tessaron::StandardPrefixLength(oSys.cInBuff) == oSys.cInBuff.size());

@@ -14,7 +14,8 @@ namespace veltrana {
 // Detects the type of the bytes read into cInBuff, strips their byte order
 // mark, brings them into the form lInUni asks for (showing the conversion's
 // status texts) and sets nInType, nInTypeF, lInStandardUtf8, nInLen and
-// nInLenC. An RTF document whose groups do not match is a stop message.
+// nInLenC. An RTF document that is not well formed is read all the same,
+// with a warning on standard error and the exit code of bad input.
 void BringInputIntoForm(Sys& oSys);
 
 // Writes the output file cOutFile with FILEWRITE and returns its result: with

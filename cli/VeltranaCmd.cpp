@@ -9,6 +9,7 @@
 #include "ConversionTypes.h"
 #include "CustomConversion.h"
 #include "ErrorReport.h"
+#include "FileChecks.h"
 #include "FrontEnd.h"
 #include "TextFiles.h"
 #include "TextForms.h"
@@ -138,24 +139,15 @@ void SetSubcodes(Sys& s, const std::string& code, const std::array<std::string, 
   }
 }
 
+// True when the console prints the output of a run without an output file:
+// the report of a type that describes its input.
+bool PrintsOutput(const Sys& s) { return !s.lOutFile && ConversionTypeOf(s.nConvType)->describesInput; }
+
 void CheckFiles(Sys& s) {
-  const bool errorFile = s.lErrGen && s.lErrFile;
-  if (IsBlankText(s.cInFile)) MSGSTOP("Input file must be specified.");
-  if (!IsTextOrRtfName(s.cInFile)) MSGSTOP("Input file type must be either Text (*.txt) or Rich Text (*.rtf).");
-  if (errorFile && ISSAMEFILE(s.cInFile, s.cErrFile, s)) MSGSTOP("Input and error files must be different.");
-  if (s.lOutFile && ISSAMEFILE(s.cInFile, s.cOutFile, s)) MSGSTOP("Input and output files must be different.");
-  if (!ISFILE(s.cInFile, s)) MSGSTOP("Cannot find input file\n" + s.cInFile + ".");
-  if (errorFile && s.lOutFile && ISSAMEFILE(s.cErrFile, s.cOutFile, s)) {
-    MSGSTOP("Error and output files must be different.");
-  }
-  if (errorFile && !IsTextOrRtfName(s.cErrFile)) {
-    MSGSTOP("Error file type must be either Text (*.txt) or Rich Text (*.rtf).");
-  }
-  if (s.lOutFile && !IsTextOrRtfName(s.cOutFile)) {
-    MSGSTOP("Output file type must be either Text (*.txt) or Rich Text (*.rtf).");
-  }
-  // Without an output file the run's whole result would be thrown away.
-  if (!s.lOutFile) MSGSTOP("Output file must be specified.");
+  if (const std::optional<std::string> message = FailedFileCheck(s)) MSGSTOP(*message);
+  // A run needs a file to keep its result: the output file, or the error
+  // file of a type that checks its input for bad characters.
+  if (!s.lOutFile && !(s.lErrGen && s.lErrFile) && !PrintsOutput(s)) MSGSTOP("Output file must be specified.");
   if (ControlFileClashes(s)) MSGSTOP(kControlFileClash);
 }
 
@@ -165,11 +157,6 @@ void ReadInput(Sys& s) {
   s.cInBuff = FILEREAD(s.cInFile, s);
   if (IsBlankText(s.cInBuff)) MSGSTOP("Cannot read input file " + s.cInFile + ".");
   STAT("Input file " + s.cInFile + " read");
-}
-
-int ErrorReportType(const Sys& s) {
-  if (!s.lErrFile || HasExtension(s.cErrFile, ".rtf")) return FILE_RTF;
-  return s.nInType == FILE_ANSI ? FILE_ANSI : FILE_UTF8;
 }
 
 void ReportBadCharacters(Sys& s) {
@@ -189,11 +176,18 @@ void ConvertKeepingControlFileReport(Sys& s) {
   }
 }
 
+// The output on standard output, quiet or not, on lines of its own; its
+// ANSI text becomes the console's UTF-8.
+void PrintOutput(const Sys& s) {
+  const std::string text = s.nOutType == FILE_ANSI ? ConvertText(s.cOutBuff, FILE_ANSI, FILE_UTF8, false) : s.cOutBuff;
+  ConsoleWrite((IsQuiet() ? "" : "\n") + text);
+}
+
 void Convert(Sys& s) {
   CallFrame frame;
   ReadInput(s);
   BringInputIntoForm(s);
-  s.nErrType = ErrorReportType(s);
+  s.nErrType = ErrorReportType(HasExtension(s.cErrFile, ".rtf"), s.lErrFile, s.nInType);
   s.lErrEntries = s.lErrGen && s.lErrFile;
   OutputStream output(s);
   ConvertKeepingControlFileReport(s);
@@ -202,7 +196,11 @@ void Convert(Sys& s) {
   const std::string reportFailure = s.lErrEntries ? WriteErrorFile(s) : "";
   if (s.lOutFile) WriteOutputFile(s, &output);
   if (!reportFailure.empty()) MSGSTOP(reportFailure);
-  if (!IsQuiet()) ConsoleWrite("\n");
+  if (PrintsOutput(s)) {
+    PrintOutput(s);
+  } else if (!IsQuiet()) {
+    ConsoleWrite("\n");
+  }
 }
 
 // Everything of a run that a stop message or a runtime error can break off.
@@ -225,6 +223,7 @@ void Run(Sys& s, const std::vector<std::string>& args, CommandLine& line) {
   CONVERTFORMAT(s);
 
   s.lInFile = true;
+  s.lOutPlain = true;
   s.lErrFile = !IsBlankText(s.cErrFile);
   s.lOutFile = !IsBlankText(s.cOutFile);
   CheckFiles(s);

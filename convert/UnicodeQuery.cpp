@@ -313,7 +313,9 @@ std::string RtfReport(const Sys& s, const ReportWriter& writer, const QueryRepor
 
 void UNICODEQUERY(Sys& oSys) {
   const RoutineRun run(oSys);
-  const bool rtf = !oSys.lOutFile || HasExtension(oSys.cOutFile, ".rtf");
+  // Without an output file the report is shown: as rich text where the
+  // front end can show it.
+  const bool rtf = oSys.lOutFile ? HasExtension(oSys.cOutFile, ".rtf") : !oSys.lOutPlain;
   run.SetOutput(rtf ? FILE_RTF : FILE_ANSI, false, "Ansi");
   const std::vector<UnicodeBlock> blocks = UNIBLOCKS();
   const QueryCounts counts = CountInput(oSys, blocks);

@@ -3,7 +3,8 @@
 // chosen from the front of the input, with an error file and an output file
 // named .txt or .rtf. No run may end in a runtime error or change its input;
 // a run that converted writes its output, and its error file exactly when
-// it found bad characters. The file mark editor's two actions undo each
+// it found bad characters (malformed RTF input alone also ends with the
+// exit code of bad input, and leaves no report). The file mark editor's two actions undo each
 // other.
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include "ConversionTypes.h"
 #include "FuzzSupport.h"
 #include "Sys.h"
+#include "TessaronRtf.h"
 #include "VeltranaCmd.h"
 
 using namespace veltrana;
@@ -130,7 +132,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(ReadFile(in) == text);
   if (run.code == kExitSuccess || run.code == kExitBadCharacters) FUZZ_CHECK(run.output);
   if (type.lErrGen && run.code == kExitSuccess) FUZZ_CHECK(!run.errors);
-  if (type.lErrGen && run.code == kExitBadCharacters) FUZZ_CHECK(run.errors);
+  const bool malformedRtf = text.starts_with("{\\rtf1") && !tessaron::ISRTF(text);
+  if (type.lErrGen && run.code == kExitBadCharacters) FUZZ_CHECK(run.errors || malformedRtf);
   if (names & 8) MarkRoundTrips(in, Catalogues().aMarkCodes[1 + (names >> 4) % 2], text);
   return 0;
 }

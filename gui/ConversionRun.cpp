@@ -12,6 +12,7 @@
 
 #include "CustomConversion.h"
 #include "ErrorReport.h"
+#include "FileChecks.h"
 #include "FrontEnd.h"
 #include "TessaronU16.h"
 #include "TextFiles.h"
@@ -126,39 +127,9 @@ void NameTextPanes(Sys& s) {
   if (!s.lOutFile) s.cOutFile = "Text output";
 }
 
-// The message of the first of the checks before the replace question that
-// fails, or nothing.
-std::optional<std::string> FailedCheck(Sys& s, const RunState& state) {
-  const bool errorFile = s.lErrGen && s.lErrFile;
-  const bool inputFile = s.lInFile;
-  const bool outputFile = s.lOutFile;
-  if (inputFile && IsBlankText(s.cInFile)) return "Input file must be specified.";
-  if (inputFile && !IsTextOrRtfName(s.cInFile)) {
-    return "Input file type must be either Text (*.txt) or Rich Text (*.rtf).";
-  }
-  if (!inputFile && state.inputBlank) return "Input text must be specified.";
-  if (errorFile && IsBlankText(s.cErrFile)) return "Error file must be specified.";
-  if (outputFile && IsBlankText(s.cOutFile)) return "Output file must be specified.";
-  if (inputFile && errorFile && ISSAMEFILE(s.cInFile, s.cErrFile, s)) return "Input and error files must be different.";
-  if (inputFile && outputFile && ISSAMEFILE(s.cInFile, s.cOutFile, s)) {
-    return "Input and output files must be different.";
-  }
-  if (inputFile && !ISFILE(s.cInFile, s)) return "Cannot find input file" + kCrLf + s.cInFile + ".";
-  if (errorFile && outputFile && ISSAMEFILE(s.cErrFile, s.cOutFile, s)) {
-    return "Error and output files must be different.";
-  }
-  if (errorFile && !IsTextOrRtfName(s.cErrFile)) {
-    return "Error file type must be either Text (*.txt) or Rich Text (*.rtf).";
-  }
-  if (outputFile && !IsTextOrRtfName(s.cOutFile)) {
-    return "Output file type must be either Text (*.txt) or Rich Text (*.rtf).";
-  }
-  if (ControlFileClashes(s)) return std::string(kControlFileClash);
-  return std::nullopt;
-}
-
 void CheckRun(Sys& s, const RunState& state) {
-  if (const std::optional<std::string> message = FailedCheck(s, state)) StopRun(*message, state);
+  if (const std::optional<std::string> message = FailedFileCheck(s, state.inputBlank)) StopRun(*message, state);
+  if (ControlFileClashes(s)) StopRun(std::string(kControlFileClash), state);
   if (s.lOutFile && ISFILE(s.cOutFile, s) &&
       !MSGOKCANCEL(s.cOutFile + " already exists." + kCrLf + kCrLf + "Replace it?", state.title)) {
     RUNBREAK();
@@ -166,8 +137,8 @@ void CheckRun(Sys& s, const RunState& state) {
   if (!s.lOutFile && s.lOutFileR) StopRun("Text output cannot be used for " + state.title + ".", state);
 }
 
-// Reads the input file and shows it in the input box. An RTF document
-// whose groups do not match is refused before anything of it is shown.
+// Reads the input file and shows it in the input box. An RTF document that
+// is not well formed is read all the same, after a warning.
 void ReadInputFile(MainWindow& wMain, Sys& s, const RunState& state) {
   STAT("Reading input file");
   s.cInBuff = FILEREAD(s.cInFile, s);
@@ -175,7 +146,7 @@ void ReadInputFile(MainWindow& wMain, Sys& s, const RunState& state) {
   int typeFound = FILE_ANSI;
   s.nInType = UNICODETYPE(s.cInBuff, &typeFound);
   s.nInTypeF = typeFound;
-  if (const std::optional<std::string> message = UnreadableInput(s)) StopRun(*message, state);
+  if (const std::optional<std::string> warning = MalformedRtfInput(s)) MSGINFO(*warning, state.title);
   wMain.ebInputText->SetValue(s.cInBuff, BoxFormatOf(s.nInType), s.cInFile);
 }
 
@@ -200,11 +171,7 @@ void TakeInput(Sys& s, RunState& state) {
 void SetLengthsAndReportType(Sys& s, const RunState& state) {
   s.nInLen = static_cast<int64_t>(s.cInBuff.size());
   s.nInLenC = UNICODELEN(s.cInBuff, s.nInType);
-  if (state.errorRtf || !s.lErrFile) {
-    s.nErrType = FILE_RTF;
-  } else {
-    s.nErrType = s.nInType == FILE_ANSI ? FILE_ANSI : FILE_UTF8;
-  }
+  s.nErrType = ErrorReportType(state.errorRtf, s.lErrFile, s.nInType);
 }
 
 // The summary of bad characters and the report in the error box, whatever

@@ -59,10 +59,14 @@ struct ConversionType {
   // not decode, so that the routine reports those bytes; for other types it
   // becomes UTF-16LE, with U+FFFD in their place, unless it is standard.
   bool keepsUtf8Input = false;
+  // The type reports on its input instead of converting it (the query): it
+  // judges an RTF input itself, and the console prints its report where no
+  // output file is given.
+  bool describesInput = false;
   std::array<Subcode, 3> subcodes;  // the required ones first; unused ones have no header
-  // The console help page: whether it lists the error and output file, and
-  // whether its command form fits on one line.
-  bool helpErrFile = true;
+  // The console help page: whether it lists the output file (the error file
+  // is listed where the type makes a report), and whether its command form
+  // fits on one line.
   bool helpOutFile = true;
   bool helpOneLine = false;
   const char* subtypeLabel;  // the type window's label of the subtype text; nullptr: none

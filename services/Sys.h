@@ -234,6 +234,9 @@ class Sys : public SysCatalogues {
   std::string cOutBuff;
   bool lOutFile = false;
   bool lOutFileR = true;
+  // True where output that goes to no file is shown as plain text (the
+  // console's standard output), false where a rich text box shows it.
+  bool lOutPlain = false;
   bool lOutUni = false;
   int nOutType = 1;
   std::string cOutFont = "Ansi";

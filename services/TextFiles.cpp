@@ -274,11 +274,6 @@ std::string ConvertText(std::string_view text, int fromType, int toType, bool st
   return converted;
 }
 
-std::optional<std::string> UnreadableInput(const Sys& oSys) {
-  if (oSys.nInType != FILE_RTF || tessaron::ISRTF(oSys.cInBuff)) return std::nullopt;
-  return "Input file " + oSys.cInFile + " is not a well-formed RTF document: its groups are not balanced.";
-}
-
 std::string ANSITORTF(std::string_view text) {
   std::string rtf;
   AppendRtfChars(UNICODE2ARRAY(text, FILE_ANSI, false), rtf);

@@ -57,11 +57,6 @@ constexpr int32_t kUndecodable = tessaron::kUndecodableUnit;
 // only (tessaron::StandardPrefixLength is the whole text).
 int UNICODETYPE(std::string& text, int* fileType = nullptr, bool* standardUtf8 = nullptr);
 
-// The stop message for an input file that cannot be read without losing
-// text unseen: an RTF document (nInType 9) whose groups do not match.
-// Nothing for any other input.
-std::optional<std::string> UnreadableInput(const Sys& oSys);
-
 // The bytes to put in front of a file of the type: the byte order mark of 3,
 // 5 and 7, "{\rtf1 " for 9, nothing for the others.
 std::string UNICODEBOF(int fileType);

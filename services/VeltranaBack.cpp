@@ -429,7 +429,6 @@ std::optional<std::string_view> PutErrorFile(Sys& oSys) {
 }
 
 bool ISSAMEFILE(std::string_view name1, std::string_view name2, const Sys& oSys) {
-  if (UpperCase(name1) == UpperCase(name2)) return true;
   const fs::path path1 = FilePath(name1, oSys);
   const fs::path path2 = FilePath(name2, oSys);
   std::error_code ec;

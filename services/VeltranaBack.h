@@ -124,9 +124,12 @@ std::optional<std::string_view> PutErrorFile(Sys& oSys);
 // even when the default folder changes in between.
 std::string FilePath(std::string_view name, const Sys& oSys);
 
-// True when the two names refer to one file: equal upper-cased, or resolved
-// (in the default folder when bare, symbolic links followed even to a file
-// that does not exist yet) to the same file.
+// True when the two names refer to one file: the same file where both exist
+// (one device and inode, through links and spellings of the path alike),
+// else the same place once resolved (in the default folder when bare,
+// symbolic links followed even to a file that does not exist yet). Letter
+// case counts: "a.txt" and "A.TXT" are two files where the file system
+// keeps them apart, and one where it finds the same file by both.
 bool ISSAMEFILE(std::string_view name1, std::string_view name2, const Sys& oSys);
 
 // ---- Paths ----------------------------------------------------------------

@@ -223,26 +223,24 @@ class RtfReader final : public RtfTokenHandler {
 // Counts groups and looks for \rtf1 inside one.
 class RtfChecker final : public RtfTokenHandler {
  public:
-  bool WellFormed() const { return marked_ && depth_ == 0 && !strayClose_; }
+  const RtfGroups& Groups() const { return groups_; }
 
-  void OpenGroup() override { ++depth_; }
+  void OpenGroup() override { ++groups_.leftOpen; }
   void CloseGroup() override {
-    if (depth_ == 0) {
-      strayClose_ = true;
+    if (groups_.leftOpen == 0) {
+      ++groups_.closedTooOften;
     } else {
-      --depth_;
+      --groups_.leftOpen;
     }
   }
   void Control(const RtfControl& control) override {
-    if (control.name == "rtf" && control.parameter == 1 && depth_ >= 1) marked_ = true;
+    if (control.name == "rtf" && control.parameter == 1 && groups_.leftOpen >= 1) groups_.marked = true;
   }
   void HexByte(uint8_t) override {}
   void TextByte(uint8_t) override {}
 
  private:
-  int64_t depth_ = 0;
-  bool marked_ = false;
-  bool strayClose_ = false;
+  RtfGroups groups_;
 };
 
 // "\uN?", made in place and appended at once.
@@ -346,11 +344,13 @@ std::string UNITORTF(UniSource value, std::optional<int> sourceType, bool lDelBO
   return document + "}";
 }
 
-bool ISRTF(std::string_view text) {
+RtfGroups CountRtfGroups(std::string_view text) {
   RtfChecker checker;
   TokenizeRtf(text, checker);
-  return checker.WellFormed();
+  return checker.Groups();
 }
+
+bool ISRTF(std::string_view text) { return CountRtfGroups(text).WellFormed(); }
 
 LocalClock SetRtfClock(LocalClock clock) { return std::exchange(CurrentClock(), std::move(clock)); }
 

@@ -69,6 +69,19 @@ UniValue WriteReaderCodes(const CodePointArray& codes, int target, bool lAddBOM,
 // balance.
 bool ISRTF(std::string_view text);
 
+// How the groups of an RTF text fall short of a well-formed document: the
+// groups still open at its end, the closing braces met outside every group
+// (each dropped), and whether \rtf1 stands inside a group. ISRTF is true
+// exactly when all three are as they should be.
+struct RtfGroups {
+  int64_t leftOpen = 0;
+  int64_t closedTooOften = 0;
+  bool marked = false;
+
+  bool WellFormed() const { return marked && leftOpen == 0 && closedTooOften == 0; }
+};
+RtfGroups CountRtfGroups(std::string_view text);
+
 // The local date and time that the reader writes into \chdate, \chdpl,
 // \chdpa and \chtime. Installs a clock and returns the previous one; an
 // empty clock restores the system's local time.

@@ -67,9 +67,9 @@ TEST_F(CommandHelpPages, ControlFilePageListsItsParameterFirst) {
       << page;
 }
 
-TEST_F(CommandHelpPages, SortPageHasNoErrorFile) {
+TEST_F(CommandHelpPages, SortPageHasNoErrorFileAndRequiresTheOutputFile) {
   const std::string page = Page("SORTUNIASC");
-  EXPECT_NE(page.find("\nVELTRANACMD /T=SORTUNIASC /S1=subcode1 /S2=subcode2\n  /I=infile [/O=outfile] [/Q] [/W]\n"
+  EXPECT_NE(page.find("\nVELTRANACMD /T=SORTUNIASC /S1=subcode1 /S2=subcode2\n  /I=infile /O=outfile [/Q] [/W]\n"
                       "\n  Parameter     Meaning\n\n"
                       "  subcode1      Beginning column number\n"
                       "  subcode2      Ending column number\n"
@@ -83,11 +83,38 @@ TEST_F(CommandHelpPages, SortPageHasNoErrorFile) {
 TEST_F(CommandHelpPages, RemingtonPageListsTheThirteenFonts) {
   const std::string page = Page("REM2UNIDEV");
   EXPECT_NE(page.find("\n\nR&emington font text to Unicode Devanagari\n\nVELTRANACMD /T=REM2UNIDEV /S=subcode\n"
-                      "  /I=infile [/E=errfile] [/O=outfile] [/Q] [/W]\n\n  subcode       Meaning\n\n"
+                      "  /I=infile [/E=errfile] [/O=outfile] [/Q] [/W]\n"
+                      "  At least one of /E and /O is required.\n\n  subcode       Meaning\n\n"
                       "  DEVLYS010     Remington &DevLys 010\n  KRUTIDEV010   Remington Kruti Dev 0&10\n"),
             std::string::npos)
       << page;
   EXPECT_EQ(Count(page, "  Remington "), 13u);
+}
+
+// A type with an error report runs with /E, /O or both; any other needs /O,
+// but the query, which prints its report without it.
+TEST_F(CommandHelpPages, CommandFormsShowTheRequiredFileSwitches) {
+  const std::string either = "  /I=infile [/E=errfile] [/O=outfile] [/Q] [/W]\n  At least one of /E and /O is required.\n";
+  const struct {
+    std::string code;
+    std::string form;
+  } cases[] = {
+      {"KEY2UNIDEV", "\nVELTRANACMD /T=KEY2UNIDEV /S=subcode /S2=subcode2\n" + either},
+      {"SYLCOUNT", "\nVELTRANACMD /T=SYLCOUNT /S1=subcode1 /S2=subcode2\n" + either},
+      {"UNIANSICONV", "\nVELTRANACMD /T=UNIANSICONV /S=subcode\n" + either},
+      {"UNICODEMARK", "\nVELTRANACMD /T=UNICODEMARK /S1=subcode1 /S2=subcode2\n  /I=infile /O=outfile [/Q] [/W]\n\n"},
+      {"UNIUTF8", "\nVELTRANACMD /T=UNIUTF8 /S=subcode /I=infile /O=outfile [/Q] [/W]\n\n"},
+      {"UNICODEQUERY", "\nVELTRANACMD /T=UNICODEQUERY /I=infile [/Q] [/W]\n\n"},
+      {"", "\nVELTRANACMD /T=convcode [/S=subcode [/S2=subcode2 [/S3=subcode3]]]\n"
+           "  /I=infile [/E=errfile] [/O=outfile] [/Q] [/W]\n"
+           "  Each type's page shows which of /E and /O it requires.\n\n"},
+  };
+  for (const auto& c : cases) {
+    const std::string page = Page(c.code);
+    EXPECT_NE(page.find(c.form), std::string::npos) << page;
+    EXPECT_EQ(page.find("errfile       Name of error file") != std::string::npos, page.find("/E=") != std::string::npos)
+        << page;
+  }
 }
 
 TEST_F(CommandHelpPages, FlagSubcodesAreCaptionedFromTheirOption) {

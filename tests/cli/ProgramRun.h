@@ -218,6 +218,7 @@ struct RunCase {
   std::map<std::string, std::string> links = {};  // link name -> target
   std::vector<std::string> removed = {};          // files that the run deletes
   std::vector<TimedFile> timed = {};              // files that the run writes with its time
+  std::map<std::string, std::string> hardLinks = {};  // new name -> existing file
 };
 
 // Runs the case in a fresh scratch folder and checks the exit code, the
@@ -227,6 +228,7 @@ inline void ExpectRun(const RunCase& c) {
   const Scratch scratch("cli");
   scratch.Put(c.fixtures);
   for (const auto& [link, target] : c.links) fs::create_symlink(target, scratch.work() / link);
+  for (const auto& [name, file] : c.hardLinks) fs::create_hard_link(scratch.work() / file, scratch.work() / name);
   Files expected = Contents(scratch.work());
 
   const RunResult result = RunProgram(scratch.root(), c.args);

@@ -71,11 +71,21 @@ const std::vector<RunCase> kCases = {
                 "Veltrana -- Unicode query\r\n",
                 {"The file contents are not in valid UTF-8 format and may not be interpreted correctly.\r\n",
                  "    1   33%  Errors\r\n"}}}},
-    {.name = "a query writes no error report and does not run without /O",
+    {.name = "a query writes no error report and prints its report without /O",
      .args = {"/T=UNICODEQUERY", "/I=in.txt", "/E=err.txt"},
-     .exitCode = 2,
-     .out = StopAfter({kQuery}, "Output file must be specified."),
+     .exitCode = 0,
+     .out = QueryLines("in.txt") + "Veltrana -- Unicode query\nQuery started ",
+     .outIsPrefix = true,
      .fixtures = {{"in.txt", kAsciiInput}}},
+    {.name = "a query of an RTF file without its last brace says so in its own words",
+     .args = {"/T=UNICODEQUERY", "/I=in.rtf", "/O=report.txt"},
+     .exitCode = 0,
+     .out = QueryLines("in.rtf", "report.txt"),
+     .fixtures = {{"in.rtf", "{\\rtf1 ab c\\par"}},
+     .timed = {{"report.txt",
+                "Veltrana -- Unicode query\r\n",
+                {"File in.rtf\r\nThis file is marked as an RTF file (Rich Text Format document).\r\n"
+                 "The file contents are not in valid RTF format and may not be interpreted correctly.\r\n"}}}},
     {.name = "an error file named .RTF gets an RTF report with the file name escaped",
      .args = {"/T=UNIANSICONV", "/S=ANSI", "/I=" + kCafe, "/E=err.RTF", "/O=out.txt"},
      .exitCode = 3,
@@ -97,6 +107,31 @@ const std::vector<RunCase> kCases = {
                 "Veltrana \xE2\x80\x94 " + kAnsiLabel + " - ANSI\r\nErrors in input file " + kCafe + "\r\n",
                 {"Line 1: namaste \xE0\xA4\x95\r\n", "\r\n9  \xE0\xA4\x95  0915\r\n"}}}},
 };
+
+// Without /O the report is printed on standard output as plain text, with
+// the console's line breaks and a file name in UTF-8 as given; quiet, the
+// report alone.
+TEST(QueryWithoutOutputFile, PrintsThePlainReport) {
+  const std::string report =
+      std::string(50, '-') + "\nFile " + kCafe + "\nThis file is marked as a UTF-8 file (8-bit Unicode).\n"
+      "The file contents are in valid UTF-8 format.\n" + std::string(50, '-') +
+      "\nThe text contains Unicode characters which are not 8-bit characters.\n" + std::string(50, '-') +
+      "\nChars   Pct  Character block\n\n    1    9%  Spaces\n    2   18%  Newline characters\n"
+      "    7   64%  Basic Latin (7-bit ASCII)\n    1    9%  Devanagari\n\n   11  100%  Total characters\n" +
+      std::string(50, '=') + "\n";
+  for (const bool quiet : {false, true}) {
+    SCOPED_TRACE(quiet);
+    std::vector<std::string> args = {"/T=UNICODEQUERY", "/I=" + kCafe};
+    if (quiet) args.push_back("/Q");
+    const ScratchRun run = RunInScratch("query", args, {{kCafe, kUnicodeInput}});
+    EXPECT_EQ(run.result.exitCode, 0);
+    EXPECT_EQ(run.result.err, "");
+    const std::string status = quiet ? "" : QueryLines(kCafe);
+    EXPECT_TRUE(run.result.out.starts_with(status + "Veltrana -- Unicode query\nQuery started ")) << run.result.out;
+    EXPECT_TRUE(run.result.out.ends_with(report)) << run.result.out;
+    EXPECT_EQ(run.files, (Files{{kCafe, kUnicodeInput}}));
+  }
+}
 
 class QueryRun : public testing::TestWithParam<RunCase> {};
 

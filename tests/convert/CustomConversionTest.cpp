@@ -508,7 +508,8 @@ TEST(ControlFileClash, TheControlFileMayBeNeitherErrorNorOutputFile) {
     bool clash;
   } cases[] = {
       {"distinct files", 11, "rules.ini", "err.txt", "out.txt", false},
-      {"the error file", 11, "rules.txt", "RULES.TXT", "out.txt", true},
+      {"the error file", 11, "rules.txt", "rules.txt", "out.txt", true},
+      {"a name that differs in case is another file", 11, "rules.txt", "RULES.TXT", "out.txt", false},
       {"the output file by its resolved path", 11, "rules.txt", "err.txt", "./rules.txt", true},
       {"another type reads no control file", 1, "rules.txt", "rules.txt", "", false},
       {"no control file named", 11, "", "", "", false},

@@ -100,11 +100,14 @@ TEST_F(UnicodeQueryTest, RtfReportOfAShortFile) {
   EXPECT_EQ(sys.nOutType, FILE_RTF);
 }
 
+// Without an output file the report is rich text where the front end shows
+// rich text (the window), plain text where it prints it (the console).
 TEST_F(UnicodeQueryTest, ReportFormFollowsTheOutputFileName) {
   struct Case {
     bool outFile;
     std::string name;
     int outType;
+    bool plain = false;
   };
   const std::vector<Case> cases = {
       {true, "report.txt", FILE_ANSI},
@@ -112,10 +115,13 @@ TEST_F(UnicodeQueryTest, ReportFormFollowsTheOutputFileName) {
       {true, "report.rtf.txt", FILE_ANSI},
       {true, "report", FILE_ANSI},
       {false, "", FILE_RTF},
+      {false, "", FILE_ANSI, true},
+      {true, "Report.RTF", FILE_RTF, true},
   };
   for (const Case& c : cases) {
     sys.lOutFile = c.outFile;
     sys.cOutFile = c.name;
+    sys.lOutPlain = c.plain;
     Query("a");
     EXPECT_EQ(sys.nOutType, c.outType) << c.name;
     EXPECT_EQ(sys.cOutBuff.starts_with("{\\rtf1"), c.outType == FILE_RTF) << c.name;

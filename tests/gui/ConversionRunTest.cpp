@@ -321,23 +321,36 @@ TEST_F(ConversionRun, ReadOnlyTargetsAreRefusedWithTheirReason) {
   }
 }
 
-// An RTF input file whose groups do not match would lose text unseen: the
-// run stops before anything of it is shown or converted.
-TEST_F(ConversionRun, RefusesAnRtfInputFileWhoseGroupsDoNotMatch) {
+// An RTF input file whose groups do not match (here the last brace is
+// lost) is read all the same, never in silence: a warning box says what
+// was wrong, and the text is converted as it stands.
+TEST_F(ConversionRun, WarnsOfAnRtfInputFileWhoseGroupsDoNotMatch) {
   const std::string title = UseType(15);
   sys_.nUtf8Type = 1;
-  WriteFile("in.rtf", "{\\rtf1\\ansi {lost} kept");
+  WriteFile("in.rtf", "{\\rtf1\\ansi {kept} too");
   SetPanes(File("in.rtf"), Text(), File("out.txt"));
-  window_.ebInputText->SetValue("before", BoxFormat::kUtf8);
   Run();
   ASSERT_EQ(prompts_.shown().size(), 1u);
-  EXPECT_EQ(prompts_.shown()[0].icon, Prompts::Icon::kStop);
+  EXPECT_EQ(prompts_.shown()[0].icon, Prompts::Icon::kInformation);
   EXPECT_EQ(prompts_.shown()[0].title, title);
   EXPECT_EQ(prompts_.shown()[0].text,
-            "Input file in.rtf is not a well-formed RTF document: its groups are not balanced.");
-  EXPECT_EQ(Status(), "Conversion cancelled.");
-  EXPECT_EQ(BoxText(window_.ebInputText), "before");
-  EXPECT_FALSE(Exists("out.txt"));
+            "Input file in.rtf is malformed RTF (1 group left open); its text was read as it stands.");
+  EXPECT_EQ(Status(), title + " completed");
+  EXPECT_EQ(BoxText(window_.ebOutputText), "kept too");
+  EXPECT_EQ(ReadFile("out.txt"), "\xEF\xBB\xBFkept too");
+  ExpectIdle();
+}
+
+// Names that differ only in letter case are two files on this file system.
+TEST_F(ConversionRun, TakesNamesThatDifferInCaseForTwoFiles) {
+  const std::string title = UseType(1);
+  WriteFile("SAME.txt", "kama");
+  SetPanes(File("SAME.txt"), File("Same.txt"), File("same.txt"));
+  Run();
+  EXPECT_TRUE(prompts_.shown().empty());
+  EXPECT_EQ(Status(), title + " completed");
+  EXPECT_EQ(ReadFile("SAME.txt"), "kama");
+  EXPECT_EQ(ReadFile("same.txt"), std::string("\xFF\xFE\x15\x09\x2E\x09", 6));
   ExpectIdle();
 }
 
@@ -381,6 +394,7 @@ TEST_F(ConversionRun, StopsAtTheFirstFailedCheck) {
   WriteFile("a.txt", "kama");
   WriteFile("blank.txt", " \r\n\t ");
   std::filesystem::create_symlink(folder / "a.txt", folder / "link.txt");
+  std::filesystem::create_hard_link(folder / "a.txt", folder / "hard.txt");
   std::filesystem::create_symlink("e.txt", folder / "dangling.txt");  // e.txt does not exist yet
   const std::string full = folder / "a.txt";
   const std::string textOutputMessage = "Text output cannot be used for " + UseType(16) + ".";
@@ -398,12 +412,12 @@ TEST_F(ConversionRun, StopsAtTheFirstFailedCheck) {
       {1, Text(" \r\n\t "), Text(), Text(), "Input text must be specified."},
       {1, File("a.txt"), File(""), Text(), "Error file must be specified."},
       {1, File("a.txt"), Text(), File(" "), "Output file must be specified."},
-      {1, File("a.txt"), File("A.TXT"), Text(), "Input and error files must be different."},
-      {1, File("a.txt"), Text(), File("A.TXT"), "Input and output files must be different."},
+      {1, File("a.txt"), File(folder / "./a.txt"), Text(), "Input and error files must be different."},
+      {1, File("a.txt"), Text(), File("hard.txt"), "Input and output files must be different."},
       {1, File("a.txt"), Text(), File(full), "Input and output files must be different."},
       {1, File("a.txt"), File("link.txt"), Text(), "Input and error files must be different."},
       {1, File("missing.txt"), File("a.txt"), Text(), "Cannot find input file\r\nmissing.txt."},
-      {1, File("a.txt"), File("e.txt"), File("E.TXT"), "Error and output files must be different."},
+      {1, File("a.txt"), File("e.txt"), File(folder / "sub/../e.txt"), "Error and output files must be different."},
       {1, File("a.txt"), File("e.txt"), File("dangling.txt"), "Error and output files must be different."},
       {1, File("a.txt"), File("e.doc"), File("o.txt"), "Error" + fileType},
       {1, File("a.txt"), Text(), File("o"), "Output" + fileType},

@@ -281,14 +281,19 @@ TEST_F(FileServices, DeleteRemovesFilesOnly) {
   EXPECT_TRUE(fs::is_directory(folder_ / "dir"));
 }
 
-TEST_F(FileServices, SameFileByNameOrByIdentity) {
+// Letter case counts: names that differ only in case are two files here,
+// whether both exist, one does or none.
+TEST_F(FileServices, SameFileByIdentityNeverByLetterCase) {
   Put("in.txt", "x");
+  Put("IN.TXT", "x");
   Put("other.txt", "x");
   fs::create_symlink(folder_ / "in.txt", folder_ / "link.txt");
   fs::create_hard_link(folder_ / "in.txt", folder_ / "hard.txt");
   const std::tuple<std::string, std::string, bool> cases[] = {
-      {"in.txt", "IN.TXT", true},  // equal upper-cased, existing or not
-      {"a.txt", "A.txt", true},
+      {"in.txt", "IN.TXT", false},
+      {"in.txt", "In.txt", false},
+      {"a.txt", "A.txt", false},
+      {"in.txt", "in.txt", true},
       {"in.txt", "link.txt", true},
       {"in.txt", "hard.txt", true},
       {"in.txt", folder_ / "in.txt", true},

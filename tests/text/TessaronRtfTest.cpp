@@ -155,6 +155,34 @@ TEST(RtfReader, BinaryDataStartsRightAfterItsCount) {
   EXPECT_FALSE(ISRTF("{\\rtf1 \\bin2}}"));  // both braces are data
 }
 
+// What keeps a text from being a well-formed document is counted: the
+// groups left open, the braces that close nothing, the missing \rtf1.
+TEST(RtfGroupCount, CountsWhatIsOutOfBalance) {
+  const struct {
+    std::string rtf;
+    int64_t leftOpen;
+    int64_t closedTooOften;
+    bool marked;
+  } cases[] = {
+      {"{\\rtf1 ab}", 0, 0, true},
+      {"{\\rtf1 ab", 1, 0, true},  // the last brace lost
+      {"{\\rtf1 {\\b a}{\\i b", 2, 0, true},
+      {"{\\rtf1 a}}b}", 0, 2, true},
+      {"}{\\rtf1 a", 1, 1, true},
+      {"{\\rtf1 \\{a\\}}", 0, 0, true},  // escaped braces are text
+      {"{\\rtf1 \\bin2}}}", 0, 0, true},  // braces in binary data are data
+      {"\\rtf1 {a}", 0, 0, false},          // \rtf1 outside every group
+      {"{\\rtf0 a}", 0, 0, false},
+  };
+  for (const auto& c : cases) {
+    const RtfGroups groups = CountRtfGroups(c.rtf);
+    EXPECT_EQ(groups.leftOpen, c.leftOpen) << c.rtf;
+    EXPECT_EQ(groups.closedTooOften, c.closedTooOften) << c.rtf;
+    EXPECT_EQ(groups.marked, c.marked) << c.rtf;
+    EXPECT_EQ(ISRTF(c.rtf), c.leftOpen == 0 && c.closedTooOften == 0 && c.marked) << c.rtf;
+  }
+}
+
 TEST(RtfReader, ControlSymbolsByTarget) {
   const struct {
     std::string word;
