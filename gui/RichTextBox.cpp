@@ -1,6 +1,10 @@
 #include "RichTextBox.h"
 
 #include <QKeyEvent>
+#include <QLabel>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -160,14 +164,59 @@ QString Thousands(size_t number) {
   return digits;
 }
 
-// The note in front of the beginning of a large text.
+// The note above the beginning of a large text.
 QString LargeTextNote(size_t bytes, std::string_view wholeAt) {
-  QString note = QStringLiteral("[A large text of %1 bytes: this box shows its beginning and keeps the "
-                                "whole text for Convert and Cycle; an edit here keeps only what is shown.")
+  QString note = QStringLiteral("A large text of %1 bytes: only its beginning is shown here, read-only; "
+                                "Expand shows, edits and writes the whole text, which Convert and Cycle use.")
                      .arg(Thousands(bytes));
-  if (!wholeAt.empty()) note += QStringLiteral(" The whole text is in %1.").arg(Q(wholeAt));
-  return note + QStringLiteral("]\n\n");
+  if (!wholeAt.empty()) note += QStringLiteral(" It is also in %1.").arg(Q(wholeAt));
+  return note;
 }
+
+// Keys both views of a box type alike: Ctrl+TAB a TAB, and Shift+Enter or
+// Ctrl+Enter a line break, which Qt would make a line separator (U+2028)
+// or nothing. Returns false for keys the view handles itself.
+template <typename View>
+bool TypeKey(View& view, QKeyEvent* event) {
+  if (view.isReadOnly()) return false;
+  const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (enter && (modifiers == Qt::ShiftModifier || modifiers == Qt::ControlModifier)) {
+    view.textCursor().insertBlock();
+    view.ensureCursorVisible();
+    return true;
+  }
+  if (event->key() == Qt::Key_Tab && modifiers == Qt::ControlModifier) {
+    view.insertPlainText(QStringLiteral("\t"));
+    return true;
+  }
+  return false;
+}
+
+// Pasted plain text with its line and paragraph separators as line breaks,
+// so that the text a run sees breaks its lines with CR LF there; nothing
+// when the clipboard holds no text.
+std::optional<QString> PastedText(const QMimeData* source) {
+  if (!source->hasText()) return std::nullopt;
+  QString text = source->text();
+  text.replace(QChar(QChar::LineSeparator), QChar('\n')).replace(QChar(QChar::ParagraphSeparator), QChar('\n'));
+  return text;
+}
+
+// The plain-text view in which a box shows a large text whole.
+class WholeTextView final : public QPlainTextEdit {
+ public:
+  explicit WholeTextView(QWidget* parent) : QPlainTextEdit(parent) { setTabChangesFocus(true); }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if (!TypeKey(*this, event)) QPlainTextEdit::keyPressEvent(event);
+  }
+  void insertFromMimeData(const QMimeData* source) override {
+    if (const std::optional<QString> text = PastedText(source)) return insertPlainText(*text);
+    QPlainTextEdit::insertFromMimeData(source);
+  }
+};
 
 // The characters of a value as the text library reads them; bad input is
 // replaced, never raised.
@@ -558,25 +607,44 @@ class RtfImporter final : public tessaron::RtfTokenHandler {
 RichTextBox::RichTextBox(QWidget* parent) : QTextEdit(parent) {
   setAcceptRichText(false);  // pasted HTML arrives as its text
   setTabChangesFocus(true);
-  // Any change the box does not make itself leaves it holding what it shows.
+  // A change of the content that the box does not make itself drops a
+  // large text it holds.
   connect(this, &QTextEdit::textChanged, this, [this] {
-    if (!showing_) held_.reset();
+    if (!showing_) DropLargeText();
   });
 }
 
 void RichTextBox::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Tab && event->modifiers() == Qt::ControlModifier && !isReadOnly()) {
-    insertPlainText(QStringLiteral("\t"));
-    return;
+  if (!TypeKey(*this, event)) QTextEdit::keyPressEvent(event);
+}
+
+void RichTextBox::insertFromMimeData(const QMimeData* source) {
+  if (const std::optional<QString> text = PastedText(source)) return insertPlainText(*text);
+  QTextEdit::insertFromMimeData(source);
+}
+
+void RichTextBox::resizeEvent(QResizeEvent* event) {
+  QTextEdit::resizeEvent(event);
+  PlaceExtras();
+}
+
+// The whole view covers the box; the note stands above the beginning.
+void RichTextBox::PlaceExtras() {
+  if (whole_) whole_->setGeometry(rect());
+  if (note_) {
+    const int height = note_->heightForWidth(viewport()->width());
+    note_->setGeometry(frameWidth(), frameWidth(), width() - 2 * frameWidth(), height);
+    setViewportMargins(0, height, 0, 0);
   }
-  QTextEdit::keyPressEvent(event);
 }
 
 void RichTextBox::SetValue(std::string_view bytes, BoxFormat format, std::string_view wholeAt) {
   if (bytes.size() > kLargeTextBytes) {
+    DropLargeText();
     held_ = Text{std::string(bytes), format};
-    return ShowBeginning(wholeAt);
+    return showsWhole_ ? ShowWhole() : ShowBeginning(wholeAt);
   }
+  DropLargeText();
   const CodePointArray characters = ReadCharacters(bytes, format);
   if (format != BoxFormat::kRtf) return ShowPlain(characters);
   clear();
@@ -585,12 +653,28 @@ void RichTextBox::SetValue(std::string_view bytes, BoxFormat format, std::string
   if (importer.Characters() != characters) ShowPlain(characters);
 }
 
+// Back to a box of its own document, editable, without a large text.
+void RichTextBox::DropLargeText() {
+  held_.reset();
+  if (note_) {
+    delete std::exchange(note_, nullptr);
+    setViewportMargins(0, 0, 0, 0);
+    setReadOnly(false);
+  }
+  if (whole_) {
+    const bool hadFocus = whole_->hasFocus();
+    setFocusProxy(nullptr);
+    delete std::exchange(whole_, nullptr);
+    if (hadFocus) setFocus();
+  }
+}
+
 void RichTextBox::ShowPlain(const CodePointArray& codes) {
   setCurrentCharFormat(QTextCharFormat());  // no font of a document shown before
   setPlainText(QtText(FoldLineBreaks(codes)));
 }
 
-// The note and the beginning of the held text, as plain text; what RTF
+// The beginning of the held text, as plain text under the note; what RTF
 // markup a beginning would cut is read whole first.
 void RichTextBox::ShowBeginning(std::string_view wholeAt) {
   CodePointArray beginning;
@@ -602,20 +686,71 @@ void RichTextBox::ShowBeginning(std::string_view wholeAt) {
   }
   showing_ = true;
   setCurrentCharFormat(QTextCharFormat());
-  setPlainText(LargeTextNote(held_->bytes.size(), wholeAt) + QtText(FoldLineBreaks(beginning)));
+  setPlainText(QtText(FoldLineBreaks(beginning)));
   showing_ = false;
+  setReadOnly(true);
+  note_ = new QLabel(LargeTextNote(held_->bytes.size(), wholeAt), this);
+  note_->setObjectName("laLargeText");
+  note_->setWordWrap(true);
+  note_->setMargin(2);
+  note_->setAutoFillBackground(true);
+  note_->setToolTip(note_->text());
+  note_->show();
+  PlaceExtras();
+}
+
+// The whole held text in the plain-text view, in the box's font; the box's
+// own document is emptied. An edit in the view ends the held text: from
+// then on the view's text is the box's.
+void RichTextBox::ShowWhole() {
+  showing_ = true;
+  clear();
+  showing_ = false;
+  whole_ = new WholeTextView(this);
+  whole_->setObjectName("ebWholeText");
+  whole_->setFont(font());
+  whole_->setPalette(palette());
+  whole_->setPlainText(QtText(FoldLineBreaks(ReadCharacters(held_->bytes, held_->format))));
+  connect(whole_, &QPlainTextEdit::textChanged, this, [this] {
+    held_.reset();
+    showing_ = true;
+    emit textChanged();
+    showing_ = false;
+  });
+  setFocusProxy(whole_);
+  if (hasFocus()) whole_->setFocus();
+  whole_->show();
+  PlaceExtras();
+}
+
+void RichTextBox::changeEvent(QEvent* event) {
+  QTextEdit::changeEvent(event);
+  if (whole_ && (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange)) {
+    whole_->setFont(font());
+    whole_->setPalette(palette());
+  }
+}
+
+void RichTextBox::CopyContentTo(RichTextBox& to) const {
+  if (held_) return to.SetValue(held_->bytes, held_->format);
+  if (whole_) return to.SetValue(Utf16Le(), BoxFormat::kUtf16Le);
+  QTextDocument* copy = document()->clone(&to);
+  copy->setDefaultFont(to.font());
+  to.DropLargeText();
+  to.setDocument(copy);
 }
 
 // A held text is read with replacement already; the document may hold
 // halves of surrogate pairs, which become U+FFFD.
 std::string RichTextBox::Utf16Le() const {
   if (held_) return HeldUtf16Le(held_->bytes, held_->format);
+  const QTextDocument* shown = whole_ ? whole_->document() : document();
   return std::get<std::string>(
-      tessaron::UL16TOUNI(BoxUtf16Le(document()->toRawText()), tessaron::UNI_UTF16LE, false, nullptr, true));
+      tessaron::UL16TOUNI(BoxUtf16Le(shown->toRawText()), tessaron::UNI_UTF16LE, false, nullptr, true));
 }
 
 RichTextBox::Text RichTextBox::PlainText() const {
-  if (held_) return {held_->bytes, held_->format};
+  if (held_) return *held_;
   return {Utf16Le(), BoxFormat::kUtf16Le};
 }
 
