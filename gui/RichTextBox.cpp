@@ -1,5 +1,6 @@
 #include "RichTextBox.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
@@ -166,10 +167,10 @@ QString Thousands(size_t number) {
 
 // The note above the beginning of a large text.
 QString LargeTextNote(size_t bytes, std::string_view wholeAt) {
-  QString note = QStringLiteral("A large text of %1 bytes: only its beginning is shown here, read-only; "
-                                "Expand shows, edits and writes the whole text, which Convert and Cycle use.")
+  QString note = QStringLiteral("A large text of %1 bytes: its beginning is shown, read-only; "
+                                "Expand shows and edits it whole.")
                      .arg(Thousands(bytes));
-  if (!wholeAt.empty()) note += QStringLiteral(" It is also in %1.").arg(Q(wholeAt));
+  if (!wholeAt.empty()) note += QStringLiteral(" It is in %1.").arg(Q(wholeAt));
   return note;
 }
 
@@ -628,13 +629,14 @@ void RichTextBox::resizeEvent(QResizeEvent* event) {
   PlaceExtras();
 }
 
-// The whole view covers the box; the note stands above the beginning.
+// The whole view covers the box; the note stands above the beginning, as
+// wide as the text beside the scroll bar.
 void RichTextBox::PlaceExtras() {
   if (whole_) whole_->setGeometry(rect());
   if (note_) {
     const int height = note_->heightForWidth(viewport()->width());
-    note_->setGeometry(frameWidth(), frameWidth(), width() - 2 * frameWidth(), height);
     setViewportMargins(0, height, 0, 0);
+    note_->setGeometry(viewport()->x(), frameWidth(), viewport()->width(), height);
   }
 }
 
@@ -691,6 +693,7 @@ void RichTextBox::ShowBeginning(std::string_view wholeAt) {
   setReadOnly(true);
   note_ = new QLabel(LargeTextNote(held_->bytes.size(), wholeAt), this);
   note_->setObjectName("laLargeText");
+  note_->setFont(parentWidget() ? parentWidget()->font() : QApplication::font());
   note_->setWordWrap(true);
   note_->setMargin(2);
   note_->setAutoFillBackground(true);

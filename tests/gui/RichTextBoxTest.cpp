@@ -410,7 +410,7 @@ TEST(RichTextBoxLargeText, KeepsTheWholeAndShowsTheBeginningReadOnly) {
   ASSERT_LT(text.size(), 1000000u);
   const QString size = QString("%1,%2").arg(text.size() / 1000).arg(text.size() % 1000, 3, 10, QChar('0'));
   EXPECT_TRUE(note->text().startsWith("A large text of " + size + " bytes")) << note->text().toStdString();
-  EXPECT_TRUE(note->text().contains("/texts/in.txt"));
+  EXPECT_TRUE(note->text().contains("It is in /texts/in.txt."));
   const QString shown = box.toPlainText();
   EXPECT_TRUE(QString::fromStdString(text).startsWith(shown));
   EXPECT_GT(shown.size(), 1000);
