@@ -115,9 +115,9 @@ std::string WithCrLf(std::string_view utf16le) {
   return result;
 }
 
-// The text of a value as the box gives it, read as ReadCharacters reads it,
-// straight into UTF-16LE.
-std::string HeldUtf16Le(std::string_view bytes, BoxFormat format) {
+// The text of a value, read as ReadCharacters reads it, straight into
+// UTF-16LE, line breaks as they are.
+std::string ValueUtf16Le(std::string_view bytes, BoxFormat format) {
   using namespace tessaron;
   UniValue text;
   switch (format) {
@@ -136,8 +136,11 @@ std::string HeldUtf16Le(std::string_view bytes, BoxFormat format) {
       text = U8TOUNI(bytes, UNI_UTF16LE, false, nullptr, true);
       break;
   }
-  return WithCrLf(std::get<std::string>(text));
+  return std::get<std::string>(std::move(text));
 }
+
+// The text of a value as the box gives it: every line break as CR LF.
+std::string HeldUtf16Le(std::string_view bytes, BoxFormat format) { return WithCrLf(ValueUtf16Le(bytes, format)); }
 
 // How much of a large text the box shows: about this many bytes of it.
 constexpr size_t kShownBytes = kLargeTextBytes / 2;
@@ -713,7 +716,8 @@ void RichTextBox::ShowWhole() {
   whole_->setObjectName("ebWholeText");
   whole_->setFont(font());
   whole_->setPalette(palette());
-  whole_->setPlainText(QtText(FoldLineBreaks(ReadCharacters(held_->bytes, held_->format))));
+  // The document takes CR LF, CR and LF each as one line break.
+  whole_->setPlainText(FromUtf16Le(ValueUtf16Le(held_->bytes, held_->format)));
   connect(whole_, &QPlainTextEdit::textChanged, this, [this] {
     held_.reset();
     showing_ = true;
