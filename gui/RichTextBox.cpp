@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTimer>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
@@ -205,6 +206,23 @@ std::optional<QString> PastedText(const QMimeData* source) {
   QString text = source->text();
   text.replace(QChar(QChar::LineSeparator), QChar('\n')).replace(QChar(QChar::ParagraphSeparator), QChar('\n'));
   return text;
+}
+
+// How much of a large text the whole view takes in at a time, in UTF-16
+// units: the window processes its events between the pieces, so that it
+// stays alive while a text of many megabytes fills the view.
+constexpr qsizetype kWholePieceUnits = 512 * 1024;
+
+// The end of the piece of `text` that begins at `begin`: after its last line
+// break, or else where it neither splits a CR LF nor a surrogate pair.
+qsizetype PieceEnd(const QString& text, qsizetype begin) {
+  if (text.size() - begin <= kWholePieceUnits) return text.size();
+  const qsizetype limit = begin + kWholePieceUnits;
+  const qsizetype lastBreak = text.lastIndexOf(QChar('\n'), limit - 1);
+  if (lastBreak >= begin) return lastBreak + 1;
+  qsizetype end = limit;
+  if (text[end - 1] == QChar('\r') || text[end - 1].isHighSurrogate()) --end;
+  return end;
 }
 
 // The plain-text view in which a box shows a large text whole.
@@ -670,6 +688,7 @@ void RichTextBox::DropLargeText() {
     const bool hadFocus = whole_->hasFocus();
     setFocusProxy(nullptr);
     delete std::exchange(whole_, nullptr);
+    wholeText_ = QString();
     if (hadFocus) setFocus();
   }
 }
@@ -716,9 +735,12 @@ void RichTextBox::ShowWhole() {
   whole_->setObjectName("ebWholeText");
   whole_->setFont(font());
   whole_->setPalette(palette());
-  // The document takes CR LF, CR and LF each as one line break.
-  whole_->setPlainText(FromUtf16Le(ValueUtf16Le(held_->bytes, held_->format)));
+  whole_->setReadOnly(true);
+  whole_->document()->setUndoRedoEnabled(false);
+  wholeText_ = FromUtf16Le(ValueUtf16Le(held_->bytes, held_->format));
+  wholeFilled_ = 0;
   connect(whole_, &QPlainTextEdit::textChanged, this, [this] {
+    if (filling_) return;
     held_.reset();
     showing_ = true;
     emit textChanged();
@@ -728,6 +750,27 @@ void RichTextBox::ShowWhole() {
   if (hasFocus()) whole_->setFocus();
   whole_->show();
   PlaceExtras();
+  FillWholeView(whole_);
+}
+
+// One piece of the text into the whole view, the next from the event loop,
+// until the view is full and can be edited.
+void RichTextBox::FillWholeView(const QPlainTextEdit* view) {
+  if (whole_ != view) return;  // the view has gone with its text
+  const qsizetype end = PieceEnd(wholeText_, wholeFilled_);
+  QTextCursor cursor(whole_->document());
+  cursor.movePosition(QTextCursor::End);
+  filling_ = true;
+  cursor.insertText(wholeText_.sliced(wholeFilled_, end - wholeFilled_));
+  filling_ = false;
+  wholeFilled_ = end;
+  if (wholeFilled_ < wholeText_.size()) {
+    QTimer::singleShot(0, this, [this, view] { FillWholeView(view); });
+    return;
+  }
+  wholeText_ = QString();
+  whole_->document()->setUndoRedoEnabled(true);
+  whole_->setReadOnly(false);
 }
 
 void RichTextBox::changeEvent(QEvent* event) {

@@ -87,7 +87,9 @@ class RichTextBox : public QTextEdit {
 
   // From now on large texts are shown whole (the expanded text windows).
   void ShowTextsWhole() { showsWhole_ = true; }
-  // The plain-text view of a large text, while the box shows one whole.
+  // The plain-text view of a large text, while the box shows one whole. It
+  // takes a text of many megabytes in pieces, between which the window
+  // processes its events, and is read-only until it holds all of it.
   QPlainTextEdit* WholeView() const { return whole_; }
 
   // Puts the box's whole content into another box: a large text as given
@@ -107,6 +109,7 @@ class RichTextBox : public QTextEdit {
  private:
   void ShowBeginning(std::string_view wholeAt);
   void ShowWhole();
+  void FillWholeView(const QPlainTextEdit* view);
   void DropLargeText();
   void PlaceExtras();
 
@@ -118,6 +121,9 @@ class RichTextBox : public QTextEdit {
   bool showing_ = false;  // the box itself is changing its content
   bool showsWhole_ = false;
   QPlainTextEdit* whole_ = nullptr;  // the view of a large text shown whole
+  QString wholeText_;                // what is still to go into the view
+  qsizetype wholeFilled_ = 0;        // how much of it is there
+  bool filling_ = false;
   QLabel* note_ = nullptr;           // the note above a beginning
   std::optional<std::string> fontName_;
   int fontPoints_ = 0;

@@ -60,6 +60,7 @@ int Run(const QString& folder) {
   QWidget* expanded = window.findChild<QWidget*>("wExpandOut");
   if (!expanded || !QTest::qWaitForWindowExposed(expanded)) return Fail("the expanded window was not shown");
   auto* text = expanded->findChild<RichTextBox*>("ebExpandText");
+  while (text->WholeView()->isReadOnly()) QTest::qWait(20);
   QScrollBar* bar = text->WholeView()->verticalScrollBar();
   bar->setValue(bar->maximum());
   QTest::qWait(300);

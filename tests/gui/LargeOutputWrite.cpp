@@ -67,6 +67,8 @@ int Run(const QString& input, const QString& consoleOutput, const QString& writt
   Report("expanded output window shown", clock);
   auto* text = expanded->findChild<RichTextBox*>("ebExpandText");
   if (!text->ShowsLargeTextWhole()) return Fail("the expanded window does not show the text whole");
+  while (text->WholeView()->isReadOnly()) QTest::qWait(20);
+  Report("the whole output in the view", clock);
   QScrollBar* bar = text->WholeView()->verticalScrollBar();
   bar->setValue(bar->maximum());
   QTest::qWait(300);

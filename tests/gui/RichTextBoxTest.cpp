@@ -463,6 +463,34 @@ TEST(RichTextBoxLargeText, ABoxThatShowsTextsWholeShowsAndEditsAllOfIt) {
   EXPECT_EQ(box.Value(BoxFormat::kUtf8), "small");
 }
 
+// A text of megabytes fills the whole view in pieces, between which the
+// window processes its events; until it is full the view is read-only, and
+// the box's text is the whole text all along.
+TEST(RichTextBoxLargeText, TheWholeViewFillsInPiecesAndIsEditableOnceFull) {
+  const std::string text = LargeUtf8(4 * 1024 * 1024);
+  RichTextBox box;
+  box.ShowTextsWhole();
+  box.SetValue(text, BoxFormat::kUtf8);
+  QPlainTextEdit* view = box.WholeView();
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->isReadOnly());
+  const QString whole = QString::fromStdString(text);
+  const QString first = view->toPlainText();
+  EXPECT_LT(first.size(), whole.size());
+  EXPECT_TRUE(first.endsWith('\n'));  // a piece ends after a line
+  EXPECT_TRUE(whole.startsWith(first));
+  EXPECT_EQ(box.Value(BoxFormat::kUtf8), WithCrLfBreaks(text));
+  EXPECT_NE(box.UneditedLargeText(), nullptr);
+
+  int rounds = 0;
+  while (view->isReadOnly() && rounds++ < 1000) QApplication::processEvents();
+  EXPECT_GT(rounds, 1);
+  EXPECT_FALSE(view->isReadOnly());
+  EXPECT_EQ(view->toPlainText(), whole);
+  EXPECT_NE(box.UneditedLargeText(), nullptr);  // filling is no edit
+  EXPECT_FALSE(view->document()->isUndoAvailable());
+}
+
 // A large text without line breaks is cut between characters, in every
 // plain format; RTF shows the beginning of its characters.
 TEST(RichTextBoxLargeText, BeginningNeverCutsACharacter) {
