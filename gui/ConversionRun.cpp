@@ -6,6 +6,7 @@
 #include "ConversionRun.h"
 
 #include <exception>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -202,11 +203,38 @@ std::optional<std::string> ReportErrors(MainWindow& wMain, Sys& s, const RunStat
   return std::nullopt;
 }
 
+// The conversion itself, off the window's thread (RunOffWindowThread) on a
+// copy of the settings object that the window never touches. What the
+// engine made comes back into `s` when it ends, with the settings that the
+// window may change meanwhile (fonts and geometry in the fonts and expanded
+// windows, the default folder in an expanded window) kept as the window
+// left them. A stopped conversion's copy is dropped when its thread ends.
+void RunEngine(Sys& s) {
+  std::string input = std::move(s.cInBuff);
+  auto engine = std::make_shared<Sys>(s);
+  engine->cInBuff = std::move(input);
+  const auto bringBack = [&s, &engine] {
+    engine->hFonts = s.hFonts;
+    engine->hWindows = s.hWindows;
+    engine->cDefFolder = s.cDefFolder;
+    s = std::move(*engine);
+  };
+  bool ended = false;
+  try {
+    ended = RunOffWindowThread([engine] { CONVERTPROC(*engine); });
+  } catch (const RunBreak&) {
+    bringBack();  // the engine's own break: a control file's report, a stop message
+    throw;
+  }
+  if (!ended) RUNBREAK();  // stopped
+  bringBack();
+}
+
 // The conversion itself. A control file with bad lines stops the run, and
 // its report is still shown and written.
 void ConvertKeepingControlFileReport(MainWindow& wMain, Sys& s, const RunState& state) {
   try {
-    CONVERTPROC(s);
+    RunEngine(s);
   } catch (const RunBreak&) {
     if (!s.lErrCust) throw;
     if (const std::optional<std::string> failure = ReportErrors(wMain, s, state)) StopRun(*failure, state);

@@ -78,6 +78,24 @@ bool EndsInRtf(std::string_view name) {
   return dot != std::string_view::npos && UpperCase(name.substr(dot)) == ".RTF";
 }
 
+// Writes a box's text to a file: RTF to an .rtf file; a large Unicode text
+// that has not been edited as the very bytes it came as, behind their byte
+// order mark (a run's output as the console writes it); any other text as
+// UTF-16LE with its mark when it holds a character above U+00FF, else as
+// ANSI.
+bool WriteBox(const RichTextBox& box, const std::string& file, Sys& oSys) {
+  if (EndsInRtf(file)) return FILEWRITE(file, box.Value(BoxFormat::kRtf), oSys, true);
+  if (const RichTextBox::Text* given = box.UneditedLargeText()) {
+    if (given->format == BoxFormat::kUtf8) return FILEWRITE(file, UNICODEBOF(FILE_UTF8), given->bytes, oSys, true);
+    if (given->format == BoxFormat::kUtf16Le) {
+      return FILEWRITE(file, UNICODEBOF(FILE_UTF16LE), given->bytes, oSys, true);
+    }
+  }
+  const std::string utf16 = box.Value(BoxFormat::kUtf16Le);
+  if (ISUNICODE(utf16)) return FILEWRITE(file, UNICODEBOF(FILE_UTF16LE), utf16, oSys, true);
+  return FILEWRITE(file, box.Value(BoxFormat::kAnsi), oSys, true);
+}
+
 class ExpandWindow;
 std::map<std::string, QPointer<ExpandWindow>> openWindows;
 
@@ -98,7 +116,7 @@ class ExpandWindow final : public QMainWindow {
     BuildMenu();
     BindKeys();
 
-    CopyBoxContent(*source, *ebExpandText);
+    source->CopyContentTo(*ebExpandText);
     SetBoxFont(*ebExpandText, BoxFontOf(*source));
     connect(ebExpandText, &QTextEdit::textChanged, this, [this] { changed_ = true; });
 
@@ -139,6 +157,7 @@ class ExpandWindow final : public QMainWindow {
     setCentralWidget(client);
     ebExpandText = new RichTextBox(client);
     ebExpandText->setObjectName("ebExpandText");
+    ebExpandText->ShowTextsWhole();
     SetPlace(ebExpandText, {5, 0, 580, 420});
     btExit_ = MakeButton(client, "btExit", "&OK", {175, 425, 65, 25}, "Save changes and return to main window");
     btCancel_ = MakeButton(client, "btCancel", "&Cancel", {265, 425, 65, 25},
@@ -230,16 +249,7 @@ class ExpandWindow final : public QMainWindow {
     std::string failure;  // with the reason, taken before anything else can change it
     {
       const WaitCursor wait;
-      const std::string utf16 = ebExpandText->Value(BoxFormat::kUtf16Le);
-      bool written = false;
-      if (EndsInRtf(*file)) {
-        written = FILEWRITE(*file, ebExpandText->Value(BoxFormat::kRtf), oSys_, true);
-      } else if (ISUNICODE(utf16)) {
-        written = FILEWRITE(*file, UNICODEBOF(FILE_UTF16LE), utf16, oSys_, true);
-      } else {
-        written = FILEWRITE(*file, ebExpandText->Value(BoxFormat::kAnsi), oSys_, true);
-      }
-      if (!written) failure = FileFailure("Cannot write text to", " \r\n", *file);
+      if (!WriteBox(*ebExpandText, *file, oSys_)) failure = FileFailure("Cannot write text to", " \r\n", *file);
     }
     if (failure.empty()) {
       MSGINFO("Text written to \r\n" + *file + ".", spec_.title);
@@ -259,7 +269,7 @@ class ExpandWindow final : public QMainWindow {
   void EXPANDSAVE() {
     if (changed_ && button_ && MSGYESNO("Save changes?", spec_.title)) save_ = true;
     if (save_ && source_) {
-      CopyBoxContent(*ebExpandText, *source_);
+      ebExpandText->CopyContentTo(*source_);
       SetBoxFont(*source_, BoxFontOf(*ebExpandText));
     }
     if (!maximized_) {
@@ -331,12 +341,6 @@ void SetBoxFont(RichTextBox& box, const FontChoice& choice) {
   QPalette palette = box.palette();
   if (choice.colour.isValid()) palette.setColor(QPalette::Text, choice.colour);
   box.setPalette(palette);
-}
-
-void CopyBoxContent(const RichTextBox& from, RichTextBox& to) {
-  QTextDocument* copy = from.document()->clone(&to);
-  copy->setDefaultFont(to.font());
-  to.setDocument(copy);
 }
 
 }  // namespace veltrana

@@ -33,8 +33,4 @@ void DROPEXPANDED();
 FontChoice BoxFontOf(const RichTextBox& box);
 void SetBoxFont(RichTextBox& box, const FontChoice& font);
 
-// Puts the whole content of one box into another, formatting and tables
-// included.
-void CopyBoxContent(const RichTextBox& from, RichTextBox& to);
-
 }  // namespace veltrana

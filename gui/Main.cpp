@@ -1,6 +1,7 @@
 // Veltrana: the windowed program. The one optional argument is an input
 // file name.
 #include <QApplication>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -8,6 +9,7 @@
 #include "MainWindow.h"
 #include "Sys.h"
 #include "WindowError.h"
+#include "WindowServices.h"
 
 namespace veltrana {
 
@@ -24,7 +26,11 @@ int MAIN(std::string_view fileName) try {
     QCoreApplication::quit();
   }, Qt::QueuedConnection);
   wMain.show();
-  return QApplication::exec();
+  const int code = QApplication::exec();
+  // A conversion stopped by the exit may still be ending on its thread; the
+  // settings are saved, and nothing of it is wanted.
+  if (StoppedWorkRunning()) std::_Exit(code);
+  return code;
 } catch (...) {
   WINDOWERROR(FromException(std::current_exception()));
 }

@@ -85,7 +85,7 @@ void MainWindow::BuildControls() {
   auto* client = new QWidget(this);
   setCentralWidget(client);
   frConvType = MakeFrame(client, "frConvType", "Conversion type and subtype   F2", {10, 10, 590, 50});
-  laConvType = MakeLabel(client, "laConvType", "", {20, 30, 500, 0});
+  laConvType = MakeElidingLabel(client, "laConvType", "", {20, 30, 500, 0});
   btSelectType = MakeButton(client, "btSelectType", "Select", {530, 30, 60, 22},
                             "Choose conversion type and subtype in an expanded window");
   const Pane input = MakePane(client, 0, oSys.aInTypes, oSys.nInMode, oSys.cInFile);
@@ -145,7 +145,7 @@ void MainWindow::StartUp(std::string_view argument) {
   PlaceByCentre(this, placement_.Row, placement_.Col);
 
   CONVTYPELABEL(oSys);
-  laConvType->setText(Q(oSys.cSubType));
+  laConvType->SetWholeText(Q(oSys.cSubType));
   if (!argument.empty()) {
     rgInType->SetValue(kFile);
     tbInputFile->setText(Q(argument));
@@ -345,7 +345,7 @@ void MainWindow::SelectType() {
   if (closing) return;
   SetStatus("");
   SELECTTYPE(this, "Conversion Type and Subtype", oSys);
-  laConvType->setText(Q(oSys.cSubType));
+  laConvType->SetWholeText(Q(oSys.cSubType));
 }
 
 void MainWindow::Browse(const Pane& pane) {

@@ -58,7 +58,7 @@ class MainWindow : public QMainWindow {
 
   // ---- Controls, named as their objectName -------------------------------
   QGroupBox* frConvType;
-  QLabel* laConvType;
+  ElidingLabel* laConvType;
   QPushButton* btSelectType;
   QGroupBox* frInput;
   RadioGroup* rgInType;

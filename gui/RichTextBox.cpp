@@ -1,7 +1,13 @@
 #include "RichTextBox.h"
 
+#include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextBlock>
+#include <QTimer>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
@@ -110,9 +116,9 @@ std::string WithCrLf(std::string_view utf16le) {
   return result;
 }
 
-// The text of a value as the box gives it, read as ReadCharacters reads it,
-// straight into UTF-16LE.
-std::string HeldUtf16Le(std::string_view bytes, BoxFormat format) {
+// The text of a value, read as ReadCharacters reads it, straight into
+// UTF-16LE, line breaks as they are.
+std::string ValueUtf16Le(std::string_view bytes, BoxFormat format) {
   using namespace tessaron;
   UniValue text;
   switch (format) {
@@ -131,8 +137,11 @@ std::string HeldUtf16Le(std::string_view bytes, BoxFormat format) {
       text = U8TOUNI(bytes, UNI_UTF16LE, false, nullptr, true);
       break;
   }
-  return WithCrLf(std::get<std::string>(text));
+  return std::get<std::string>(std::move(text));
 }
+
+// The text of a value as the box gives it: every line break as CR LF.
+std::string HeldUtf16Le(std::string_view bytes, BoxFormat format) { return WithCrLf(ValueUtf16Le(bytes, format)); }
 
 // How much of a large text the box shows: about this many bytes of it.
 constexpr size_t kShownBytes = kLargeTextBytes / 2;
@@ -160,14 +169,76 @@ QString Thousands(size_t number) {
   return digits;
 }
 
-// The note in front of the beginning of a large text.
+// The note above the beginning of a large text.
 QString LargeTextNote(size_t bytes, std::string_view wholeAt) {
-  QString note = QStringLiteral("[A large text of %1 bytes: this box shows its beginning and keeps the "
-                                "whole text for Convert and Cycle; an edit here keeps only what is shown.")
+  QString note = QStringLiteral("A large text of %1 bytes: its beginning is shown, read-only; "
+                                "Expand shows and edits it whole.")
                      .arg(Thousands(bytes));
-  if (!wholeAt.empty()) note += QStringLiteral(" The whole text is in %1.").arg(Q(wholeAt));
-  return note + QStringLiteral("]\n\n");
+  if (!wholeAt.empty()) note += QStringLiteral(" It is in %1.").arg(Q(wholeAt));
+  return note;
 }
+
+// Keys both views of a box type alike: Ctrl+TAB a TAB, and Shift+Enter or
+// Ctrl+Enter a line break, which Qt would make a line separator (U+2028)
+// or nothing. Returns false for keys the view handles itself.
+template <typename View>
+bool TypeKey(View& view, QKeyEvent* event) {
+  if (view.isReadOnly()) return false;
+  const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (enter && (modifiers == Qt::ShiftModifier || modifiers == Qt::ControlModifier)) {
+    view.textCursor().insertBlock();
+    view.ensureCursorVisible();
+    return true;
+  }
+  if (event->key() == Qt::Key_Tab && modifiers == Qt::ControlModifier) {
+    view.insertPlainText(QStringLiteral("\t"));
+    return true;
+  }
+  return false;
+}
+
+// Pasted plain text with its line and paragraph separators as line breaks,
+// so that the text a run sees breaks its lines with CR LF there; nothing
+// when the clipboard holds no text.
+std::optional<QString> PastedText(const QMimeData* source) {
+  if (!source->hasText()) return std::nullopt;
+  QString text = source->text();
+  text.replace(QChar(QChar::LineSeparator), QChar('\n')).replace(QChar(QChar::ParagraphSeparator), QChar('\n'));
+  return text;
+}
+
+// How much of a large text the whole view takes in at a time, in UTF-16
+// units: the window processes its events between the pieces, so that it
+// stays alive while a text of many megabytes fills the view.
+constexpr qsizetype kWholePieceUnits = 512 * 1024;
+
+// The end of the piece of `text` that begins at `begin`: after its last line
+// break, or else where it neither splits a CR LF nor a surrogate pair.
+qsizetype PieceEnd(const QString& text, qsizetype begin) {
+  if (text.size() - begin <= kWholePieceUnits) return text.size();
+  const qsizetype limit = begin + kWholePieceUnits;
+  const qsizetype lastBreak = text.lastIndexOf(QChar('\n'), limit - 1);
+  if (lastBreak >= begin) return lastBreak + 1;
+  qsizetype end = limit;
+  if (text[end - 1] == QChar('\r') || text[end - 1].isHighSurrogate()) --end;
+  return end;
+}
+
+// The plain-text view in which a box shows a large text whole.
+class WholeTextView final : public QPlainTextEdit {
+ public:
+  explicit WholeTextView(QWidget* parent) : QPlainTextEdit(parent) { setTabChangesFocus(true); }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if (!TypeKey(*this, event)) QPlainTextEdit::keyPressEvent(event);
+  }
+  void insertFromMimeData(const QMimeData* source) override {
+    if (const std::optional<QString> text = PastedText(source)) return insertPlainText(*text);
+    QPlainTextEdit::insertFromMimeData(source);
+  }
+};
 
 // The characters of a value as the text library reads them; bad input is
 // replaced, never raised.
@@ -558,25 +629,45 @@ class RtfImporter final : public tessaron::RtfTokenHandler {
 RichTextBox::RichTextBox(QWidget* parent) : QTextEdit(parent) {
   setAcceptRichText(false);  // pasted HTML arrives as its text
   setTabChangesFocus(true);
-  // Any change the box does not make itself leaves it holding what it shows.
+  // A change of the content that the box does not make itself drops a
+  // large text it holds.
   connect(this, &QTextEdit::textChanged, this, [this] {
-    if (!showing_) held_.reset();
+    if (!showing_) DropLargeText();
   });
 }
 
 void RichTextBox::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Tab && event->modifiers() == Qt::ControlModifier && !isReadOnly()) {
-    insertPlainText(QStringLiteral("\t"));
-    return;
+  if (!TypeKey(*this, event)) QTextEdit::keyPressEvent(event);
+}
+
+void RichTextBox::insertFromMimeData(const QMimeData* source) {
+  if (const std::optional<QString> text = PastedText(source)) return insertPlainText(*text);
+  QTextEdit::insertFromMimeData(source);
+}
+
+void RichTextBox::resizeEvent(QResizeEvent* event) {
+  QTextEdit::resizeEvent(event);
+  PlaceExtras();
+}
+
+// The whole view covers the box; the note stands above the beginning, as
+// wide as the text beside the scroll bar.
+void RichTextBox::PlaceExtras() {
+  if (whole_) whole_->setGeometry(rect());
+  if (note_) {
+    const int height = note_->heightForWidth(viewport()->width());
+    setViewportMargins(0, height, 0, 0);
+    note_->setGeometry(viewport()->x(), frameWidth(), viewport()->width(), height);
   }
-  QTextEdit::keyPressEvent(event);
 }
 
 void RichTextBox::SetValue(std::string_view bytes, BoxFormat format, std::string_view wholeAt) {
   if (bytes.size() > kLargeTextBytes) {
+    DropLargeText();
     held_ = Text{std::string(bytes), format};
-    return ShowBeginning(wholeAt);
+    return showsWhole_ ? ShowWhole() : ShowBeginning(wholeAt);
   }
+  DropLargeText();
   const CodePointArray characters = ReadCharacters(bytes, format);
   if (format != BoxFormat::kRtf) return ShowPlain(characters);
   clear();
@@ -585,12 +676,29 @@ void RichTextBox::SetValue(std::string_view bytes, BoxFormat format, std::string
   if (importer.Characters() != characters) ShowPlain(characters);
 }
 
+// Back to a box of its own document, editable, without a large text.
+void RichTextBox::DropLargeText() {
+  held_.reset();
+  if (note_) {
+    delete std::exchange(note_, nullptr);
+    setViewportMargins(0, 0, 0, 0);
+    setReadOnly(false);
+  }
+  if (whole_) {
+    const bool hadFocus = whole_->hasFocus();
+    setFocusProxy(nullptr);
+    delete std::exchange(whole_, nullptr);
+    wholeText_ = QString();
+    if (hadFocus) setFocus();
+  }
+}
+
 void RichTextBox::ShowPlain(const CodePointArray& codes) {
   setCurrentCharFormat(QTextCharFormat());  // no font of a document shown before
   setPlainText(QtText(FoldLineBreaks(codes)));
 }
 
-// The note and the beginning of the held text, as plain text; what RTF
+// The beginning of the held text, as plain text under the note; what RTF
 // markup a beginning would cut is read whole first.
 void RichTextBox::ShowBeginning(std::string_view wholeAt) {
   CodePointArray beginning;
@@ -602,20 +710,97 @@ void RichTextBox::ShowBeginning(std::string_view wholeAt) {
   }
   showing_ = true;
   setCurrentCharFormat(QTextCharFormat());
-  setPlainText(LargeTextNote(held_->bytes.size(), wholeAt) + QtText(FoldLineBreaks(beginning)));
+  setPlainText(QtText(FoldLineBreaks(beginning)));
   showing_ = false;
+  setReadOnly(true);
+  note_ = new QLabel(LargeTextNote(held_->bytes.size(), wholeAt), this);
+  note_->setObjectName("laLargeText");
+  note_->setFont(parentWidget() ? parentWidget()->font() : QApplication::font());
+  note_->setWordWrap(true);
+  note_->setMargin(2);
+  note_->setAutoFillBackground(true);
+  note_->setToolTip(note_->text());
+  note_->show();
+  PlaceExtras();
+}
+
+// The whole held text in the plain-text view, in the box's font; the box's
+// own document is emptied. An edit in the view ends the held text: from
+// then on the view's text is the box's.
+void RichTextBox::ShowWhole() {
+  showing_ = true;
+  clear();
+  showing_ = false;
+  whole_ = new WholeTextView(this);
+  whole_->setObjectName("ebWholeText");
+  whole_->setFont(font());
+  whole_->setPalette(palette());
+  whole_->setReadOnly(true);
+  whole_->document()->setUndoRedoEnabled(false);
+  wholeText_ = FromUtf16Le(ValueUtf16Le(held_->bytes, held_->format));
+  wholeFilled_ = 0;
+  connect(whole_, &QPlainTextEdit::textChanged, this, [this] {
+    if (filling_) return;
+    held_.reset();
+    showing_ = true;
+    emit textChanged();
+    showing_ = false;
+  });
+  setFocusProxy(whole_);
+  if (hasFocus()) whole_->setFocus();
+  whole_->show();
+  PlaceExtras();
+  FillWholeView(whole_);
+}
+
+// One piece of the text into the whole view, the next from the event loop,
+// until the view is full and can be edited.
+void RichTextBox::FillWholeView(const QPlainTextEdit* view) {
+  if (whole_ != view) return;  // the view has gone with its text
+  const qsizetype end = PieceEnd(wholeText_, wholeFilled_);
+  QTextCursor cursor(whole_->document());
+  cursor.movePosition(QTextCursor::End);
+  filling_ = true;
+  cursor.insertText(wholeText_.sliced(wholeFilled_, end - wholeFilled_));
+  filling_ = false;
+  wholeFilled_ = end;
+  if (wholeFilled_ < wholeText_.size()) {
+    QTimer::singleShot(0, this, [this, view] { FillWholeView(view); });
+    return;
+  }
+  wholeText_ = QString();
+  whole_->document()->setUndoRedoEnabled(true);
+  whole_->setReadOnly(false);
+}
+
+void RichTextBox::changeEvent(QEvent* event) {
+  QTextEdit::changeEvent(event);
+  if (whole_ && (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange)) {
+    whole_->setFont(font());
+    whole_->setPalette(palette());
+  }
+}
+
+void RichTextBox::CopyContentTo(RichTextBox& to) const {
+  if (held_) return to.SetValue(held_->bytes, held_->format);
+  if (whole_) return to.SetValue(Utf16Le(), BoxFormat::kUtf16Le);
+  QTextDocument* copy = document()->clone(&to);
+  copy->setDefaultFont(to.font());
+  to.DropLargeText();
+  to.setDocument(copy);
 }
 
 // A held text is read with replacement already; the document may hold
 // halves of surrogate pairs, which become U+FFFD.
 std::string RichTextBox::Utf16Le() const {
   if (held_) return HeldUtf16Le(held_->bytes, held_->format);
+  const QTextDocument* shown = whole_ ? whole_->document() : document();
   return std::get<std::string>(
-      tessaron::UL16TOUNI(BoxUtf16Le(document()->toRawText()), tessaron::UNI_UTF16LE, false, nullptr, true));
+      tessaron::UL16TOUNI(BoxUtf16Le(shown->toRawText()), tessaron::UNI_UTF16LE, false, nullptr, true));
 }
 
 RichTextBox::Text RichTextBox::PlainText() const {
-  if (held_) return {held_->bytes, held_->format};
+  if (held_) return *held_;
   return {Utf16Le(), BoxFormat::kUtf16Le};
 }
 

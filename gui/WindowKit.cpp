@@ -217,6 +217,36 @@ QLabel* MakeLabel(QWidget* window, const char* name, std::string_view text, Plac
   return label;
 }
 
+ElidingLabel* MakeElidingLabel(QWidget* window, const char* name, std::string_view text, Place place) {
+  auto* label = Named(new ElidingLabel(window), name, place);
+  label->setTextFormat(Qt::PlainText);
+  label->SetWholeText(Q(text));
+  if (place.height == 0) label->resize(label->width(), label->sizeHint().height());
+  return label;
+}
+
+void ElidingLabel::SetWholeText(const QString& text) {
+  whole_ = text;
+  Elide();
+}
+
+void ElidingLabel::resizeEvent(QResizeEvent* event) {
+  QLabel::resizeEvent(event);
+  Elide();
+}
+
+void ElidingLabel::changeEvent(QEvent* event) {
+  QLabel::changeEvent(event);
+  if (event->type() == QEvent::FontChange) Elide();
+}
+
+void ElidingLabel::Elide() {
+  const int room = contentsRect().width() - 2 * margin();
+  const QString shown = fontMetrics().elidedText(whole_, Qt::ElideRight, room);
+  setText(shown);
+  setToolTip(shown == whole_ ? QString() : whole_);
+}
+
 QPushButton* MakeButton(QWidget* window, const char* name, std::string_view caption, Place place,
                         std::string_view tooltip) {
   auto* button = Named(new QPushButton(Q(caption), window), name, place);

@@ -99,6 +99,25 @@ QGroupBox* MakeFrame(QWidget* window, const char* name, std::string_view caption
 QLabel* MakeLabel(QWidget* window, const char* name, std::string_view text, Place place);
 QPushButton* MakeButton(QWidget* window, const char* name, std::string_view caption, Place place,
                         std::string_view tooltip = {});
+
+// A one-line label that never cuts its text without a sign: a text wider
+// than the label ends in "…" where it is cut, and the whole text is the
+// label's tooltip then.
+class ElidingLabel : public QLabel {
+ public:
+  using QLabel::QLabel;
+  void SetWholeText(const QString& text);
+  const QString& WholeText() const { return whole_; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void Elide();
+  QString whole_;
+};
+ElidingLabel* MakeElidingLabel(QWidget* window, const char* name, std::string_view text, Place place);
 // A one-line text box holding at most `maxLength` characters.
 QLineEdit* MakeTextBox(QWidget* window, const char* name, std::string_view text, Place place,
                        int maxLength = 255);

@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QWidget>
+#include <functional>
 #include <string_view>
 
 namespace veltrana {
@@ -22,6 +23,22 @@ void SetMainWindow(QWidget* window);
 void RequestRunBreak();
 // Drops a request that no STAT has raised (at the end of a run).
 void ClearRunBreak();
+
+// Runs `work` on a thread of its own while this thread, the window's, goes
+// on processing the window's events, so that the window repaints and takes
+// its keys and clicks. Returns true when the work has ended, throwing what
+// it threw; returns false at once when a stop is requested meanwhile (the
+// request stays for the next STAT to raise). The stopped work is left to
+// end unseen: `work` must own everything it uses
+// and touch nothing of the window's. The front-end services it calls run
+// on the window's thread, waited for; once it is stopped they show nothing
+// and its next STAT breaks it. Work still running from a stopped run is
+// waited for first.
+bool RunOffWindowThread(std::function<void()> work);
+// True while the work of a stopped run is still ending.
+bool StoppedWorkRunning();
+// Waits, processing events, until no work of a stopped run is left.
+void AwaitStoppedWork();
 
 // A message box owned by the active window: the text and caption, the
 // default button (1 to 3, else the first), the icon (0 none, 1 question, 2

@@ -84,7 +84,9 @@ struct SourcePlace {
 
 // One active call, from the moment a function opens its frame until it
 // returns or unwinds: the function's name and the source line of the frame.
-// The runtime-error report lists the active frames innermost first.
+// The runtime-error report lists the active frames innermost first. Each
+// thread has its own record (the windowed program runs the engine off its
+// window's thread).
 class CallFrame {
  public:
   explicit CallFrame(SourcePlace where = SourcePlace::Here()) : name_(where.function), line_(where.line) {
@@ -102,7 +104,7 @@ class CallFrame {
 
  private:
   static std::vector<const CallFrame*>& Stack() {
-    static std::vector<const CallFrame*> frames;
+    static thread_local std::vector<const CallFrame*> frames;
     return frames;
   }
 

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
@@ -317,6 +319,58 @@ TEST_F(ExpandWindowTest, ASmallWindowKeepsEveryControlVisible) {
     EXPECT_GT(place.width(), 0) << name;
     EXPECT_TRUE(client->rect().contains(place)) << name;
   }
+}
+
+// ---- Large texts: whole through the window, never cut ------------------------
+
+// Devanagari lines, CR LF each, of at least `bytes` bytes of UTF-8.
+QByteArray LargeDevanagari(qsizetype bytes) {
+  QByteArray text;
+  for (int line = 0; text.size() < bytes; ++line) text += kDevanagari.toUtf8() + " " + QByteArray::number(line) + "\r\n";
+  return text;
+}
+
+// A large output in the pane is shown whole in the expanded window, to its
+// last line, and Write writes the very bytes the run gave the pane, behind
+// the UTF-8 mark, as the console writes them.
+TEST_F(ExpandWindowTest, WritesALargeOutputWholeByteForByte) {
+  const QByteArray output = LargeDevanagari(3 * kLargeTextBytes);
+  window_->ebOutputText->SetValue(output.toStdString(), BoxFormat::kUtf8);
+  ASSERT_TRUE(window_->ebOutputText->HoldsLargeText());
+  QWidget& expanded = Expand(window_->btExpandOutput, "wExpandOut");
+  RichTextBox* text = TextOf(expanded);
+  ASSERT_TRUE(text->ShowsLargeTextWhole());
+  QPlainTextEdit* view = text->WholeView();
+  EXPECT_EQ(view->toPlainText(), QString::fromUtf8(output).replace("\r\n", "\n"));
+  view->moveCursor(QTextCursor::End);
+  EXPECT_EQ(view->cursorForPosition(view->cursorRect().center()).position(), view->textCursor().position());
+
+  prompts_.AnswerFiles({Path("out.txt")});
+  MenuItem(expanded, "&Write to file...")->trigger();
+  EXPECT_EQ(prompts_.shown().back().text, "Text written to \r\n" + Path("out.txt") + ".");
+  EXPECT_EQ(ReadFile(Path("out.txt")), "\xef\xbb\xbf" + output);
+}
+
+// A large file read into the expanded input window, edited and taken back
+// by OK is the input whole with the edit; no note is ever part of it.
+TEST_F(ExpandWindowTest, ALargeFileReadEditedAndTakenBackStaysWhole) {
+  const QByteArray input = LargeDevanagari(71 * 1024);
+  WriteFile("large.txt", "\xef\xbb\xbf" + input);
+  QWidget& expanded = Expand(window_->btExpandInput, "wExpandIn");
+  RichTextBox* text = TextOf(expanded);
+  prompts_.AnswerFiles({Path("large.txt")});
+  MenuItem(expanded, "&Read from file...")->trigger();
+  ASSERT_TRUE(text->ShowsLargeTextWhole());
+  text->WholeView()->moveCursor(QTextCursor::End);
+  QTest::keyClicks(text->WholeView(), "xy");
+  expanded.findChild<QPushButton*>("btExit")->click();
+  EXPECT_EQ(window_->ebInputText->Value(BoxFormat::kUtf8), (input + "xy").toStdString());
+  EXPECT_TRUE(window_->ebInputText->HoldsLargeText());
+
+  // Opened again, unedited and closed by OK, the pane keeps the text as it is.
+  QWidget& again = Expand(window_->btExpandInput, "wExpandIn");
+  again.findChild<QPushButton*>("btExit")->click();
+  EXPECT_EQ(window_->ebInputText->Value(BoxFormat::kUtf8), (input + "xy").toStdString());
 }
 
 }  // namespace

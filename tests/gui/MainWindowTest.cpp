@@ -24,6 +24,7 @@
 #include "MainWindowFixture.h"
 #include "ModalDriver.h"
 #include "Sys.h"
+#include "WindowServices.h"
 
 namespace veltrana {
 namespace {
@@ -75,7 +76,7 @@ TEST_F(MainWindowTest, ControlsCarryTheirNamesCaptionsAndTooltips) {
   EXPECT_EQ(window.objectName(), "wMain");
   EXPECT_EQ(window.windowTitle(), "Veltrana");
   EXPECT_EQ(window.STATUSITEM->text(), kStartStatus);
-  EXPECT_EQ(window.laConvType->text(), QString::fromStdString(oSys_->cSubType));
+  EXPECT_EQ(window.laConvType->WholeText(), QString::fromStdString(oSys_->cSubType));
   EXPECT_FALSE(window.laConvType->text().isEmpty());
 
   struct Button {
@@ -396,7 +397,7 @@ TEST_F(MainWindowTest, SelectKeyOpensTheTypeWindowAndShowsTheSubtype) {
   QTest::keyClick(&window, Qt::Key_F2);
   EXPECT_EQ(title, "Conversion Type and Subtype");
   EXPECT_EQ(window.STATUSITEM->text(), "");
-  EXPECT_EQ(window.laConvType->text(), QString::fromStdString(oSys_->cSubType));
+  EXPECT_EQ(window.laConvType->WholeText(), QString::fromStdString(oSys_->cSubType));
 }
 
 TEST_F(MainWindowTest, EnterConvertsEvenFromTheInputFileBox) {
@@ -624,6 +625,70 @@ TEST_F(MainWindowTest, SwapKeyExchangesInputAndOutput) {
   EXPECT_TRUE(window.tbOutputFile->isEnabled());
   EXPECT_EQ(window.STATUSITEM->text(), "Input and output swapped.");
   EXPECT_EQ(window.btConvert->text(), "&Convert");
+}
+
+// A type label too long for its place ends in "…" and has the whole label
+// as its tooltip; where it fits it is whole, without a tooltip.
+TEST_F(MainWindowTest, ACutTypeLabelSaysSoAndShowsItselfWholeAsItsTooltip) {
+  MainWindow& window = Open();
+  const QString whole = "Unicode Devanagari to key scheme or script - Sinhala - No copy - Begin column 1 - "
+                        "End column 0 - a subtype label that no window of this width can hold";
+  window.laConvType->SetWholeText(whole);
+  window.resize(LayoutScale::Of(&window).ClientSize(470, 620));
+  QApplication::processEvents();
+  EXPECT_TRUE(window.laConvType->text().endsWith(QChar(0x2026))) << window.laConvType->text().toStdString();
+  EXPECT_TRUE(whole.startsWith(window.laConvType->text().chopped(1)));
+  EXPECT_EQ(window.laConvType->toolTip(), whole);
+  EXPECT_LE(window.laConvType->fontMetrics().horizontalAdvance(window.laConvType->text()),
+            window.laConvType->contentsRect().width());
+
+  window.laConvType->SetWholeText("Short label");
+  EXPECT_EQ(window.laConvType->text(), "Short label");
+  EXPECT_EQ(window.laConvType->toolTip(), "");
+}
+
+// The engine works off the window's thread: while it works the window goes
+// on processing its events, and Stop ends the run at once, leaving the
+// engine's work to end unseen. Nothing of the stopped run is shown or
+// written.
+TEST_F(MainWindowTest, StopDuringTheEngineEndsTheRunWhileTheEngineStillWorks) {
+  MainWindow& window = OpenTextToText("");
+  QByteArray input;
+  while (input.size() < 16 * 1024 * 1024) input += "namo nama namaH\r\n";
+  window.rgInType->SetValue(1);
+  window.tbInputFile->setText(QString::fromStdString(WriteFile("in.txt", input)));
+  window.rgOutType->SetValue(1);
+  const QString output = QString::fromStdString(Path("out.txt"));
+  window.tbOutputFile->setText(output);
+
+  int ticksDuringEngine = 0;
+  QTimer ticks;
+  QObject::connect(&ticks, &QTimer::timeout, &window, [&] {
+    if (!window.STATUSITEM->text().endsWith(": in progress")) return;
+    if (++ticksDuringEngine == 2) window.btConvert->click();  // Stop
+  });
+  ticks.start(1);
+  window.btConvert->click();
+  const bool engineStillWorking = StoppedWorkRunning();
+  ticks.stop();
+
+  EXPECT_GE(ticksDuringEngine, 2);
+  EXPECT_TRUE(engineStillWorking);
+  EXPECT_EQ(window.STATUSITEM->text(), "Conversion cancelled.");
+  EXPECT_FALSE(window.running);
+  EXPECT_EQ(window.btConvert->text(), "&Convert");
+  EXPECT_TRUE(window.rgInType->isEnabled());
+  AwaitStoppedWork();
+  QApplication::processEvents();
+  EXPECT_EQ(window.STATUSITEM->text(), "Conversion cancelled.");  // the engine's end shows nothing
+  EXPECT_FALSE(QFile::exists(output));
+  EXPECT_TRUE(window.ebOutputText->IsBlank());
+  EXPECT_TRUE(prompts_.shown().empty());
+
+  // The next run converts the whole input.
+  window.btConvert->click();
+  EXPECT_TRUE(window.STATUSITEM->text().endsWith(" completed")) << window.STATUSITEM->text().toStdString();
+  EXPECT_TRUE(QFile::exists(output));
 }
 
 }  // namespace

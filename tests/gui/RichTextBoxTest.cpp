@@ -2,11 +2,15 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
 #include <QMimeData>
+#include <QPlainTextEdit>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
+#include <functional>
 #include <string>
 #include <variant>
 
@@ -373,37 +377,118 @@ std::string LargeUtf8(size_t bytes) {
   return text;
 }
 
+// Pastes plain text at the cursor of a box or of its whole view.
+void PasteInto(QWidget* view, const QString& text) {
+  auto* mime = new QMimeData;
+  mime->setText(text);
+  QApplication::clipboard()->setMimeData(mime);
+  if (auto* rich = qobject_cast<QTextEdit*>(view)) return rich->paste();
+  qobject_cast<QPlainTextEdit*>(view)->paste();
+}
+
+void MoveToEnd(QWidget* view) {
+  if (auto* rich = qobject_cast<QTextEdit*>(view)) return rich->moveCursor(QTextCursor::End);
+  qobject_cast<QPlainTextEdit*>(view)->moveCursor(QTextCursor::End);
+}
+
 std::string WithCrLfBreaks(const std::string& text) {
   std::string out;
   for (const char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
   return out;
 }
 
-// A large text is kept whole and read back whole, while the box shows a note
-// and a beginning that ends at a line break; an edit makes the box hold what
-// it shows.
-TEST(RichTextBoxLargeText, KeepsTheWholeAndShowsTheBeginning) {
+// A large text is kept whole and read back whole, while the box shows,
+// read-only, a beginning that ends at a line break, under a note that is
+// no part of the text; typing changes nothing of it.
+TEST(RichTextBoxLargeText, KeepsTheWholeAndShowsTheBeginningReadOnly) {
   const std::string text = LargeUtf8(3 * kLargeTextBytes);
   RichTextBox box;
   box.SetValue(text, BoxFormat::kUtf8, "/texts/in.txt");
   ASSERT_TRUE(box.HoldsLargeText());
-  const QString shown = box.toPlainText();
+  const auto* note = box.findChild<QLabel*>("laLargeText");
+  ASSERT_NE(note, nullptr);
   ASSERT_LT(text.size(), 1000000u);
   const QString size = QString("%1,%2").arg(text.size() / 1000).arg(text.size() % 1000, 3, 10, QChar('0'));
-  EXPECT_TRUE(shown.startsWith("[A large text of " + size + " bytes")) << shown.left(120).toStdString();
-  EXPECT_TRUE(shown.contains("The whole text is in /texts/in.txt."));
+  EXPECT_TRUE(note->text().startsWith("A large text of " + size + " bytes")) << note->text().toStdString();
+  EXPECT_TRUE(note->text().contains("It is in /texts/in.txt."));
+  const QString shown = box.toPlainText();
+  EXPECT_TRUE(QString::fromStdString(text).startsWith(shown));
+  EXPECT_GT(shown.size(), 1000);
   EXPECT_LT(shown.toUtf8().size(), static_cast<qsizetype>(kLargeTextBytes));
   EXPECT_TRUE(shown.endsWith('\n'));  // cut after a whole line
-  EXPECT_FALSE(shown.contains(QChar(0xFFFD)));
+  EXPECT_TRUE(box.isReadOnly());
   EXPECT_EQ(box.Value(BoxFormat::kUtf8), WithCrLfBreaks(text));
   EXPECT_FALSE(box.IsBlank());
   box.SetFontSpec("DejaVu Sans", 12);  // a font changes nothing of the content
   EXPECT_TRUE(box.HoldsLargeText());
 
   box.moveCursor(QTextCursor::End);
-  box.insertPlainText("x");
+  QTest::keyClicks(&box, "x");
+  QTest::keyClick(&box, Qt::Key_Return, Qt::ShiftModifier);
+  EXPECT_TRUE(box.HoldsLargeText());
+  EXPECT_EQ(box.Value(BoxFormat::kUtf8), WithCrLfBreaks(text));
+
+  box.SetValue("small", BoxFormat::kUtf8);
+  EXPECT_FALSE(box.isReadOnly());
+  EXPECT_EQ(box.findChild<QLabel*>("laLargeText"), nullptr);
+}
+
+// A box that shows texts whole (the expanded windows) shows all of a large
+// text, editable, in its plain-text view; it writes the text as it was given
+// until an edit, and the whole edited text after one.
+TEST(RichTextBoxLargeText, ABoxThatShowsTextsWholeShowsAndEditsAllOfIt) {
+  const std::string text = LargeUtf8(3 * kLargeTextBytes);
+  RichTextBox box;
+  box.ShowTextsWhole();
+  box.resize(400, 300);
+  box.show();
+  box.SetValue(text, BoxFormat::kUtf8);
+  ASSERT_TRUE(box.ShowsLargeTextWhole());
   EXPECT_FALSE(box.HoldsLargeText());
-  EXPECT_EQ(QString::fromStdString(box.Value(BoxFormat::kUtf8)), QString(shown + "x").replace("\n", "\r\n"));
+  QPlainTextEdit* view = box.WholeView();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->toPlainText(), QString::fromStdString(text));
+  EXPECT_FALSE(view->isReadOnly());
+  ASSERT_NE(box.UneditedLargeText(), nullptr);
+  EXPECT_EQ(box.UneditedLargeText()->bytes, text);
+
+  view->moveCursor(QTextCursor::End);
+  QTest::keyClicks(view, "xy");
+  EXPECT_EQ(box.UneditedLargeText(), nullptr);
+  EXPECT_EQ(box.Value(BoxFormat::kUtf8), WithCrLfBreaks(text + "xy"));
+  EXPECT_EQ(box.PlainText().format, BoxFormat::kUtf16Le);
+
+  box.SetValue("small", BoxFormat::kUtf8);
+  EXPECT_FALSE(box.ShowsLargeTextWhole());
+  EXPECT_EQ(box.Value(BoxFormat::kUtf8), "small");
+}
+
+// A text of megabytes fills the whole view in pieces, between which the
+// window processes its events; until it is full the view is read-only, and
+// the box's text is the whole text all along.
+TEST(RichTextBoxLargeText, TheWholeViewFillsInPiecesAndIsEditableOnceFull) {
+  const std::string text = LargeUtf8(4 * 1024 * 1024);
+  RichTextBox box;
+  box.ShowTextsWhole();
+  box.SetValue(text, BoxFormat::kUtf8);
+  QPlainTextEdit* view = box.WholeView();
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->isReadOnly());
+  const QString whole = QString::fromStdString(text);
+  const QString first = view->toPlainText();
+  EXPECT_LT(first.size(), whole.size());
+  EXPECT_TRUE(first.endsWith('\n'));  // a piece ends after a line
+  EXPECT_TRUE(whole.startsWith(first));
+  EXPECT_EQ(box.Value(BoxFormat::kUtf8), WithCrLfBreaks(text));
+  EXPECT_NE(box.UneditedLargeText(), nullptr);
+
+  int rounds = 0;
+  while (view->isReadOnly() && rounds++ < 1000) QApplication::processEvents();
+  EXPECT_GT(rounds, 1);
+  EXPECT_FALSE(view->isReadOnly());
+  EXPECT_EQ(view->toPlainText(), whole);
+  EXPECT_NE(box.UneditedLargeText(), nullptr);  // filling is no edit
+  EXPECT_FALSE(view->document()->isUndoAvailable());
 }
 
 // A large text without line breaks is cut between characters, in every
@@ -420,7 +505,7 @@ TEST(RichTextBoxLargeText, BeginningNeverCutsACharacter) {
     RichTextBox box;
     box.SetValue(bytes, format);
     ASSERT_TRUE(box.HoldsLargeText());
-    const QString shown = box.toPlainText().section("]\n\n", 1);
+    const QString shown = box.toPlainText();
     EXPECT_FALSE(shown.contains(QChar(0xFFFD)));
     EXPECT_TRUE(QString::fromStdString(utf8).startsWith(shown));
     EXPECT_GT(shown.size(), 1000);
@@ -438,6 +523,42 @@ TEST(RichTextBoxLargeText, ClearingOrASmallValueDropsTheLargeText) {
   box.SetValue("small", BoxFormat::kUtf8);
   EXPECT_FALSE(box.HoldsLargeText());
   EXPECT_EQ(box.Value(BoxFormat::kUtf8), "small");
+}
+
+// Line breaks typed or pasted into a box become CR LF in its text, in the
+// box's own document and in the whole view of a large text alike: Qt would
+// put a line separator (U+2028) for Shift+Enter, nothing for Ctrl+Enter,
+// and pasted separators as they are.
+TEST(RichTextBoxLineBreaks, TypedAndPastedBreaksBecomeCrLf) {
+  const std::string large = LargeUtf8(kLargeTextBytes + 1);
+  const struct {
+    const char* name;
+    std::function<void(QWidget*)> type;
+  } breaks[] = {
+      {"Shift+Enter", [](QWidget* view) { QTest::keyClick(view, Qt::Key_Return, Qt::ShiftModifier); }},
+      {"Ctrl+Enter", [](QWidget* view) { QTest::keyClick(view, Qt::Key_Return, Qt::ControlModifier); }},
+      {"keypad Shift+Enter",
+       [](QWidget* view) { QTest::keyClick(view, Qt::Key_Enter, Qt::ShiftModifier | Qt::KeypadModifier); }},
+      {"Enter", [](QWidget* view) { QTest::keyClick(view, Qt::Key_Return); }},
+      {"pasted U+2028", [](QWidget* view) { PasteInto(view, QString(QChar(0x2028))); }},
+      {"pasted U+2029", [](QWidget* view) { PasteInto(view, QString(QChar(0x2029))); }},
+  };
+  for (const auto& lineBreak : breaks) {
+    for (const bool whole : {false, true}) {
+      SCOPED_TRACE(std::string(lineBreak.name) + (whole ? " in the whole view" : ""));
+      RichTextBox box;
+      box.ShowTextsWhole();
+      box.SetValue(whole ? large : "", BoxFormat::kUtf8);
+      QWidget* view = whole ? static_cast<QWidget*>(box.WholeView()) : &box;
+      ASSERT_NE(view, nullptr);
+      MoveToEnd(view);
+      QTest::keyClicks(view, "a");
+      lineBreak.type(view);
+      QTest::keyClicks(view, "b");
+      const std::string expected = (whole ? WithCrLfBreaks(large) : "") + "a\r\nb";
+      EXPECT_EQ(box.Value(BoxFormat::kUtf8), expected);
+    }
+  }
 }
 
 }  // namespace

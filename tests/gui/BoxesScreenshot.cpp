@@ -1,0 +1,81 @@
+// The main window and the expanded output window with large texts, on a
+// real X screen, grabbed to PNG files in the folder named by the one
+// argument: the main window with a subtype label too long for it and a
+// large text in the input and output panes (each its beginning under its
+// note), then the expanded output window showing the whole output,
+// scrolled to its end. Not a test of the suite: the shots are for looking.
+#include <QApplication>
+#include <QScrollBar>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstdlib>
+#include <string>
+#include <tuple>
+#include <utility>
+
+#include "ExpandWindow.h"
+#include "FakePrompts.h"
+#include "MainWindow.h"
+#include "Screenshot.h"
+#include "Sys.h"
+#include "VeltranaConvert.h"
+
+namespace veltrana {
+namespace {
+
+std::string LargeDevanagari(size_t bytes) {
+  const std::string line =
+      "\u0927\u0930\u094D\u092E\u0915\u094D\u0937\u0947\u0924\u094D\u0930\u0947 "
+      "\u0915\u0941\u0930\u0941\u0915\u094D\u0937\u0947\u0924\u094D\u0930\u0947 "
+      "\u0938\u092E\u0935\u0947\u0924\u093E \u092F\u0941\u092F\u0941\u0924\u094D\u0938\u0935\u0903 \u0964 ";
+  std::string text;
+  for (int number = 1; text.size() < bytes; ++number) text += line + std::to_string(number) + "\r\n";
+  return text;
+}
+
+int Run(const QString& folder) {
+  FakePrompts prompts;
+  Sys oSys(true);
+  // The type with the longest subtype label.
+  size_t longest = 0;
+  int longestType = 1;
+  for (int type = 1; type <= 18; ++type) {
+    oSys.nConvType = type;
+    CONVTYPELABEL(oSys);
+    if (oSys.cSubType.size() > longest) std::tie(longest, longestType) = std::pair(oSys.cSubType.size(), type);
+  }
+  oSys.nConvType = longestType;
+  MainWindow window(oSys, "");
+  window.rgInType->SetValue(2);
+  window.ebInputText->SetValue(std::string(300 * 1024, 'a').replace(0, 5, "namo "), BoxFormat::kUtf8);
+  window.ebOutputText->SetValue(LargeDevanagari(3 * 1024 * 1024), BoxFormat::kUtf8, "/home/user/texts/gita.txt");
+  window.ebOutputText->SetFontSpec(oSys.hFonts.at("UDev").Name, 14);
+  window.show();
+  if (!QTest::qWaitForWindowExposed(&window)) return Fail("the main window was not shown");
+  QTest::qWait(300);
+  if (!SavePng(Grab(window), folder + "/main-window-large-texts.png")) return Fail("cannot write a PNG file");
+
+  window.btExpandOutput->click();
+  QWidget* expanded = window.findChild<QWidget*>("wExpandOut");
+  if (!expanded || !QTest::qWaitForWindowExposed(expanded)) return Fail("the expanded window was not shown");
+  auto* text = expanded->findChild<RichTextBox*>("ebExpandText");
+  while (text->WholeView()->isReadOnly()) QTest::qWait(20);
+  QScrollBar* bar = text->WholeView()->verticalScrollBar();
+  bar->setValue(bar->maximum());
+  QTest::qWait(300);
+  if (!SavePng(Grab(*expanded), folder + "/expanded-output-whole.png")) return Fail("cannot write a PNG file");
+  return 0;
+}
+
+}  // namespace
+}  // namespace veltrana
+
+int main(int argc, char** argv) {
+  if (argc != 2) return veltrana::Fail("usage: gui_box_shots FOLDER");
+  setenv("QT_QPA_PLATFORM", "xcb", 1);
+  QTemporaryDir settings;
+  setenv("VELTRANA_SETTINGS", settings.filePath("settings").toUtf8().constData(), 1);
+  QApplication application(argc, argv);
+  return veltrana::Run(QString::fromLocal8Bit(argv[1]));
+}
