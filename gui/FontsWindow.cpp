@@ -205,6 +205,9 @@ class FontsWindow final : public QWidget {
     group.size->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), group.size));
     group.select = MakeButton(page, Named("btBrow", row, "Font").c_str(), "Select", {320, R + 20, 60, 22}, SelectTip(row));
     connect(group.select, &QPushButton::clicked, this, [this, group] { Select(group); });
+    // The font dialog gives the focus back to Select: Enter then takes the
+    // fonts, as everywhere in the window but on Cancel and Help.
+    LeaveEnterToWindow(group.select);
     if (row.suggested) {
       const std::string suggested = Suggested(row);
       group.use = MakeCheckBox(page, Named("cb", row, "Font").c_str(), "Use " + suggested,

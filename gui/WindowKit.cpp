@@ -233,6 +233,12 @@ QLineEdit* MakeTextBox(QWidget* window, const char* name, std::string_view text,
   return box;
 }
 
+namespace {
+constexpr const char* kLeavesEnter = "leavesEnterToWindow";
+}
+
+void LeaveEnterToWindow(QPushButton* button) { button->setProperty(kLeavesEnter, true); }
+
 QCheckBox* MakeCheckBox(QWidget* window, const char* name, std::string_view caption, bool checked,
                         Place place) {
   auto* box = Named(new QCheckBox(Q(caption), window), name, place);
@@ -346,7 +352,8 @@ bool KeyBindings::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   if (key == Qt::Key_Return && modifiers == Qt::NoModifier) {
-    if (auto* button = qobject_cast<QPushButton*>(widget); button && button->isEnabled()) {
+    if (auto* button = qobject_cast<QPushButton*>(widget);
+        button && button->isEnabled() && !button->property(kLeavesEnter).toBool()) {
       button->click();
       return true;
     }
@@ -371,6 +378,16 @@ void SetFontSpec(QWidget* widget, const std::optional<std::string>& name, int po
   if (name && !name->empty()) font.setFamily(Q(*name));
   if (points > 0) font.setPointSize(points);
   widget->setFont(font);
+}
+
+QString FamilyInUse(std::string_view name) {
+  QFont font;
+  font.setFamily(Q(name));
+  return QFontInfo(font).family();
+}
+
+bool FontInstalled(std::string_view name) {
+  return FamilyInUse(name).compare(Q(name), Qt::CaseInsensitive) == 0;
 }
 
 void PlaceByCentre(QWidget* window, int row, int col) {

@@ -102,6 +102,11 @@ QPushButton* MakeButton(QWidget* window, const char* name, std::string_view capt
 // A one-line text box holding at most `maxLength` characters.
 QLineEdit* MakeTextBox(QWidget* window, const char* name, std::string_view text, Place place,
                        int maxLength = 255);
+// A button that Enter does not press: Enter runs its window's binding while
+// the button has the focus, as it does where a dialog that the button opened
+// has just given the focus back to it.
+void LeaveEnterToWindow(QPushButton* button);
+
 QCheckBox* MakeCheckBox(QWidget* window, const char* name, std::string_view caption, bool checked,
                         Place place);
 
@@ -148,7 +153,8 @@ class RadioGroup : public QWidget {
 // be pressed with (Qt::Key_F1, Qt::SHIFT | Qt::Key_F1); the keypad's Enter
 // counts as Return. Return bound alone is the window's default button: a
 // focused push button takes it in its place and is pressed, so that Enter on
-// Cancel cancels; elsewhere (check boxes, text boxes) it runs the binding.
+// Cancel cancels; elsewhere (check boxes, text boxes) it runs the binding,
+// and so on a button that leaves Enter to its window (LeaveEnterToWindow).
 class KeyBindings : public QObject {
  public:
   using Action = std::function<void()>;
@@ -176,6 +182,11 @@ void DressWindow(QWidget* window, const Sys& oSys, std::string_view title);
 // Sets a widget's font from a display font of hFonts; a nil name keeps the
 // current family.
 void SetFontSpec(QWidget* widget, const std::optional<std::string>& name, int points);
+
+// The family a font name is drawn in: the name's own when such a font is
+// installed, else the one the font system puts in its place.
+QString FamilyInUse(std::string_view name);
+bool FontInstalled(std::string_view name);
 
 // True for a window that is shown: a window closed with WA_DeleteOnClose
 // lives on until its deferred deletion, closed.

@@ -292,7 +292,7 @@ TEST_F(MainWindowTest, SwitchLeavesOnlyConvertAndExitDuringARun) {
   window.MAINSWITCH(false);
   for (QWidget* control : window.findChildren<QWidget*>()) {
     if (control->objectName().isEmpty() || control->objectName() == "StatusBar" ||
-        control->objectName() == "STATUSITEM") {
+        control->objectName() == "STATUSITEM" || control->objectName() == "STATUSNOTE") {
       continue;
     }
     const bool usable = control == window.btConvert || control == window.btExit;
@@ -411,6 +411,22 @@ TEST_F(MainWindowTest, EnterConvertsEvenFromTheInputFileBox) {
   EXPECT_EQ(window.btConvert->text(), "&Convert");  // idle again
   EXPECT_FALSE(window.running);
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);  // every control shows its own cursor again
+}
+
+// The output box of a type whose font is missing shows its text in another
+// font: the status line says so after the first run in that font only.
+TEST_F(MainWindowTest, AMissingOutputFontIsToldOnce) {
+  MainWindow& window = OpenTextToText("namo");
+  oSys_->hFonts.at("UDev").Name = "Veltrana No Such Font";
+  oSys_->hFonts.at("Ansi").Name = window.font().family().toStdString();  // the run's error box
+  window.btConvert->click();
+  const QString note = window.STATUSNOTE->text();
+  EXPECT_TRUE(note.startsWith("The output font Veltrana No Such Font is not installed; the output shows in "))
+      << note.toStdString();
+  EXPECT_FALSE(note.endsWith("in .")) << note.toStdString();
+  EXPECT_TRUE(window.STATUSITEM->text().endsWith(" completed"));
+  window.btConvert->click();
+  EXPECT_EQ(window.STATUSNOTE->text(), "");
 }
 
 TEST_F(MainWindowTest, DuringARunOnlyEscActsAndAsksToStop) {
