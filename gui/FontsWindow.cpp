@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QRegularExpressionValidator>
+#include <QScrollArea>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <cmath>
@@ -68,9 +70,16 @@ constexpr int kPages = static_cast<int>(std::size(kPageCaptions));
 // pages start below its tab row.
 constexpr int kTabRowHeight = 25;
 
-// The design width of the window and of its tab control.
+// The design size of the window and of its tab control, and the row of its
+// buttons.
 constexpr int kWindowWidth = 590;
+constexpr int kWindowHeight = 734;
 constexpr int kTabsWidth = 565;
+constexpr int kTabsHeight = 645;
+constexpr int kButtonRow = 665;
+// The least height of the tab control on a small screen: its tab row and
+// two groups.
+constexpr int kSmallestTabsHeight = 180;
 // The room on either side of a tab's caption, in design pixels: a Windows
 // tab control's.
 constexpr int kTabPadding = 6;
@@ -124,21 +133,28 @@ class FontsWindow final : public QWidget {
     // what is missing, and the buttons stay centred.
     wider_ = std::max(0, static_cast<int>(std::ceil(LayoutScale::Of(this).DesignX(
                              tabs_->minimumSizeHint().width()))) - kTabsWidth);
-    FixWindowSize(this, kWindowWidth + wider_, 734);
-    SetPlace(tabs_, {10, 10, kTabsWidth + wider_, 645});
+    const int shorter = FitToScreen(owner);
+    // A page that scrolls has its scroll bar beside its frames.
+    const int scrollBar = shorter == 0 ? 0 : static_cast<int>(std::ceil(LayoutScale::Of(this).DesignX(
+                                                 style()->pixelMetric(QStyle::PM_ScrollBarExtent))));
+    FixWindowSize(this, kWindowWidth + wider_ + scrollBar, kWindowHeight - shorter);
+    SetPlace(tabs_, {10, 10, kTabsWidth + wider_ + scrollBar, kTabsHeight - shorter});
     std::vector<int> groupsOnPage(kPages, 0);
     for (const FontKeyRow& row : kFontKeys) {
       const int position = groupsOnPage[row.page - 1]++;
       groups_.push_back(AddGroup(pages[row.page - 1], row, 50 + 65 * position - kTabRowHeight));
     }
+    for (QWidget* page : pages) FitPage(page);
     const Geometry& stored = oSys.hWindows.at("wFonts");
     tabs_->setCurrentIndex(std::clamp(stored.Page.value_or(1), 1, kPages) - 1);
 
-    const int centred = wider_ / 2;
-    QPushButton* ok = MakeButton(this, "btOk", "&OK", {155 + centred, 665, 70, 25}, "Save changes and exit");
+    const int centred = (wider_ + scrollBar) / 2;
+    const int buttonRow = kButtonRow - shorter;
+    QPushButton* ok = MakeButton(this, "btOk", "&OK", {155 + centred, buttonRow, 70, 25}, "Save changes and exit");
     QPushButton* cancel =
-        MakeButton(this, "btCancel", "&Cancel", {255 + centred, 665, 70, 25}, "Discard changes and exit");
-    QPushButton* help = MakeButton(this, "btHelp", "&Help", {355 + centred, 665, 70, 25}, "Display help window");
+        MakeButton(this, "btCancel", "&Cancel", {255 + centred, buttonRow, 70, 25}, "Discard changes and exit");
+    QPushButton* help =
+        MakeButton(this, "btHelp", "&Help", {355 + centred, buttonRow, 70, 25}, "Display help window");
     connect(ok, &QPushButton::clicked, this, [this] { Accept(); });
     connect(cancel, &QPushButton::clicked, this, &QWidget::close);
     connect(help, &QPushButton::clicked, this, [this] { SHOWHELP(oSys_.cFontsHelp); });
@@ -172,8 +188,27 @@ class FontsWindow final : public QWidget {
   }
 
  private:
+  // The design pixels the window must be shorter than its design to fit
+  // the room of the owner's screen, 0 where it fits; the pages then scroll.
+  int FitToScreen(const QWidget* owner) const {
+    const QRect room = ScreenRoom(owner ? owner : this);
+    const int height = LayoutScale::Of(this).ClientSize(kWindowWidth, kWindowHeight).height();
+    if (room.isEmpty() || height <= room.height()) return 0;
+    const int missing = static_cast<int>(std::ceil(LayoutScale::Of(this).DesignY(height - room.height())));
+    return std::min(missing, kTabsHeight - kSmallestTabsHeight);
+  }
+
+  // A page's content as large as its groups, and scrolled where the page
+  // is smaller.
+  static void FitPage(QWidget* content) {
+    const QRect used = content->childrenRect();
+    const LayoutScale scale = LayoutScale::Of(content);
+    content->resize(used.right() + 1 + scale.X(10), used.bottom() + 1 + scale.Y(10));
+  }
+
   // The tab control with its seven pages; its tabs are as wide as their
-  // captions with a narrow padding, and never scroll.
+  // captions with a narrow padding, and never scroll. Each page scrolls its
+  // groups where the window is shorter than its design.
   std::vector<QWidget*> AddTabs() {
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName("tFonts");
@@ -185,8 +220,13 @@ class FontsWindow final : public QWidget {
     tabs_->tabBar()->installEventFilter(this);
     std::vector<QWidget*> pages;
     for (const char* caption : kPageCaptions) {
+      auto* scroll = new QScrollArea;
+      scroll->setFrameShape(QFrame::NoFrame);
+      scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+      scroll->setFocusPolicy(Qt::NoFocus);
+      tabs_->addTab(scroll, QString::fromUtf8(caption));
       pages.push_back(new QWidget);
-      tabs_->addTab(pages.back(), QString::fromUtf8(caption));
+      scroll->setWidget(pages.back());
     }
     return pages;
   }

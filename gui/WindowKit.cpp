@@ -390,14 +390,43 @@ bool FontInstalled(std::string_view name) {
   return FamilyInUse(name).compare(Q(name), Qt::CaseInsensitive) == 0;
 }
 
-void PlaceByCentre(QWidget* window, int row, int col) {
-  QPoint centre(col, row);
-  if (row == 0 || col == 0) {
-    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    if (screen) centre = screen->availableGeometry().center();
+namespace {
+
+QMargins FrameOf(const QWidget* window) {
+  const QRect inner = window->geometry();
+  const QRect outer = window->frameGeometry();
+  return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+          outer.bottom() - inner.bottom()};
+}
+
+}  // namespace
+
+QRect ScreenRoom(const QWidget* window) {
+  const QWidget* owner = window->parentWidget() ? window->parentWidget()->window() : window;
+  const QScreen* screen = owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return {};
+  // The frame of a shown window as it is; before that, its owner's, which
+  // the same window manager drew; else the design frame.
+  QMargins frame = FrameOf(window);
+  if (frame.isNull()) frame = FrameOf(owner);
+  if (frame.isNull()) {
+    const LayoutScale scale = LayoutScale::Of(window);
+    const int side = scale.X(LayoutScale::kFrameWidth / 2.0);
+    const int bottom = scale.Y(LayoutScale::kFrameWidth / 2.0);
+    frame = QMargins(side, scale.Y(LayoutScale::kFrameHeight) - bottom, side, bottom);
   }
+  return screen->availableGeometry().marginsRemoved(frame);
+}
+
+void PlaceByCentre(QWidget* window, int row, int col) {
+  const QRect room = ScreenRoom(window);
+  window->resize(window->size().boundedTo(room.size()));
   const QSize size = window->size();
-  window->setGeometry(QRect(QPoint(centre.x() - size.width() / 2, centre.y() - size.height() / 2), size));
+  const QPoint centre = row == 0 || col == 0 ? room.center() : QPoint(col, row);
+  QRect place(QPoint(centre.x() - size.width() / 2, centre.y() - size.height() / 2), size);
+  place.moveLeft(std::max(room.left(), std::min(place.left(), room.right() + 1 - size.width())));
+  place.moveTop(std::max(room.top(), std::min(place.top(), room.bottom() + 1 - size.height())));
+  window->setGeometry(place);
 }
 
 void StoreCentre(const QWidget* window, Geometry& geometry) {

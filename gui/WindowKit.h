@@ -192,10 +192,18 @@ bool FontInstalled(std::string_view name);
 // lives on until its deferred deletion, closed.
 inline bool IsOpen(const QWidget* window) { return window && window->isVisible(); }
 
+// The room a window has on the screen it opens on (its owner's): the
+// screen's available area less the frame the window manager adds, as the
+// window's client area may take it.
+QRect ScreenRoom(const QWidget* window);
+
 // Places a window by its stored centre (row and column on the screen); a 0
-// in either centres it on the screen. Placing and storing both measure the
-// window without the frame the window manager adds, so that a window that
-// is opened and closed again does not creep by half a title bar.
+// in either centres it on the screen. A window that can be sized shrinks to
+// the room of its screen, and any window is moved as far as it must be to
+// lie within that room (a fixed window larger than the room keeps its top
+// left corner in it). Placing and storing both measure the window without
+// the frame the window manager adds, so that a window that is opened and
+// closed again does not creep by half a title bar.
 void PlaceByCentre(QWidget* window, int row, int col);
 // The stored centre of a window: row + INT(height / 2), column + INT(width / 2).
 void StoreCentre(const QWidget* window, Geometry& geometry);

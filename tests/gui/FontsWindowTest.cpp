@@ -77,14 +77,19 @@ TEST_F(FontsWindowTest, TheTableHoldsEveryFontKeyOnce) {
 TEST_F(FontsWindowTest, BuildsSevenPagesOfGroupsFromTheTable) {
   QWidget& window = Open();
   EXPECT_EQ(window.windowTitle(), "Default fonts");
-  // As high as its design, and as wide as its tabs need (the layout test
-  // checks that every caption shows), its buttons centred.
-  const QSize design = LayoutScale::Of(&window).ClientSize(590, 734);
-  EXPECT_EQ(window.height(), design.height());
+  // As high as its design or the room of its screen, as wide as its tabs
+  // need (the layout test checks that every caption shows), its buttons
+  // centred below the tabs.
+  const LayoutScale scale = LayoutScale::Of(&window);
+  const QSize design = scale.ClientSize(590, 734);
+  const QRect room = ScreenRoom(&owner_);
+  EXPECT_LE(window.height(), std::min(design.height(), room.height()));
+  EXPECT_GE(window.height(), std::min(design.height(), room.height() - scale.Y(2)));
+  EXPECT_TRUE(room.contains(window.geometry()));
   EXPECT_GE(window.width(), design.width());
   auto* tabs = Find<QTabWidget>(window, "tFonts");
-  const LayoutScale scale = LayoutScale::Of(&window);
   EXPECT_NEAR(window.width() - tabs->x() - tabs->width(), scale.X(590 - 8 - 10 - 565), 1);
+  EXPECT_NEAR(Find(window, "btOk")->y() - tabs->geometry().bottom(), scale.Y(10), 2);
   const QRect buttons = Find(window, "btOk")->geometry().united(Find(window, "btHelp")->geometry());
   EXPECT_NEAR(buttons.center().x(), window.width() / 2, scale.X(5));
   ASSERT_EQ(tabs->count(), 7);
