@@ -3,11 +3,15 @@
 #include <QCloseEvent>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -25,24 +29,24 @@ constexpr const char* kPageCaptions[] = {
 
 constexpr FontKeyRow kFontKeys[] = {
     {"Ansi", 1, "ANSI", false},
-    {"UDev", 1, "Unicode Devanagari", true},
+    {"UDev", 1, "Unicode Devanagari", true, U'\u0915'},
     {"UTra", 1, "Unicode romanization", false},
-    {"UCyr", 1, "Unicode cyrillization", false},
-    {"UBen", 2, "Unicode Bengali", true},
-    {"UGur", 2, "Unicode Gurmukhi", true},
-    {"UGuj", 2, "Unicode Gujarati", true},
-    {"UOri", 2, "Unicode Oriya (Odia)", true},
-    {"UTam", 2, "Unicode Tamil", true},
-    {"UGra", 2, "Unicode Grantha", true},
-    {"UTel", 2, "Unicode Telugu", true},
-    {"UKan", 2, "Unicode Kannada", true},
-    {"UMal", 2, "Unicode Malayalam", true},
-    {"USin", 3, "Unicode Sinhala", true},
-    {"UTha", 3, "Unicode Thai", true},
-    {"UTib", 3, "Unicode Tibetan", true},
-    {"UMya", 3, "Unicode Myanmar", true},
-    {"UKhm", 3, "Unicode Khmer", true},
-    {"UBal", 3, "Unicode Balinese", true},
+    {"UCyr", 1, "Unicode cyrillization", false, U'\u0416'},
+    {"UBen", 2, "Unicode Bengali", true, U'\u0995'},
+    {"UGur", 2, "Unicode Gurmukhi", true, U'\u0A15'},
+    {"UGuj", 2, "Unicode Gujarati", true, U'\u0A95'},
+    {"UOri", 2, "Unicode Oriya (Odia)", true, U'\u0B15'},
+    {"UTam", 2, "Unicode Tamil", true, U'\u0B95'},
+    {"UGra", 2, "Unicode Grantha", true, U'\U00011315'},
+    {"UTel", 2, "Unicode Telugu", true, U'\u0C15'},
+    {"UKan", 2, "Unicode Kannada", true, U'\u0C95'},
+    {"UMal", 2, "Unicode Malayalam", true, U'\u0D15'},
+    {"USin", 3, "Unicode Sinhala", true, U'\u0D9A'},
+    {"UTha", 3, "Unicode Thai", true, U'\u0E01'},
+    {"UTib", 3, "Unicode Tibetan", true, U'\u0F40'},
+    {"UMya", 3, "Unicode Myanmar", true, U'\u1000'},
+    {"UKhm", 3, "Unicode Khmer", true, U'\u1780'},
+    {"UBal", 3, "Unicode Balinese", true, U'\u1B13'},
     {"RDev", 4, "DevLys 010", true},
     {"RK01", 4, "Kruti Dev 010", true},
     {"RK04", 4, "Kruti Dev 040", true},
@@ -110,6 +114,7 @@ std::string Named(const char* prefix, const FontKeyRow& row, const char* suffix)
 // The controls of one font key.
 struct FontGroup {
   const FontKeyRow* row;
+  QGroupBox* frame;
   QLineEdit* name;
   QLineEdit* size;
   QPushButton* select;
@@ -233,12 +238,12 @@ class FontsWindow final : public QWidget {
 
   FontGroup AddGroup(QWidget* page, const FontKeyRow& row, int R) {
     const Font& font = working_.at(row.key);
-    MakeFrame(page, Named("fr", row, "Font").c_str(), "Default " + std::string(row.what) + " font",
-              {10, R, 540 + wider_, 55});
+    FontGroup group{&row, nullptr, nullptr, nullptr, nullptr, nullptr};
+    group.frame = MakeFrame(page, Named("fr", row, "Font").c_str(), FrameCaption(row), {10, R, 540 + wider_, 55});
     MakeLabel(page, Named("la", row, "FontName").c_str(), "Name", {20, R + 20, 30, 22});
-    FontGroup group{&row, nullptr, nullptr, nullptr, nullptr};
     group.name = MakeTextBox(page, Named("tb", row, "FontName").c_str(), font.Name.value_or(""), {60, R + 20, 170, 22});
     group.name->setReadOnly(true);
+    connect(group.name, &QLineEdit::textChanged, this, [group] { ShowFontInUse(group); });
     MakeLabel(page, Named("la", row, "FontSize").c_str(), "Size", {240, R + 20, 30, 22});
     group.size = MakeTextBox(page, Named("tb", row, "FontSize").c_str(), std::to_string(font.Size), {275, R + 20, 30, 22});
     group.size->setReadOnly(true);
@@ -256,7 +261,20 @@ class FontsWindow final : public QWidget {
       group.select->setEnabled(!group.use->isChecked());
       connect(group.use, &QCheckBox::toggled, this, [this, group](bool on) { UseSuggested(group, on); });
     }
+    ShowFontInUse(group);
     return group;
+  }
+
+  static std::string FrameCaption(const FontKeyRow& row) { return "Default " + std::string(row.what) + " font"; }
+
+  // A font that is not installed is drawn in another: the frame says which.
+  static void ShowFontInUse(const FontGroup& group) {
+    const std::string name = U8(group.name->text());
+    std::string caption = FrameCaption(*group.row);
+    if (!name.empty() && !FontInstalled(name)) {
+      caption += " (not installed: shown in " + U8(FamilyInUse(group.row->key, name)) + ")";
+    }
+    group.frame->setTitle(Q(caption));
   }
 
   std::string Suggested(const FontKeyRow& row) const {
@@ -310,6 +328,20 @@ QPointer<FontsWindow> fontsWindow;
 }  // namespace
 
 std::span<const FontKeyRow> FontKeyRows() { return kFontKeys; }
+
+QString FamilyInUse(std::string_view key, std::string_view name) {
+  const auto row = std::ranges::find_if(kFontKeys, [key](const FontKeyRow& each) { return each.key == key; });
+  if (row == std::end(kFontKeys) || row->letter == 0) return FamilyInUse(name);
+  // The font that draws a letter of the key's script in the named font.
+  QFont font;
+  font.setFamily(Q(name));
+  QTextLayout layout(QString::fromUcs4(&row->letter, 1), font);
+  layout.beginLayout();
+  layout.createLine();
+  layout.endLayout();
+  const QList<QGlyphRun> runs = layout.glyphRuns();
+  return runs.isEmpty() ? FamilyInUse(name) : runs.front().rawFont().familyName();
+}
 
 void CONVERTFONTS(QWidget* owner, Sys& oSys, std::function<void()> closed) {
   if (IsOpen(fontsWindow)) {

@@ -131,7 +131,7 @@ void MainWindow::SetBoxFonts() {
   if (!name || FontInstalled(*name) || std::ranges::count(missingFontsTold_, *name)) return;
   missingFontsTold_.push_back(*name);
   missingFontNote_ = "The output font " + *name + " is not installed; the output shows in " +
-                     U8(FamilyInUse(*name)) + ".";
+                     U8(FamilyInUse(oSys.cOutFont, *name)) + ".";
 }
 
 void MainWindow::ConnectHandlers() {

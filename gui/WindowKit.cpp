@@ -94,7 +94,9 @@ class QtPrompts final : public Prompts {
     QFontDialog dialog(owner);
     dialog.setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
     QFont font;
-    if (start.name) font.setFamily(Q(*start.name));
+    // A font that is not installed opens the dialog on the one drawn in its
+    // place, as the text shows it.
+    if (start.name) font.setFamily(FontInstalled(*start.name) ? Q(*start.name) : FamilyInUse(*start.name));
     if (start.points > 0) font.setPointSize(start.points);
     font.setBold(start.bold);
     font.setItalic(start.italic);
