@@ -130,8 +130,9 @@ void MainWindow::SetBoxFonts() {
   const std::optional<std::string>& name = oSys.hFonts.at(oSys.cOutFont).Name;
   if (!name || FontInstalled(*name) || std::ranges::count(missingFontsTold_, *name)) return;
   missingFontsTold_.push_back(*name);
-  missingFontNote_ = "The output font " + *name + " is not installed; the output shows in " +
-                     U8(FamilyInUse(oSys.cOutFont, *name)) + ".";
+  missingFontNote_ = "Font " + *name + " not installed";
+  missingFontTip_ = "The output font " + *name + " is not installed; the output shows in " +
+                    U8(FamilyInUse(oSys.cOutFont, *name)) + ".";
 }
 
 void MainWindow::ConnectHandlers() {
@@ -313,7 +314,10 @@ void MainWindow::ReplayHeldKeys() {
   }
 }
 
-void MainWindow::TellMissingFont() { STATUSNOTE->setText(Q(std::exchange(missingFontNote_, {}))); }
+void MainWindow::TellMissingFont() {
+  STATUSNOTE->setText(Q(std::exchange(missingFontNote_, {})));
+  STATUSNOTE->setToolTip(Q(std::exchange(missingFontTip_, {})));
+}
 
 // The window's size in design pixels, frame included.
 QSize MainWindow::DesignSize() const { return LayoutScale::Of(this).WindowSize(size()); }

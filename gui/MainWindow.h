@@ -88,7 +88,8 @@ class MainWindow : public QMainWindow {
   QPushButton* btExit;
   QLabel* STATUSITEM;
   // Beside the status text: the note, after a run, that its output font is
-  // not installed (given once for each font).
+  // not installed (given once for each font), its tooltip naming the font
+  // shown in its place.
   QLabel* STATUSNOTE;
 
  signals:
@@ -174,6 +175,7 @@ class MainWindow : public QMainWindow {
   // The note for the status text of the run under way, and the fonts told
   // of already.
   std::string missingFontNote_;
+  std::string missingFontTip_;
   std::vector<std::string> missingFontsTold_;
 };
 

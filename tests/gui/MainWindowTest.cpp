@@ -432,10 +432,11 @@ TEST_F(MainWindowTest, AMissingOutputFontIsToldOnce) {
   oSys_->hFonts.at("UDev").Name = "Veltrana No Such Font";
   oSys_->hFonts.at("Ansi").Name = window.font().family().toStdString();  // the run's error box
   window.btConvert->click();
-  const QString note = window.STATUSNOTE->text();
-  EXPECT_TRUE(note.startsWith("The output font Veltrana No Such Font is not installed; the output shows in "))
-      << note.toStdString();
-  EXPECT_FALSE(note.endsWith("in .")) << note.toStdString();
+  EXPECT_EQ(window.STATUSNOTE->text(), "Font Veltrana No Such Font not installed");
+  const QString tip = window.STATUSNOTE->toolTip();
+  EXPECT_TRUE(tip.startsWith("The output font Veltrana No Such Font is not installed; the output shows in "))
+      << tip.toStdString();
+  EXPECT_FALSE(tip.endsWith("in .")) << tip.toStdString();
   EXPECT_TRUE(window.STATUSITEM->text().endsWith(" completed"));
   window.btConvert->click();
   EXPECT_EQ(window.STATUSNOTE->text(), "");
