@@ -3,9 +3,15 @@
 #include <QCloseEvent>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QRegularExpressionValidator>
+#include <QScrollArea>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -23,24 +29,24 @@ constexpr const char* kPageCaptions[] = {
 
 constexpr FontKeyRow kFontKeys[] = {
     {"Ansi", 1, "ANSI", false},
-    {"UDev", 1, "Unicode Devanagari", true},
+    {"UDev", 1, "Unicode Devanagari", true, U'\u0915'},
     {"UTra", 1, "Unicode romanization", false},
-    {"UCyr", 1, "Unicode cyrillization", false},
-    {"UBen", 2, "Unicode Bengali", true},
-    {"UGur", 2, "Unicode Gurmukhi", true},
-    {"UGuj", 2, "Unicode Gujarati", true},
-    {"UOri", 2, "Unicode Oriya (Odia)", true},
-    {"UTam", 2, "Unicode Tamil", true},
-    {"UGra", 2, "Unicode Grantha", true},
-    {"UTel", 2, "Unicode Telugu", true},
-    {"UKan", 2, "Unicode Kannada", true},
-    {"UMal", 2, "Unicode Malayalam", true},
-    {"USin", 3, "Unicode Sinhala", true},
-    {"UTha", 3, "Unicode Thai", true},
-    {"UTib", 3, "Unicode Tibetan", true},
-    {"UMya", 3, "Unicode Myanmar", true},
-    {"UKhm", 3, "Unicode Khmer", true},
-    {"UBal", 3, "Unicode Balinese", true},
+    {"UCyr", 1, "Unicode cyrillization", false, U'\u0416'},
+    {"UBen", 2, "Unicode Bengali", true, U'\u0995'},
+    {"UGur", 2, "Unicode Gurmukhi", true, U'\u0A15'},
+    {"UGuj", 2, "Unicode Gujarati", true, U'\u0A95'},
+    {"UOri", 2, "Unicode Oriya (Odia)", true, U'\u0B15'},
+    {"UTam", 2, "Unicode Tamil", true, U'\u0B95'},
+    {"UGra", 2, "Unicode Grantha", true, U'\U00011315'},
+    {"UTel", 2, "Unicode Telugu", true, U'\u0C15'},
+    {"UKan", 2, "Unicode Kannada", true, U'\u0C95'},
+    {"UMal", 2, "Unicode Malayalam", true, U'\u0D15'},
+    {"USin", 3, "Unicode Sinhala", true, U'\u0D9A'},
+    {"UTha", 3, "Unicode Thai", true, U'\u0E01'},
+    {"UTib", 3, "Unicode Tibetan", true, U'\u0F40'},
+    {"UMya", 3, "Unicode Myanmar", true, U'\u1000'},
+    {"UKhm", 3, "Unicode Khmer", true, U'\u1780'},
+    {"UBal", 3, "Unicode Balinese", true, U'\u1B13'},
     {"RDev", 4, "DevLys 010", true},
     {"RK01", 4, "Kruti Dev 010", true},
     {"RK04", 4, "Kruti Dev 040", true},
@@ -68,9 +74,16 @@ constexpr int kPages = static_cast<int>(std::size(kPageCaptions));
 // pages start below its tab row.
 constexpr int kTabRowHeight = 25;
 
-// The design width of the window and of its tab control.
+// The design size of the window and of its tab control, and the row of its
+// buttons.
 constexpr int kWindowWidth = 590;
+constexpr int kWindowHeight = 734;
 constexpr int kTabsWidth = 565;
+constexpr int kTabsHeight = 645;
+constexpr int kButtonRow = 665;
+// The least height of the tab control on a small screen: its tab row and
+// two groups.
+constexpr int kSmallestTabsHeight = 180;
 // The room on either side of a tab's caption, in design pixels: a Windows
 // tab control's.
 constexpr int kTabPadding = 6;
@@ -101,6 +114,7 @@ std::string Named(const char* prefix, const FontKeyRow& row, const char* suffix)
 // The controls of one font key.
 struct FontGroup {
   const FontKeyRow* row;
+  QGroupBox* frame;
   QLineEdit* name;
   QLineEdit* size;
   QPushButton* select;
@@ -124,21 +138,28 @@ class FontsWindow final : public QWidget {
     // what is missing, and the buttons stay centred.
     wider_ = std::max(0, static_cast<int>(std::ceil(LayoutScale::Of(this).DesignX(
                              tabs_->minimumSizeHint().width()))) - kTabsWidth);
-    FixWindowSize(this, kWindowWidth + wider_, 734);
-    SetPlace(tabs_, {10, 10, kTabsWidth + wider_, 645});
+    const int shorter = FitToScreen(owner);
+    // A page that scrolls has its scroll bar beside its frames.
+    const int scrollBar = shorter == 0 ? 0 : static_cast<int>(std::ceil(LayoutScale::Of(this).DesignX(
+                                                 style()->pixelMetric(QStyle::PM_ScrollBarExtent))));
+    FixWindowSize(this, kWindowWidth + wider_ + scrollBar, kWindowHeight - shorter);
+    SetPlace(tabs_, {10, 10, kTabsWidth + wider_ + scrollBar, kTabsHeight - shorter});
     std::vector<int> groupsOnPage(kPages, 0);
     for (const FontKeyRow& row : kFontKeys) {
       const int position = groupsOnPage[row.page - 1]++;
       groups_.push_back(AddGroup(pages[row.page - 1], row, 50 + 65 * position - kTabRowHeight));
     }
+    for (QWidget* page : pages) FitPage(page);
     const Geometry& stored = oSys.hWindows.at("wFonts");
     tabs_->setCurrentIndex(std::clamp(stored.Page.value_or(1), 1, kPages) - 1);
 
-    const int centred = wider_ / 2;
-    QPushButton* ok = MakeButton(this, "btOk", "&OK", {155 + centred, 665, 70, 25}, "Save changes and exit");
+    const int centred = (wider_ + scrollBar) / 2;
+    const int buttonRow = kButtonRow - shorter;
+    QPushButton* ok = MakeButton(this, "btOk", "&OK", {155 + centred, buttonRow, 70, 25}, "Save changes and exit");
     QPushButton* cancel =
-        MakeButton(this, "btCancel", "&Cancel", {255 + centred, 665, 70, 25}, "Discard changes and exit");
-    QPushButton* help = MakeButton(this, "btHelp", "&Help", {355 + centred, 665, 70, 25}, "Display help window");
+        MakeButton(this, "btCancel", "&Cancel", {255 + centred, buttonRow, 70, 25}, "Discard changes and exit");
+    QPushButton* help =
+        MakeButton(this, "btHelp", "&Help", {355 + centred, buttonRow, 70, 25}, "Display help window");
     connect(ok, &QPushButton::clicked, this, [this] { Accept(); });
     connect(cancel, &QPushButton::clicked, this, &QWidget::close);
     connect(help, &QPushButton::clicked, this, [this] { SHOWHELP(oSys_.cFontsHelp); });
@@ -172,8 +193,27 @@ class FontsWindow final : public QWidget {
   }
 
  private:
+  // The design pixels the window must be shorter than its design to fit
+  // the room of the owner's screen, 0 where it fits; the pages then scroll.
+  int FitToScreen(const QWidget* owner) const {
+    const QRect room = ScreenRoom(owner ? owner : this);
+    const int height = LayoutScale::Of(this).ClientSize(kWindowWidth, kWindowHeight).height();
+    if (room.isEmpty() || height <= room.height()) return 0;
+    const int missing = static_cast<int>(std::ceil(LayoutScale::Of(this).DesignY(height - room.height())));
+    return std::min(missing, kTabsHeight - kSmallestTabsHeight);
+  }
+
+  // A page's content as large as its groups, and scrolled where the page
+  // is smaller.
+  static void FitPage(QWidget* content) {
+    const QRect used = content->childrenRect();
+    const LayoutScale scale = LayoutScale::Of(content);
+    content->resize(used.right() + 1 + scale.X(10), used.bottom() + 1 + scale.Y(10));
+  }
+
   // The tab control with its seven pages; its tabs are as wide as their
-  // captions with a narrow padding, and never scroll.
+  // captions with a narrow padding, and never scroll. Each page scrolls its
+  // groups where the window is shorter than its design.
   std::vector<QWidget*> AddTabs() {
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName("tFonts");
@@ -185,26 +225,34 @@ class FontsWindow final : public QWidget {
     tabs_->tabBar()->installEventFilter(this);
     std::vector<QWidget*> pages;
     for (const char* caption : kPageCaptions) {
+      auto* scroll = new QScrollArea;
+      scroll->setFrameShape(QFrame::NoFrame);
+      scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+      scroll->setFocusPolicy(Qt::NoFocus);
+      tabs_->addTab(scroll, QString::fromUtf8(caption));
       pages.push_back(new QWidget);
-      tabs_->addTab(pages.back(), QString::fromUtf8(caption));
+      scroll->setWidget(pages.back());
     }
     return pages;
   }
 
   FontGroup AddGroup(QWidget* page, const FontKeyRow& row, int R) {
     const Font& font = working_.at(row.key);
-    MakeFrame(page, Named("fr", row, "Font").c_str(), "Default " + std::string(row.what) + " font",
-              {10, R, 540 + wider_, 55});
+    FontGroup group{&row, nullptr, nullptr, nullptr, nullptr, nullptr};
+    group.frame = MakeFrame(page, Named("fr", row, "Font").c_str(), FrameCaption(row), {10, R, 540 + wider_, 55});
     MakeLabel(page, Named("la", row, "FontName").c_str(), "Name", {20, R + 20, 30, 22});
-    FontGroup group{&row, nullptr, nullptr, nullptr, nullptr};
     group.name = MakeTextBox(page, Named("tb", row, "FontName").c_str(), font.Name.value_or(""), {60, R + 20, 170, 22});
     group.name->setReadOnly(true);
+    connect(group.name, &QLineEdit::textChanged, this, [group] { ShowFontInUse(group); });
     MakeLabel(page, Named("la", row, "FontSize").c_str(), "Size", {240, R + 20, 30, 22});
     group.size = MakeTextBox(page, Named("tb", row, "FontSize").c_str(), std::to_string(font.Size), {275, R + 20, 30, 22});
     group.size->setReadOnly(true);
     group.size->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), group.size));
     group.select = MakeButton(page, Named("btBrow", row, "Font").c_str(), "Select", {320, R + 20, 60, 22}, SelectTip(row));
     connect(group.select, &QPushButton::clicked, this, [this, group] { Select(group); });
+    // The font dialog gives the focus back to Select: Enter then takes the
+    // fonts, as everywhere in the window but on Cancel and Help.
+    LeaveEnterToWindow(group.select);
     if (row.suggested) {
       const std::string suggested = Suggested(row);
       group.use = MakeCheckBox(page, Named("cb", row, "Font").c_str(), "Use " + suggested,
@@ -213,7 +261,20 @@ class FontsWindow final : public QWidget {
       group.select->setEnabled(!group.use->isChecked());
       connect(group.use, &QCheckBox::toggled, this, [this, group](bool on) { UseSuggested(group, on); });
     }
+    ShowFontInUse(group);
     return group;
+  }
+
+  static std::string FrameCaption(const FontKeyRow& row) { return "Default " + std::string(row.what) + " font"; }
+
+  // A font that is not installed is drawn in another: the frame says which.
+  static void ShowFontInUse(const FontGroup& group) {
+    const std::string name = U8(group.name->text());
+    std::string caption = FrameCaption(*group.row);
+    if (!name.empty() && !FontInstalled(name)) {
+      caption += " (not installed: shown in " + U8(FamilyInUse(group.row->key, name)) + ")";
+    }
+    group.frame->setTitle(Q(caption));
   }
 
   std::string Suggested(const FontKeyRow& row) const {
@@ -267,6 +328,20 @@ QPointer<FontsWindow> fontsWindow;
 }  // namespace
 
 std::span<const FontKeyRow> FontKeyRows() { return kFontKeys; }
+
+QString FamilyInUse(std::string_view key, std::string_view name) {
+  const auto row = std::ranges::find_if(kFontKeys, [key](const FontKeyRow& each) { return each.key == key; });
+  if (row == std::end(kFontKeys) || row->letter == 0) return FamilyInUse(name);
+  // The font that draws a letter of the key's script in the named font.
+  QFont font;
+  font.setFamily(Q(name));
+  QTextLayout layout(QString::fromUcs4(&row->letter, 1), font);
+  layout.beginLayout();
+  layout.createLine();
+  layout.endLayout();
+  const QList<QGlyphRun> runs = layout.glyphRuns();
+  return runs.isEmpty() ? FamilyInUse(name) : runs.front().rawFont().familyName();
+}
 
 void CONVERTFONTS(QWidget* owner, Sys& oSys, std::function<void()> closed) {
   if (IsOpen(fontsWindow)) {

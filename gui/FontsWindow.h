@@ -2,9 +2,11 @@
 // of the 38 font keys of hFonts, on seven tab pages.
 #pragma once
 
+#include <QString>
 #include <QWidget>
 #include <functional>
 #include <span>
+#include <string_view>
 
 #include "Sys.h"
 
@@ -18,9 +20,17 @@ struct FontKeyRow {
   int page;
   const char* what;
   bool suggested;
+  // A letter of the script the key's text is in (0: Latin), which a font
+  // drawn in the key's place must have.
+  char32_t letter = 0;
 };
 
 std::span<const FontKeyRow> FontKeyRows();
+
+// The family a font key's text is drawn in when its font is named `name`:
+// the name's own where that font is installed, else the font the font
+// system draws the key's script in.
+QString FamilyInUse(std::string_view key, std::string_view name);
 
 // Opens the fonts window over `owner`, or brings it to the front. Not
 // modal: this returns at once; `closed` runs when the window has closed

@@ -166,7 +166,10 @@ void SHOWHELP(std::string_view topic) {
     Exclaim("Cannot find help file " + U8(HelpPagePath(topic)), "Help");
     return;
   }
-  if (!IsOpen(viewer)) viewer = new HelpViewer;
+  if (!IsOpen(viewer)) {
+    viewer = new HelpViewer;
+    PlaceByCentre(viewer, 0, 0);
+  }
   viewer->Show(topic);
   Raise(viewer);
 }

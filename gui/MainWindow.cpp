@@ -1,12 +1,15 @@
 #include "MainWindow.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QMoveEvent>
 #include <QResizeEvent>
 #include <QStatusBar>
+#include <QTimer>
 #include <QUrl>
 #include <algorithm>
 #include <cmath>
@@ -110,6 +113,9 @@ void MainWindow::BuildControls() {
   statusBar()->setObjectName("StatusBar");
   statusBar()->setSizeGripEnabled(true);
   statusBar()->addWidget(STATUSITEM, 1);
+  STATUSNOTE = new QLabel(this);
+  STATUSNOTE->setObjectName("STATUSNOTE");
+  statusBar()->addPermanentWidget(STATUSNOTE);
   SetStatusItem(STATUSITEM);
   SetMainWindow(this);
   keys_ = new KeyBindings(this);
@@ -121,10 +127,23 @@ void MainWindow::SetBoxFonts() {
   SetBoxFont(ebInputText, oSys, oSys.cInFont);
   SetBoxFont(ebErrorText, oSys, "Ansi");
   SetBoxFont(ebOutputText, oSys, oSys.cOutFont);
+  const std::optional<std::string>& name = oSys.hFonts.at(oSys.cOutFont).Name;
+  if (!name || FontInstalled(*name) || std::ranges::count(missingFontsTold_, *name)) return;
+  missingFontsTold_.push_back(*name);
+  missingFontNote_ = "Font " + *name + " not installed";
+  missingFontTip_ = "The output font " + *name + " is not installed; the output shows in " +
+                    U8(FamilyInUse(oSys.cOutFont, *name)) + ".";
 }
 
 void MainWindow::ConnectHandlers() {
   for (const Pane& pane : panes_) Connect(pane);
+  // The focus to give back when the window returns from a run, a dialog or
+  // a message box; focus that falls somewhere while the window is busy or
+  // inactive is not the user's.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    if (now && now->window() == this && isActiveWindow() && !busy_) lastFocus_ = now;
+  });
+  qApp->installEventFilter(this);
   connect(ebInputText, &QTextEdit::textChanged, this, [this] { SetStatus(""); });
   connect(btSelectType, &QPushButton::clicked, this, [this] { SelectType(); });
   connect(btConvert, &QPushButton::clicked, this, [this] { CONVERTBUTTON(true); });
@@ -154,6 +173,7 @@ void MainWindow::StartUp(std::string_view argument) {
   SETCONTROLS();
   IDLEKEYS();
   btConvert->setFocus();
+  lastFocus_ = btConvert;
   SetStatus(kStartStatus);
   if (maximized_) setWindowState(windowState() | Qt::WindowMaximized);
   MAINLAYOUT(maximized_);
@@ -251,6 +271,52 @@ void MainWindow::moveEvent(QMoveEvent* event) {
 void MainWindow::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
   if (event->type() == QEvent::WindowStateChange && !isMinimized()) MAINLAYOUT(isMaximized());
+  // Qt gives an activated window's focus to its first control when the one
+  // that had it was disabled meanwhile; the focus goes back once Qt is done.
+  if (event->type() == QEvent::ActivationChange && isActiveWindow() && !busy_) {
+    QTimer::singleShot(0, this, [this] {
+      if (!busy_ && isActiveWindow()) ReturnFocus();
+    });
+  }
+}
+
+// While a run has the panes disabled, text keys for this window are held
+// (Esc, the one key of a run, and the keys with Ctrl or Alt act as ever).
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress || !running || closing || !watched->isWidgetType() ||
+      static_cast<QWidget*>(watched)->window() != this) {
+    return false;
+  }
+  const auto* key = static_cast<QKeyEvent*>(event);
+  const bool text = !key->text().isEmpty() && key->text().front().isPrint() &&
+                    !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+  if (!text) return false;
+  heldKeys_.emplace_back(key->text(), key->modifiers());
+  return true;
+}
+
+void MainWindow::ReturnFocus() {
+  QWidget* target = lastFocus_;
+  if (!target || !target->isEnabled() || !target->isVisible()) {
+    target = ebInputText->isEnabled() ? static_cast<QWidget*>(ebInputText) : tbInputFile;
+  }
+  if (target->isEnabled() && QApplication::focusWidget() != target) target->setFocus(Qt::OtherFocusReason);
+}
+
+void MainWindow::ReplayHeldKeys() {
+  QWidget* target = focusWidget();
+  for (const auto& [text, modifiers] : std::exchange(heldKeys_, {})) {
+    if (!target) continue;
+    QKeyEvent press(QEvent::KeyPress, 0, modifiers, text);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, 0, modifiers, text);
+    QApplication::sendEvent(target, &release);
+  }
+}
+
+void MainWindow::TellMissingFont() {
+  STATUSNOTE->setText(Q(std::exchange(missingFontNote_, {})));
+  STATUSNOTE->setToolTip(Q(std::exchange(missingFontTip_, {})));
 }
 
 // The window's size in design pixels, frame included.
@@ -330,7 +396,11 @@ void MainWindow::CONVERTBUTTON(bool confirmed) {
   if (!confirmed && !MSGOKCANCEL("Stop conversion?", oSys.cTitle)) return;
   BUSYKEYS();
   CONVERTSTART(*this, oSys);
-  if (!running && !closing) IDLEKEYS();
+  if (running || closing) return;
+  IDLEKEYS();
+  ReturnFocus();
+  ReplayHeldKeys();
+  TellMissingFont();
 }
 
 void MainWindow::Swap() {
@@ -338,6 +408,7 @@ void MainWindow::Swap() {
   BUSYKEYS();
   CONVERTCYCLE(*this);
   IDLEKEYS();
+  ReturnFocus();
   TakeWaitingDrop();
 }
 
@@ -346,6 +417,7 @@ void MainWindow::SelectType() {
   SetStatus("");
   SELECTTYPE(this, "Conversion Type and Subtype", oSys);
   laConvType->SetWholeText(Q(oSys.cSubType));
+  ReturnFocus();
 }
 
 void MainWindow::Browse(const Pane& pane) {

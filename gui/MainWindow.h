@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <array>
 #include <optional>
 #include <string>
@@ -50,6 +51,8 @@ class MainWindow : public QMainWindow {
   // conversion), keeping the status text the run left.
   void MAINSWITCH(bool on);
   // The fonts of the three boxes: hFonts of cInFont, "Ansi" and cOutFont.
+  // An output font that is not installed is noted, once per font, for the
+  // status text at the end of the run.
   void SetBoxFonts();
   // Sets the one status item.
   void SetStatus(std::string_view text);
@@ -84,6 +87,10 @@ class MainWindow : public QMainWindow {
   QPushButton* btHelp;
   QPushButton* btExit;
   QLabel* STATUSITEM;
+  // Beside the status text: the note, after a run, that its output font is
+  // not installed (given once for each font), its tooltip naming the font
+  // shown in its place.
+  QLabel* STATUSNOTE;
 
  signals:
   // The window has been released and its settings saved; the program ends.
@@ -93,6 +100,7 @@ class MainWindow : public QMainWindow {
   void resizeEvent(QResizeEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
   void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
@@ -139,6 +147,15 @@ class MainWindow : public QMainWindow {
   void Expand(const Pane& pane);
   void Fonts();
   void Swap();
+  // The control the keyboard goes back to after a run, a dialog or a
+  // message box: the one that had the focus, or the input box when that
+  // one cannot take it.
+  void ReturnFocus();
+  // Text keys typed while a run had the panes disabled go to the control
+  // that takes the focus back, in their order.
+  void ReplayHeldKeys();
+  // The note of an output font that is not installed, or none.
+  void TellMissingFont();
 
   std::array<Pane, 3> panes_{};
   KeyBindings* keys_ = nullptr;
@@ -150,6 +167,16 @@ class MainWindow : public QMainWindow {
   Geometry placement_;
   // A file drop that arrived during a conversion, applied when it ends.
   std::optional<std::vector<std::string>> pendingDrop_;
+  // The control of this window that last took the focus while the window
+  // was idle and active.
+  QPointer<QWidget> lastFocus_;
+  // Text keys typed during a run, to be replayed when it ends.
+  std::vector<std::pair<QString, Qt::KeyboardModifiers>> heldKeys_;
+  // The note for the status text of the run under way, and the fonts told
+  // of already.
+  std::string missingFontNote_;
+  std::string missingFontTip_;
+  std::vector<std::string> missingFontsTold_;
 };
 
 }  // namespace veltrana

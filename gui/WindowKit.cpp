@@ -94,7 +94,9 @@ class QtPrompts final : public Prompts {
     QFontDialog dialog(owner);
     dialog.setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
     QFont font;
-    if (start.name) font.setFamily(Q(*start.name));
+    // A font that is not installed opens the dialog on the one drawn in its
+    // place, as the text shows it.
+    if (start.name) font.setFamily(FontInstalled(*start.name) ? Q(*start.name) : FamilyInUse(*start.name));
     if (start.points > 0) font.setPointSize(start.points);
     font.setBold(start.bold);
     font.setItalic(start.italic);
@@ -263,6 +265,12 @@ QLineEdit* MakeTextBox(QWidget* window, const char* name, std::string_view text,
   return box;
 }
 
+namespace {
+constexpr const char* kLeavesEnter = "leavesEnterToWindow";
+}
+
+void LeaveEnterToWindow(QPushButton* button) { button->setProperty(kLeavesEnter, true); }
+
 QCheckBox* MakeCheckBox(QWidget* window, const char* name, std::string_view caption, bool checked,
                         Place place) {
   auto* box = Named(new QCheckBox(Q(caption), window), name, place);
@@ -376,7 +384,8 @@ bool KeyBindings::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   if (key == Qt::Key_Return && modifiers == Qt::NoModifier) {
-    if (auto* button = qobject_cast<QPushButton*>(widget); button && button->isEnabled()) {
+    if (auto* button = qobject_cast<QPushButton*>(widget);
+        button && button->isEnabled() && !button->property(kLeavesEnter).toBool()) {
       button->click();
       return true;
     }
@@ -403,14 +412,53 @@ void SetFontSpec(QWidget* widget, const std::optional<std::string>& name, int po
   widget->setFont(font);
 }
 
-void PlaceByCentre(QWidget* window, int row, int col) {
-  QPoint centre(col, row);
-  if (row == 0 || col == 0) {
-    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    if (screen) centre = screen->availableGeometry().center();
+QString FamilyInUse(std::string_view name) {
+  QFont font;
+  font.setFamily(Q(name));
+  return QFontInfo(font).family();
+}
+
+bool FontInstalled(std::string_view name) {
+  return FamilyInUse(name).compare(Q(name), Qt::CaseInsensitive) == 0;
+}
+
+namespace {
+
+QMargins FrameOf(const QWidget* window) {
+  const QRect inner = window->geometry();
+  const QRect outer = window->frameGeometry();
+  return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+          outer.bottom() - inner.bottom()};
+}
+
+}  // namespace
+
+QRect ScreenRoom(const QWidget* window) {
+  const QWidget* owner = window->parentWidget() ? window->parentWidget()->window() : window;
+  const QScreen* screen = owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return {};
+  // The frame of a shown window as it is; before that, its owner's, which
+  // the same window manager drew; else the design frame.
+  QMargins frame = FrameOf(window);
+  if (frame.isNull()) frame = FrameOf(owner);
+  if (frame.isNull()) {
+    const LayoutScale scale = LayoutScale::Of(window);
+    const int side = scale.X(LayoutScale::kFrameWidth / 2.0);
+    const int bottom = scale.Y(LayoutScale::kFrameWidth / 2.0);
+    frame = QMargins(side, scale.Y(LayoutScale::kFrameHeight) - bottom, side, bottom);
   }
+  return screen->availableGeometry().marginsRemoved(frame);
+}
+
+void PlaceByCentre(QWidget* window, int row, int col) {
+  const QRect room = ScreenRoom(window);
+  window->resize(window->size().boundedTo(room.size()));
   const QSize size = window->size();
-  window->setGeometry(QRect(QPoint(centre.x() - size.width() / 2, centre.y() - size.height() / 2), size));
+  const QPoint centre = row == 0 || col == 0 ? room.center() : QPoint(col, row);
+  QRect place(QPoint(centre.x() - size.width() / 2, centre.y() - size.height() / 2), size);
+  place.moveLeft(std::max(room.left(), std::min(place.left(), room.right() + 1 - size.width())));
+  place.moveTop(std::max(room.top(), std::min(place.top(), room.bottom() + 1 - size.height())));
+  window->setGeometry(place);
 }
 
 void StoreCentre(const QWidget* window, Geometry& geometry) {

@@ -121,6 +121,11 @@ ElidingLabel* MakeElidingLabel(QWidget* window, const char* name, std::string_vi
 // A one-line text box holding at most `maxLength` characters.
 QLineEdit* MakeTextBox(QWidget* window, const char* name, std::string_view text, Place place,
                        int maxLength = 255);
+// A button that Enter does not press: Enter runs its window's binding while
+// the button has the focus, as it does where a dialog that the button opened
+// has just given the focus back to it.
+void LeaveEnterToWindow(QPushButton* button);
+
 QCheckBox* MakeCheckBox(QWidget* window, const char* name, std::string_view caption, bool checked,
                         Place place);
 
@@ -167,7 +172,8 @@ class RadioGroup : public QWidget {
 // be pressed with (Qt::Key_F1, Qt::SHIFT | Qt::Key_F1); the keypad's Enter
 // counts as Return. Return bound alone is the window's default button: a
 // focused push button takes it in its place and is pressed, so that Enter on
-// Cancel cancels; elsewhere (check boxes, text boxes) it runs the binding.
+// Cancel cancels; elsewhere (check boxes, text boxes) it runs the binding,
+// and so on a button that leaves Enter to its window (LeaveEnterToWindow).
 class KeyBindings : public QObject {
  public:
   using Action = std::function<void()>;
@@ -196,14 +202,27 @@ void DressWindow(QWidget* window, const Sys& oSys, std::string_view title);
 // current family.
 void SetFontSpec(QWidget* widget, const std::optional<std::string>& name, int points);
 
+// The family a font name is drawn in: the name's own when such a font is
+// installed, else the one the font system puts in its place.
+QString FamilyInUse(std::string_view name);
+bool FontInstalled(std::string_view name);
+
 // True for a window that is shown: a window closed with WA_DeleteOnClose
 // lives on until its deferred deletion, closed.
 inline bool IsOpen(const QWidget* window) { return window && window->isVisible(); }
 
+// The room a window has on the screen it opens on (its owner's): the
+// screen's available area less the frame the window manager adds, as the
+// window's client area may take it.
+QRect ScreenRoom(const QWidget* window);
+
 // Places a window by its stored centre (row and column on the screen); a 0
-// in either centres it on the screen. Placing and storing both measure the
-// window without the frame the window manager adds, so that a window that
-// is opened and closed again does not creep by half a title bar.
+// in either centres it on the screen. A window that can be sized shrinks to
+// the room of its screen, and any window is moved as far as it must be to
+// lie within that room (a fixed window larger than the room keeps its top
+// left corner in it). Placing and storing both measure the window without
+// the frame the window manager adds, so that a window that is opened and
+// closed again does not creep by half a title bar.
 void PlaceByCentre(QWidget* window, int row, int col);
 // The stored centre of a window: row + INT(height / 2), column + INT(width / 2).
 void StoreCentre(const QWidget* window, Geometry& geometry);

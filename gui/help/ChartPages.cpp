@@ -9,6 +9,7 @@
 // without a chart page, written here or by hand in the source folder,
 // stops the build. OUTPUT_FOLDER/help.qrc lists the hand-written pages of
 // the source folder and the generated ones under the prefix /help.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +26,7 @@
 #include "KeySchemes.h"
 #include "RemingtonTables.h"
 #include "RomanizationTables.h"
+#include "SortOrderTable.h"
 #include "Sys.h"
 #include "TessaronArray.h"
 #include "VeltranaBack.h"
@@ -195,6 +197,22 @@ std::vector<ChartLine> AnsiLines() {
   return lines;
 }
 
+// The weighted characters in their sort order, those of one weight on one
+// line.
+std::vector<ChartLine> SortOrderLines() {
+  std::map<int, std::vector<CodePoint>> byWeight;
+  for (const auto& [key, row] : SORTUNIASCCHARS()) {
+    const auto* code = std::get_if<CodePoint>(&key);
+    if (code && row.sortClass == kSortWeighted && row.weight) byWeight[*row.weight].push_back(*code);
+  }
+  std::vector<ChartLine> lines;
+  for (auto& [weight, codes] : byWeight) {
+    std::sort(codes.begin(), codes.end());
+    lines.push_back({std::to_string(lines.size() + 1), codes, true});
+  }
+  return lines;
+}
+
 Chart Single(std::string title, std::string keyHeader, std::string intro, std::vector<ChartLine> lines) {
   return {std::move(title), std::move(keyHeader), std::move(intro), {{"", std::move(lines)}}};
 }
@@ -326,6 +344,20 @@ std::string ChartPage(const Chart& chart) {
   return Page(chart.title, body.str());
 }
 
+// The title of a hand-written page, as it stands in the page's HTML, which
+// its chart link shows.
+std::string PageTitle(const fs::path& page) {
+  std::ifstream file(page, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const size_t start = text.find("<title>");
+  const size_t end = text.find("</title>");
+  if (start == std::string::npos || end == std::string::npos || end < start) {
+    std::fprintf(stderr, "help_charts: %s has no title\n", page.string().c_str());
+    std::exit(1);
+  }
+  return text.substr(start + 7, end - start - 7);
+}
+
 void Write(const fs::path& path, const std::string& text) {
   fs::create_directories(path.parent_path());
   std::ofstream file(path, std::ios::binary);
@@ -345,6 +377,12 @@ int Run(const fs::path& source, const fs::path& output) {
   charts.emplace(TopicOf("KEY2UNIDEV", &ConversionType::outChart),
                  Single("Unicode Devanagari chart", "Code point",
                         "The Unicode Devanagari characters the conversions know.", DevanagariLines()));
+  charts.emplace(TopicOf("SORTUNIASC", &ConversionType::inChart),
+                 Single("Sort order chart", "Place",
+                        "The order in which the line sort compares characters, from first to last; the characters of "
+                        "one line count as equal. Blanks, punctuation, accents, dandas and the joiners are passed "
+                        "over; any character not listed is replaced by \"?\".",
+                        SortOrderLines()));
   charts.emplace(TopicOf("ENCODE2KEY", &ConversionType::inChart),
                  Single("ANSI chart", "Byte",
                         "The bytes of ANSI (Windows-1252) text and the Unicode characters they are read as.", AnsiLines()));
@@ -360,15 +398,19 @@ int Run(const fs::path& source, const fs::path& output) {
     Write(file, ChartPage(chart));
     pages[PagePath(topic)] = file;
   }
-  const std::set<std::string> topics = ChartTopics(sys);
-  for (const std::string& topic : topics) {
+  // The index lists the charts by their captions, in the order of the captions.
+  std::map<std::string, std::string> links;  // caption -> page
+  for (const std::string& topic : ChartTopics(sys)) {
     if (topic == sys.cChartHelp) continue;
     if (!pages.count(PagePath(topic))) {
       std::fprintf(stderr, "help_charts: the chart topic %s has no page\n", topic.c_str());
       return 1;
     }
-    index << "<li><a href=\"" << Html(PagePath(topic)) << "\">" << Html(topic.substr(topic.find('\\') + 1))
-          << "</a></li>\n";
+    const auto chart = charts.find(topic);
+    links[chart != charts.end() ? Html(chart->second.title) : PageTitle(pages.at(PagePath(topic)))] = PagePath(topic);
+  }
+  for (const auto& [caption, page] : links) {
+    index << "<li><a href=\"" << Html(page) << "\">" << caption << "</a></li>\n";
   }
   index << "</ul>\n<p><a href=\"Contents.html\">Contents</a></p>\n";
   const fs::path indexFile = output / PagePath(sys.cChartHelp);

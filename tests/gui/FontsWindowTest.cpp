@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <algorithm>
 #include <QFontDatabase>
+#include <QGroupBox>
+#include <QLineEdit>
 #include <QFontDialog>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -77,14 +79,19 @@ TEST_F(FontsWindowTest, TheTableHoldsEveryFontKeyOnce) {
 TEST_F(FontsWindowTest, BuildsSevenPagesOfGroupsFromTheTable) {
   QWidget& window = Open();
   EXPECT_EQ(window.windowTitle(), "Default fonts");
-  // As high as its design, and as wide as its tabs need (the layout test
-  // checks that every caption shows), its buttons centred.
-  const QSize design = LayoutScale::Of(&window).ClientSize(590, 734);
-  EXPECT_EQ(window.height(), design.height());
+  // As high as its design or the room of its screen, as wide as its tabs
+  // need (the layout test checks that every caption shows), its buttons
+  // centred below the tabs.
+  const LayoutScale scale = LayoutScale::Of(&window);
+  const QSize design = scale.ClientSize(590, 734);
+  const QRect room = ScreenRoom(&owner_);
+  EXPECT_LE(window.height(), std::min(design.height(), room.height()));
+  EXPECT_GE(window.height(), std::min(design.height(), room.height() - scale.Y(2)));
+  EXPECT_TRUE(room.contains(window.geometry()));
   EXPECT_GE(window.width(), design.width());
   auto* tabs = Find<QTabWidget>(window, "tFonts");
-  const LayoutScale scale = LayoutScale::Of(&window);
   EXPECT_NEAR(window.width() - tabs->x() - tabs->width(), scale.X(590 - 8 - 10 - 565), 1);
+  EXPECT_NEAR(Find(window, "btOk")->y() - tabs->geometry().bottom(), scale.Y(10), 2);
   const QRect buttons = Find(window, "btOk")->geometry().united(Find(window, "btHelp")->geometry());
   EXPECT_NEAR(buttons.center().x(), window.width() / 2, scale.X(5));
   ASSERT_EQ(tabs->count(), 7);
@@ -95,8 +102,8 @@ TEST_F(FontsWindowTest, BuildsSevenPagesOfGroupsFromTheTable) {
     const std::string key = row.key;
     SCOPED_TRACE(key);
     const Font& font = oSys_->hFonts.at(key);
-    EXPECT_EQ(Find<QGroupBox>(window, "fr" + key + "Font")->title().toStdString(),
-              "Default " + std::string(row.what) + " font");
+    EXPECT_TRUE(Find<QGroupBox>(window, "fr" + key + "Font")->title().startsWith(
+        QString::fromStdString("Default " + std::string(row.what) + " font")));
     EXPECT_EQ(Find<QLineEdit>(window, "tb" + key + "FontName")->text().toStdString(), font.Name.value_or(""));
     EXPECT_EQ(Find<QLineEdit>(window, "tb" + key + "FontSize")->text().toInt(), font.Size);
     EXPECT_TRUE(Find<QLineEdit>(window, "tb" + key + "FontName")->isReadOnly());
@@ -107,6 +114,25 @@ TEST_F(FontsWindowTest, BuildsSevenPagesOfGroupsFromTheTable) {
   // The third group of its page.
   EXPECT_NEAR(Find(window, "frUGujFont")->geometry().height(), scale.Y(55), 1);
   EXPECT_NEAR(Find(window, "frUGujFont")->y() - Find(window, "frUBenFont")->y(), scale.Y(2 * 65), 1);
+}
+
+// A stored font that is not installed: its frame names the installed font
+// its text is drawn in, one that has the key's script; an installed font
+// gets no note, and choosing one takes the note away.
+TEST_F(FontsWindowTest, AFontThatIsNotInstalledShowsTheFontInUse) {
+  const QString installed = QFontDatabase::families(QFontDatabase::Latin).value(0);
+  ASSERT_FALSE(installed.isEmpty());
+  oSys_->hFonts.at("UDev").Name = "Veltrana No Such Font";
+  oSys_->hFonts.at("Ansi").Name = installed.toStdString();
+  QWidget& window = Open();
+  const QString note = Find<QGroupBox>(window, "frUDevFont")->title();
+  const QString prefix = "Default Unicode Devanagari font (not installed: shown in ";
+  ASSERT_TRUE(note.startsWith(prefix) && note.endsWith(")")) << note.toStdString();
+  const QString used = note.mid(prefix.size()).chopped(1);
+  EXPECT_TRUE(QFontDatabase::families(QFontDatabase::Devanagari).contains(used)) << used.toStdString();
+  EXPECT_EQ(Find<QGroupBox>(window, "frAnsiFont")->title(), "Default ANSI font");
+  Find<QLineEdit>(window, "tbUDevFontName")->setText(installed);
+  EXPECT_EQ(Find<QGroupBox>(window, "frUDevFont")->title(), "Default Unicode Devanagari font");
 }
 
 TEST_F(FontsWindowTest, TheUseBoxSetsTheSuggestedFontAndSwitchesSelect) {

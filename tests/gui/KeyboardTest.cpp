@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -274,6 +275,88 @@ TEST_F(WindowKeysTest, EnterPressesTheFocusedButtonInTheMainWindowElseConverts) 
     QApplication::setActiveWindow(window_.get());
     ASSERT_TRUE(window_->isActiveWindow());
   }
+}
+
+// A key as the user types it: to the control with the focus, or to the
+// active window when none has it.
+void Type(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+  ASSERT_NE(target, nullptr);
+  QTest::keyClick(target, key, modifiers);
+}
+
+// Enter converts again after every way back to the main window: the end of
+// a run (whose panes were disabled meanwhile), a message box, the type
+// window closed by Esc and an expanded window closed by Esc. The focus goes
+// back to the input box each time, and keys typed during a run reach it.
+TEST_F(WindowKeysTest, EnterConvertsAgainWhereverTheWindowComesBackFrom) {
+  Prompts* fake = SetPrompts(nullptr);  // real message boxes, which take the focus
+  window_->rgInType->SetValue(2);
+  window_->rgOutType->SetValue(2);
+  window_->ebInputText->setPlainText("namo");
+  window_->ebInputText->setFocus();
+  auto convertsOnEnter = [this](const char* after) {
+    SCOPED_TRACE(after);
+    // The window manager's part: once the closed window is gone, the window
+    // under it is active again.
+    QApplication::processEvents();
+    QApplication::setActiveWindow(window_.get());
+    ASSERT_TRUE(WaitUntilActive(*window_));
+    QApplication::processEvents();
+    EXPECT_EQ(Focused(), "ebInputText");
+    window_->ebOutputText->clear();
+    Type(Qt::Key_Return);
+    EXPECT_FALSE(window_->ebOutputText->toPlainText().isEmpty());
+    EXPECT_EQ(window_->laConvType->text(), QString::fromStdString(oSys_->cSubType));
+  };
+  Type(Qt::Key_Return);
+  convertsOnEnter("a run");
+
+  // "@" is no Ostrival key: the run ends with the report's message box.
+  window_->ebInputText->setPlainText("namo@");
+  WhenModalShown([](QWidget* box) { QTest::keyClick(box, Qt::Key_Return); });
+  Type(Qt::Key_Return);
+  window_->ebInputText->setPlainText("namo");
+  convertsOnEnter("a message box");
+
+  WhenModalShown([](QWidget* typeWindow) { QTest::keyClick(typeWindow, Qt::Key_Escape); }, 5000,
+                 "wConvType");
+  Type(Qt::Key_F2);
+  convertsOnEnter("the type window");
+
+  Type(Qt::Key_F3);
+  auto* expanded = window_->findChild<QWidget*>("wExpandIn");
+  ASSERT_NE(expanded, nullptr);
+  QApplication::setActiveWindow(expanded);
+  ASSERT_TRUE(WaitUntilActive(*expanded));
+  Type(Qt::Key_Escape);
+  convertsOnEnter("an expanded window");
+
+  // Text typed while the run has the input box disabled.
+  window_->ebInputText->moveCursor(QTextCursor::End);
+  QTimer::singleShot(0, window_.get(), [] { QTest::keyClicks(QApplication::focusWidget(), "ab"); });
+  Type(Qt::Key_Return);
+  EXPECT_EQ(window_->ebInputText->toPlainText(), "namoab");
+  SetPrompts(fake);
+}
+
+// After the font dialog has given the focus back to Select, Enter takes the
+// fonts instead of opening the dialog again.
+TEST_F(WindowKeysTest, EnterAfterTheFontDialogTakesTheFonts) {
+  QWidget* fonts = OpenBy(window_->btFonts, "wFonts");
+  ASSERT_NE(fonts, nullptr);
+  auto* select = fonts->findChild<QPushButton*>("btBrowAnsiFont");
+  ASSERT_NE(select, nullptr);
+  prompts_.AnswerFonts({FontChoice{"Chosen", 20}});
+  select->setFocus();
+  QTest::keyClick(select, Qt::Key_Space);
+  ASSERT_EQ(prompts_.fontStarts().size(), 1u);
+  const QPointer<QWidget> open = fonts;
+  Type(Qt::Key_Return);
+  EXPECT_EQ(prompts_.fontStarts().size(), 1u);  // no second dialog
+  EXPECT_FALSE(IsOpen(open));
+  EXPECT_EQ(oSys_->hFonts.at("Ansi").Name, "Chosen");
+  EXPECT_EQ(oSys_->hFonts.at("Ansi").Size, 20);
 }
 
 }  // namespace

@@ -9,11 +9,14 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QApplication>
+#include <QScreen>
 #include <QTest>
 #include <algorithm>
 #include <string>
 
 #include "FontsWindow.h"
+#include "HelpWindows.h"
 #include "LayoutCheck.h"
 #include "MainWindowFixture.h"
 #include "MainWindow.h"
@@ -136,6 +139,56 @@ TEST_F(WindowsLayoutTest, ExpandedWindowsShowEveryTextWhole) {
     ExpectWhole(*expanded, name);
     expanded->close();
   }
+}
+
+// The windows as a 1366 x 768 screen (the tests' own) shows them: each,
+// frame included, lies within the screen's available area, also where its
+// stored centre is off the screen; the fonts window scrolls a page that it
+// has no room for, and TAB brings each control into view.
+TEST_F(WindowsLayoutTest, EveryWindowFitsTheScreenItOpensOn) {
+  MainWindow& window = Open();
+  const QRect screen = window.screen()->availableGeometry();
+  ASSERT_EQ(screen.size(), QSize(1366, 768));
+  auto expectOnScreen = [&screen](const QWidget* shown, const char* name) {
+    ASSERT_NE(shown, nullptr) << name;
+    EXPECT_TRUE(screen.contains(shown->frameGeometry())) << name << " at " << shown->frameGeometry().x() << ","
+                                                          << shown->frameGeometry().y() << " "
+                                                          << shown->frameGeometry().width() << " x "
+                                                          << shown->frameGeometry().height();
+  };
+  expectOnScreen(&window, "wMain");
+  for (const char* name : {"wFonts", "wHelp", "wAbout", "wExpandIn"}) {
+    oSys_->hWindows.at(name).Row = 5000;
+    oSys_->hWindows.at(name).Col = 5000;
+  }
+  window.btFonts->click();
+  window.btExpandInput->click();
+  CONVERTHELP(&window, *oSys_);
+  CONVERTABOUT(*oSys_);
+  SHOWHELP("ConversionTypes");
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (top->isVisible()) expectOnScreen(top, top->objectName().toStdString().c_str());
+  }
+  WhenShown([&](QDialog& typeWindow) {
+    expectOnScreen(&typeWindow, "wConvType");
+    Click(typeWindow, "btQuit");
+  });
+  QTest::keyClick(&window, Qt::Key_F2);
+
+  auto* fonts = window.findChild<QWidget*>("wFonts");
+  ASSERT_NE(fonts, nullptr);
+  fonts->findChild<QTabWidget*>("tFonts")->setCurrentIndex(1);  // nine groups
+  auto* last = fonts->findChild<QWidget*>("tbUMalFontName");
+  QApplication::processEvents();
+  QApplication::setActiveWindow(fonts);
+  ASSERT_TRUE(WaitUntilActive(*fonts));
+  auto* before = fonts->findChild<QWidget*>("cbUKanFont");
+  before->setFocus();
+  QTest::keyClick(before, Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), last);
+  const QWidget* viewport = last->parentWidget()->parentWidget();
+  EXPECT_TRUE(viewport->rect().contains(QRect(last->mapTo(viewport, QPoint(0, 0)), last->size())));
+  QApplication::closeAllWindows();
 }
 
 }  // namespace

@@ -101,7 +101,7 @@ int Run(const QString& pngPath) {
   window.show();
   if (!QTest::qWaitForWindowExposed(&window)) return Fail("the window was not shown");
 
-  CONVERTSTART(window, oSys);
+  window.btConvert->click();  // as the user converts, with the status line after the run
   const QString output = window.ebOutputText->toPlainText();
   for (const char* line : kExpectedLines) {
     if (!output.contains(QString::fromUtf8(line))) return Fail("the output pane lacks the expected Devanagari");

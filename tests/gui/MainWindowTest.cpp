@@ -189,10 +189,20 @@ void ExpectLayout(const MainWindow& window, const LayoutCase& c) {
   }
 }
 
-TEST_F(MainWindowTest, FirstStartOpensAt470By620WithItsLayout) {
+// 470 x 620, centred, on a screen with room for it; on a smaller screen as
+// high as the screen's room. The layout of 470 x 620 is among the sizes
+// below.
+TEST_F(MainWindowTest, FirstStartOpensAt470By620WhereTheScreenHasRoom) {
   MainWindow& window = Open();
-  // Button columns 10, 102.5, 195, 287.5, 380, rounded.
-  ExpectLayout(window, {470, 620, 470, 620, 90, 225, 380, 530, {10, 103, 195, 288, 380}});
+  const QRect room = ScreenRoom(&window);
+  EXPECT_TRUE(room.contains(window.geometry())) << room.height() << " " << window.height();
+  EXPECT_EQ(window.DesignSize().width(), 470);
+  // Before it is shown the window leaves room for a title bar of the
+  // design's height.
+  const LayoutScale scale = LayoutScale::Of(&window);
+  EXPECT_GE(window.height(), std::min(scale.ClientSize(470, 620).height(),
+                                      room.height() - scale.Y(LayoutScale::kFrameHeight)));
+  EXPECT_NEAR(window.geometry().center().x(), room.center().x(), 1);
 }
 
 TEST_F(MainWindowTest, LayoutFollowsEverySize) {
@@ -200,6 +210,8 @@ TEST_F(MainWindowTest, LayoutFollowsEverySize) {
       // The first positions of the controls are those of a 620 x 470 window
       // (but for the bottom row, which the layout spaces evenly).
       {620, 470, 620, 470, 40, 175, 280, 380, {10, 140, 270, 400, 530}},
+      // The first start's size: button columns 10, 102.5, 195, 287.5, 380, rounded.
+      {470, 620, 470, 620, 90, 225, 380, 530, {10, 103, 195, 288, 380}},
       // Too small: snaps to 400 x 420.
       {300, 300, 400, 420, 23, 158, 246, 329, {10, 85, 160, 235, 310}},
       {399, 900, 400, 900, 183, 318, 566, 809, {10, 85, 160, 235, 310}},
@@ -293,7 +305,7 @@ TEST_F(MainWindowTest, SwitchLeavesOnlyConvertAndExitDuringARun) {
   window.MAINSWITCH(false);
   for (QWidget* control : window.findChildren<QWidget*>()) {
     if (control->objectName().isEmpty() || control->objectName() == "StatusBar" ||
-        control->objectName() == "STATUSITEM") {
+        control->objectName() == "STATUSITEM" || control->objectName() == "STATUSNOTE") {
       continue;
     }
     const bool usable = control == window.btConvert || control == window.btExit;
@@ -414,6 +426,23 @@ TEST_F(MainWindowTest, EnterConvertsEvenFromTheInputFileBox) {
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);  // every control shows its own cursor again
 }
 
+// The output box of a type whose font is missing shows its text in another
+// font: the status line says so after the first run in that font only.
+TEST_F(MainWindowTest, AMissingOutputFontIsToldOnce) {
+  MainWindow& window = OpenTextToText("namo");
+  oSys_->hFonts.at("UDev").Name = "Veltrana No Such Font";
+  oSys_->hFonts.at("Ansi").Name = window.font().family().toStdString();  // the run's error box
+  window.btConvert->click();
+  EXPECT_EQ(window.STATUSNOTE->text(), "Font Veltrana No Such Font not installed");
+  const QString tip = window.STATUSNOTE->toolTip();
+  EXPECT_TRUE(tip.startsWith("The output font Veltrana No Such Font is not installed; the output shows in "))
+      << tip.toStdString();
+  EXPECT_FALSE(tip.endsWith("in .")) << tip.toStdString();
+  EXPECT_TRUE(window.STATUSITEM->text().endsWith(" completed"));
+  window.btConvert->click();
+  EXPECT_EQ(window.STATUSNOTE->text(), "");
+}
+
 TEST_F(MainWindowTest, DuringARunOnlyEscActsAndAsksToStop) {
   struct Case {
     int answer;
@@ -499,8 +528,8 @@ TEST_F(MainWindowTest, DropDuringARunWaitsUntilTheRunEnds) {
 
 TEST_F(MainWindowTest, ExitStoresTheUnmaximizedGeometryAndSavesTheSettings) {
   MainWindow& window = Open();
-  // The design size 500 x 640, frame included, stored as its halves.
-  window.resize(LayoutScale::Of(&window).ClientSize(500, 640));
+  // The design size 500 x 600, frame included, stored as its halves.
+  window.resize(LayoutScale::Of(&window).ClientSize(500, 600));
   window.move(40, 30);
   QCoreApplication::processEvents();
   const QRect client = window.geometry();
@@ -512,7 +541,7 @@ TEST_F(MainWindowTest, ExitStoresTheUnmaximizedGeometryAndSavesTheSettings) {
   oSys_->nConvType = 15;
 
   window.close();
-  const Geometry expected{row, col, 250, 320, true, std::nullopt};
+  const Geometry expected{row, col, 250, 300, true, std::nullopt};
   EXPECT_EQ(oSys_->hWindows.at("wMain"), expected);
   EXPECT_EQ(window.STATUSITEM->text(), "Settings saved");
   ASSERT_TRUE(QFile::exists(QString::fromStdString(Path("settings"))));
@@ -525,7 +554,7 @@ TEST_F(MainWindowTest, ExitStoresTheUnmaximizedGeometryAndSavesTheSettings) {
   EXPECT_TRUE(next.isMaximized());
   next.showNormal();
   QCoreApplication::processEvents();
-  EXPECT_EQ(next.DesignSize(), QSize(500, 640));
+  EXPECT_EQ(next.DesignSize(), QSize(500, 600));
   next.close();
   EXPECT_EQ(oSys_->hWindows.at("wMain").Max, false);
 }

@@ -74,6 +74,15 @@ int Run(const QString& folder) {
   chooser->close();
   SHOWHELP(oSys.cExpandHelp);
   if (int failed = Shoot(TopLevel("wHelpViewer"), "tbHelpPage", folder + "/help-viewer.png")) return failed;
+  // A type's page with its example, the control file's page and the chart index.
+  const std::pair<const char*, const char*> helpPages[] = {
+      {"ConversionTypes\\UnicodeDevanagariToRemingtonFontText", "/help-type-page.png"},
+      {"ConversionTypes\\ControlFileFormat", "/help-control-file.png"},
+      {"Charts", "/help-charts.png"}};
+  for (const auto& [topic, png] : helpPages) {
+    SHOWHELP(topic);
+    if (int failed = Shoot(TopLevel("wHelpViewer"), "tbHelpPage", folder + png)) return failed;
+  }
   CONVERTABOUT(oSys);
   if (int failed = Shoot(TopLevel("wAbout"), "imProduct", folder + "/about-box.png")) return failed;
   if (!prompts.shown().empty()) return Fail(("a message came up: " + prompts.shown()[0].text).c_str());
