@@ -5,8 +5,6 @@
 // a run that converted writes its output, and its error file exactly when
 // it found bad characters. The file mark editor's two actions undo each
 // other.
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -21,30 +19,10 @@
 
 using namespace veltrana;
 using veltrana::fuzz::FuzzInput;
+using veltrana::fuzz::Scratch;
 namespace fs = std::filesystem;
 
 namespace {
-
-// The folder of this process's files, removed when the process ends.
-class ScratchFolder {
- public:
-  ScratchFolder() : path_(fs::temp_directory_path() / ("veltrana-fuzz-" + std::to_string(::getpid()))) {
-    fs::create_directories(path_);
-  }
-  ~ScratchFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  std::string File(std::string_view name) const { return (path_ / name).string(); }
-
- private:
-  fs::path path_;
-};
-
-const ScratchFolder& Scratch() {
-  static const ScratchFolder folder;
-  return folder;
-}
 
 const Sys& Catalogues() {
   static const Sys settings(false);
