@@ -29,14 +29,18 @@ std::string OnNewLine(std::string_view text) {
 // Texts shared with the files (such as the error summary) break their
 // lines with CR LF; the console breaks them with LF alone. Returns false
 // when the text could not be written for another reason than a reader that
-// went away (a full device, a broken medium).
+// went away (a full device, a broken medium). errno is left as it was, for
+// a caller that reports a failure of its own after a status text.
 bool WriteLines(std::ostream& stream, std::string_view text) {
   if (!stream) return true;
   std::string lines(text);
   for (size_t at = lines.find("\r\n"); at != std::string::npos; at = lines.find("\r\n", at)) lines.erase(at, 1);
+  const int kept = errno;
   errno = 0;
   stream << lines << std::flush;
-  return stream || errno == EPIPE;
+  const bool written = stream || errno == EPIPE;
+  errno = kept;
+  return written;
 }
 
 void PrintMessage(std::string_view text) {

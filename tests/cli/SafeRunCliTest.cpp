@@ -423,16 +423,26 @@ TEST_F(Interruptions, LeaveNoHiddenFileWithoutUnnamedFiles) {
   }
 }
 
-// The fallback is taken: a SIGKILL, which no handler sees, leaves its hidden
-// file behind.
+// The fallback is taken: its hidden file shows while the output is
+// written, and a SIGKILL, which no handler sees, leaves it behind.
 TEST_F(Interruptions, WithoutUnnamedFilesWriteAHiddenFile) {
   const Scratch scratch("signal");
   scratch.Put({{"in.txt", *input_}});
-  const int status = RunAndSignal(scratch, SIGKILL, After(0.7), {.refuseUnnamedFiles = true});
-  ASSERT_TRUE(WIFSIGNALED(status));
-  const std::vector<std::string> names = Names(scratch.work());
-  ASSERT_EQ(names.size(), 2u);
-  EXPECT_TRUE(names[0].starts_with(".vt")) << names[0];
+  const int devNull = open("/dev/null", O_WRONLY);
+  const pid_t child = StartProgram(scratch.root(), KeyCommand({"/I=in.txt", "/O=out.txt", "/Q"}), devNull,
+                                   {.refuseUnnamedFiles = true});
+  close(devNull);
+  const auto hidden = [&] {
+    const std::vector<std::string> names = Names(scratch.work());
+    return std::ranges::any_of(names, [](const std::string& name) { return name.starts_with(".vt"); });
+  };
+  int status = 0;
+  while (!hidden() && waitpid(child, &status, WNOHANG) == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
+  kill(child, SIGKILL);
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the run ended before a hidden file showed";
+  EXPECT_TRUE(hidden());
+  EXPECT_FALSE(fs::exists(scratch.work() / "out.txt"));
 }
 
 // A run under nohup ignores SIGHUP while it writes its hidden file, and
