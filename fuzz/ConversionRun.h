@@ -5,10 +5,12 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <string_view>
 
 #include "Console.h"
+#include "ErrorReport.h"
 #include "FrontEnd.h"
 #include "Sys.h"
 #include "TextFiles.h"
@@ -66,8 +68,29 @@ inline auto InForm(int textType) {
 // chosen on `sys` (a copy of the starting settings). With `entries` the
 // error report is written as with an error file, else bad characters are
 // only counted and marked.
+// The reports' start stamp at one fixed time while it lives, so that two
+// runs of one input give the same report whatever second each starts in.
+class FixedReportClock {
+ public:
+  FixedReportClock() : previous_(SetReportClock(FirstOfJanuary)) {}
+  ~FixedReportClock() { SetReportClock(std::move(previous_)); }
+  FixedReportClock(const FixedReportClock&) = delete;
+  FixedReportClock& operator=(const FixedReportClock&) = delete;
+
+ private:
+  static std::tm FirstOfJanuary() {
+    std::tm time{};
+    time.tm_mday = 1;
+    time.tm_year = 126;
+    return time;
+  }
+
+  ReportClock previous_;
+};
+
 template <class Prepare>
 Outcome ConvertInProcess(Sys sys, std::string_view text, Prepare prepare, bool entries) {
+  const FixedReportClock clock;
   // The error report takes room for a whole report with its first entry:
   // one buffer serves every run of the process, so that each run does not
   // allocate (and the sanitizers poison) megabytes anew.
