@@ -20,10 +20,16 @@ enum ExitCode : int {
 };
 void SetExitCode(ExitCode code);
 ExitCode CurrentExitCode();
+// The code the process ends with: the current one, except that a run that
+// would succeed ends with kExitStopped when a text for standard output
+// (help or status) could not be written there for another reason than its
+// reader going away.
+ExitCode FinalExitCode();
 
 // Writes text at once, quiet or not, with LF line breaks: status texts to
 // standard output, stop messages and runtime errors to standard error. When
-// a stream fails (a reader that went away) printing simply stops.
+// a stream fails printing simply stops; a failure of standard output other
+// than a reader that went away decides FinalExitCode.
 void ConsoleWrite(std::string_view text);
 void ConsoleWriteError(std::string_view text);
 

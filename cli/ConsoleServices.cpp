@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <iostream>
 #include <string>
 
@@ -16,6 +17,7 @@ namespace {
 
 bool quietMode = false;
 ExitCode exitCode = kExitSuccess;
+bool standardOutputLost = false;
 
 // Every message begins with a line break of its own, so that consecutive
 // messages stand on consecutive lines.
@@ -25,11 +27,20 @@ std::string OnNewLine(std::string_view text) {
 }
 
 // Texts shared with the files (such as the error summary) break their
-// lines with CR LF; the console breaks them with LF alone.
-void WriteLines(std::ostream& stream, std::string_view text) {
+// lines with CR LF; the console breaks them with LF alone. Returns false
+// when the text could not be written for another reason than a reader that
+// went away (a full device, a broken medium). errno is left as it was, for
+// a caller that reports a failure of its own after a status text.
+bool WriteLines(std::ostream& stream, std::string_view text) {
+  if (!stream) return true;
   std::string lines(text);
   for (size_t at = lines.find("\r\n"); at != std::string::npos; at = lines.find("\r\n", at)) lines.erase(at, 1);
+  const int kept = errno;
+  errno = 0;
   stream << lines << std::flush;
+  const bool written = stream || errno == EPIPE;
+  errno = kept;
+  return written;
 }
 
 void PrintMessage(std::string_view text) {
@@ -81,7 +92,11 @@ bool IsQuiet() { return quietMode; }
 void SetExitCode(ExitCode code) { exitCode = code; }
 ExitCode CurrentExitCode() { return exitCode; }
 
-void ConsoleWrite(std::string_view text) { WriteLines(std::cout, text); }
+ExitCode FinalExitCode() { return exitCode == kExitSuccess && standardOutputLost ? kExitStopped : exitCode; }
+
+void ConsoleWrite(std::string_view text) {
+  if (!WriteLines(std::cout, text)) standardOutputLost = true;
+}
 
 void ConsoleWriteError(std::string_view text) { WriteLines(std::cerr, text); }
 

@@ -13,5 +13,5 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
   veltrana::ERRORSYS();
   veltrana::MAIN(std::vector<std::string>(argv + 1, argv + argc));
-  return veltrana::CurrentExitCode();
+  return veltrana::FinalExitCode();
 }

@@ -6,8 +6,6 @@
 // it found bad characters (malformed RTF input alone also ends with the
 // exit code of bad input, and leaves no report). The file mark editor's two actions undo each
 // other.
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -23,30 +21,10 @@
 
 using namespace veltrana;
 using veltrana::fuzz::FuzzInput;
+using veltrana::fuzz::Scratch;
 namespace fs = std::filesystem;
 
 namespace {
-
-// The folder of this process's files, removed when the process ends.
-class ScratchFolder {
- public:
-  ScratchFolder() : path_(fs::temp_directory_path() / ("veltrana-fuzz-" + std::to_string(::getpid()))) {
-    fs::create_directories(path_);
-  }
-  ~ScratchFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  std::string File(std::string_view name) const { return (path_ / name).string(); }
-
- private:
-  fs::path path_;
-};
-
-const ScratchFolder& Scratch() {
-  static const ScratchFolder folder;
-  return folder;
-}
 
 const Sys& Catalogues() {
   static const Sys settings(false);

@@ -1,12 +1,17 @@
 // What the fuzz targets share: the check that ends a run with a finding, the
-// reader that takes a run's choices from the front of its input, and the
-// sink that takes the text library's errors for the length of one run.
+// reader that takes a run's choices from the front of its input, the sink
+// that takes the text library's errors for the length of one run, and the
+// folder for the files of the targets that need them.
 #pragma once
+
+#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -70,6 +75,30 @@ inline tessaron::CodePointArray AsWrittenInRtf(const tessaron::CodePointArray& c
     written.push_back(tessaron::ISUNICHAR(code) ? code : tessaron::kReplacementChar);
   }
   return written;
+}
+
+// The folder of this process's files, removed when the process ends.
+class ScratchFolder {
+ public:
+  ScratchFolder()
+      : path_(std::filesystem::temp_directory_path() / ("veltrana-fuzz-" + std::to_string(::getpid()))) {
+    std::filesystem::create_directories(path_);
+  }
+  ~ScratchFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  std::string File(std::string_view name) const { return (path_ / name).string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+inline const ScratchFolder& Scratch() {
+  static const ScratchFolder folder;
+  return folder;
 }
 
 }  // namespace veltrana::fuzz

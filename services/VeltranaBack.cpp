@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <csignal>
 #include <cctype>
 #include <cerrno>
@@ -153,8 +154,12 @@ bool MayReplace(const std::string& path, std::optional<struct stat>* existing) {
   return true;
 }
 
+// The signals whose default action ends the process: the fallback's
+// temporary file must not outlive them.
+constexpr std::array<int, 4> kEndingSignals = {SIGHUP, SIGINT, SIGQUIT, SIGTERM};
+
 // The name of the fallback's temporary file while it is written, removed by
-// the handler when SIGINT or SIGTERM ends the process meanwhile.
+// the handler when one of the ending signals ends the process meanwhile.
 char pendingName[PATH_MAX];
 volatile sig_atomic_t namePending = 0;
 
@@ -164,8 +169,9 @@ extern "C" void RemovePendingAndDie(int signal) {
   ::raise(signal);
 }
 
-// A named temporary file: registered for removal on SIGINT and SIGTERM for
-// as long as it lives, and removed at its end unless it was renamed.
+// A named temporary file: registered for removal on the ending signals for
+// as long as it lives, and removed at its end unless it was renamed. A
+// signal that the process ignores (a run under nohup) stays ignored.
 class NamedTemporary {
  public:
   explicit NamedTemporary(const std::string& name) {
@@ -175,15 +181,16 @@ class NamedTemporary {
     struct sigaction action {};
     action.sa_handler = RemovePendingAndDie;
     sigemptyset(&action.sa_mask);
-    ::sigaction(SIGINT, &action, &savedInt_);
-    ::sigaction(SIGTERM, &action, &savedTerm_);
+    for (size_t n = 0; n < kEndingSignals.size(); ++n) {
+      ::sigaction(kEndingSignals[n], nullptr, &saved_[n]);
+      if (saved_[n].sa_handler != SIG_IGN) ::sigaction(kEndingSignals[n], &action, nullptr);
+    }
   }
   ~NamedTemporary() {
     const int kept = errno;
     if (!renamed_) ::unlink(pendingName);
     namePending = 0;
-    ::sigaction(SIGINT, &savedInt_, nullptr);
-    ::sigaction(SIGTERM, &savedTerm_, nullptr);
+    for (size_t n = 0; n < kEndingSignals.size(); ++n) ::sigaction(kEndingSignals[n], &saved_[n], nullptr);
     errno = kept;
   }
   NamedTemporary(const NamedTemporary&) = delete;
@@ -195,20 +202,18 @@ class NamedTemporary {
   }
 
  private:
-  struct sigaction savedInt_ {};
-  struct sigaction savedTerm_ {};
+  std::array<struct sigaction, kEndingSignals.size()> saved_{};
   bool renamed_ = false;
 };
 
-// SIGINT and SIGTERM held back for as long as it lives: the few steps it
+// The ending signals held back for as long as it lives: the few steps it
 // guards end as a whole before such a signal ends the process.
 class SignalsHeld {
  public:
   SignalsHeld() {
     sigset_t held;
     sigemptyset(&held);
-    sigaddset(&held, SIGINT);
-    sigaddset(&held, SIGTERM);
+    for (const int signal : kEndingSignals) sigaddset(&held, signal);
     ::sigprocmask(SIG_BLOCK, &held, &saved_);
   }
   ~SignalsHeld() {

@@ -71,9 +71,10 @@ bool FILEWRITE(std::string_view name, std::string_view prefix, std::string_view 
 // FILEWRITE resolves it, symbolic links followed) only when committed: the
 // pieces go to a temporary file beside it that has no name until Commit
 // renames it over the target (where the file system has no unnamed files, a
-// hidden one that SIGINT and SIGTERM remove), so that a failed, abandoned or
-// interrupted write never leaves a truncated file. A read-only target is
-// refused. FILEWRITE writes through one.
+// hidden one that SIGHUP, SIGINT, SIGQUIT and SIGTERM remove unless the
+// process ignores them), so that a failed, abandoned or interrupted write
+// never leaves a truncated file. A read-only target is refused. FILEWRITE
+// writes through one.
 class FileReplacement {
  public:
   FileReplacement(std::string_view name, Sys& oSys, bool lSetDef = false);

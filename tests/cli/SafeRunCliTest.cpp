@@ -2,8 +2,13 @@
 // must not replace, links, long names, signals, a reader of its output that
 // goes away, and results that must not be thrown away in silence.
 #include <fcntl.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <signal.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,8 +16,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
+#include <iterator>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "HexBytes.h"
@@ -278,15 +286,45 @@ TEST(LongNames, AreWritten) {
              .after = {{name, kKaOutput}}});
 }
 
+// How the child is set up before it starts the program.
+struct ChildSetting {
+  // The file system seems to offer no unnamed temporary files: opening one
+  // fails as it does there, so the program takes its fallback, a hidden
+  // named file.
+  bool refuseUnnamedFiles = false;
+  int ignoredSignal = 0;  // 0: none, as under nohup for SIGHUP
+};
+
+// A seccomp filter that fails every openat() asking for an unnamed file
+// with EOPNOTSUPP and lets every other call through.
+bool RefuseUnnamedFiles() {
+  constexpr uint32_t kUnnamedFlag = O_TMPFILE & ~O_DIRECTORY;
+  sock_filter filter[] = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_openat, 0, 3),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[2])),
+      BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, kUnnamedFlag, 0, 1),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EOPNOTSUPP),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+  };
+  const sock_fprog program = {static_cast<unsigned short>(std::size(filter)), filter};
+  return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
 // Starts the program in the scratch folder with standard output on `out`
-// (standard input and error on /dev/null).
-pid_t StartProgram(const fs::path& scratch, const std::vector<std::string>& args, int out) {
+// (standard input and error on /dev/null), without core files.
+pid_t StartProgram(const fs::path& scratch, const std::vector<std::string>& args, int out,
+                   const ChildSetting& setting = {}) {
   const pid_t child = fork();
   if (child == 0) {
     const int devNull = open("/dev/null", O_RDWR);
     dup2(devNull, STDIN_FILENO);
     dup2(out, STDOUT_FILENO);
     dup2(devNull, STDERR_FILENO);
+    const rlimit noCore = {0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    if (setting.ignoredSignal != 0) signal(setting.ignoredSignal, SIG_IGN);
+    if (setting.refuseUnnamedFiles && !RefuseUnnamedFiles()) _exit(126);
     ExecProgram(scratch, args);
   }
   return child;
@@ -309,11 +347,46 @@ TEST(ClosedStandardOutput, StillWritesTheOutput) {
   EXPECT_EQ(ReadFile(scratch.work() / "out.txt"), kKaOutput);
 }
 
+// Standard output on a full device: help and status texts that cannot be
+// written make a run that would succeed end with 2; a quiet run writes none,
+// and a run that found bad characters keeps its own code. The output file
+// is written all the same.
+TEST(FullStandardOutput, EndsTheRunWithTwo) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string input;
+    int exitCode;
+  };
+  const std::vector<Case> cases = {
+      {{"/?"}, "", 2},
+      {{"/T=KEY2UNIDEV", "/?"}, "", 2},
+      {KeyCommand({"/I=in.txt", "/O=out.txt"}), kKa, 2},
+      {KeyCommand({"/I=in.txt", "/O=out.txt", "/Q"}), kKa, 0},
+      {KeyCommand({"/I=in.txt", "/O=out.txt"}), kBadKey, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    const Scratch scratch("full");
+    if (!c.input.empty()) scratch.Put({{"in.txt", c.input}});
+    const int full = open("/dev/full", O_WRONLY);
+    ASSERT_GE(full, 0);
+    const pid_t child = StartProgram(scratch.root(), c.args, full);
+    close(full);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), c.exitCode);
+    if (!c.input.empty()) {
+      EXPECT_TRUE(fs::exists(scratch.work() / "out.txt"));
+    }
+  }
+}
+
 // Runs the program on in.txt to out.txt, quiet, and sends it the signal
 // after the delay (none: no signal); returns its wait status.
-int RunAndSignal(const Scratch& scratch, int signal, std::chrono::microseconds delay) {
+int RunAndSignal(const Scratch& scratch, int signal, std::chrono::microseconds delay, const ChildSetting& setting = {}) {
   const int devNull = open("/dev/null", O_WRONLY);
-  const pid_t child = StartProgram(scratch.root(), KeyCommand({"/I=in.txt", "/O=out.txt", "/Q"}), devNull);
+  const pid_t child = StartProgram(scratch.root(), KeyCommand({"/I=in.txt", "/O=out.txt", "/Q"}), devNull, setting);
   close(devNull);
   if (signal != 0) {
     std::this_thread::sleep_for(delay);
@@ -331,32 +404,40 @@ std::vector<std::string> Names(const fs::path& folder) {
   return names;
 }
 
-// SIGINT or SIGTERM at any moment of a long run, also late in it while the
-// output is written: the folder afterwards holds the input alone, or the
-// input and the whole output; never a partial or temporary file.
-TEST(Interruptions, LeaveNothingBehind) {
-  constexpr size_t kWords = 2'000'000;  // "ka " 2 million times: 6 MB
-  std::string input;
-  input.reserve(3 * kWords);
-  for (size_t n = 0; n < kWords; ++n) input += "ka ";
-  const size_t outputSize = 2 + 4 * kWords;
+// A long run ("ka " 2 million times: 6 MB in, 8 MB out) and how long it takes
+// here, to signal runs at points along it.
+class Interruptions : public testing::Test {
+ protected:
+  static constexpr size_t kWords = 2'000'000;
+  static constexpr size_t kOutputSize = 2 + 4 * kWords;
 
-  // How long a whole run takes here, to signal runs at points along it.
-  const Scratch timing("signal-timing");
-  timing.Put({{"in.txt", input}});
-  const auto start = std::chrono::steady_clock::now();
-  ASSERT_EQ(RunAndSignal(timing, 0, {}), 0);
-  const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
-  ASSERT_EQ(fs::file_size(timing.work() / "out.txt"), outputSize);
+  static void SetUpTestSuite() {
+    input_ = new std::string;
+    input_->reserve(3 * kWords);
+    for (size_t n = 0; n < kWords; ++n) *input_ += "ka ";
+    const Scratch timing("signal-timing");
+    timing.Put({{"in.txt", *input_}});
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(RunAndSignal(timing, 0, {}), 0);
+    whole_ = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    ASSERT_EQ(fs::file_size(timing.work() / "out.txt"), kOutputSize);
+  }
+  static void TearDownTestSuite() { delete std::exchange(input_, nullptr); }
 
-  int interrupted = 0;
-  for (const int signal : {SIGTERM, SIGINT}) {
+  static std::chrono::microseconds After(double share) {
+    return std::chrono::microseconds(static_cast<int64_t>(share * static_cast<double>(whole_.count())));
+  }
+
+  // Signals a run at points along it: the folder afterwards holds the
+  // input alone, or the input and the whole output; never a partial or
+  // temporary file. Returns how many runs the signal ended.
+  static int ExpectNothingLeftBehind(int signal, const ChildSetting& setting) {
+    int interrupted = 0;
     for (const double share : {0.1, 0.4, 0.7, 0.85, 0.92, 0.96, 0.99, 1.02}) {
-      const auto delay = std::chrono::microseconds(static_cast<int64_t>(share * static_cast<double>(whole.count())));
-      SCOPED_TRACE("signal " + std::to_string(signal) + " after " + std::to_string(delay.count()) + " us");
+      SCOPED_TRACE("signal " + std::to_string(signal) + " after " + std::to_string(After(share).count()) + " us");
       const Scratch scratch("signal");
-      scratch.Put({{"in.txt", input}});
-      const int status = RunAndSignal(scratch, signal, delay);
+      scratch.Put({{"in.txt", *input_}});
+      const int status = RunAndSignal(scratch, signal, After(share), setting);
       // A signal may also come after the output is in place, as the
       // process ends.
       const std::vector<std::string> names = Names(scratch.work());
@@ -364,16 +445,73 @@ TEST(Interruptions, LeaveNothingBehind) {
         EXPECT_EQ(WTERMSIG(status), signal);
         ++interrupted;
       } else {
+        EXPECT_EQ(WEXITSTATUS(status), 0);
         EXPECT_EQ(names.size(), 2u);
       }
       EXPECT_TRUE(names == std::vector<std::string>{"in.txt"} ||
                   names == (std::vector<std::string>{"in.txt", "out.txt"}));
       if (names.size() == 2) {
-        EXPECT_EQ(fs::file_size(scratch.work() / "out.txt"), outputSize);
+        EXPECT_EQ(fs::file_size(scratch.work() / "out.txt"), kOutputSize);
       }
     }
+    return interrupted;
   }
+
+  static std::string* input_;
+  static std::chrono::microseconds whole_;
+};
+
+std::string* Interruptions::input_ = nullptr;
+std::chrono::microseconds Interruptions::whole_{};
+
+// With an unnamed temporary file nothing can be left behind by any signal.
+TEST_F(Interruptions, LeaveNothingBehind) {
+  int interrupted = 0;
+  for (const int signal : {SIGTERM, SIGINT}) interrupted += ExpectNothingLeftBehind(signal, {});
   EXPECT_GT(interrupted, 0) << "no run was interrupted";
+}
+
+// Where the file system has no unnamed files, the hidden temporary file is
+// removed by every signal that ends the process by default.
+TEST_F(Interruptions, LeaveNoHiddenFileWithoutUnnamedFiles) {
+  for (const int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM}) {
+    EXPECT_GT(ExpectNothingLeftBehind(signal, {.refuseUnnamedFiles = true}), 0) << "signal " << signal;
+  }
+}
+
+// The fallback is taken: its hidden file shows while the output is
+// written, and a SIGKILL, which no handler sees, leaves it behind.
+TEST_F(Interruptions, WithoutUnnamedFilesWriteAHiddenFile) {
+  const Scratch scratch("signal");
+  scratch.Put({{"in.txt", *input_}});
+  const int devNull = open("/dev/null", O_WRONLY);
+  const pid_t child = StartProgram(scratch.root(), KeyCommand({"/I=in.txt", "/O=out.txt", "/Q"}), devNull,
+                                   {.refuseUnnamedFiles = true});
+  close(devNull);
+  const auto hidden = [&] {
+    const std::vector<std::string> names = Names(scratch.work());
+    return std::ranges::any_of(names, [](const std::string& name) { return name.starts_with(".vt"); });
+  };
+  int status = 0;
+  while (!hidden() && waitpid(child, &status, WNOHANG) == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
+  kill(child, SIGKILL);
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the run ended before a hidden file showed";
+  EXPECT_TRUE(hidden());
+  EXPECT_FALSE(fs::exists(scratch.work() / "out.txt"));
+}
+
+// A run under nohup ignores SIGHUP while it writes its hidden file, and
+// ends as if it had not come.
+TEST_F(Interruptions, IgnoredHangupLetsTheRunEnd) {
+  const Scratch scratch("signal");
+  scratch.Put({{"in.txt", *input_}});
+  const int status =
+      RunAndSignal(scratch, SIGHUP, After(0.7), {.refuseUnnamedFiles = true, .ignoredSignal = SIGHUP});
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(Names(scratch.work()), (std::vector<std::string>{"in.txt", "out.txt"}));
+  EXPECT_EQ(fs::file_size(scratch.work() / "out.txt"), kOutputSize);
 }
 
 }  // namespace
