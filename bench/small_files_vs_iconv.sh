@@ -31,9 +31,12 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 
-# The word list of the 20 MB bench, taken from that script as it stands so
-# that both measure the same text.
-eval "$(sed -n '/^word_list() {/,/^}/p' "$here/conversions_vs_iconv.sh")"
+# The word list of the 20 MB bench and its reading of a converted file as
+# unmarked text, taken from that script as they stand so that both measure
+# the same text.
+for helper in word_list unmarked; do
+  eval "$(sed -n "/^$helper() {/,/^}/p" "$here/conversions_vs_iconv.sh")"
+done
 
 # The Ostrival word list repeated to the size of all the documents.
 word_list > words.txt
@@ -41,15 +44,6 @@ while (( $(wc -c < words.txt) < docs * kilobytes * 1024 )); do
   cat words.txt words.txt > doubled.txt
   mv doubled.txt words.txt
 done
-
-# The text of a form: whole of it as UTF-8 (or 8-bit) text without a mark.
-unmarked() {
-  case "$(head -c 3 "$1" | od -An -tx1 | tr -d ' \n')" in
-    efbbbf) tail -c +4 "$1" ;;
-    fffe* | feff*) iconv -f UTF-16 -t UTF-8 "$1" ;;
-    *) cat "$1" ;;
-  esac
-}
 
 # Cuts a text into documents of at most the size, at line ends:
 # form/doc-000.txt, ... and form/line.txt, its first line.
