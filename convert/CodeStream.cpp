@@ -83,8 +83,9 @@ CodeStream::CodeStream(std::string_view text, int fileType, bool streamed, bool 
     : text_(text), fileType_(fileType), streamed_(streamed) {
   if (status) STAT("Converting text to array");
   if (streamed_) {
-    // A block of kBlockBytes makes at most as many codes.
-    block_.resize(kBlockBytes + kLookBack);
+    // A block of kBlockBytes makes at most as many codes, and a text no
+    // more codes than it has bytes: a short text gets room for itself only.
+    block_.resize(std::min(kBlockBytes, text_.size()) + kLookBack);
     window_ = block_.data();
   } else {
     whole_ = UNICODE2ARRAY(text, fileType, false);

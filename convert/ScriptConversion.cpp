@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -137,26 +138,14 @@ void ForEachBlockOfLines(std::string_view lines, BlockFn fn) {
   }
 }
 
-// The script tables, built once for both directions' maps.
-const std::vector<BaseScriptRow>& BaseRows() {
-  static const std::vector<BaseScriptRow> rows = UNIBASESCRIPT();
-  return rows;
-}
-
-const PerScriptList<std::vector<MultiScriptRow>>& MultiRows() {
-  static const PerScriptList<std::vector<MultiScriptRow>> rows = UNIMULTISCRIPT();
-  return rows;
-}
-
 }  // namespace
 
 RewriteMap ForwardScriptMap(std::size_t script) {
   RewriteMap map;
-  for (const BaseScriptRow& row : BaseRows()) {
-    const ScriptCell& cell = row.Cell(script);
-    if (cell.type != CellType::kBack) map.set(row.devanagari, cell.text);
+  for (const auto& [devanagari, cell] : UNIBASESCRIPT(script)) {
+    if (cell.type != CellType::kBack) map.set(devanagari, cell.text);
   }
-  for (const MultiScriptRow& row : MultiRows()[script]) {
+  for (const MultiScriptRow& row : UNIMULTISCRIPT(script)) {
     if (ReadsForward(row.type)) map.set(*row.devanagari, row.script);
   }
   return map;
@@ -164,11 +153,10 @@ RewriteMap ForwardScriptMap(std::size_t script) {
 
 RewriteMap BackScriptMap(std::size_t script) {
   RewriteMap map;
-  for (const BaseScriptRow& row : BaseRows()) {
-    const ScriptCell& cell = row.Cell(script);
-    if (ReadsBack(cell.type)) map.set(*cell.text, row.devanagari);
+  for (const auto& [devanagari, cell] : UNIBASESCRIPT(script)) {
+    if (ReadsBack(cell.type)) map.set(*cell.text, devanagari);
   }
-  for (const MultiScriptRow& row : MultiRows()[script]) {
+  for (const MultiScriptRow& row : UNIMULTISCRIPT(script)) {
     if (row.type != CellType::kForward) map.set(row.script, row.devanagari);
   }
   return map;
@@ -234,15 +222,13 @@ std::string ReadPreposedVowels(std::string_view text, const PreposedVowels& rule
   return std::string(ReadPreposed(text, rule, scratch));
 }
 
-ScriptConverter::ScriptConverter(std::size_t script)
-    : ScriptConverter(script, UNINORMSCRIPT()) {}
-
-ScriptConverter::ScriptConverter(std::size_t script, PerScriptList<RewriteMap> norm)
-    : forward_(ForwardScriptMap(script)),
-      back_(BackScriptMap(script)),
-      devanagariNorm_(std::move(norm[kDevanagari])),
-      scriptNorm_(std::move(norm[script])),
-      join_(std::move(UNIJOINSCRIPT()[script])),
+ScriptConverter::ScriptConverter(std::size_t script, ScriptWays ways)
+    : ways_(ways),
+      forward_(ways != ScriptWays::kToDevanagari ? ForwardScriptMap(script) : RewriteMap()),
+      back_(ways != ScriptWays::kToScript ? BackScriptMap(script) : RewriteMap()),
+      devanagariNorm_(ways != ScriptWays::kToDevanagari ? UNINORMSCRIPT(kDevanagari) : RewriteMap()),
+      scriptNorm_(ways != ScriptWays::kToScript ? UNINORMSCRIPT(script) : RewriteMap()),
+      join_(ways != ScriptWays::kToDevanagari ? UNIJOINSCRIPT(script) : RewriteMap()),
       preposed_(PreposedVowelsOf(script)),
       toScriptByLines_(!forward_.empty() && LeavesBlanks(devanagariNorm_.map, true) &&
                        KeysStartWithCharacters(devanagariNorm_.map) && LeavesBlanks(join_.map, false)),
@@ -381,12 +367,18 @@ std::string ScriptConverter::TranslateByLines(Sys& oSys, std::string_view text, 
   return out.Take();
 }
 
+void ScriptConverter::CheckBuiltFor(ScriptWays way) const {
+  if (ways_ != ScriptWays::kBoth && ways_ != way) throw std::logic_error("a script converter used the way it was not built for");
+}
+
 std::string ScriptConverter::ToScript(Sys& oSys, std::string_view text, bool lCopy) const {
+  CheckBuiltFor(ScriptWays::kToScript);
   if (!toScriptByLines_) return ToScriptStepwise(oSys, text, lCopy);
   return TranslateByLines(oSys, text, lCopy, devanagariNorm_, forward_, &join_);
 }
 
 std::string ScriptConverter::ToDevanagari(Sys& oSys, std::string_view text, bool lCopy) const {
+  CheckBuiltFor(ScriptWays::kToDevanagari);
   if (!toDevanagariByLines_) return ToDevanagariStepwise(oSys, text, lCopy);
   return TranslateByLines(oSys, text, lCopy, scriptNorm_, back_, nullptr);
 }
@@ -427,11 +419,11 @@ std::string_view ScriptRunText(const RoutineRun& run, std::string_view cOutFont,
 }
 
 std::string DevanagariToScript(Sys& oSys, std::string_view text, std::size_t script, bool lCopy) {
-  return ScriptConverter(script).ToScript(oSys, text, lCopy);
+  return ScriptConverter(script, ScriptWays::kToScript).ToScript(oSys, text, lCopy);
 }
 
 std::string ScriptToDevanagari(Sys& oSys, std::string_view text, std::size_t script, bool lCopy) {
-  return ScriptConverter(script).ToDevanagari(oSys, text, lCopy);
+  return ScriptConverter(script, ScriptWays::kToDevanagari).ToDevanagari(oSys, text, lCopy);
 }
 
 }  // namespace veltrana

@@ -34,27 +34,34 @@ struct RewritePass {
 // is written out: to the output drain of oSys (bOutDrain) as it grows, when
 // there is one, and only its rest is returned. The Stepwise forms run each
 // pass over the whole text, and give the same result for every map.
+// The ways a converter is built for; a run builds only its own.
+enum class ScriptWays { kToScript, kToDevanagari, kBoth };
+
 class ScriptConverter {
  public:
-  explicit ScriptConverter(std::size_t script);
+  explicit ScriptConverter(std::size_t script, ScriptWays ways = ScriptWays::kBoth);
 
   // Devanagari into the script: normalised with the Devanagari map,
   // translated, joined with the script's join map, preposed vowels placed
-  // before their cluster.
+  // before their cluster. std::logic_error where the converter was not
+  // built that way.
   std::string ToScript(Sys& oSys, std::string_view text, bool lCopy) const;
   // The script into Devanagari: normalised with the script's map, preposed
-  // vowels placed after their cluster, translated.
+  // vowels placed after their cluster, translated. std::logic_error where
+  // the converter was not built that way.
   std::string ToDevanagari(Sys& oSys, std::string_view text, bool lCopy) const;
 
   std::string ToScriptStepwise(Sys& oSys, std::string_view text, bool lCopy) const;
   std::string ToDevanagariStepwise(Sys& oSys, std::string_view text, bool lCopy) const;
 
  private:
-  ScriptConverter(std::size_t script, PerScriptList<RewriteMap> norm);
-
   std::string TranslateByLines(Sys& oSys, std::string_view text, bool lCopy, const RewritePass& norm,
                                const RewriteMap& map, const RewritePass* join) const;
 
+  // Throws where the converter was not built for `way`.
+  void CheckBuiltFor(ScriptWays way) const;
+
+  ScriptWays ways_;
   RewriteMap forward_;
   RewriteMap back_;
   RewritePass devanagariNorm_;

@@ -179,18 +179,15 @@ class SchemeColumn {
     std::vector<Follower> followers;
   };
 
-  SchemeColumn(SchemeTable table, SchemeColumnNumber column) : table_(std::move(table)), index_(table_) {
-    entries_.reserve(table_.size());
-    for (const auto& [code, row] : table_) {
-      Entry& entry = entries_.emplace_back(Entry{FormOf(row.columns[column]), {}});
-      if (!row.followers) continue;
-      for (const auto& [next, pairs] : *row.followers) {
-        if (pairs[column]) entry.followers.push_back({next, FormOf(*pairs[column])});
-      }
+  explicit SchemeColumn(const SchemeColumnTable& table) : index_(table) {
+    entries_.reserve(table.size());
+    for (const auto& [code, row] : table) {
+      Entry& entry = entries_.emplace_back(Entry{FormOf(row.pair), {}});
+      for (const auto& [next, pair] : row.followers) entry.followers.push_back({next, FormOf(pair)});
     }
     for (CodePoint code = 0; code < kDirectCodes; ++code) direct_[static_cast<std::size_t>(code)] = &Indexed(code);
   }
-  // The entries point into the column's own table.
+  // The direct index points into the column's own entries.
   SchemeColumn(const SchemeColumn&) = delete;
   SchemeColumn& operator=(const SchemeColumn&) = delete;
 
@@ -200,6 +197,8 @@ class SchemeColumn {
     if (code >= 0 && code < kDirectCodes) return *direct_[static_cast<std::size_t>(code)];
     return Indexed(code);
   }
+  // True when the code has a row in the column's table.
+  bool HasRow(CodePoint code) const { return &Find(code) != &noRow_; }
 
   // Nearly every code of a Devanagari text lies below U+0980 (ASCII and the
   // Devanagari block): their entries are looked up in one step.
@@ -221,7 +220,6 @@ class SchemeColumn {
     return row ? entries_[*row] : noRow_;
   }
 
-  const SchemeTable table_;
   CodePointIndex index_;
   std::vector<Entry> entries_;
   const Entry noRow_{};
@@ -294,12 +292,14 @@ class KeyMoves {
   static constexpr std::size_t kLongestToken = 6;
   static constexpr std::size_t kMoveBytes = sizeof(uint64_t);
 
-  KeyMoves(const SchemeColumn& column, SchemeColumnNumber columnNumber)
-      : moves_(static_cast<std::size_t>(kDirectCodes) + 1) {
+  KeyMoves(const SchemeColumn& column, SchemeColumnNumber columnNumber) : moves_(kOwnSlots) {
+    moves_[kFarSlot].tag = kAnyCode | kFarCode;
+    slotOf_[static_cast<std::size_t>(kDirectCodes)] = kFarSlot;
     std::vector<CodePoint> followerCodes;
     for (CodePoint code = 0; code < kDirectCodes; ++code) {
+      if (!column.HasRow(code)) continue;
       const SchemeColumn::Entry& entry = column.Find(code);
-      Move& move = moves_[static_cast<std::size_t>(code)];
+      Move& move = Own(code);
       move.action = static_cast<uint8_t>(entry.form.action);
       if (!Compile(move, code, entry.form, columnNumber)) continue;
       move.leavesBefore = kFarCode;
@@ -307,10 +307,7 @@ class KeyMoves {
         move.leavesBefore |= TagBit(follower.next, followerCodes);
       }
     }
-    for (std::size_t n = 0; n < followerCodes.size(); ++n) {
-      moves_[static_cast<std::size_t>(followerCodes[n])].tag |= static_cast<uint8_t>(2 << n);
-    }
-    moves_.back().tag = kAnyCode | kFarCode;
+    for (std::size_t n = 0; n < followerCodes.size(); ++n) Own(followerCodes[n]).tag |= static_cast<uint8_t>(2 << n);
   }
 
   // The moves by code, through a pointer that a scan holds in a register:
@@ -318,14 +315,31 @@ class KeyMoves {
   // table's address.
   struct Lookup {
     const Move* moves;
+    const uint16_t* slotOf;
     const Move& Of(CodePoint code) const {
-      return moves[std::min(static_cast<uint32_t>(code), static_cast<uint32_t>(kDirectCodes))];
+      return moves[slotOf[std::min(static_cast<uint32_t>(code), static_cast<uint32_t>(kDirectCodes))]];
     }
   };
-  Lookup Moves() const { return {moves_.data()}; }
+  Lookup Moves() const { return {moves_.data(), slotOf_.data()}; }
 
  private:
   static constexpr CodePoint kDirectCodes = SchemeColumn::kDirectCodes;
+  // The moves of the codes without a row and of the codes past the direct
+  // range; each other code has a slot of its own after them.
+  static constexpr uint16_t kNoRowSlot = 0;
+  static constexpr uint16_t kFarSlot = 1;
+  static constexpr std::size_t kOwnSlots = 2;
+
+  // The code's own move, made (as a code without a row has it) when the
+  // code shares the move of the codes without a row.
+  Move& Own(CodePoint code) {
+    uint16_t& slot = slotOf_[static_cast<std::size_t>(code)];
+    if (slot == kNoRowSlot) {
+      slot = static_cast<uint16_t>(moves_.size());
+      moves_.emplace_back();
+    }
+    return moves_[slot];
+  }
 
   // What a code does by its action, for Variant to spell out.
   enum Rule : uint8_t {
@@ -436,7 +450,11 @@ class KeyMoves {
     return variant;
   }
 
-  std::vector<Move> moves_;  // by code, the last for every code past the direct range
+  // By code, the slot of its move; the last for every code past the direct
+  // range. Only the codes of the column's rows have moves of their own, so
+  // that a run builds no move for the thousands of codes without one.
+  std::array<uint16_t, static_cast<std::size_t>(kDirectCodes) + 1> slotOf_{};
+  std::vector<Move> moves_;
 };
 
 // Writes key-scheme text syllable by syllable: the tokens of a syllable
@@ -465,7 +483,7 @@ class KeySchemeWriter : CodeWriter {
   KeySchemeWriter(const RoutineRun& run, const CodeStream& codes, const KeyScheme& scheme, KeyWriting writing)
       : CodeWriter(run, codes),
         columnNumber_(std::get<SchemeColumnNumber>(scheme.encoding)),
-        column_(UNIDEV2SCHEME(), columnNumber_),
+        column_(UNIDEV2SCHEME(columnNumber_)),
         rule_(scheme.separator == KeySeparator::kOstrival ? OstrivalSeparatorRule() : SeparatorRule()),
         moves_(column_, columnNumber_),
         hindi_(scheme.hindi),

@@ -222,10 +222,16 @@ OrderedMap<std::string, Geometry> DefaultWindows() {
   };
 }
 
+// The program's folder, looked up once per process.
+const std::string& ProgramFolder() {
+  static const std::string folder = STARTUPFOLDER();
+  return folder;
+}
+
 SysCatalogues BuildCatalogues() {
   return {
       .cTitle = "Veltrana",
-      .cExeFolder = STARTUPFOLDER(),
+      .cExeFolder = ProgramFolder(),
       .cVersion = "6.4",
       .cCopyright = "Copyright (C) 2026 The Veltrana developers",
       .cInfoAddr = "https://veltrana.example/",  // the project has no public home page yet
@@ -325,12 +331,6 @@ SysCatalogues BuildCatalogues() {
   };
 }
 
-// Built once per process, so the program's folder is looked up once.
-const SysCatalogues& Catalogues() {
-  static const SysCatalogues catalogues = BuildCatalogues();
-  return catalogues;
-}
-
 // The windowed program started from its own folder defaults to the user's
 // Documents folder; started elsewhere, to that folder.
 std::string WindowedDefaultFolder() {
@@ -376,7 +376,7 @@ int LookUpVersion(const VersionIndex (&table)[N], std::string_view version) {
 }  // namespace
 
 Sys::Sys(bool lRead)
-    : SysCatalogues(Catalogues()), hFonts(DefaultFonts()), hWindows(DefaultWindows()) {
+    : SysCatalogues(BuildCatalogues()), hFonts(DefaultFonts()), hWindows(DefaultWindows()) {
   const int v = WINVER();
   cDefFolder = lRead ? WindowedDefaultFolder() : CurrentFolder();
   if (lRead) Read();

@@ -311,18 +311,19 @@ TokenMap TokensOf(const KeyTable& keyTable) {
   return tokens;
 }
 
-std::array<TokenMap, kSchemeColumns> ColumnTokens() {
-  std::array<TokenMap, kSchemeColumns> columns = {
-      TokensOf(OSTRIVAL2UNIDEV()), TokensOf(WX2UNIDEV()), TokensOf(INSCRIPT2UNIDEV()),
-      TokensOf(PHONETIC2UNIDEV())};
-  // Exceptions to the rule.
-  const std::array<const char*, kSchemeColumns> nuktaTokens = {"*", "+", "]", ">"};
-  for (int column = 0; column < kSchemeColumns; ++column) {
-    for (const CodePoint lineBreak : Expand(kLineBreakCodes)) columns[column][lineBreak] = "\r\n";
-    columns[column][kNukta] = nuktaTokens[column];
-  }
-  columns[kOstrivalColumn].erase(kVirama);
-  return columns;
+// The key table that each column's tokens come from.
+constexpr std::array<KeyTable (*)(), kSchemeColumns> kColumnKeyTables = {OSTRIVAL2UNIDEV, WX2UNIDEV,
+                                                                          INSCRIPT2UNIDEV, PHONETIC2UNIDEV};
+
+// The tokens of one column: those of its key table, with the exceptions to
+// the rule.
+TokenMap ColumnTokens(SchemeColumnNumber column) {
+  constexpr std::array<const char*, kSchemeColumns> kNuktaTokens = {"*", "+", "]", ">"};
+  TokenMap tokens = TokensOf(kColumnKeyTables[column]());
+  for (const CodePoint lineBreak : Expand(kLineBreakCodes)) tokens[lineBreak] = "\r\n";
+  tokens[kNukta] = kNuktaTokens[column];
+  if (column == kOstrivalColumn) tokens.erase(kVirama);
+  return tokens;
 }
 
 // Actions of the Ostrival column; every other key is a literal.
@@ -379,20 +380,42 @@ OrderedMap<CodePoint, FollowerMap> SchemeFollowers() {
   };
 }
 
-}  // namespace
-
-SchemeTable UNIDEV2SCHEME() {
-  const std::vector<CodePoint> keys = Expand({
+// The codes of UNIDEV2SCHEME's rows, in order.
+std::vector<CodePoint> SchemeCodes() {
+  return Expand({
       9, 10, 12, 13, 32, 38, 40, 41, 43, 44, 45, 61, 95, {0x0900, 0x097F}, {0x0FD5, 0x0FD8}, {0x1CD0, 0x1CFA},
       {0x200B, 0x200D}, 0x20A8, 0x20B9, {0xA830, 0xA839}, {0xA8E0, 0xA8FF}, {0x11B00, 0x11B09},
   });
-  const std::array<TokenMap, kSchemeColumns> tokens = ColumnTokens();
+}
+
+}  // namespace
+
+SchemeTable UNIDEV2SCHEME() {
+  std::array<TokenMap, kSchemeColumns> tokens;
+  for (int column = 0; column < kSchemeColumns; ++column) tokens[column] = ColumnTokens(SchemeColumnNumber(column));
   const OrderedMap<CodePoint, FollowerMap> followers = SchemeFollowers();
   SchemeTable table;
-  for (const CodePoint code : keys) {
+  for (const CodePoint code : SchemeCodes()) {
     SchemeRow row;
     for (int column = 0; column < kSchemeColumns; ++column) row.columns[column] = PairOf(column, code, tokens[column]);
     if (const FollowerMap* special = followers.find(code)) row.followers = *special;
+    table.set(code, std::move(row));
+  }
+  return table;
+}
+
+SchemeColumnTable UNIDEV2SCHEME(SchemeColumnNumber column) {
+  const TokenMap tokens = ColumnTokens(column);
+  const OrderedMap<CodePoint, FollowerMap> followers = SchemeFollowers();
+  const std::vector<CodePoint> codes = SchemeCodes();
+  SchemeColumnTable table;
+  for (const CodePoint code : codes) {
+    SchemeColumnRow row{PairOf(column, code, tokens)};
+    if (const FollowerMap* special = followers.find(code)) {
+      for (const auto& [next, pairs] : *special) {
+        if (pairs[column]) row.followers.emplace_back(next, *pairs[column]);
+      }
+    }
     table.set(code, std::move(row));
   }
   return table;

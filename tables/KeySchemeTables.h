@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "TableModel.h"
 
@@ -115,6 +117,21 @@ struct SchemeRow {
 using SchemeTable = KeyedMap<SchemeRow>;
 
 SchemeTable UNIDEV2SCHEME();
+
+// One column of UNIDEV2SCHEME, made from that column's key table alone: what
+// a run that writes one scheme builds. The rows are keyed by code point, in
+// the order of UNIDEV2SCHEME.
+struct SchemeColumnRow {
+  SchemePair pair;
+  // The column's special forms before given next codes, in the order of the
+  // row's followers.
+  std::vector<std::pair<CodePoint, SchemePair>> followers = {};
+
+  bool operator==(const SchemeColumnRow&) const = default;
+};
+using SchemeColumnTable = KeyedMap<SchemeColumnRow>;
+
+SchemeColumnTable UNIDEV2SCHEME(SchemeColumnNumber column);
 
 // ---- UNIDEV2ISCII: keyed by code point -------------------------------------------
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string_view>
 
 namespace veltrana {
 
@@ -11,6 +12,24 @@ constexpr CodePoint kMaxCodePoint = 0x10FFFF;
 constexpr std::size_t kPageSize = 256;
 
 const std::string* TextKey(const Key& key) { return std::get_if<std::string>(&key); }
+
+// The nodes of the trie of the text keys: the root and one for each prefix
+// that some key starts with.
+std::size_t NodesOf(const std::vector<Key>& keys) {
+  std::vector<std::string_view> texts;
+  for (const Key& key : keys) {
+    if (const std::string* text = TextKey(key)) texts.emplace_back(*text);
+  }
+  std::sort(texts.begin(), texts.end());
+  std::size_t nodes = 1;
+  std::string_view before;
+  for (const std::string_view text : texts) {
+    const auto shared = std::mismatch(text.begin(), text.end(), before.begin(), before.end()).first;
+    nodes += static_cast<std::size_t>(text.end() - shared);
+    before = text;
+  }
+  return nodes;
+}
 
 }  // namespace
 
@@ -23,6 +42,8 @@ LongestMatch::LongestMatch(const std::vector<Key>& keys) {
       if (byteClass == 0) byteClass = static_cast<uint16_t>(classCount_++);
     }
   }
+  // The rows are made in room for all of them, never moved as they grow.
+  rows_.reserve(NodesOf(keys) * classCount_);
   AddNode();  // the root
   for (std::size_t position = 0; position < keys.size(); ++position) {
     const std::string* text = TextKey(keys[position]);
@@ -48,18 +69,22 @@ LongestMatch::LongestMatch(const std::vector<Key>& keys) {
 }
 
 void LongestMatch::AddPairHits() {
-  pairHits_.assign(classCount_, 0);  // the row of no hits
+  const auto starts = static_cast<std::size_t>(
+      std::count_if(rootChild_.begin(), rootChild_.end(), [](int32_t child) { return child != kNoRow; }));
+  pairHits_.assign((1 + starts) * classCount_, 0);  // the row of no hits first
+  std::size_t pairRow = 0;
   for (std::size_t byte = 0; byte < rootChild_.size(); ++byte) {
     const int32_t first = rootChild_[byte];
     if (first == kNoRow) continue;
-    pairRowOf_[byte] = static_cast<uint32_t>(pairHits_.size());
-    pairHits_.push_back(KeyHit(first, 1));  // the next byte is in no key, or there is none
+    pairRow += classCount_;
+    pairRowOf_[byte] = static_cast<uint32_t>(pairRow);
+    uint32_t* const hits = pairHits_.data() + pairRow;
+    hits[0] = KeyHit(first, 1);  // the next byte is in no key, or there is none
     for (std::size_t byteClass = 1; byteClass < classCount_; ++byteClass) {
       const int32_t second = rows_[static_cast<std::size_t>(first) + byteClass];
-      const uint32_t hit = second == kNoRow  ? KeyHit(first, 1)
-                           : HasChild(second) ? kLongerKey
-                                              : KeyHit(second, 2);
-      pairHits_.push_back(hit);
+      hits[byteClass] = second == kNoRow      ? KeyHit(first, 1)
+                        : HasChild(second) ? kLongerKey
+                                           : KeyHit(second, 2);
     }
   }
 }

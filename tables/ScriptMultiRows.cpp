@@ -34,11 +34,9 @@ std::vector<MultiScriptRow> ScriptRows(const std::vector<CodeRange>& untransform
 // subjoined KSSA is KA with SSA, and its vowels composed by normalisation
 // (II, UU, vocalic RR and LL) have rows of their own; Kannada's anusvara above
 // right is an anusvara and Myanmar's Tai Laing DDHA is DDHA.
-PerScriptList<std::vector<MultiScriptRow>> UNIMULTISCRIPT() {
-  PerScriptList<std::vector<MultiScriptRow>> rows;
-
+std::vector<MultiScriptRow> UNIMULTISCRIPT(std::size_t script) {
   // Bengali.
-  rows[kBengali] = ScriptRows(
+  if (script == kBengali) return ScriptRows(
       {
           0x0980, 0x09D7, {0x09F4, 0x09FB}, 0x09FE,
       },
@@ -48,7 +46,7 @@ PerScriptList<std::vector<MultiScriptRow>> UNIMULTISCRIPT() {
       });
 
   // Gurmukhi.
-  rows[kGurmukhi] = ScriptRows(
+  if (script == kGurmukhi) return ScriptRows(
       {
           0x0A51, {0x0A70, 0x0A75},
       },
@@ -56,7 +54,7 @@ PerScriptList<std::vector<MultiScriptRow>> UNIMULTISCRIPT() {
       });
 
   // Gujarati.
-  rows[kGujarati] = ScriptRows(
+  if (script == kGujarati) return ScriptRows(
       {
           {0x0AFA, 0x0AFF},
       },
@@ -64,7 +62,7 @@ PerScriptList<std::vector<MultiScriptRow>> UNIMULTISCRIPT() {
       });
 
   // Oriya.
-  rows[kOriya] = ScriptRows(
+  if (script == kOriya) return ScriptRows(
       {
           {0x0B55, 0x0B57}, 0x0B70,
       },
@@ -73,7 +71,7 @@ PerScriptList<std::vector<MultiScriptRow>> UNIMULTISCRIPT() {
       });
 
   // Tamil.
-  rows[kTamil] = ScriptRows(
+  if (script == kTamil) return ScriptRows(
       {
           0x0BD7, {0x0BF0, 0x0BF8}, 0x0BFA, {0x11FC0, 0x11FC8}, 0x11FCB, 0x11FCD, 0x11FCF,
           {0x11FD4, 0x11FF1},
@@ -83,7 +81,7 @@ PerScriptList<std::vector<MultiScriptRow>> UNIMULTISCRIPT() {
       });
 
   // Grantha.
-  rows[kGrantha] = ScriptRows(
+  if (script == kGrantha) return ScriptRows(
       {
           0x11357,
       },
@@ -93,7 +91,7 @@ PerScriptList<std::vector<MultiScriptRow>> UNIMULTISCRIPT() {
       });
 
   // Telugu.
-  rows[kTelugu] = ScriptRows(
+  if (script == kTelugu) return ScriptRows(
       {
           {0x0C55, 0x0C56}, {0x0C58, 0x0C5A}, {0x0C78, 0x0C7F},
       },
@@ -102,7 +100,7 @@ PerScriptList<std::vector<MultiScriptRow>> UNIMULTISCRIPT() {
       });
 
   // Kannada.
-  rows[kKannada] = ScriptRows(
+  if (script == kKannada) return ScriptRows(
       {
           {0x0CD5, 0x0CD6},
       },
@@ -112,7 +110,7 @@ PerScriptList<std::vector<MultiScriptRow>> UNIMULTISCRIPT() {
       });
 
   // Malayalam.
-  rows[kMalayalam] = ScriptRows(
+  if (script == kMalayalam) return ScriptRows(
       {
           0x0D4F, {0x0D57, 0x0D5E}, {0x0D70, 0x0D79},
       },
@@ -128,7 +126,7 @@ PerScriptList<std::vector<MultiScriptRow>> UNIMULTISCRIPT() {
       });
 
   // Sinhala.
-  rows[kSinhala] = ScriptRows(
+  if (script == kSinhala) return ScriptRows(
       {
           0x0DF4, {0x111EA, 0x111F4},
       },
@@ -142,7 +140,7 @@ PerScriptList<std::vector<MultiScriptRow>> UNIMULTISCRIPT() {
       });
 
   // Thai.
-  rows[kThai] = ScriptRows(
+  if (script == kThai) return ScriptRows(
       {
           0x0E03, 0x0E05, 0x0E0B, 0x0E0E, 0x0E14, 0x0E1A, 0x0E1D, 0x0E1F, {0x0E2C, 0x0E31}, 0x0E33,
           {0x0E36, 0x0E37}, 0x0E3F, 0x0E41, {0x0E43, 0x0E4C}, {0x0E4E, 0x0E4F}, {0x0E5A, 0x0E5B},
@@ -151,7 +149,7 @@ PerScriptList<std::vector<MultiScriptRow>> UNIMULTISCRIPT() {
       });
 
   // Tibetan.
-  rows[kTibetan] = ScriptRows(
+  if (script == kTibetan) return ScriptRows(
       {
           0x0F10, {0x0F12, 0x0F1F}, {0x0F2A, 0x0F3F}, {0x0F6B, 0x0F6C}, {0x0F80, 0x0F82},
           {0x0F86, 0x0F8F}, {0x0FBE, 0x0FCC}, {0x0FCE, 0x0FD4}, {0x0FD9, 0x0FDA},
@@ -194,7 +192,7 @@ PerScriptList<std::vector<MultiScriptRow>> UNIMULTISCRIPT() {
       });
 
   // Myanmar.
-  rows[kMyanmar] = ScriptRows(
+  if (script == kMyanmar) return ScriptRows(
       {
           0x100A, 0x1037, {0x104C, 0x104F}, {0x105C, 0x105D}, {0x1062, 0x1064}, {0x1066, 0x106D},
           {0x106F, 0x1070}, 0x1072, {0x1087, 0x108D}, 0x108F, {0x109A, 0x109B}, {0x109E, 0x109F},
@@ -241,7 +239,7 @@ PerScriptList<std::vector<MultiScriptRow>> UNIMULTISCRIPT() {
       });
 
   // Khmer.
-  rows[kKhmer] = ScriptRows(
+  if (script == kKhmer) return ScriptRows(
       {
           0x17A8, 0x17AA, {0x17B4, 0x17B5}, {0x17B9, 0x17BA}, 0x17BD, {0x17BF, 0x17C0}, 0x17C8,
           {0x17CD, 0x17CF}, 0x17D3, {0x17D6, 0x17DB}, {0x17F0, 0x17F9}, {0x19E0, 0x19FF},
@@ -279,7 +277,7 @@ PerScriptList<std::vector<MultiScriptRow>> UNIMULTISCRIPT() {
       });
 
   // Balinese.
-  rows[kBalinese] = ScriptRows(
+  if (script == kBalinese) return ScriptRows(
       {
           {0x1B42, 0x1B43}, {0x1B45, 0x1B4B}, {0x1B5A, 0x1B5D}, {0x1B60, 0x1B7C},
       },
@@ -294,7 +292,9 @@ PerScriptList<std::vector<MultiScriptRow>> UNIMULTISCRIPT() {
           Back({0x1B7D}, {0x0964}), Back({0x1B7E}, {0x0965}), Both({0x1B03}, {0x0930, 0x094D}),
       });
 
-  return rows;
+  return {};  // Devanagari
 }
+
+PerScriptList<std::vector<MultiScriptRow>> UNIMULTISCRIPT() { return EveryScript(UNIMULTISCRIPT); }
 
 }  // namespace veltrana

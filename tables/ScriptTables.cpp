@@ -149,11 +149,9 @@ std::vector<CodeRange> CommonScriptRows() {
 
 // Bengali, Gurmukhi and Oriya read DDDHA (not RRA) as their letter with a dot
 // below, Oriya keeps BA and VA apart, and Sinhala's LLA stands for LLA.
-PerScriptList<ScriptColumn> BaseScriptColumns() {
-  PerScriptList<ScriptColumn> columns;
-
+ScriptColumn BaseScriptColumn(std::size_t script) {
   // Bengali.
-  columns[kBengali] = {
+  if (script == kBengali) return {
       .offset = 0x80,
       .parallel = {
           {0x0901, 0x0903}, {0x0905, 0x090C}, {0x090F, 0x0910}, {0x0913, 0x0928}, {0x092A, 0x0930},
@@ -180,7 +178,7 @@ PerScriptList<ScriptColumn> BaseScriptColumns() {
   };
 
   // Gurmukhi.
-  columns[kGurmukhi] = {
+  if (script == kGurmukhi) return {
       .offset = 0x100,
       .parallel = {
           {0x0901, 0x0903}, {0x0905, 0x090A}, {0x090F, 0x0910}, {0x0913, 0x0928}, {0x092A, 0x0930},
@@ -211,7 +209,7 @@ PerScriptList<ScriptColumn> BaseScriptColumns() {
   };
 
   // Gujarati.
-  columns[kGujarati] = {
+  if (script == kGujarati) return {
       .offset = 0x180,
       .parallel = {
           {0x0901, 0x0903}, {0x0905, 0x090D}, {0x090F, 0x0911}, {0x0913, 0x0928}, {0x092A, 0x0930},
@@ -236,7 +234,7 @@ PerScriptList<ScriptColumn> BaseScriptColumns() {
   };
 
   // Oriya.
-  columns[kOriya] = {
+  if (script == kOriya) return {
       .offset = 0x200,
       .parallel = {
           {0x0901, 0x0903}, {0x0905, 0x090C}, {0x090F, 0x0910}, {0x0913, 0x0928}, {0x092A, 0x0930},
@@ -264,7 +262,7 @@ PerScriptList<ScriptColumn> BaseScriptColumns() {
   };
 
   // Tamil.
-  columns[kTamil] = {
+  if (script == kTamil) return {
       .offset = 0x280,
       .parallel = {
           {0x0902, 0x0903}, {0x0905, 0x090A}, {0x090E, 0x0910}, {0x0912, 0x0915}, {0x0919, 0x091A},
@@ -303,7 +301,7 @@ PerScriptList<ScriptColumn> BaseScriptColumns() {
   };
 
   // Grantha.
-  columns[kGrantha] = {
+  if (script == kGrantha) return {
       .offset = 0x10A00,
       .parallel = {
           {0x0901, 0x0903}, {0x0905, 0x090C}, {0x090F, 0x0910}, {0x0913, 0x0928}, {0x092A, 0x0930},
@@ -336,7 +334,7 @@ PerScriptList<ScriptColumn> BaseScriptColumns() {
   };
 
   // Telugu.
-  columns[kTelugu] = {
+  if (script == kTelugu) return {
       .offset = 0x300,
       .parallel = {
           {0x0901, 0x0903}, {0x0905, 0x090C}, {0x090E, 0x0910}, {0x0912, 0x0928}, {0x092A, 0x0939},
@@ -361,7 +359,7 @@ PerScriptList<ScriptColumn> BaseScriptColumns() {
   };
 
   // Kannada.
-  columns[kKannada] = {
+  if (script == kKannada) return {
       .offset = 0x380,
       .parallel = {
           {0x0901, 0x0903}, {0x0905, 0x090C}, {0x090E, 0x0910}, {0x0912, 0x0928}, {0x092A, 0x0933},
@@ -388,7 +386,7 @@ PerScriptList<ScriptColumn> BaseScriptColumns() {
   };
 
   // Malayalam.
-  columns[kMalayalam] = {
+  if (script == kMalayalam) return {
       .offset = 0x400,
       .parallel = {
           {0x0901, 0x0903}, {0x0905, 0x090C}, {0x090E, 0x0910}, {0x0912, 0x0928}, {0x092A, 0x0939},
@@ -413,7 +411,7 @@ PerScriptList<ScriptColumn> BaseScriptColumns() {
   };
 
   // Sinhala.
-  columns[kSinhala] = {
+  if (script == kSinhala) return {
       .offset = 0,
       .parallel = {},
       .same = {
@@ -460,7 +458,7 @@ PerScriptList<ScriptColumn> BaseScriptColumns() {
   };
 
   // Thai.
-  columns[kThai] = {
+  if (script == kThai) return {
       .offset = 0,
       .parallel = {},
       .same = {
@@ -507,7 +505,7 @@ PerScriptList<ScriptColumn> BaseScriptColumns() {
   };
 
   // Tibetan.
-  columns[kTibetan] = {
+  if (script == kTibetan) return {
       .offset = 0,
       .parallel = {},
       .same = {
@@ -555,7 +553,7 @@ PerScriptList<ScriptColumn> BaseScriptColumns() {
   };
 
   // Myanmar.
-  columns[kMyanmar] = {
+  if (script == kMyanmar) return {
       .offset = 0,
       .parallel = {},
       .same = {
@@ -601,7 +599,7 @@ PerScriptList<ScriptColumn> BaseScriptColumns() {
   };
 
   // Khmer.
-  columns[kKhmer] = {
+  if (script == kKhmer) return {
       .offset = 0,
       .parallel = {},
       .same = {
@@ -649,7 +647,7 @@ PerScriptList<ScriptColumn> BaseScriptColumns() {
   };
 
   // Balinese.
-  columns[kBalinese] = {
+  if (script == kBalinese) return {
       .offset = 0,
       .parallel = {},
       .same = {
@@ -695,8 +693,10 @@ PerScriptList<ScriptColumn> BaseScriptColumns() {
   };
 
 
-  return columns;
+  return {};  // Devanagari
 }
+
+PerScriptList<ScriptColumn> BaseScriptColumns() { return EveryScript(BaseScriptColumn); }
 
 std::vector<BaseScriptRow> UNIBASESCRIPT() {
   const PerScriptList<ScriptColumn> columns = BaseScriptColumns();
@@ -711,38 +711,44 @@ std::vector<BaseScriptRow> UNIBASESCRIPT() {
   return rows;
 }
 
+std::vector<BaseScriptCell> UNIBASESCRIPT(std::size_t script) {
+  const ColumnCells cells(BaseScriptColumn(script));
+  std::vector<BaseScriptCell> rows;
+  for (const CodePoint code : BaseScriptOrder()) rows.push_back({ScriptText({code}), cells.Of(code)});
+  return rows;
+}
+
 // Fully decomposed vowel signs of Kannada and Sinhala are composed in one
 // step, like the two-character forms.
-PerScriptList<RewriteMap> UNINORMSCRIPT() {
-  PerScriptList<RewriteMap> maps;
-  maps[kDevanagari] = Rewrites({{{0x0928, 0x093C}, {0x0929}}, {{0x0930, 0x093C}, {0x0931}},
+RewriteMap UNINORMSCRIPT(std::size_t script) {
+  if (script == kDevanagari) return Rewrites({{{0x0928, 0x093C}, {0x0929}}, {{0x0930, 0x093C}, {0x0931}},
                                 {{0x0933, 0x093C}, {0x0934}}, {{0x0915, 0x093C}, {0x0958}},
                                 {{0x0916, 0x093C}, {0x0959}}, {{0x0917, 0x093C}, {0x095A}},
                                 {{0x091C, 0x093C}, {0x095B}}, {{0x0921, 0x093C}, {0x095C}},
                                 {{0x0922, 0x093C}, {0x095D}}, {{0x092B, 0x093C}, {0x095E}},
                                 {{0x092F, 0x093C}, {0x095F}}});
-  maps[kBengali] = Rewrites({{{0x09C7, 0x09BE}, {0x09CB}}, {{0x09C7, 0x09D7}, {0x09CC}},
+  if (script == kBengali) return Rewrites({{{0x09C7, 0x09BE}, {0x09CB}}, {{0x09C7, 0x09D7}, {0x09CC}},
                              {{0x09A1, 0x09BC}, {0x09DC}}, {{0x09A2, 0x09BC}, {0x09DD}},
                              {{0x09AF, 0x09BC}, {0x09DF}}});
-  maps[kGurmukhi] = Rewrites({{{0x0A32, 0x0A3C}, {0x0A33}}, {{0x0A38, 0x0A3C}, {0x0A36}},
+  if (script == kGurmukhi) return Rewrites({{{0x0A32, 0x0A3C}, {0x0A33}}, {{0x0A38, 0x0A3C}, {0x0A36}},
                               {{0x0A16, 0x0A3C}, {0x0A59}}, {{0x0A17, 0x0A3C}, {0x0A5A}},
                               {{0x0A1C, 0x0A3C}, {0x0A5B}}, {{0x0A2B, 0x0A3C}, {0x0A5E}}});
-  maps[kOriya] = Rewrites({{{0x0B47, 0x0B56}, {0x0B48}}, {{0x0B47, 0x0B3E}, {0x0B4B}},
+  if (script == kOriya) return Rewrites({{{0x0B47, 0x0B56}, {0x0B48}}, {{0x0B47, 0x0B3E}, {0x0B4B}},
                            {{0x0B47, 0x0B57}, {0x0B4C}}, {{0x0B21, 0x0B3C}, {0x0B5C}},
                            {{0x0B22, 0x0B3C}, {0x0B5D}}});
-  maps[kTamil] = TamilNormalisation();
-  maps[kGrantha] = Rewrites({{{0x11347, 0x1133E}, {0x1134B}}, {{0x11347, 0x11357}, {0x1134C}}});
-  maps[kTelugu] = Rewrites({{{0x0C46, 0x0C56}, {0x0C48}}});
-  maps[kKannada] = Rewrites({{{0x0CBF, 0x0CD5}, {0x0CC0}}, {{0x0CC6, 0x0CD5}, {0x0CC7}},
+  if (script == kTamil) return TamilNormalisation();
+  if (script == kGrantha) return Rewrites({{{0x11347, 0x1133E}, {0x1134B}}, {{0x11347, 0x11357}, {0x1134C}}});
+  if (script == kTelugu) return Rewrites({{{0x0C46, 0x0C56}, {0x0C48}}});
+  if (script == kKannada) return Rewrites({{{0x0CBF, 0x0CD5}, {0x0CC0}}, {{0x0CC6, 0x0CD5}, {0x0CC7}},
                              {{0x0CC6, 0x0CD6}, {0x0CC8}}, {{0x0CC6, 0x0CC2}, {0x0CCA}},
                              {{0x0CCA, 0x0CD5}, {0x0CCB}}, {{0x0CC6, 0x0CC2, 0x0CD5}, {0x0CCB}}});
-  maps[kMalayalam] = Rewrites({{{0x0D46, 0x0D3E}, {0x0D4A}}, {{0x0D47, 0x0D3E}, {0x0D4B}},
+  if (script == kMalayalam) return Rewrites({{{0x0D46, 0x0D3E}, {0x0D4A}}, {{0x0D47, 0x0D3E}, {0x0D4B}},
                                {{0x0D46, 0x0D57}, {0x0D4C}}});
-  maps[kSinhala] = Rewrites({{{0x0DD9, 0x0DCA}, {0x0DDA}}, {{0x0DD9, 0x0DCF}, {0x0DDC}},
+  if (script == kSinhala) return Rewrites({{{0x0DD9, 0x0DCA}, {0x0DDA}}, {{0x0DD9, 0x0DCF}, {0x0DDC}},
                              {{0x0DDC, 0x0DCA}, {0x0DDD}}, {{0x0DD9, 0x0DDF}, {0x0DDE}},
                              {{0x0DD9, 0x0DCF, 0x0DCA}, {0x0DDD}}});
-  maps[kThai] = Rewrites({{{0x0E4D, 0x0E32}, {0x0E33}}});
-  maps[kTibetan] = Rewrites({{{0x0F42, 0x0FB7}, {0x0F43}}, {{0x0F4C, 0x0FB7}, {0x0F4D}},
+  if (script == kThai) return Rewrites({{{0x0E4D, 0x0E32}, {0x0E33}}});
+  if (script == kTibetan) return Rewrites({{{0x0F42, 0x0FB7}, {0x0F43}}, {{0x0F4C, 0x0FB7}, {0x0F4D}},
                              {{0x0F51, 0x0FB7}, {0x0F52}}, {{0x0F56, 0x0FB7}, {0x0F57}},
                              {{0x0F5B, 0x0FB7}, {0x0F5C}}, {{0x0F40, 0x0FB5}, {0x0F69}},
                              {{0x0F71, 0x0F72}, {0x0F73}}, {{0x0F71, 0x0F74}, {0x0F75}},
@@ -752,23 +758,26 @@ PerScriptList<RewriteMap> UNINORMSCRIPT() {
                              {{0x0F9C, 0x0FB7}, {0x0F9D}}, {{0x0FA1, 0x0FB7}, {0x0FA2}},
                              {{0x0FA6, 0x0FB7}, {0x0FA7}}, {{0x0FAB, 0x0FB7}, {0x0FAC}},
                              {{0x0F90, 0x0FB5}, {0x0FB9}}});
-  maps[kMyanmar] = Rewrites({{{0x1025, 0x102E}, {0x1026}}});
-  maps[kKhmer] = KhmerRobat(false);
-  maps[kBalinese] = Rewrites({{{0x1B05, 0x1B35}, {0x1B06}}, {{0x1B07, 0x1B35}, {0x1B08}},
+  if (script == kMyanmar) return Rewrites({{{0x1025, 0x102E}, {0x1026}}});
+  if (script == kKhmer) return KhmerRobat(false);
+  if (script == kBalinese) return Rewrites({{{0x1B05, 0x1B35}, {0x1B06}}, {{0x1B07, 0x1B35}, {0x1B08}},
                               {{0x1B09, 0x1B35}, {0x1B0A}}, {{0x1B0B, 0x1B35}, {0x1B0C}},
                               {{0x1B0D, 0x1B35}, {0x1B0E}}, {{0x1B11, 0x1B35}, {0x1B12}},
                               {{0x1B3A, 0x1B35}, {0x1B3B}}, {{0x1B3C, 0x1B35}, {0x1B3D}},
                               {{0x1B3E, 0x1B35}, {0x1B40}}, {{0x1B3F, 0x1B35}, {0x1B41}},
                               {{0x1B42, 0x1B35}, {0x1B43}}});
-  return maps;
+  return {};
 }
 
-PerScriptList<RewriteMap> UNIJOINSCRIPT() {
-  PerScriptList<RewriteMap> maps;
-  maps[kTamil] = TamilJoin();
-  maps[kKhmer] = KhmerRobat(true);
-  return maps;
+RewriteMap UNIJOINSCRIPT(std::size_t script) {
+  if (script == kTamil) return TamilJoin();
+  if (script == kKhmer) return KhmerRobat(true);
+  return {};
 }
+
+PerScriptList<RewriteMap> UNINORMSCRIPT() { return EveryScript(UNINORMSCRIPT); }
+
+PerScriptList<RewriteMap> UNIJOINSCRIPT() { return EveryScript(UNIJOINSCRIPT); }
 
 // Thai writes the vowels e, ae, o, ai and ai maimalai before the consonant
 // cluster; PHINTHU binds consonants into a cluster.

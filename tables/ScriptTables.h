@@ -71,6 +71,14 @@ struct BaseScriptRow {
 // 238 rows in a fixed order of Devanagari characters.
 std::vector<BaseScriptRow> UNIBASESCRIPT();
 
+// One script's cell of each base row, in the same order: what a run that
+// converts one script builds.
+struct BaseScriptCell {
+  std::string devanagari;
+  ScriptCell cell;
+};
+std::vector<BaseScriptCell> UNIBASESCRIPT(std::size_t script);
+
 // A multi-character row: script characters without a Devanagari counterpart
 // (untransformable: nil Devanagari text, an entry of the back map with a nil
 // value), back-only readings and clusters. No row reads forward only.
@@ -83,15 +91,18 @@ struct MultiScriptRow {
 // Per script, read after the base table so that its rows replace the base
 // rows with the same key. Devanagari's list is empty.
 PerScriptList<std::vector<MultiScriptRow>> UNIMULTISCRIPT();
+std::vector<MultiScriptRow> UNIMULTISCRIPT(std::size_t script);
 
 // Rewrites that bring a text into the forms the translation maps expect:
 // element k before reading script k, the Devanagari one before every
 // forward translation.
 PerScriptList<RewriteMap> UNINORMSCRIPT();
+RewriteMap UNINORMSCRIPT(std::size_t script);
 
 // Rewrites after the forward translation into script k (Tamil's superscripts
 // after the vowel sign, Khmer's robat after its consonant).
 PerScriptList<RewriteMap> UNIJOINSCRIPT();
+RewriteMap UNIJOINSCRIPT(std::size_t script);
 
 // Vowel signs that a script stores before the consonant cluster they follow
 // in speech (Thai): written before the cluster, read back after it. A
@@ -130,6 +141,15 @@ std::vector<CodePoint> BaseScriptOrder();
 std::vector<CodeRange> CommonScriptRows();
 // Per script; Devanagari's column is empty.
 PerScriptList<ScriptColumn> BaseScriptColumns();
+ScriptColumn BaseScriptColumn(std::size_t script);
+
+// The tables of every script, from the provider of one script's.
+template <class Table>
+PerScriptList<Table> EveryScript(Table (*provider)(std::size_t script)) {
+  PerScriptList<Table> tables;
+  for (std::size_t script = 0; script < kScriptCount; ++script) tables[script] = provider(script);
+  return tables;
+}
 
 // The UTF-8 text of code points.
 std::string ScriptText(const std::vector<CodePoint>& codes);

@@ -9,6 +9,7 @@
 #include <random>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,21 @@ TEST_F(ScriptConversion, EveryBaseRowRoundTripsThroughEveryScript) {
           << HexOf(written);
     }
   }
+  EXPECT_EQ(Reported(), 0);
+}
+
+// A converter built one way converts as one built both ways, and refuses
+// the other way rather than convert with maps it never built.
+TEST_F(ScriptConversion, AConverterBuiltOneWayConvertsThatWayAlone) {
+  const std::string devanagari = "\xE0\xA4\x95\xE0\xA4\xBE\xE0\xA4\xB2";  // KA AA LA
+  const ScriptConverter both(kBengali);
+  const ScriptConverter toScript(kBengali, ScriptWays::kToScript);
+  const ScriptConverter toDevanagari(kBengali, ScriptWays::kToDevanagari);
+  const std::string bengali = both.ToScript(sys, devanagari, false);
+  EXPECT_EQ(toScript.ToScript(sys, devanagari, false), bengali);
+  EXPECT_EQ(toDevanagari.ToDevanagari(sys, bengali, false), both.ToDevanagari(sys, bengali, false));
+  EXPECT_THROW(toScript.ToDevanagari(sys, bengali, false), std::logic_error);
+  EXPECT_THROW(toDevanagari.ToScript(sys, devanagari, false), std::logic_error);
   EXPECT_EQ(Reported(), 0);
 }
 

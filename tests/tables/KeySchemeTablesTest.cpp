@@ -239,6 +239,24 @@ TEST(UniDev2Scheme, FollowerTokensAreKeysOfTheirColumns) {
   EXPECT_EQ(rowsWithFollowers, 3);
 }
 
+// A run builds only its own column; that column is the whole table's, row
+// for row and in the same order, special forms included.
+TEST(UniDev2Scheme, EachColumnAloneIsThatColumnOfTheWholeTable) {
+  const SchemeTable scheme = UNIDEV2SCHEME();
+  for (int column = 0; column < kSchemeColumns; ++column) {
+    const SchemeColumnTable alone = UNIDEV2SCHEME(SchemeColumnNumber(column));
+    ASSERT_EQ(KeysOf(alone), KeysOf(scheme)) << "column " << column;
+    for (const auto& [code, row] : scheme) {
+      std::vector<std::pair<CodePoint, SchemePair>> followers;
+      for (const auto& [next, pairs] : row.followers.value_or(FollowerMap{})) {
+        if (pairs[column]) followers.emplace_back(next, *pairs[column]);
+      }
+      const SchemeColumnRow expected{row.columns[column], followers};
+      EXPECT_EQ(alone.at(code), expected) << "column " << column << " code " << std::get<CodePoint>(code);
+    }
+  }
+}
+
 // Pairs whose token or action the table rules single out.
 TEST(UniDev2Scheme, PairsSpotChecked) {
   const SchemeTable scheme = UNIDEV2SCHEME();

@@ -32,6 +32,20 @@ TEST(ScriptTables, RowCountsPerScript) {
   EXPECT_EQ(allRows, 703u);
 }
 
+// A run builds one script's cells alone: they are that script's cells of
+// the whole base table, row for row.
+TEST(ScriptTables, OneScriptsCellsAreItsCellsOfTheWholeTable) {
+  const std::vector<BaseScriptRow> rows = UNIBASESCRIPT();
+  for (std::size_t script = kBengali; script < kScriptCount; ++script) {
+    const std::vector<BaseScriptCell> cells = UNIBASESCRIPT(script);
+    ASSERT_EQ(cells.size(), rows.size()) << "script " << script;
+    for (std::size_t n = 0; n < rows.size(); ++n) {
+      EXPECT_EQ(cells[n].devanagari, rows[n].devanagari) << "script " << script << " row " << n;
+      EXPECT_EQ(cells[n].cell, rows[n].Cell(script)) << "script " << script << " row " << n;
+    }
+  }
+}
+
 TEST(ScriptTables, EveryScriptColumnCoversEveryBaseRowOnce) {
   const std::vector<CodePoint> order = BaseScriptOrder();
   const std::set<CodePoint> rows(order.begin(), order.end());
