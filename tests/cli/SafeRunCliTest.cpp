@@ -17,6 +17,7 @@
 
 #include "HexBytes.h"
 #include "ProgramRun.h"
+#include "TestSizes.h"
 
 namespace veltrana::testing_cli {
 namespace {
@@ -279,7 +280,8 @@ std::vector<std::string> Names(const fs::path& folder) {
 // output is written: the folder afterwards holds the input alone, or the
 // input and the whole output; never a partial or temporary file.
 TEST(Interruptions, LeaveNothingBehind) {
-  constexpr size_t kWords = 2'000'000;  // "ka " 2 million times: 6 MB
+  // "ka " 2 million times (6 MB), a quarter of that under the sanitizers.
+  const size_t kWords = test_sizes::ForBuild(2'000'000);
   std::string input;
   input.reserve(3 * kWords);
   for (size_t n = 0; n < kWords; ++n) input += "ka ";

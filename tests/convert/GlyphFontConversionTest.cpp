@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "GlyphDecoderReference.h"
+#include "TestSizes.h"
 #include "GlyphFontConversion.h"
 #include "HexBytes.h"
 #include "TextFiles.h"
@@ -443,8 +444,9 @@ TEST(GlyphDecoder, AgreesWithTheReferenceOnLongTexts) {
                                        4000);
   for (int font = kSarvel97; font <= kTranslit98; ++font) {
     std::vector<std::string> texts = {Encode(font, words).text};
-    for (uint32_t seed = 1; seed <= 4; ++seed) texts.push_back(GlyphText(font, seed, 40000));
-    texts.push_back(GlyphText(font, 5, 40000, 6));
+    const std::size_t length = test_sizes::ForBuild(40000);
+    for (uint32_t seed = 1; seed <= 4; ++seed) texts.push_back(GlyphText(font, seed, length));
+    texts.push_back(GlyphText(font, 5, length, 6));
     for (const std::string& text : texts) {
       ReferenceGlyphDecoder reference(font);
       MarkingReporter<ReferenceGlyphDecoder> referenceReporter(reference);

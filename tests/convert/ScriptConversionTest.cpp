@@ -15,6 +15,7 @@
 #include "ErrorReport.h"
 #include "HashTranslation.h"
 #include "TessaronU8.h"
+#include "TestSizes.h"
 #include "VeltranaBack.h"
 
 namespace veltrana {
@@ -300,7 +301,7 @@ TEST_P(ScriptConversionByLinesOf, AgreesWithThePassesOverTheWholeText) {
     Sys stepwise(false);
     byLines.nErrType = stepwise.nErrType = 3;
     byLines.lErrEntries = stepwise.lErrEntries = entries;
-    for (int round = 0; round < 150; ++round) {
+    for (std::size_t round = 0; round < test_sizes::ForBuild(150); ++round) {
       const std::string forward = devanagari.Make(random);
       ASSERT_EQ(HexOf(converter.ToScript(byLines, forward, lCopy)),
                 HexOf(converter.ToScriptStepwise(stepwise, forward, lCopy)))
@@ -355,7 +356,8 @@ TEST(ScriptConversionByLines, AgreesOverTextsOfManyBlocks) {
 TEST(ScriptConversionByLines, LongLineWithManyBadCharactersIsReportedAtEachColumn) {
   const std::string good = "\u0915";
   const std::string bad = "\u20AC";  // in no table
-  constexpr int kUnits = 4000;
+  // Long enough that the entries fill the report before the line ends.
+  const int kUnits = static_cast<int>(test_sizes::ForBuild(4000));
   std::string line;
   for (int i = 0; i < kUnits; ++i) line += good + bad;
   const auto norm = UNINORMSCRIPT();
