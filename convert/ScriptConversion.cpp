@@ -178,7 +178,19 @@ struct PreposedScratch {
   std::string result;
 };
 
+// True when `text` holds a preposed vowel: a text without one is left as it
+// stands both ways, and need not be copied.
+bool HoldsPreposed(std::string_view text, const PreposedVowels& rule) {
+  for (std::size_t at = 0; at < text.size();) {
+    const Character character = CharacterAt(text, at);
+    if (IsPreposed(rule, character.code)) return true;
+    at += character.bytes.size();
+  }
+  return false;
+}
+
 std::string_view WritePreposed(std::string_view text, const PreposedVowels& rule, PreposedScratch& scratch) {
+  if (!HoldsPreposed(text, rule)) return text;
   std::string& result = scratch.result;
   result.clear();
   constexpr std::size_t kNoCluster = std::string::npos;
@@ -204,6 +216,7 @@ std::string_view WritePreposed(std::string_view text, const PreposedVowels& rule
 }
 
 std::string_view ReadPreposed(std::string_view text, const PreposedVowels& rule, PreposedScratch& scratch) {
+  if (!HoldsPreposed(text, rule)) return text;
   std::string& result = scratch.result;
   result.clear();
   for (std::size_t at = 0; at < text.size();) {
