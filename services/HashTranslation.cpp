@@ -234,16 +234,27 @@ void UnicodeLineTranslation::Translate(std::string_view line, std::string& out) 
   TranslateRest(line, 0, ++lineNumber_, out);
 }
 
-// The translation is written straight into room made in `out` for the
-// whole line, and `out` is cut back to what is written at the end. What a
-// bad piece leaves is never longer than the piece.
+// The translation is written straight into room made in `out` for the rest
+// of the line, grown where values longer than their keys need more (so that
+// a long line takes no room for the most it could widen to), and `out` is
+// cut back to what is written at the end. What a bad piece leaves is never
+// longer than the piece.
 void UnicodeLineTranslation::TranslateRest(std::string_view line, std::size_t from, int64_t lineNumber,
                                            std::string& out) {
   int64_t c = 1 + CharacterCount(line.substr(0, from));
   std::size_t p = from;
   const std::size_t written = out.size();
-  out.resize(written + Room(line.size() - p));
+  out.resize(written + (line.size() - p) + kShortValue);
   char* at = out.data() + written;
+  // Room for a value of `bytes` with the rest of the line after it, as a
+  // bad piece, which leaves no more than its bytes, counts on.
+  auto makeRoom = [&](std::size_t bytes) {
+    const std::size_t needed = bytes + (line.size() - p) + kShortValue;
+    if (static_cast<std::size_t>(out.data() + out.size() - at) >= needed) return;
+    const auto used = static_cast<std::size_t>(at - out.data());
+    out.resize(used + needed);
+    at = out.data() + used;
+  };
   auto put = [&](std::string_view piece, bool invalid) {
     at = PutBadPiece(at, line, piece, lineNumber, [c] { return c; }, invalid);
   };
@@ -252,6 +263,7 @@ void UnicodeLineTranslation::TranslateRest(std::string_view line, std::size_t fr
     if (hit) {
       const KeyTranslation& key = keys_[hit.position];
       if (key.known) {
+        makeRoom(key.bytes);
         at = PutValue(at, key);
       } else {
         put(line.substr(p, hit.length), false);
