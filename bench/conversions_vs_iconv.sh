@@ -3,7 +3,7 @@
 # side with iconv re-encoding the same input from UTF-8 to UTF-16LE, and sets
 # each run's peak memory against the size of its input. Prints one table.
 #
-#   bench/conversions_vs_iconv.sh path/to/VeltranaCmd [megabytes] [runs]
+#   bench/conversions_vs_iconv.sh path/to/VeltranaCmd [megabytes]
 #
 # With `only` set in the environment, just the rows whose label matches that
 # extended regular expression are run (only='^(3|4),' for the Remington rows).
@@ -16,9 +16,11 @@
 # Devanagari (made by type 1), and Bengali, Kruti Dev 010, IAST, ITRANS and
 # Sarvel97 text made from it by the types that write those.
 #
-# Each command runs `runs` times (default 3), taking turns with iconv so that
-# a busy machine slows both alike; the best wall times are compared and the
-# highest peak memory counts. iconv reads the input as UTF-8, or as Latin-1
+# Each command runs BENCH_RUNS times (default 5), each run directly followed
+# by iconv's run on the same input, so that a busy machine slows both of a
+# pair alike: the ratio of a row is the median of the pairs' ratios, its
+# MB/s the median of our runs, and the highest peak memory counts. iconv
+# reads the input as UTF-8, or as Latin-1
 # where it is 8-bit font text. Both write a new output file each run, as a
 # conversion into a new document does: replacing an existing file adds the
 # flush to disk that guards its old contents (tens of milliseconds here).
@@ -29,26 +31,13 @@ set -euo pipefail
 
 program=$(realpath "$1")
 megabytes=${2:-20}
-runs=${3:-3}
+runs=${BENCH_RUNS:-5}
 example=$(realpath "$(dirname "$0")/../examples/ostrival.txt")
+# shellcheck source=bench/lib.sh
+source "$(dirname "$0")/lib.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
-
-# The lines of a CR LF text file repeated whole until they fill the size.
-repeat_to_size() {
-  local copy=$1 size copies
-  size=$(wc -c < "$copy")
-  copies=$(( megabytes * 1048576 / size + 1 ))
-  # Doubled until it holds enough copies, then cut after the last whole one.
-  cp "$copy" repeated.tmp
-  while (( $(wc -c < repeated.tmp) < copies * size )); do
-    cat repeated.tmp repeated.tmp > doubled.tmp
-    mv doubled.tmp repeated.tmp
-  done
-  head -c $(( copies * size )) repeated.tmp
-  rm -f repeated.tmp
-}
 
 # A word list in Ostrival keys: 40000 words of one to four syllables, each a
 # consonant (one in four a nukta letter) with a vowel, a few with a
@@ -88,12 +77,12 @@ make_inputs() {
   "$program" /T=KEY2UNITRANS /S=IAST /S2=NOCOPY /I="$copy" /O="$kind-iast-one.txt" /Q || true
   "$program" /T=KEY2ASCII /S=ITRANS /S2=NOCOPY /I="$copy" /O="$kind-itrans-one.txt" /Q || true
   "$program" /T=KEY2ENCODE /S=SARVEL97 /I="$copy" /O="$kind-sarvel97-one.txt" /Q || true
-  repeat_to_size "$copy" > "$kind-ostrival.txt"
-  repeat_to_size "$kind-u8.txt" > "$kind-devanagari.txt"
+  repeat_to_size "$copy" "$megabytes" > "$kind-ostrival.txt"
+  repeat_to_size "$kind-u8.txt" "$megabytes" > "$kind-devanagari.txt"
   local form
   for form in bengali krutidev iast itrans sarvel97; do
     unmarked "$kind-$form-one.txt" > "$kind-$form-unmarked.txt"
-    repeat_to_size "$kind-$form-unmarked.txt" > "$kind-$form.txt"
+    repeat_to_size "$kind-$form-unmarked.txt" "$megabytes" > "$kind-$form.txt"
   done
 }
 
@@ -102,16 +91,6 @@ make_form() {
   local kind=$1 form=$2
   shift 2
   "$program" "$@" /I="$kind-u8.txt" /O="$kind-$form-one.txt" /Q || true
-}
-
-# The text of a file without its byte order mark: UTF-16 as UTF-8, so that
-# the shell can repeat it.
-unmarked() {
-  case "$(head -c 3 "$1" | od -An -tx1 | tr -d ' \n')" in
-    efbbbf) tail -c +4 "$1" ;;
-    fffe* | feff*) iconv -f UTF-16 -t UTF-8 "$1" ;;
-    *) cat "$1" ;;
-  esac
 }
 
 # One run: its wall time in seconds and its peak resident set size in
@@ -128,12 +107,13 @@ run_once() {
 printf '%-44s %-18s %8s %8s %8s\n' "type" "input" "MB/s" "x iconv" "x input"
 
 # One row of the table: the type's label, the input file, and the switches
-# of the run. The two programs take turns; the best wall times count.
+# of the run. Each of our runs is paired with an iconv run straight after
+# it; the median of the pairs' ratios counts.
 compare() {
   local label=$1 input=$2
   shift 2
   [[ -z ${only:-} || $label =~ $only ]] || return 0
-  local size from=utf-8 best="" theirs="" peak=0 n
+  local size from=utf-8 peak=0 n times=() ratios=()
   size=$(wc -c < "$input")
   iconv -f utf-8 -t utf-16le "$input" > /dev/null 2>&1 || from=latin1
   for (( n = 0; n < runs; n++ )); do
@@ -141,12 +121,12 @@ compare() {
     rm -f out.txt iconv.txt
     read -r -a ours <<< "$(run_once "$program" "$@" /I="$input" /O=out.txt /Q)"
     read -r -a iconv_run <<< "$(run_once iconv -f "$from" -t utf-16le -o iconv.txt "$input")"
-    if [ -z "$best" ] || [ "$(echo "${ours[0]} < $best" | bc)" = 1 ]; then best=${ours[0]}; fi
-    if [ -z "$theirs" ] || [ "$(echo "${iconv_run[0]} < $theirs" | bc)" = 1 ]; then theirs=${iconv_run[0]}; fi
+    times+=("${ours[0]}")
+    ratios+=("$(echo "${ours[0]} / ${iconv_run[0]}" | bc -l)")
     if [ "${ours[1]}" -gt "$peak" ]; then peak=${ours[1]}; fi
   done
   printf '%-44s %-18s %8.1f %8.2f %8.2f\n' "$label" "${input%.txt}" \
-    "$(echo "$size / 1000000 / $best" | bc -l)" "$(echo "$best / $theirs" | bc -l)" \
+    "$(echo "$size / 1000000 / $(median "${times[@]}")" | bc -l)" "$(median "${ratios[@]}")" \
     "$(echo "$peak * 1024 / $size" | bc -l)"
 }
 

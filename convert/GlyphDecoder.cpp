@@ -25,6 +25,11 @@ GlyphLetter HalfR() { return {kGlyphHalf, Padded<"r">(), {}, {}, {}}; }
 // Whether a letter carries a modifier, an error mark or an accent.
 bool HasMarks(const GlyphLetter& letter) { return !letter.modifier.empty() || !letter.extra.empty(); }
 
+// A letter that writes nothing but marks, as an error mark makes.
+bool IsMarkLetter(const GlyphLetter& letter) {
+  return letter.cls == kGlyphPunctuation && letter.consonants.empty() && letter.vowel.empty();
+}
+
 bool OneOf(std::string_view text, std::initializer_list<std::string_view> texts) {
   return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
@@ -120,12 +125,19 @@ GlyphDecoder::GlyphDecoder(int nCharType) : font_(nCharType) {
   }
 }
 
+// A mark joins the open syllable as a letter of its own. Marks that follow
+// one another share the first one's letter: the marks of a syllable are
+// written one after the other all the same, and a long run of bad glyphs
+// keeps one letter, not one for each.
 void GlyphDecoder::AddMark(std::string_view mark) {
-  if (reading_) {
+  if (!reading_) {
+    output_->Append(mark);
+  } else if (!syllable_.empty() && IsMarkLetter(syllable_.back())) {
+    Letter& last = syllable_.back();
+    for (const char byte : mark) last.modifier = made_.Extend(last.modifier, byte);
+  } else {
     syllable_.push_back({kGlyphPunctuation, {}, {}, Made(mark), {}});
     ++marked_;
-  } else {
-    output_->Append(mark);
   }
 }
 

@@ -26,17 +26,12 @@ struct Character {
   std::string_view bytes;
 };
 
-// The characters of `text` into `characters`, which is emptied first.
-void SplitCharacters(std::string_view text, std::vector<Character>& characters) {
-  characters.clear();
-  for (int64_t pos = 1; pos <= static_cast<int64_t>(text.size());) {
-    int64_t code = 0;
-    const int64_t next = tessaron::U8INC(text, pos, 1, false, false, std::nullopt, &code);
-    characters.push_back({static_cast<CodePoint>(code),
-                          text.substr(static_cast<std::size_t>(pos - 1),
-                                      static_cast<std::size_t>(next - pos))});
-    pos = next;
-  }
+// The character of `text` that starts at byte `at` (before its end).
+Character CharacterAt(std::string_view text, std::size_t at) {
+  int64_t code = 0;
+  const auto pos = static_cast<int64_t>(at) + 1;
+  const int64_t next = tessaron::U8INC(text, pos, 1, false, false, std::nullopt, &code);
+  return {static_cast<CodePoint>(code), text.substr(at, static_cast<std::size_t>(next - pos))};
 }
 
 bool IsConsonant(const PreposedVowels& rule, CodePoint code) {
@@ -45,15 +40,16 @@ bool IsConsonant(const PreposedVowels& rule, CodePoint code) {
 
 bool IsPreposed(const PreposedVowels& rule, CodePoint code) { return InRanges(code, rule.vowels); }
 
-// The number of characters from `first` that make one consonant cluster:
-// a consonant, then joiner and consonant pairs; 0 when none starts there.
-std::size_t ClusterLength(const PreposedVowels& rule, const std::vector<Character>& text,
-                          std::size_t first) {
-  if (first >= text.size() || !IsConsonant(rule, text[first].code)) return 0;
-  std::size_t end = first + 1;
-  while (end + 1 < text.size() && text[end].code == rule.joiner &&
-         IsConsonant(rule, text[end + 1].code)) {
-    end += 2;
+// The bytes from `first` that make one consonant cluster: a consonant,
+// then joiner and consonant pairs; 0 when none starts there.
+std::size_t ClusterBytes(const PreposedVowels& rule, std::string_view text, std::size_t first) {
+  if (first >= text.size() || !IsConsonant(rule, CharacterAt(text, first).code)) return 0;
+  std::size_t end = first + CharacterAt(text, first).bytes.size();
+  while (end < text.size()) {
+    const Character joiner = CharacterAt(text, end);
+    const std::size_t next = end + joiner.bytes.size();
+    if (joiner.code != rule.joiner || next >= text.size() || !IsConsonant(rule, CharacterAt(text, next).code)) break;
+    end = next + CharacterAt(text, next).bytes.size();
   }
   return end - first;
 }
@@ -164,27 +160,39 @@ RewriteMap BackScriptMap(std::size_t script) {
 
 namespace {
 
-// Buffers that the reordering of preposed vowels reuses from line to line.
+// The buffer that the reordering of preposed vowels reuses from line to
+// line.
 struct PreposedScratch {
-  std::vector<Character> characters;
   std::string result;
 };
 
+// True when `text` holds a preposed vowel: a text without one is left as it
+// stands both ways, and need not be copied.
+bool HoldsPreposed(std::string_view text, const PreposedVowels& rule) {
+  for (std::size_t at = 0; at < text.size();) {
+    const Character character = CharacterAt(text, at);
+    if (IsPreposed(rule, character.code)) return true;
+    at += character.bytes.size();
+  }
+  return false;
+}
+
 std::string_view WritePreposed(std::string_view text, const PreposedVowels& rule, PreposedScratch& scratch) {
+  if (!HoldsPreposed(text, rule)) return text;
   std::string& result = scratch.result;
   result.clear();
   constexpr std::size_t kNoCluster = std::string::npos;
   std::size_t clusterStart = kNoCluster;  // in result, while a cluster has just been written
-  SplitCharacters(text, scratch.characters);
-  const std::vector<Character>& characters = scratch.characters;
-  for (std::size_t i = 0; i < characters.size();) {
-    const std::size_t cluster = ClusterLength(rule, characters, i);
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t cluster = ClusterBytes(rule, text, at);
     if (cluster > 0) {
       clusterStart = result.size();
-      for (std::size_t end = i + cluster; i < end; ++i) result += characters[i].bytes;
+      result += text.substr(at, cluster);
+      at += cluster;
       continue;
     }
-    const Character& character = characters[i++];
+    const Character character = CharacterAt(text, at);
+    at += character.bytes.size();
     if (clusterStart != kNoCluster && IsPreposed(rule, character.code)) {
       result.insert(clusterStart, character.bytes);
     } else {
@@ -196,15 +204,15 @@ std::string_view WritePreposed(std::string_view text, const PreposedVowels& rule
 }
 
 std::string_view ReadPreposed(std::string_view text, const PreposedVowels& rule, PreposedScratch& scratch) {
+  if (!HoldsPreposed(text, rule)) return text;
   std::string& result = scratch.result;
   result.clear();
-  SplitCharacters(text, scratch.characters);
-  const std::vector<Character>& characters = scratch.characters;
-  for (std::size_t i = 0; i < characters.size();) {
-    const Character& character = characters[i++];
-    const std::size_t cluster =
-        IsPreposed(rule, character.code) ? ClusterLength(rule, characters, i) : 0;
-    for (std::size_t end = i + cluster; i < end; ++i) result += characters[i].bytes;
+  for (std::size_t at = 0; at < text.size();) {
+    const Character character = CharacterAt(text, at);
+    at += character.bytes.size();
+    const std::size_t cluster = IsPreposed(rule, character.code) ? ClusterBytes(rule, text, at) : 0;
+    result += text.substr(at, cluster);
+    at += cluster;
     result += character.bytes;
   }
   return result;

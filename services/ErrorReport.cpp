@@ -1,7 +1,10 @@
 #include "ErrorReport.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
+#include <cstring>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -59,39 +62,50 @@ int64_t BytePositionOf(std::string_view text, Addressing kind, int64_t index, Er
 
 bool IsLineEnd(int64_t code) { return code == 13 || code == 10 || code == 12; }
 
-// The codes of the line that begins at nLineStart, up to the first CR, LF
-// or FF or the end of the text.
-std::vector<int64_t> LineCodes(const ErrorText& text, Addressing kind, int64_t nLineStart,
-                               ErrorCursor* cursor) {
-  std::vector<int64_t> codes;
-  const int64_t start = std::max<int64_t>(nLineStart, 1);
-  if (kind == Addressing::kElement) {
-    const CodePointArray& list = std::get<std::reference_wrapper<const CodePointArray>>(text);
-    for (auto i = static_cast<size_t>(start - 1); i < list.size() && !IsLineEnd(list[i]); ++i) {
-      codes.push_back(list[i]);
+// The line of an entry: the characters from where it begins up to the first
+// CR, LF or FF or the end of the text. They are read from the text each
+// time they are written, never copied: a line may be as long as the input.
+class EntryLine {
+ public:
+  EntryLine(const ErrorText& text, Addressing kind, int64_t nLineStart, ErrorCursor* cursor)
+      : text_(text), kind_(kind), start_(std::max<int64_t>(nLineStart, 1)) {
+    if (kind == Addressing::kUtf8 || kind == Addressing::kUtf16) {
+      start_ = BytePositionOf(std::get<std::string_view>(text), kind, start_, cursor);
     }
-    return codes;
   }
-  const std::string_view bytes = std::get<std::string_view>(text);
-  if (kind == Addressing::kByte) {
-    for (auto i = static_cast<size_t>(start - 1); i < bytes.size(); ++i) {
-      const auto code = static_cast<unsigned char>(bytes[i]);
-      if (IsLineEnd(code)) break;
-      codes.push_back(code);
+
+  // Calls fn(code) for the characters of the line in order while fn gives
+  // true.
+  template <class CodeFn>
+  void ForEachCode(CodeFn fn) const {
+    if (kind_ == Addressing::kElement) {
+      const CodePointArray& list = std::get<std::reference_wrapper<const CodePointArray>>(text_);
+      for (auto i = static_cast<size_t>(start_ - 1); i < list.size() && !IsLineEnd(list[i]) && fn(list[i]); ++i) {
+      }
+      return;
     }
-    return codes;
+    const std::string_view bytes = std::get<std::string_view>(text_);
+    if (kind_ == Addressing::kByte) {
+      for (auto i = static_cast<size_t>(start_ - 1); i < bytes.size(); ++i) {
+        const auto code = static_cast<unsigned char>(bytes[i]);
+        if (IsLineEnd(code) || !fn(code)) return;
+      }
+      return;
+    }
+    for (int64_t pos = start_; pos <= static_cast<int64_t>(bytes.size());) {
+      int64_t code = 0;
+      int64_t length = 0;
+      StepChars(kind_, bytes, pos, 0, &code, &length);
+      if (length == 0 || IsLineEnd(code) || !fn(code)) return;
+      pos += length;
+    }
   }
-  for (int64_t pos = BytePositionOf(bytes, kind, start, cursor);
-       pos <= static_cast<int64_t>(bytes.size());) {
-    int64_t code = 0;
-    int64_t length = 0;
-    StepChars(kind, bytes, pos, 0, &code, &length);
-    if (length == 0 || IsLineEnd(code)) break;
-    codes.push_back(code);
-    pos += length;
-  }
-  return codes;
-}
+
+ private:
+  ErrorText text_;
+  Addressing kind_;
+  int64_t start_;  // an element index, or a byte position in a UTF-8 or UTF-16LE text
+};
 
 // The code of the bad character as the caller handed it over.
 int64_t CodeOf(const ErrorChar& character, Addressing kind) {
@@ -108,24 +122,28 @@ int64_t CodeOf(const ErrorChar& character, Addressing kind) {
 
 // Everything an entry shows, whatever its form.
 struct Entry {
+  Entry(int64_t lineNumber, const EntryLine& lineChars) : line(lineNumber), chars(lineChars) {}
+
   int64_t line = 0;
-  std::vector<int64_t> codes;  // the characters of the line
+  EntryLine chars;
+  int64_t length = 0;  // of the line, in characters
   std::optional<int64_t> column;
   int64_t code = 0;  // of the bad character, with a column
   std::string prefix;
   int width = 0;
   std::string verdict;  // "invalid" or "untransformable", and the reason
-
-  int64_t Length() const { return static_cast<int64_t>(codes.size()); }
-  int64_t CodeAt(int64_t position) const { return codes[static_cast<size_t>(position - 1)]; }
 };
 
 Entry MakeEntry(const ErrorText& text, Addressing kind, const std::optional<ErrorChar>& xChar, int64_t nLine,
                 int64_t nLineStart, int64_t nPos, bool lInvalidChar, std::string_view cReason,
                 ErrorCursor* cursor) {
-  Entry entry;
-  entry.line = nLine;
-  entry.codes = LineCodes(text, kind, nLineStart, cursor);
+  Entry entry(nLine, EntryLine(text, kind, nLineStart, cursor));
+  bool wide = false;
+  entry.chars.ForEachCode([&](int64_t code) {
+    ++entry.length;
+    wide = wide || code > kLastBmpCode;
+    return true;
+  });
   if (xChar) {
     entry.column = nPos - nLineStart + 1;
     entry.code = CodeOf(*xChar, kind);
@@ -134,11 +152,8 @@ Entry MakeEntry(const ErrorText& text, Addressing kind, const std::optional<Erro
     entry.prefix = "0x";
     entry.width = 2;
   } else {
-    const bool wide = entry.code > kLastBmpCode ||
-                      std::any_of(entry.codes.begin(), entry.codes.end(),
-                                  [](int64_t code) { return code > kLastBmpCode; });
     entry.prefix = "U+";
-    entry.width = wide ? 6 : 4;
+    entry.width = wide || entry.code > kLastBmpCode ? 6 : 4;
   }
   entry.verdict = lInvalidChar ? "invalid" : "untransformable";
   if (!cReason.empty()) entry.verdict += ": " + std::string(cReason);
@@ -148,9 +163,20 @@ Entry MakeEntry(const ErrorText& text, Addressing kind, const std::optional<Erro
 // The positions of the line that the entry lists: around the column, or the
 // whole line.
 std::pair<int64_t, int64_t> WindowOf(const Entry& entry, int64_t before, int64_t after) {
-  if (!entry.column) return {1, entry.Length()};
-  return {std::max<int64_t>(1, *entry.column - before),
-          std::min(entry.Length(), *entry.column + after)};
+  if (!entry.column) return {1, entry.length};
+  return {std::max<int64_t>(1, *entry.column - before), std::min(entry.length, *entry.column + after)};
+}
+
+// Calls fn(position, code) for the characters of the line that the entry
+// lists, positions counted from 1.
+template <class WindowFn>
+void ForEachInWindow(const Entry& entry, int64_t before, int64_t after, WindowFn fn) {
+  const auto [first, last] = WindowOf(entry, before, after);
+  int64_t position = 0;
+  entry.chars.ForEachCode([&](int64_t code) {
+    if (++position >= first) fn(position, code);
+    return position < last;
+  });
 }
 
 // Appends the parts to `out` one after the other, without joining them
@@ -160,8 +186,70 @@ void Append(std::string& out, const Parts&... parts) {
   (out.append(std::string_view(parts)), ...);
 }
 
+// The bytes a writer writes for a code, remembered for the last code of each
+// of 256 slots: the characters of a line are written without the writer's
+// look-ups for each of them.
+class CharMemo {
+ public:
+  // Put copies this many bytes, whatever the code writes.
+  static constexpr size_t kPutBytes = 24;
+
+  explicit CharMemo(const ReportWriter& writer) : writer_(writer) {}
+
+  size_t SizeOf(int64_t code) { return SlotOf(code).length; }
+
+  // Writes the bytes of `code` at `at`, with room for kPutBytes bytes, and
+  // gives the end of them.
+  char* Put(char* at, int64_t code) {
+    const Slot& slot = SlotOf(code);
+    std::memcpy(at, slot.bytes, kPutBytes);
+    return at + slot.length;
+  }
+
+ private:
+  static constexpr size_t kSlots = 256;
+  struct Slot {
+    int64_t code = std::numeric_limits<int64_t>::min();  // none
+    uint8_t length = 0;
+    char bytes[kPutBytes] = {};  // more than any form writes for one code
+  };
+
+  const Slot& SlotOf(int64_t code) {
+    Slot& slot = slots_[static_cast<uint64_t>(code) % kSlots];
+    if (slot.code != code) {
+      std::string bytes;
+      writer_.AppendChar(bytes, code);
+      slot.code = code;
+      slot.length = static_cast<uint8_t>(bytes.size());
+      bytes.copy(slot.bytes, sizeof slot.bytes);
+    }
+    return slot;
+  }
+
+  const ReportWriter& writer_;
+  std::array<Slot, kSlots> slots_{};
+};
+
+// Writes the characters of the entry's line: measured first, so that a line
+// as long as the input is written into room made for exactly what it takes,
+// without the report being moved and doubled.
 void AppendLineChars(std::string& out, const ReportWriter& writer, const Entry& entry) {
-  for (int64_t code : entry.codes) writer.AppendChar(out, code);
+  constexpr size_t kEntryRoom = 4096;  // more than an entry takes besides its line and a window
+  CharMemo memo(writer);
+  size_t bytes = 0;
+  entry.chars.ForEachCode([&](int64_t code) {
+    bytes += memo.SizeOf(code);
+    return true;
+  });
+  const size_t start = out.size();
+  if (start + bytes + kEntryRoom > out.capacity()) out.reserve(start + bytes + kEntryRoom);
+  out.resize(start + bytes + CharMemo::kPutBytes);
+  char* at = out.data() + start;
+  entry.chars.ForEachCode([&](int64_t code) {
+    at = memo.Put(at, code);
+    return true;
+  });
+  out.resize(start + bytes);
 }
 
 // The writer of a form and its light rule, made once: a run may make
@@ -194,12 +282,11 @@ void AppendTextEntry(std::string& out, const EntryStyle& style, const Entry& ent
   Append(out, "Line ", std::to_string(entry.line), ": ");
   AppendLineChars(out, writer, entry);
   Append(out, kCrLf, PositionText(entry, open + writer.Char(entry.code) + close), ".", kCrLf);
-  const auto [first, last] = WindowOf(entry, 3, 4);
-  for (int64_t p = first; p <= last; ++p) {
+  ForEachInWindow(entry, 3, 4, [&](int64_t p, int64_t code) {
     Append(out, std::to_string(p), "  ");
-    writer.AppendChar(out, entry.CodeAt(p));
-    Append(out, "  ", DECTOHEX(entry.CodeAt(p)), kCrLf);
-  }
+    writer.AppendChar(out, code);
+    Append(out, "  ", DECTOHEX(code), kCrLf);
+  });
   Append(out, style.rule, kCrLf);
 }
 
@@ -213,7 +300,7 @@ void AppendRtfEntry(std::string& out, const Sys& oSys, const EntryStyle& style, 
   const std::string input = "\\f1\\fs" + FontSizeText(oSys, oSys.cInFont);
   const std::string quotedChar =
       writer.Char(kLeftQuote) + input + " " + writer.Char(entry.code) + normal + writer.Char(kRightQuote);
-  const int digits = std::max(entry.width, static_cast<int>(std::to_string(entry.Length()).size()));
+  const int digits = std::max(entry.width, static_cast<int>(std::to_string(entry.length).size()));
   // Cell width ((200 + digits * 150) / 12) * size; the right edge of cell i
   // is the whole part of i times that.
   const int64_t widthTimes12 = (200 + digits * 150) * static_cast<int64_t>(oSys.hFonts.at("Ansi").Size);
@@ -224,11 +311,11 @@ void AppendRtfEntry(std::string& out, const Sys& oSys, const EntryStyle& style, 
   Append(out, normal, "\\par", kCrLf, PositionText(entry, quotedChar), ".\\par\\qc", kCrLf, "\\trowd");
   for (int64_t i = 1; i <= last - first + 1; ++i) Append(out, "\\cellx", std::to_string(i * widthTimes12 / 12));
   Append(out, kCrLf, "\\intbl ");
-  for (int64_t p = first; p <= last; ++p) {
+  ForEachInWindow(entry, 10, 11, [&](int64_t p, int64_t code) {
     Append(out, std::to_string(p), "\\par", input, " ");
-    writer.AppendChar(out, entry.CodeAt(p));
-    Append(out, normal, "\\par ", DECTOHEX(entry.CodeAt(p), digits), "\\cell ");
-  }
+    writer.AppendChar(out, code);
+    Append(out, normal, "\\par ", DECTOHEX(code, digits), "\\cell ");
+  });
   Append(out, "\\row\\ql", kCrLf, "\\pard", kCrLf, style.rule, writer.LineBreak());
 }
 
@@ -285,12 +372,7 @@ std::tm LocalNow() {
 void ERRORCHAR(Sys& oSys, std::optional<ErrorText> xText, std::optional<int> nTextType,
                std::optional<ErrorChar> xChar, int64_t nLine, int64_t nLineStart, int64_t nPos,
                bool lInvalidChar, std::string_view cReason, ErrorCursor* cursor) {
-  if (!oSys.lErrEntries) return CountWithoutEntry(oSys, lInvalidChar);
-  if (oSys.cErrBuff.size() > kErrorReportCap) {
-    // The report is full, but the character is still counted and marked.
-    ++oSys.nOth;
-    return CountWithoutEntry(oSys, lInvalidChar);
-  }
+  if (CountUnlisted(oSys, lInvalidChar)) return;
   ++(lInvalidChar ? oSys.nInv : oSys.nUnt);
   oSys.lErrCust = oSys.lCustRead;
   // Room for a full report, which only the entries written take up: the
@@ -306,6 +388,14 @@ void ERRORCHAR(Sys& oSys, std::optional<ErrorText> xText, std::optional<int> nTe
     AppendTextEntry(oSys.cErrBuff, style, entry);
   }
   oSys.bErrMark(kErrorMark);
+}
+
+bool CountUnlisted(Sys& oSys, bool lInvalidChar) {
+  if (oSys.lErrEntries && oSys.cErrBuff.size() <= kErrorReportCap) return false;
+  // The report is full, but the character is still counted and marked.
+  if (oSys.lErrEntries) ++oSys.nOth;
+  CountWithoutEntry(oSys, lInvalidChar);
+  return true;
 }
 
 void CountWithoutEntry(Sys& oSys, bool lInvalidChar) {

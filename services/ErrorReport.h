@@ -69,6 +69,13 @@ void ERRORCHAR(Sys& oSys, std::optional<ErrorText> xText, std::optional<int> nTe
                std::optional<ErrorChar> xChar, int64_t nLine, int64_t nLineStart, int64_t nPos,
                bool lInvalidChar, std::string_view cReason = {}, ErrorCursor* cursor = nullptr);
 
+// What ERRORCHAR does for a bad character that gets no entry, where the run
+// makes none (lErrEntries false) or the report has passed its size cap:
+// counts and marks it, and gives true. Gives false, and does nothing, where
+// ERRORCHAR would make an entry: a caller can then leave out finding what
+// only the entry needs (its position, say).
+bool CountUnlisted(Sys& oSys, bool lInvalidChar);
+
 // What ERRORCHAR does for a bad character when the run makes no entries
 // (lErrEntries false): counts it in nInv (lInvalidChar) or nUnt and calls
 // bErrMark with "?". Cheaper to call from a hot loop.

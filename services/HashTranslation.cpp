@@ -95,7 +95,7 @@ MarkInto::MarkInto(Sys& oSys, std::string* const& target)
 MarkInto::~MarkInto() { sys_.bErrMark = std::move(saved_); }
 
 UnicodeLineTranslation::UnicodeLineTranslation(Sys& oSys, const RewriteMap& map, bool lCopy)
-    : sys_(oSys), match_(map), copy_(lCopy), marks_(oSys, out_) {
+    : sys_(oSys), match_(map), copy_(lCopy), marks_(oSys, marksTarget_) {
   keys_.reserve(map.size());
   for (const auto& [key, value] : map) {
     const auto* text = std::get_if<std::string>(&key);
@@ -201,58 +201,69 @@ char* UnicodeLineTranslation::PutValue(char* at, const KeyTranslation& key) cons
   return at + key.bytes;
 }
 
+int64_t UnicodeLineTranslation::LineColumns::At(std::string_view line, int64_t lineNumber, std::size_t p) {
+  if (line.data() != line_ || lineNumber != lineNumber_ || p < offset_) *this = {line.data(), lineNumber};
+  column_ += CharacterCount(line.substr(offset_, p - offset_));
+  offset_ = p;
+  return column_;
+}
+
 std::size_t UnicodeLineTranslation::PutBad(std::string_view line, std::size_t p, int64_t lineNumber, char*& at) {
   const Step& step = StepAt(line.data() + p);
   const std::string_view piece = line.substr(p, step.keyBytes);
+  at = PutBadPiece(at, line, piece, lineNumber, [&] { return columns_.At(line, lineNumber, p); }, step.invalid);
+  return p + piece.size();
+}
+
+template <class ColumnFn>
+char* UnicodeLineTranslation::PutBadPiece(char* at, std::string_view line, std::string_view piece, int64_t lineNumber,
+                                          ColumnFn column, bool invalid) {
   std::string_view left = piece;
   if (!copy_) {
     badMarks_.clear();
-    out_ = &badMarks_;
-    if (ReportsLines()) {
-      ERRORCHAR(sys_, ErrorText{line}, kUtf8Text, ErrorChar{piece}, lineNumber, 1,
-                1 + CharacterCount(line.substr(0, p)), step.invalid);
-    } else {
-      CountWithoutEntry(sys_, step.invalid);
+    if (!CountUnlisted(sys_, invalid)) {
+      ERRORCHAR(sys_, ErrorText{line}, kUtf8Text, ErrorChar{piece}, lineNumber, 1, column(), invalid);
     }
     left = badMarks_;
   }
   std::memcpy(at, left.data(), left.size());
-  at += left.size();
-  return p + piece.size();
+  return at + left.size();
 }
 
 void UnicodeLineTranslation::Translate(std::string_view line, std::string& out) {
   TranslateRest(line, 0, ++lineNumber_, out);
 }
 
-// The translation is written straight into room made in `out` for the
-// whole line; `out` is cut back to what is written whenever the error
-// report may add its mark, and at the end.
+// The translation is written straight into room made in `out` for the rest
+// of the line, grown where values longer than their keys need more (so that
+// a long line takes no room for the most it could widen to), and `out` is
+// cut back to what is written at the end. What a bad piece leaves is never
+// longer than the piece.
 void UnicodeLineTranslation::TranslateRest(std::string_view line, std::size_t from, int64_t lineNumber,
                                            std::string& out) {
-  out_ = &out;
   int64_t c = 1 + CharacterCount(line.substr(0, from));
   std::size_t p = from;
-  std::size_t written = out.size();
-  out.resize(written + Room(line.size() - p));
+  const std::size_t written = out.size();
+  out.resize(written + (line.size() - p) + kShortValue);
   char* at = out.data() + written;
+  // Room for a value of `bytes` with the rest of the line after it, as a
+  // bad piece, which leaves no more than its bytes, counts on.
+  auto makeRoom = [&](std::size_t bytes) {
+    const std::size_t needed = bytes + (line.size() - p) + kShortValue;
+    if (static_cast<std::size_t>(out.data() + out.size() - at) >= needed) return;
+    const auto used = static_cast<std::size_t>(at - out.data());
+    out.resize(used + needed);
+    at = out.data() + used;
+  };
   auto put = [&](std::string_view piece, bool invalid) {
-    if (copy_) {
-      std::memcpy(at, piece.data(), piece.size());
-      at += piece.size();
-      return;
-    }
-    out.resize(static_cast<std::size_t>(at - out.data()));
-    ERRORCHAR(sys_, ErrorText{line}, kUtf8Text, ErrorChar{piece}, lineNumber, 1, c, invalid);
-    written = out.size();
-    out.resize(written + Room(line.size() - p));
-    at = out.data() + written;
+    at = PutBadPiece(at, line, piece, lineNumber, [c] { return c; }, invalid);
   };
   while (p < line.size()) {
     const CharacterMatch::Hit hit = match_.Find(line, p);
     if (hit) {
       const KeyTranslation& key = keys_[hit.position];
       if (key.known) {
+        makeRoom(key.bytes);
         at = PutValue(at, key);
       } else {
         put(line.substr(p, hit.length), false);

@@ -14,7 +14,7 @@
 // blanks, TABs, CR and LF) or the map is empty; none changes the map. The
 // reporting ones point Sys::bErrMark at their own result while they run, so
 // the "?" that the error report hands over takes the bad piece's place in
-// the result (nothing is written there once the report is full).
+// the result.
 #pragma once
 
 #include <algorithm>
@@ -149,7 +149,9 @@ class UnicodeLineTranslation {
 
   // Reports or copies the bad character at `p` of `line`, line `lineNumber`
   // of the text, as TranslateRest would, where IsBadAt found it; what it
-  // leaves goes at `at`, which moves on. Gives the offset after it.
+  // leaves goes at `at`, which moves on. Gives the offset after it. The
+  // bad characters of a line are put in order: the column of each is
+  // counted on from the one before.
   std::size_t PutBad(std::string_view line, std::size_t p, int64_t lineNumber, char*& at);
 
   // Makes TranslatePlain stop at `character` where a key of its `watched`
@@ -233,6 +235,30 @@ class UnicodeLineTranslation {
   // more), and gives the end of what it wrote.
   char* PutValue(char* at, const KeyTranslation& key) const;
 
+  // Copies or reports the bad `piece` of `line`, line `lineNumber` of the
+  // text, and writes what it leaves (the piece or the error mark) at `at`;
+  // gives the end of what it wrote. column() gives the piece's character
+  // index in the line, asked only where the report makes an entry.
+  template <class ColumnFn>
+  char* PutBadPiece(char* at, std::string_view line, std::string_view piece, int64_t lineNumber, ColumnFn column,
+                    bool invalid);
+
+  // The character index of a byte offset in a line, counted on from the
+  // offset asked before where it is in the same line and not behind it, so
+  // that the columns of a line's bad characters take one pass over it.
+  class LineColumns {
+   public:
+    LineColumns() = default;
+    int64_t At(std::string_view line, int64_t lineNumber, std::size_t p);
+
+   private:
+    LineColumns(const char* line, int64_t lineNumber) : line_(line), lineNumber_(lineNumber) {}
+    const char* line_ = nullptr;
+    int64_t lineNumber_ = 0;
+    std::size_t offset_ = 0;
+    int64_t column_ = 1;
+  };
+
   Sys& sys_;
   const CharacterMatch match_;
   std::vector<KeyTranslation> keys_;
@@ -243,9 +269,10 @@ class UnicodeLineTranslation {
   const bool copy_;
   std::bitset<std::size_t{1} << 16> restPairs_;  // the second and third bytes of the rests of watched keys
   bool restsKnown_ = true;                        // false once a rest shorter than three bytes is watched
-  std::string* out_ = nullptr;
-  std::string badMarks_;  // what the error report leaves for a bad character PutBad puts
+  std::string badMarks_;  // what the error report leaves for a bad character
+  std::string* const marksTarget_ = &badMarks_;
   const MarkInto marks_;
+  LineColumns columns_;
   int64_t lineNumber_ = 0;
 };
 

@@ -25,6 +25,7 @@
 
 #include "HexBytes.h"
 #include "ProgramRun.h"
+#include "TestSizes.h"
 
 namespace veltrana::testing_cli {
 namespace {
@@ -404,11 +405,12 @@ std::vector<std::string> Names(const fs::path& folder) {
   return names;
 }
 
-// A long run ("ka " 2 million times: 6 MB in, 8 MB out) and how long it takes
-// here, to signal runs at points along it.
+// A long run ("ka " 2 million times: 6 MB in, 8 MB out; a quarter of that
+// under the sanitizers) and how long it takes here, to signal runs at points
+// along it.
 class Interruptions : public testing::Test {
  protected:
-  static constexpr size_t kWords = 2'000'000;
+  static constexpr size_t kWords = test_sizes::ForBuild(2'000'000);
   static constexpr size_t kOutputSize = 2 + 4 * kWords;
 
   static void SetUpTestSuite() {

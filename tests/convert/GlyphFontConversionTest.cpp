@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "GlyphDecoderReference.h"
+#include "TestSizes.h"
 #include "GlyphFontConversion.h"
 #include "HexBytes.h"
 #include "TextFiles.h"
@@ -410,7 +411,9 @@ std::vector<std::string> ByteGroups(int font) {
 // A long text of glyph bytes for the decoder: a class picked at random,
 // then one of its bytes, so that every class follows every other often,
 // with blanks, line breaks of every form and any byte at all among them.
-std::string GlyphText(int font, uint32_t seed, std::size_t length) {
+// Each byte picked comes up to `longestRun` times in a row (runs of bad
+// glyphs in one syllable among them).
+std::string GlyphText(int font, uint32_t seed, std::size_t length, uint32_t longestRun = 1) {
   const std::vector<std::string> groups = ByteGroups(font);
   const std::vector<std::string> breaks = {" ", " ", "\r\n", "\n", "\r", "\f", "\t"};
   std::string text;
@@ -423,7 +426,7 @@ std::string GlyphText(int font, uint32_t seed, std::size_t length) {
     const uint32_t pick = next(100);
     if (pick < 85) {
       const std::string& group = groups[next(groups.size())];
-      text += group[next(group.size())];
+      text.append(1 + next(longestRun), group[next(group.size())]);
     } else if (pick < 97) {
       text += breaks[next(breaks.size())];
     } else {
@@ -441,7 +444,9 @@ TEST(GlyphDecoder, AgreesWithTheReferenceOnLongTexts) {
                                        4000);
   for (int font = kSarvel97; font <= kTranslit98; ++font) {
     std::vector<std::string> texts = {Encode(font, words).text};
-    for (uint32_t seed = 1; seed <= 4; ++seed) texts.push_back(GlyphText(font, seed, 40000));
+    const std::size_t length = test_sizes::ForBuild(40000);
+    for (uint32_t seed = 1; seed <= 4; ++seed) texts.push_back(GlyphText(font, seed, length));
+    texts.push_back(GlyphText(font, 5, length, 6));
     for (const std::string& text : texts) {
       ReferenceGlyphDecoder reference(font);
       MarkingReporter<ReferenceGlyphDecoder> referenceReporter(reference);

@@ -13,8 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "ErrorReport.h"
 #include "HashTranslation.h"
 #include "TessaronU8.h"
+#include "TestSizes.h"
 #include "VeltranaBack.h"
 
 namespace veltrana {
@@ -315,7 +317,7 @@ TEST_P(ScriptConversionByLinesOf, AgreesWithThePassesOverTheWholeText) {
     Sys stepwise(false);
     byLines.nErrType = stepwise.nErrType = 3;
     byLines.lErrEntries = stepwise.lErrEntries = entries;
-    for (int round = 0; round < 150; ++round) {
+    for (std::size_t round = 0; round < test_sizes::ForBuild(150); ++round) {
       const std::string forward = devanagari.Make(random);
       ASSERT_EQ(HexOf(converter.ToScript(byLines, forward, lCopy)),
                 HexOf(converter.ToScriptStepwise(stepwise, forward, lCopy)))
@@ -358,6 +360,51 @@ TEST(ScriptConversionByLines, AgreesOverTextsOfManyBlocks) {
     EXPECT_EQ(byLines.cErrBuff, stepwise.cErrBuff) << "script " << script;
     EXPECT_EQ(byLines.nInv, stepwise.nInv);
     EXPECT_EQ(byLines.nUnt, stepwise.nUnt);
+  }
+}
+
+// One long line with a bad character after every good one, so long that its
+// entries fill the report: each bad character is reported at its own
+// column, to the last one, as a report of each alone would show it, whether
+// the line goes through the character-by-character run (nothing after the
+// bad characters to normalise) or through the passes (a normalisation key
+// at its end).
+TEST(ScriptConversionByLines, LongLineWithManyBadCharactersIsReportedAtEachColumn) {
+  const std::string good = "\u0915";
+  const std::string bad = "\u20AC";  // in no table
+  // Long enough that the entries fill the report before the line ends.
+  const int kUnits = static_cast<int>(test_sizes::ForBuild(4000));
+  std::string line;
+  for (int i = 0; i < kUnits; ++i) line += good + bad;
+  const auto norm = UNINORMSCRIPT();
+  const ScriptConverter converter(kBengali);
+  // A normalisation key that the translation takes without a report.
+  std::string normKey;
+  for (const auto& entry : norm[kDevanagari]) {
+    Sys quiet(false);
+    normKey = std::get<std::string>(entry.first);
+    converter.ToScript(quiet, normKey, false);
+    if (quiet.nInv + quiet.nUnt == 0) break;
+  }
+  for (const std::string& end : {std::string(), normKey}) {
+    const std::string text = line + end;
+    Sys byLines(false);
+    Sys stepwise(false);
+    Sys alone(false);
+    byLines.nErrType = stepwise.nErrType = alone.nErrType = 3;
+    EXPECT_EQ(converter.ToScript(byLines, text, false), converter.ToScriptStepwise(stepwise, text, false));
+    const std::string normalised = HASHTRAN(text, norm[kDevanagari]);
+    for (int i = 1; i <= kUnits; ++i) {
+      ERRORCHAR(alone, ErrorText{std::string_view(normalised)}, 3, ErrorChar{std::string_view(bad)}, 1, 1, 2 * i,
+                true);
+    }
+    ASSERT_GT(alone.nOth, 0);  // the report is full before the line ends
+    EXPECT_EQ(byLines.cErrBuff, alone.cErrBuff);
+    EXPECT_EQ(stepwise.cErrBuff, alone.cErrBuff);
+    for (const Sys* run : {&byLines, &stepwise}) {
+      EXPECT_EQ(run->nInv, kUnits);
+      EXPECT_EQ(run->nOth, alone.nOth);
+    }
   }
 }
 

@@ -332,6 +332,44 @@ TEST_F(ErrorReportTest, LinesOfALongUtf8InputAreFoundInAnyOrder) {
   EXPECT_EQ(report(2, 66), "Line 2" + expected);
 }
 
+// Lines longer than the report's room, of codes that share the writer's
+// remembered slots (U+0915 and U+0A15, 256 apart), codes that are no
+// characters, a supplementary one and the characters RTF escapes: in every
+// form the line is written as the writer writes each of its characters, and
+// the position and window at its far end are those of the character.
+TEST_F(ErrorReportTest, LongLinesAreWrittenCharacterForCharacterInEveryForm) {
+  const CodePointArray cycle = {0x0915, 0x0A15, 'a', 0xD800, 0x1F600, '\\', '{', 0xE9, 0x0916, 0x0A16, 0x110000, -5};
+  constexpr int64_t kLength = 300000;
+  CodePointArray codes;
+  for (int64_t i = 0; i < kLength; ++i) codes.push_back(cycle[static_cast<size_t>(i) % cycle.size()]);
+  codes.push_back('\n');
+  codes.push_back('z');
+  sys.cInFont = "UDev";
+  for (const ReportForm form : {ReportForm::kAnsi, ReportForm::kUtf8, ReportForm::kRtf}) {
+    SCOPED_TRACE(static_cast<int>(form));
+    sys.nErrType = static_cast<int>(form);
+    sys.cErrBuff.clear();
+    sys.cErrBuff.shrink_to_fit();
+    ERRORCHAR(sys, ErrorText{std::cref(codes)}, std::nullopt, int64_t{0x0A16}, 7, 1, kLength - 2, false);
+
+    const ReportWriter writer(form);
+    std::string line;
+    for (int64_t i = 0; i < kLength; ++i) writer.AppendChar(line, codes[static_cast<size_t>(i)]);
+    const std::string head = form == ReportForm::kRtf ? "Line 7: \\f1\\fs28 " : "Line 7: ";
+    ASSERT_EQ(sys.cErrBuff.substr(0, head.size() + line.size()), head + line);
+    const std::string position = "Position " + std::to_string(kLength - 2) + ":  Character ";
+    EXPECT_EQ(sys.cErrBuff.find(position, head.size() + line.size()), head.size() + line.size() +
+                                                                           (form == ReportForm::kRtf ? 14 : 2));
+    // The window ends with the line's last character: -5, shown as "?" or
+    // U+FFFD with its own code.
+    const std::string last = std::to_string(kLength) + (form == ReportForm::kRtf ? "\\par\\f1\\fs28 " : "  ") +
+                             writer.Char(-5);
+    EXPECT_NE(sys.cErrBuff.find(last), std::string::npos);
+    EXPECT_EQ(sys.cErrBuff.find(std::to_string(kLength + 1) + (form == ReportForm::kRtf ? "\\par" : "  ")),
+              std::string::npos);
+  }
+}
+
 TEST(GroupedNumber, PutsCommasBetweenGroupsOfThree) {
   EXPECT_EQ(GroupedNumber(0), "0");
   EXPECT_EQ(GroupedNumber(999), "999");
