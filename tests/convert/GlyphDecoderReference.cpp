@@ -280,10 +280,13 @@ void ReferenceGlyphDecoder::ConvertSanskrit(std::string_view input, CoreReporter
           if (syllable_.empty()) {
             report();
           } else {
-            GlyphRow& last = syllable_.back();
             // A half form takes the post form too (k + ya is written 4B 28).
+            // The report may add a mark to the syllable, so the last letter
+            // is found by its place, not held across it.
+            const std::size_t lastPlace = syllable_.size() - 1;
+            const GlyphRow& last = syllable_[lastPlace];
             if (!last.consonants || (!HasVowel(last) && last.cls != kGlyphHalf)) report();
-            last.vowel.reset();
+            syllable_[lastPlace].vowel.reset();
           }
           syllable_.push_back(MadeRow(kGlyphFull, row.consonants, "a"));
           flush = !In(n, {kGlyphSign, kGlyphModifier, kGlyphAccent, kGlyphSpecial});
