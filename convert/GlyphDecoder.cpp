@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "GlyphFontConversion.h"
+#include "GlyphDecoder.h"
 #include "LineTracker.h"
 
 namespace veltrana {
@@ -33,9 +33,6 @@ bool IsMarkLetter(const GlyphLetter& letter) {
 bool OneOf(std::string_view text, std::initializer_list<std::string_view> texts) {
   return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
-
-// The column of a romanization font in the shared byte table.
-std::size_t TransColumnOf(int nCharType) { return static_cast<std::size_t>(nCharType / 2 - 1); }
 
 constexpr std::size_t kEnd = std::string_view::npos;
 
@@ -114,14 +111,13 @@ class GlyphDecoder::Scan {
   LineTracker lines_;  // positions from 1
 };
 
-GlyphDecoder::GlyphDecoder(int nCharType) : font_(nCharType) {
-  if (IsSyllabic(nCharType)) {
+GlyphDecoder::GlyphDecoder(const GlyphFont& font) {
+  if (const auto* decoding = std::get_if<SyllabicDecoding>(&font.decoding)) {
     reading_ = std::make_unique<GlyphReading>();
-    ReadingOf(nCharType, *reading_);
+    ReadingOf(*decoding, *reading_);
     PlacePlainPieces();
-  } else if (nCharType >= 1 && nCharType <= 6) {
-    const auto all = TRANS2SCHEME();
-    for (std::size_t byte = 0; byte < 256; ++byte) pairs_[byte] = all[byte][TransColumnOf(nCharType)];
+  } else {
+    pairs_ = std::get<TransPairsProvider>(font.decoding)();
   }
 }
 
@@ -153,7 +149,7 @@ std::string GlyphDecoder::Convert(std::string_view input, CoreReporter& reporter
   nukta_.reset();
   if (reading_) {
     ConvertSyllabic(input, reporter);
-  } else if (font_ >= 1 && font_ <= 6) {
+  } else {
     ConvertSimple(input, reporter);
   }
   output_ = nullptr;

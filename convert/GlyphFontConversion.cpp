@@ -241,10 +241,10 @@ struct GlyphEncoder::Syllable {
   }
 };
 
-GlyphEncoder::GlyphEncoder(int nCharType)
-    : syllabic_(IsSyllabic(nCharType)),
-      simple_(syllabic_ || nCharType < 1 || nCharType > 6 ? SimpleTable() : SimpleFontOf(nCharType)),
-      font_(syllabic_ ? SyllabicFontOf(nCharType) : SyllabicFont()),
+GlyphEncoder::GlyphEncoder(const GlyphFont& glyphFont)
+    : syllabic_(IsSyllabic(glyphFont)),
+      simple_(syllabic_ ? SimpleTable() : std::get<SimpleTableProvider>(glyphFont.encoding)()),
+      font_(syllabic_ ? std::get<SyllabicFontProvider>(glyphFont.encoding)() : SyllabicFont()),
       matcher_(syllabic_ ? LongestMatch(font_.tokens) : LongestMatch(simple_)),
       pairs_(matcher_, syllabic_ ? KeysOf(font_.tokens) : std::vector<Key>()),
       read_(std::make_unique<Syllable>()) {

@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <string_view>
+#include <variant>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "GlyphDecoderReference.h"
+#include "GlyphDecoder.h"
 #include "TestSizes.h"
 #include "GlyphFontConversion.h"
 #include "HexBytes.h"
@@ -16,6 +23,25 @@ namespace {
 
 using tessaron::Hex;
 using tessaron::ToHex;
+
+// The fonts by their console codes.
+constexpr std::string_view kSarvel97 = "SARVEL97";
+constexpr std::string_view kSarvelTrans97 = "SARVELTRANS97";
+constexpr std::string_view kSanskrit99 = "SANSKRIT99";
+constexpr std::string_view kPalladioIT = "PALLADIO";
+constexpr std::string_view kSanskrit98 = "SANSKRIT98";
+constexpr std::string_view kTranslit98 = "TRANSLIT98";
+
+const GlyphFont& FontCoded(std::string_view code) {
+  const std::span<const GlyphFont> fonts = GlyphFonts();
+  const auto found = std::ranges::find_if(fonts, [code](const GlyphFont& font) { return font.code == code; });
+  if (found == fonts.end()) throw std::invalid_argument("no glyph font " + std::string(code));
+  return *found;
+}
+
+SyllabicFont SyllabicFontCoded(std::string_view code) {
+  return std::get<SyllabicFontProvider>(FontCoded(code).encoding)();
+}
 
 struct Reported {
   std::string character;
@@ -48,18 +74,18 @@ struct Result {
 };
 
 template <class Core>
-Result Run(int font, std::string_view input) {
-  Core core(font);
+Result Run(std::string_view font, std::string_view input) {
+  Core core(FontCoded(font));
   MarkingReporter<Core> reporter(core);
   std::string text = core.Convert(input, reporter);
   return {std::move(text), reporter.reported};
 }
 
-Result Encode(int font, std::string_view romanized) { return Run<GlyphEncoder>(font, romanized); }
-Result Decode(int font, std::string_view glyphs) { return Run<GlyphDecoder>(font, glyphs); }
+Result Encode(std::string_view font, std::string_view romanized) { return Run<GlyphEncoder>(font, romanized); }
+Result Decode(std::string_view font, std::string_view glyphs) { return Run<GlyphDecoder>(font, glyphs); }
 
 struct EncodeCase {
-  int font;
+  std::string_view font;
   std::string input;
   std::string glyphs;  // hex pairs
 };
@@ -102,7 +128,7 @@ TEST(GlyphEncoder, BuildsSyllablesWithLigaturesRephAndPreBaseI) {
 
 TEST(GlyphEncoder, ReportsBadTokensWithTheFontsMark) {
   struct Case {
-    int font;
+    std::string_view font;
     std::string input;
     std::string glyphs;
     std::vector<Reported> reported;
@@ -161,7 +187,7 @@ TEST(GlyphEncoder, Sanskrit98KeepsBothConsonantsOfTTh) {
 }
 
 struct DecodeCase {
-  int font;
+  std::string_view font;
   std::string glyphs;  // hex pairs
   std::string text;
 };
@@ -207,7 +233,7 @@ TEST(GlyphDecoder, ReadsSyllablesInPhoneticOrder) {
 
 TEST(GlyphDecoder, ReportsBadBytesAndPlacesTheMark) {
   struct Case {
-    int font;
+    std::string_view font;
     std::string glyphs;
     std::string text;
     std::vector<Reported> reported;
@@ -240,7 +266,7 @@ TEST(GlyphDecoder, ReportsBadBytesAndPlacesTheMark) {
 // writes back: Ostrival for Sarvel97 and SarvelTrans97, ITRANS in its
 // canonical spellings for the others.
 struct RoundTrip {
-  int font;
+  std::string_view font;
   std::vector<std::string> words;
 };
 
@@ -288,8 +314,8 @@ TEST(LigaturePass, FlatIndexAgreesWithTheMap) {
     state = state * 1103515245u + 12345u;
     return (state >> 8) % static_cast<uint32_t>(bound);
   };
-  for (const int font : {kSarvel97, kSanskrit99, kSanskrit98}) {
-    for (const LigatureMap& map : SyllabicFontOf(font).ligatures) {
+  for (const std::string_view font : {kSarvel97, kSanskrit99, kSanskrit98}) {
+    for (const LigatureMap& map : SyllabicFontCoded(font).ligatures) {
       std::vector<std::string> pieces;
       for (const auto& [key, replacement] : map) {
         pieces.push_back(std::get<std::string>(key));
@@ -319,8 +345,8 @@ TEST(LigaturePass, FlatIndexAgreesWithTheMap) {
 // bytes with a third that may lengthen a key or not, and at the end of a
 // text.
 TEST(TokenPairs, FindWhatTheLongestMatchFinds) {
-  for (const int font : {kSarvel97, kSanskrit99, kSanskrit98}) {
-    const SyllableTable tokens = SyllabicFontOf(font).tokens;
+  for (const std::string_view font : {kSarvel97, kSanskrit99, kSanskrit98}) {
+    const SyllableTable tokens = SyllabicFontCoded(font).tokens;
     const LongestMatch matcher(tokens);
     const TokenPairs pairs(matcher, KeysOf(tokens));
     auto agree = [&](const std::string& text, std::size_t at) {
@@ -358,7 +384,7 @@ TEST(GlyphEncoder, ScanByShapesAgreesWithTheRules) {
                                            "o", "au", "M", " ", " ", "\r\n", "\n", "\r", "\f", "#", "-",
                                            " rAma ", " kta ", " a ", " nama ", " rAma#", "\r\nrAma", "\nkta ",
                                            "*", "k*a", "\t*", " #", "\r\n#", "-#", "M*", "_", "k_a", "ka_M"};
-  const std::vector<std::pair<int, std::vector<std::string>>> fonts = {
+  const std::vector<std::pair<std::string_view, std::vector<std::string>>> fonts = {
       {kSarvel97, {"S", "kS", "q", "_", "|", "H", "1", "\\", "[db]", "+", "'", "..", "MM", "Hj", "|#", "k|"}},
       {kSanskrit99, {"sh", "kSh", "R^i", "L^i", ".n", "OM", "H", "1", "_", ".D", "{}", "||", "\\'", "R"}},
       {kSanskrit98, {"sh", "TTh", "R^i", ".n", "H", "3", "{}", "jh", ".c", "R"}},
@@ -369,9 +395,9 @@ TEST(GlyphEncoder, ScanByShapesAgreesWithTheRules) {
     // Clusters of every length, up to past the longest that a shape holds.
     pieces.push_back("ksrtsnyva");
     pieces.push_back("ksrtsnyvM_");
-    GlyphEncoder byShapes(font);
+    GlyphEncoder byShapes(FontCoded(font));
     MarkingReporter<GlyphEncoder> byShapesReporter(byShapes);
-    GlyphEncoder byRules(font);
+    GlyphEncoder byRules(FontCoded(font));
     MarkingReporter<GlyphEncoder> byRulesReporter(byRules);
     auto agree = [&, font = font](const std::string& text) {
       EXPECT_EQ(ToHex(byShapes.Convert(text, byShapesReporter)), ToHex(byRules.ConvertByRules(text, byRulesReporter)))
@@ -388,21 +414,19 @@ TEST(GlyphEncoder, ScanByShapesAgreesWithTheRules) {
 
 // The bytes of a glyph font grouped by their class (Devanagari fonts) or
 // action (romanization fonts).
-std::vector<std::string> ByteGroups(int font) {
+std::vector<std::string> ByteGroups(std::string_view font) {
   std::vector<std::string> groups(16);
-  const auto sanskrit = SANSKRIT2ITRANS();
-  const auto trans = TRANS2SCHEME();
-  const auto sarvel = SARVEL2OSTRIVAL();
+  const GlyphDecoding& decoding = FontCoded(font).decoding;
+  std::array<int, 256> groupOf{};
+  if (const auto* syllabic = std::get_if<SyllabicDecoding>(&decoding)) {
+    const ByteTable<GlyphRow> rows = syllabic->rows();
+    for (std::size_t byte = 0; byte < 256; ++byte) groupOf[byte] = rows[byte].cls;
+  } else {
+    const ByteTable<TransPair> pairs = std::get<TransPairsProvider>(decoding)();
+    for (std::size_t byte = 0; byte < 256; ++byte) groupOf[byte] = pairs[byte].action;
+  }
   for (std::size_t byte = 0; byte < 256; ++byte) {
-    int group = 0;
-    if (font == kSarvel97) {
-      group = sarvel[byte].cls;
-    } else if (font == kSanskrit99 || font == kSanskrit98) {
-      group = sanskrit[byte][font == kSanskrit99 ? 0 : 1].cls;
-    } else {
-      group = trans[byte][static_cast<std::size_t>(font / 2 - 1)].action;
-    }
-    groups[static_cast<std::size_t>(group)] += static_cast<char>(byte);
+    groups[static_cast<std::size_t>(groupOf[byte])] += static_cast<char>(byte);
   }
   std::erase_if(groups, [](const std::string& group) { return group.empty(); });
   return groups;
@@ -413,7 +437,7 @@ std::vector<std::string> ByteGroups(int font) {
 // with blanks, line breaks of every form and any byte at all among them.
 // Each byte picked comes up to `longestRun` times in a row (runs of bad
 // glyphs in one syllable among them).
-std::string GlyphText(int font, uint32_t seed, std::size_t length, uint32_t longestRun = 1) {
+std::string GlyphText(std::string_view font, uint32_t seed, std::size_t length, uint32_t longestRun = 1) {
   const std::vector<std::string> groups = ByteGroups(font);
   const std::vector<std::string> breaks = {" ", " ", "\r\n", "\n", "\r", "\f", "\t"};
   std::string text;
@@ -442,13 +466,14 @@ TEST(GlyphDecoder, AgreesWithTheReferenceOnLongTexts) {
   const std::string words = PiecesText({"ka", "kta", "rka", "kri", "dra", "ki", "kI", "ko", "kau", "OM", "sh", "TTh",
                                         "R^i", "kSh", "j~n", ".n", "M", "H", " ", "\r\n", "kya", "i", "ai", "#"},
                                        4000);
-  for (int font = kSarvel97; font <= kTranslit98; ++font) {
+  for (const GlyphFont& glyphFont : GlyphFonts()) {
+    const std::string_view font = glyphFont.code;
     std::vector<std::string> texts = {Encode(font, words).text};
     const std::size_t length = test_sizes::ForBuild(40000);
     for (uint32_t seed = 1; seed <= 4; ++seed) texts.push_back(GlyphText(font, seed, length));
     texts.push_back(GlyphText(font, 5, length, 6));
     for (const std::string& text : texts) {
-      ReferenceGlyphDecoder reference(font);
+      ReferenceGlyphDecoder reference(FontCoded(font));
       MarkingReporter<ReferenceGlyphDecoder> referenceReporter(reference);
       const Result decoded = Decode(font, text);
       EXPECT_EQ(decoded.text, reference.Convert(text, referenceReporter)) << font;
@@ -463,14 +488,14 @@ TEST(GlyphDecoder, AgreesWithTheReferenceOnLongTexts) {
 // positions of the reports after them.
 TEST(GlyphDecoder, AgreesWithTheReferenceOnEveryBytePair) {
   const std::string after = " \r\nk;'\"iW";
-  for (const int font : {kSarvel97, kSanskrit99, kSanskrit98}) {
+  for (const std::string_view font : {kSarvel97, kSanskrit99, kSanskrit98}) {
     std::string text;
     for (std::size_t pair = 0; pair < 65536; ++pair) {
       text += static_cast<char>(pair >> 8);
       text += static_cast<char>(pair & 0xFF);
       text += after[pair % after.size()];
     }
-    ReferenceGlyphDecoder reference(font);
+    ReferenceGlyphDecoder reference(FontCoded(font));
     MarkingReporter<ReferenceGlyphDecoder> referenceReporter(reference);
     const Result decoded = Decode(font, text);
     EXPECT_EQ(decoded.text, reference.Convert(text, referenceReporter)) << font;
