@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "CoreAgreement.h"
 #include "GlyphDecoderReference.h"
 #include "GlyphDecoder.h"
 #include "TestSizes.h"
@@ -71,14 +72,21 @@ class MarkingReporter : public CoreReporter {
 struct Result {
   std::string text;
   std::vector<Reported> reported;
+  bool operator==(const Result&) const = default;
 };
+
+// What `convert` of `core` leaves, the marks "?" included.
+template <class Core, class Convert>
+Result RunOn(Core& core, Convert convert, std::string_view input) {
+  MarkingReporter<Core> reporter(core);
+  std::string text = (core.*convert)(input, reporter);
+  return {std::move(text), reporter.reported};
+}
 
 template <class Core>
 Result Run(std::string_view font, std::string_view input) {
   Core core(FontCoded(font));
-  MarkingReporter<Core> reporter(core);
-  std::string text = core.Convert(input, reporter);
-  return {std::move(text), reporter.reported};
+  return RunOn(core, &Core::Convert, input);
 }
 
 Result Encode(std::string_view font, std::string_view romanized) { return Run<GlyphEncoder>(font, romanized); }
@@ -293,27 +301,12 @@ TEST(GlyphFonts, RoundTripOverWords) {
   }
 }
 
-// A long text of the pieces given, in an order fixed by a simple generator,
-// so that words and syllables repeat in many neighbourhoods.
-std::string PiecesText(const std::vector<std::string>& pieces, int count) {
-  std::string text;
-  uint32_t state = 12345;
-  for (int i = 0; i < count; ++i) {
-    state = state * 1103515245u + 12345u;
-    text += pieces[(state >> 16) % pieces.size()];
-  }
-  return text;
-}
-
 // The flat index of a ligature pass gives what looking each window up in
 // the map gives, on texts of keys and replacements run together, cut
 // anywhere and mixed with other bytes of the keys.
 TEST(LigaturePass, FlatIndexAgreesWithTheMap) {
-  uint32_t state = 12345;
-  auto next = [&](std::size_t bound) {
-    state = state * 1103515245u + 12345u;
-    return (state >> 8) % static_cast<uint32_t>(bound);
-  };
+  Random random(12345);
+  auto next = [&](std::size_t bound) { return random.Below(bound); };
   for (const std::string_view font : {kSarvel97, kSanskrit99, kSanskrit98}) {
     for (const LigatureMap& map : SyllabicFontCoded(font).ligatures) {
       std::vector<std::string> pieces;
@@ -390,25 +383,21 @@ TEST(GlyphEncoder, ScanByShapesAgreesWithTheRules) {
       {kSanskrit98, {"sh", "TTh", "R^i", ".n", "H", "3", "{}", "jh", ".c", "R"}},
   };
   for (const auto& [font, own] : fonts) {
+    SCOPED_TRACE(font);
     std::vector<std::string> pieces = shared;
     pieces.insert(pieces.end(), own.begin(), own.end());
     // Clusters of every length, up to past the longest that a shape holds.
     pieces.push_back("ksrtsnyva");
     pieces.push_back("ksrtsnyvM_");
+    Random random(12345);
+    const std::vector<std::string> texts = AgreementTexts(PieceKinds<std::string>{{pieces}}, random, {60000});
+    // One encoder each for all texts: a text takes the shapes of those before it.
     GlyphEncoder byShapes(FontCoded(font));
-    MarkingReporter<GlyphEncoder> byShapesReporter(byShapes);
     GlyphEncoder byRules(FontCoded(font));
-    MarkingReporter<GlyphEncoder> byRulesReporter(byRules);
-    auto agree = [&, font = font](const std::string& text) {
-      EXPECT_EQ(ToHex(byShapes.Convert(text, byShapesReporter)), ToHex(byRules.ConvertByRules(text, byRulesReporter)))
-          << font << " " << text.substr(text.size() - std::min<std::size_t>(text.size(), 12));
-      EXPECT_EQ(byShapesReporter.reported, byRulesReporter.reported) << font;
-    };
-    agree(PiecesText(pieces, 20000));
-    EXPECT_GT(byShapesReporter.reported.size(), 100u) << font;
-    // The end of the text after each piece; a second text through the same
-    // encoder takes the shapes of the first.
-    for (const std::string& piece : pieces) agree("ka" + piece);
+    ExpectAgreement(
+        texts, [&](const std::string& text) { return RunOn(byRules, &GlyphEncoder::ConvertByRules, text); },
+        [&](const std::string& text) { return RunOn(byShapes, &GlyphEncoder::Convert, text); });
+    EXPECT_GT(RunOn(byShapes, &GlyphEncoder::Convert, texts[0]).reported.size(), 100u);
   }
 }
 
@@ -432,53 +421,55 @@ std::vector<std::string> ByteGroups(std::string_view font) {
   return groups;
 }
 
-// A long text of glyph bytes for the decoder: a class picked at random,
-// then one of its bytes, so that every class follows every other often,
-// with blanks, line breaks of every form and any byte at all among them.
-// Each byte picked comes up to `longestRun` times in a row (runs of bad
-// glyphs in one syllable among them).
-std::string GlyphText(std::string_view font, uint32_t seed, std::size_t length, uint32_t longestRun = 1) {
+// Glyph bytes for the decoder: a class picked at random, then one of its
+// bytes, so that every class follows every other often, with blanks, line
+// breaks of every form and any byte at all among them. Each byte of a class
+// comes up to `longestRun` times in a row (runs of bad glyphs in one
+// syllable among them).
+PieceKinds<std::string> GlyphPieces(std::string_view font, std::size_t longestRun = 1) {
+  PieceKinds<std::string> pieces;
   const std::vector<std::string> groups = ByteGroups(font);
-  const std::vector<std::string> breaks = {" ", " ", "\r\n", "\n", "\r", "\f", "\t"};
-  std::string text;
-  uint32_t state = seed;
-  auto next = [&](std::size_t bound) {
-    state = state * 1103515245u + 12345u;
-    return (state >> 8) % static_cast<uint32_t>(bound);
-  };
-  while (text.size() < length) {
-    const uint32_t pick = next(100);
-    if (pick < 85) {
-      const std::string& group = groups[next(groups.size())];
-      text.append(1 + next(longestRun), group[next(group.size())]);
-    } else if (pick < 97) {
-      text += breaks[next(breaks.size())];
-    } else {
-      text += static_cast<char>(next(256));
+  for (const std::string& group : groups) {
+    std::vector<std::string>& kind = pieces.kinds.emplace_back();
+    for (const char byte : group) {
+      for (std::size_t run = 1; run <= longestRun; ++run) kind.emplace_back(run, byte);
     }
+    pieces.weights.push_back(85.0 / static_cast<double>(groups.size()));
   }
-  return text;
+  pieces.kinds.push_back({" ", " ", "\r\n", "\n", "\r", "\f", "\t"});
+  pieces.weights.push_back(12);
+  std::vector<std::string>& any = pieces.kinds.emplace_back();
+  for (int byte = 0; byte < 256; ++byte) any.emplace_back(1, static_cast<char>(byte));
+  pieces.weights.push_back(3);
+  return pieces;
+}
+
+// The decoder and its reference agree on each text, each of them one
+// decoder for all texts: nothing of a text stays for the next.
+void ExpectDecodersAgree(std::string_view font, const std::vector<std::string>& texts) {
+  ReferenceGlyphDecoder reference(FontCoded(font));
+  GlyphDecoder decoder(FontCoded(font));
+  ExpectAgreement(
+      texts, [&](const std::string& text) { return RunOn(reference, &ReferenceGlyphDecoder::Convert, text); },
+      [&](const std::string& text) { return RunOn(decoder, &GlyphDecoder::Convert, text); });
 }
 
 // The table-driven decoder gives what the plain reference gives, text,
 // marks and reports, on random glyph text and on the encoder's own output.
 TEST(GlyphDecoder, AgreesWithTheReferenceOnLongTexts) {
-  const std::string words = PiecesText({"ka", "kta", "rka", "kri", "dra", "ki", "kI", "ko", "kau", "OM", "sh", "TTh",
-                                        "R^i", "kSh", "j~n", ".n", "M", "H", " ", "\r\n", "kya", "i", "ai", "#"},
-                                       4000);
+  Random random(1);
+  const std::string words = PieceKinds<std::string>{{{"ka", "kta", "rka", "kri", "dra", "ki", "kI", "ko", "kau", "OM",
+                                                      "sh", "TTh", "R^i", "kSh", "j~n", ".n", "M", "H", " ", "\r\n",
+                                                      "kya", "i", "ai", "#"}}}
+                                .Make(random, 12000);
   for (const GlyphFont& glyphFont : GlyphFonts()) {
     const std::string_view font = glyphFont.code;
-    std::vector<std::string> texts = {Encode(font, words).text};
+    SCOPED_TRACE(font);
     const std::size_t length = test_sizes::ForBuild(40000);
-    for (uint32_t seed = 1; seed <= 4; ++seed) texts.push_back(GlyphText(font, seed, length));
-    texts.push_back(GlyphText(font, 5, length, 6));
-    for (const std::string& text : texts) {
-      ReferenceGlyphDecoder reference(FontCoded(font));
-      MarkingReporter<ReferenceGlyphDecoder> referenceReporter(reference);
-      const Result decoded = Decode(font, text);
-      EXPECT_EQ(decoded.text, reference.Convert(text, referenceReporter)) << font;
-      EXPECT_EQ(decoded.reported, referenceReporter.reported) << font;
-    }
+    std::vector<std::string> texts = AgreementTexts(GlyphPieces(font), random, {length, length, length, length});
+    texts.push_back(GlyphPieces(font, 6).Make(random, length));
+    texts.push_back(Encode(font, words).text);
+    ExpectDecodersAgree(font, texts);
   }
 }
 
@@ -495,11 +486,8 @@ TEST(GlyphDecoder, AgreesWithTheReferenceOnEveryBytePair) {
       text += static_cast<char>(pair & 0xFF);
       text += after[pair % after.size()];
     }
-    ReferenceGlyphDecoder reference(FontCoded(font));
-    MarkingReporter<ReferenceGlyphDecoder> referenceReporter(reference);
-    const Result decoded = Decode(font, text);
-    EXPECT_EQ(decoded.text, reference.Convert(text, referenceReporter)) << font;
-    EXPECT_EQ(decoded.reported, referenceReporter.reported) << font;
+    SCOPED_TRACE(font);
+    ExpectDecodersAgree(font, {text});
   }
 }
 

@@ -6,13 +6,13 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
-#include <random>
 #include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "CoreAgreement.h"
 #include "ErrorReport.h"
 #include "HashTranslation.h"
 #include "TessaronU8.h"
@@ -279,7 +279,7 @@ class TextMaker {
     }
   }
 
-  std::string Make(std::mt19937& random) const {
+  std::string Make(Random& random) const {
     static const char* const kBreaks[] = {" ", "\t", "\n", "\r\n", "\n\n", " \r\n", "\n \t\n"};
     std::string text;
     const std::size_t count = random() % 40;
@@ -307,7 +307,7 @@ TEST_P(ScriptConversionByLinesOf, AgreesWithThePassesOverTheWholeText) {
   const ScriptConverter converter(script);
   const TextMaker devanagari(ForwardScriptMap(script), norm[kDevanagari]);
   const TextMaker scriptText(BackScriptMap(script), norm[script]);
-  std::mt19937 random(static_cast<std::mt19937::result_type>(29 + script));
+  Random random(static_cast<Random::result_type>(29 + script));
   struct Mode {
     bool lCopy;
     bool entries;
@@ -341,7 +341,7 @@ INSTANTIATE_TEST_SUITE_P(EveryScript, ScriptConversionByLinesOf, testing::Range<
 // to the passes (bad pieces, normalisation keys, preposed vowels).
 TEST(ScriptConversionByLines, AgreesOverTextsOfManyBlocks) {
   const auto norm = UNINORMSCRIPT();
-  std::mt19937 random(31);
+  Random random(31);
   for (const std::size_t script : {kBengali, kTamil, kThai, kKhmer}) {
     const ScriptConverter converter(script);
     const TextMaker devanagari(ForwardScriptMap(script), norm[kDevanagari]);

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "HexBytes.h"
 #include "RecordingHandler.h"
 #include "TessaronEsc.h"
+#include "RandomPieces.h"
 
 namespace tessaron {
 namespace {
@@ -162,7 +162,7 @@ TEST(EscStep, EndsAndCounts) {
 
 TEST(EscStep, SurvivesArbitraryBytes) {
   RecordingHandler errors;  // plain steps may report broken surrogate pairs
-  std::mt19937 random(5);
+  testkit::Random random(5);
   const std::string alphabet = "\\xuU0123789abdefDEF\"nG \xE9";
   for (int round = 0; round < 3000; ++round) {
     std::string text;
