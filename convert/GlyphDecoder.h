@@ -59,11 +59,11 @@ class GlyphDecoder {
     std::string_view result;
   };
 
-  // The text of a plain piece (PutPlainRun), padded for one fixed-size copy.
+  // The text of a common piece (PutCommonRun), padded for one fixed-size copy.
   // Separators go by pair classes: bytes that start the same separator
   // pairs share a class, one bit of a mask (none for a byte that starts no
   // pair).
-  struct PlainText {
+  struct CommonText {
     static constexpr std::size_t kMost = 16;
     std::array<char, kMost> bytes{};
     uint32_t separatedAfter = 0;  // the classes of the last bytes it takes a separator after
@@ -74,26 +74,26 @@ class GlyphDecoder {
   };
   // What a piece's first byte and the byte after it make between syllables:
   // the bytes the piece takes in the top bits (0: none, the scan reads it),
-  // its text (in plainTexts_) below.
+  // its text (in commonTexts_) below.
   static constexpr unsigned kTakenShift = 14;
   static constexpr uint16_t kTextMask = (1u << kTakenShift) - 1;
-  static constexpr std::size_t kMostPlainTexts = std::size_t{1} << kTakenShift;
-  // What a run of plain pieces has done so far.
-  struct PlainRun {
+  static constexpr std::size_t kMostCommonTexts = std::size_t{1} << kTakenShift;
+  // What a run of common pieces has done so far.
+  struct CommonRun {
     std::size_t at;      // where the next piece starts
     uint32_t lastClass;  // the pair class of the last byte written
     int64_t lineBreaks;  // line breaks put
     std::size_t lastLineBreak;
   };
   // Pieces put between two checks for room in the output.
-  static constexpr std::size_t kPlainBlock = 512;
+  static constexpr std::size_t kCommonBlock = 512;
 
   void ConvertSimple(std::string_view input, CoreReporter& reporter);
   void ConvertSyllabic(std::string_view input, CoreReporter& reporter);
   Lookahead LookaheadAfter(std::string_view input, std::size_t i, bool& blankMoved) const;
-  std::size_t PutPlainRun(std::string_view input, std::size_t i, Scan& scan);
-  bool PutPlainBlock(std::string_view input, std::size_t end, PlainRun& run);
-  void PlacePlainPieces();
+  std::size_t PutCommonRun(std::string_view input, std::size_t i, Scan& scan);
+  bool PutCommonBlock(std::string_view input, std::size_t end, CommonRun& run);
+  void PlaceCommonPieces();
   bool PlacePairClasses(std::array<uint32_t, 256>& separatedBefore);
   std::string FlushedText(std::initializer_list<Letter> letters, int pendingI);
   // Applies one glyph's step; true when the syllable closes after it.
@@ -128,8 +128,8 @@ class GlyphDecoder {
   int marked_ = 0;  // letters of the syllable with a modifier, mark or accent
   std::optional<TextChange> nukta_;  // the form the next consonant takes
   std::array<MergeChoice, 256> mergeChoices_{};  // by a hash of what the choice depends on
-  std::vector<uint16_t> plainPairs_;              // by a piece's first byte << 8 | the byte after it
-  std::vector<PlainText> plainTexts_;
+  std::vector<uint16_t> commonPairs_;              // by a piece's first byte << 8 | the byte after it
+  std::vector<CommonText> commonTexts_;
   std::array<uint32_t, 256> pairClassOf_{};  // by byte
   std::array<GlyphTraits, 256> keepOpen_{};  // by byte: its step's, kept compact for the run
   const tessaron::TextDrain* drain_ = nullptr;

@@ -241,8 +241,9 @@ struct GlyphEncoder::Syllable {
   }
 };
 
-GlyphEncoder::GlyphEncoder(const GlyphFont& glyphFont)
-    : syllabic_(IsSyllabic(glyphFont)),
+GlyphEncoder::GlyphEncoder(const GlyphFont& glyphFont, CoreShape shape)
+    : shape_(shape),
+      syllabic_(IsSyllabic(glyphFont)),
       simple_(syllabic_ ? SimpleTable() : std::get<SimpleTableProvider>(glyphFont.encoding)()),
       font_(syllabic_ ? std::get<SyllabicFontProvider>(glyphFont.encoding)() : SyllabicFont()),
       matcher_(syllabic_ ? LongestMatch(font_.tokens) : LongestMatch(simple_)),
@@ -322,20 +323,14 @@ void SyllableShapes::Grow() {
 }
 
 std::string GlyphEncoder::Convert(std::string_view input, CoreReporter& reporter) {
-  return ConvertText(input, reporter, &GlyphEncoder::ConvertByShape);
-}
-
-std::string GlyphEncoder::ConvertByRules(std::string_view input, CoreReporter& reporter) {
-  return ConvertText(input, reporter, &GlyphEncoder::ConvertSyllabic);
-}
-
-std::string GlyphEncoder::ConvertText(std::string_view input, CoreReporter& reporter, SyllabicScan scan) {
   // The glyphs take about as many bytes as the letters.
   tessaron::ChunkedText output(input.size() + 16);
   output.DrainTo(drain_);
   output_ = &output;
-  if (syllabic_) {
-    (this->*scan)(input, reporter);
+  if (syllabic_ && shape_ == CoreShape::kScan) {
+    ConvertByShape(input, reporter);
+  } else if (syllabic_) {
+    ConvertSyllabic(input, reporter);
   } else {
     ConvertSimple(input, reporter);
   }

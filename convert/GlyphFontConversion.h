@@ -118,18 +118,16 @@ class SyllableShapes {
 // Romanized text to glyph bytes (ANSI text in, the font's bytes out).
 class GlyphEncoder {
  public:
-  explicit GlyphEncoder(const GlyphFont& glyphFont);
+  explicit GlyphEncoder(const GlyphFont& glyphFont, CoreShape shape = CoreShape::kScan);
   GlyphEncoder(const GlyphEncoder&) = delete;
   GlyphEncoder& operator=(const GlyphEncoder&) = delete;
   ~GlyphEncoder();
 
-  // A syllable takes the glyphs built for the first syllable of its shape
-  // (the same consonants, vowel, modifier and accents), which one scan reads
-  // as a key while it reads the tokens.
+  // The scan: a syllable takes the glyphs built for the first syllable of
+  // its shape (the same consonants, vowel, modifier and accents), which the
+  // scan reads as a key while it reads the tokens. The rules: each token
+  // handled on its own and every syllable built anew.
   std::string Convert(std::string_view input, CoreReporter& reporter);
-  // The same by the plain rules: each token handled on its own and every
-  // syllable built anew. The reference that Convert must match.
-  std::string ConvertByRules(std::string_view input, CoreReporter& reporter);
 
   // The Devanagari fonts write their own error glyph and ignore `mark`; the
   // romanization fonts write `mark`. It lands where the output stands.
@@ -161,8 +159,6 @@ class GlyphEncoder {
   struct Syllable;
 
   void PlaceRows();
-  using SyllabicScan = void (GlyphEncoder::*)(std::string_view input, CoreReporter& reporter);
-  std::string ConvertText(std::string_view input, CoreReporter& reporter, SyllabicScan scan);
   void ConvertSimple(std::string_view input, CoreReporter& reporter);
   void ConvertSyllabic(std::string_view input, CoreReporter& reporter);
   bool Handle(const Token& token, const char* input, Syllable& syllable, CoreReporter& reporter);
@@ -185,6 +181,7 @@ class GlyphEncoder {
   std::string_view PreBaseIFor(std::string_view cluster, std::string_view otherwise) const;
   void AddAccents(std::string& glyphs, const Syllable& syllable, bool hasAfterPart) const;
 
+  CoreShape shape_;
   bool syllabic_;
   SimpleTable simple_;
   SyllabicFont font_;

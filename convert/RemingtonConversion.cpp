@@ -49,7 +49,8 @@ std::u16string UnitsOf(CodePoint code) {
 
 }  // namespace
 
-RemingtonReader::RemingtonReader(RemReadTable table) : table_(std::move(table)), matcher_(table_) {
+RemingtonReader::RemingtonReader(RemReadTable table, CoreShape shape)
+    : table_(std::move(table)), matcher_(table_), shape_(shape) {
   BuildKeyTable();
   steps_.reserve(table_.size());
   for (const auto& [key, row] : table_) steps_.push_back(Compile(row, std::get<std::string>(key)));
@@ -232,7 +233,7 @@ std::string RemingtonReader::Convert(std::string_view input, CoreReporter& repor
   units_.assign(4096, 0);
   syllable_ = Syllable{units_.data()};
   LineTracker place;
-  const std::size_t offset = keys_.holdsAllKeys && !plainScan_ ? ScanCompiled(input, reporter, place) : 0;
+  const std::size_t offset = keys_.holdsAllKeys && shape_ == CoreShape::kScan ? ScanCompiled(input, reporter, place) : 0;
   ScanPlain(input, offset, reporter, place);
   Flush();
   Unstage(syllable_.start);
@@ -550,7 +551,8 @@ void RemingtonReader::ApplyRow(const RemReadRow& row, std::string_view key) {
 
 // ---- Writing ----------------------------------------------------------------
 
-RemingtonWriter::RemingtonWriter(RemWriteTable table) : table_(std::move(table)), index_(table_) {
+RemingtonWriter::RemingtonWriter(RemWriteTable table, CoreShape shape)
+    : table_(std::move(table)), index_(table_), shape_(shape) {
   lowPositions_.fill(kNoPosition);
   followers_.reserve(table_.size());
   for (const auto& [key, row] : table_) {
@@ -871,7 +873,7 @@ std::string RemingtonWriter::Convert(const CodeStream& codes, CoreReporter& repo
   output_ = &output;
   syllable_ = Syllable{stage_.data() + 1};
   LineTracker place;
-  if (plainScan_) {
+  if (shape_ == CoreShape::kRules) {
     for (std::size_t i = 0; codes.Has(i);) i = PlainStep(i, reporter, place);
   } else {
     ScanCompiled(reporter, place);

@@ -41,12 +41,12 @@ namespace veltrana {
 // that tells which parts hold units and whether it waits for a consonant;
 // a key of one op is a few stores and adds, its flush and its line end
 // taken without a branch. Keys of several ops, a stem that completes a half
-// form, and rows the compiled form cannot hold take the general way. The plain form (the longest-match
-// walk, the action of the row) stays beside it: UsePlainScan runs a whole
-// conversion on it, against which the compiled scan is tested.
+// form, and rows the compiled form cannot hold are handed back to the rules
+// (the longest-match walk, the action of the row), which a reader made with
+// CoreShape::kRules runs on the whole text.
 class RemingtonReader {
  public:
-  explicit RemingtonReader(RemReadTable table);
+  explicit RemingtonReader(RemReadTable table, CoreShape shape = CoreShape::kScan);
 
   // The input's glyph bytes as UTF-16LE text. Bytes that are no key and
   // keys without meaning are reported invalid.
@@ -57,10 +57,6 @@ class RemingtonReader {
 
   // Convert hands its text to `drain` as it grows (null: it returns it whole).
   void DrainOutputTo(const tessaron::TextDrain* drain) { drain_ = drain; }
-
-  // From now on Convert finds every key with the greedy matcher and applies
-  // every row by its action.
-  void UsePlainScan() { plainScan_ = true; }
 
   // The longest key at an offset, found in the flat tables of the keys.
   LongestMatch::Hit KeyAt(std::string_view input, std::size_t offset) const;
@@ -260,7 +256,7 @@ class RemingtonReader {
   KeyTable keys_;
   std::vector<Step> steps_;  // by table position, then a plain one for no key
   std::vector<HeldStep> heldSteps_;  // the same, as the held syllable takes them
-  bool plainScan_ = false;
+  CoreShape shape_;
   // The text not yet handed to output_: final units up to the syllable's
   // start, then the syllable. Unit 0 stays 0.
   std::vector<char16_t> units_;
@@ -281,13 +277,13 @@ class RemingtonReader {
 // common case, where the codes after it leave the row's default and no reph
 // waits: the step holds its glyphs padded, the slot they go to and how the
 // syllable's bounds move, its flush rule and flags, and the classes of the
-// next codes that would choose otherwise. The plain form (the choice by the
-// row and the codes after it, the action applied by a switch) stays beside
-// it: every other code takes it, and UsePlainScan runs a whole conversion on
-// it, against which the compiled scan is tested.
+// next codes that would choose otherwise. Every other code is handed back to
+// the rules (the choice by the row and the codes after it, the action
+// applied by a switch), which a writer made with CoreShape::kRules runs on
+// the whole text.
 class RemingtonWriter {
  public:
-  explicit RemingtonWriter(RemWriteTable table);
+  explicit RemingtonWriter(RemWriteTable table, CoreShape shape = CoreShape::kScan);
   // The follower lists point into the writer's own table.
   RemingtonWriter(const RemingtonWriter&) = delete;
   RemingtonWriter& operator=(const RemingtonWriter&) = delete;
@@ -304,10 +300,6 @@ class RemingtonWriter {
 
   // Convert hands its text to `drain` as it grows (null: it returns it whole).
   void DrainOutputTo(const tessaron::TextDrain* drain) { drain_ = drain; }
-
-  // From now on Convert chooses every code's step by its row and the codes
-  // after it, and applies it by its action.
-  void UsePlainScan() { plainScan_ = true; }
 
   // The table position of a code's row. Codes below the Bengali block
   // (ASCII, Devanagari) are found by direct index, the rest through the
@@ -459,7 +451,7 @@ class RemingtonWriter {
   std::array<uint8_t, kLowCodes> nextClass_{};  // 0: a code that never changes a step's choice
   std::size_t nextClassCount_ = 1;
   std::vector<GlyphChoices> choices_ = std::vector<GlyphChoices>(1);  // row 0: always the default
-  bool plainScan_ = false;
+  CoreShape shape_;
   const CodeStream* codes_ = nullptr;
   const tessaron::TextDrain* drain_ = nullptr;
   tessaron::ChunkedText* output_ = nullptr;  // while Convert runs

@@ -368,7 +368,7 @@ TEST(TokenPairs, FindWhatTheLongestMatchFinds) {
   }
 }
 
-// The scan by shapes writes and reports what the plain rules do, in the same
+// The scan by shapes writes and reports what the rules do, in the same
 // order: bad bytes after a blank, literal or line break and after a sign
 // that finds no letter, accents, clusters longer than a shape holds, and the
 // end of the text after each kind of token.
@@ -392,12 +392,12 @@ TEST(GlyphEncoder, ScanByShapesAgreesWithTheRules) {
     Random random(12345);
     const std::vector<std::string> texts = AgreementTexts(PieceKinds<std::string>{{pieces}}, random, {60000});
     // One encoder each for all texts: a text takes the shapes of those before it.
-    GlyphEncoder byShapes(FontCoded(font));
-    GlyphEncoder byRules(FontCoded(font));
+    GlyphEncoder scan(FontCoded(font), CoreShape::kScan);
+    GlyphEncoder rules(FontCoded(font), CoreShape::kRules);
     ExpectAgreement(
-        texts, [&](const std::string& text) { return RunOn(byRules, &GlyphEncoder::ConvertByRules, text); },
-        [&](const std::string& text) { return RunOn(byShapes, &GlyphEncoder::Convert, text); });
-    EXPECT_GT(RunOn(byShapes, &GlyphEncoder::Convert, texts[0]).reported.size(), 100u);
+        texts, [&](const std::string& text) { return RunOn(rules, &GlyphEncoder::Convert, text); },
+        [&](const std::string& text) { return RunOn(scan, &GlyphEncoder::Convert, text); });
+    EXPECT_GT(RunOn(scan, &GlyphEncoder::Convert, texts[0]).reported.size(), 100u);
   }
 }
 

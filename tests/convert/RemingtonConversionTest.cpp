@@ -241,9 +241,8 @@ TEST(RemingtonReader, ScanAgreesWithTheRules) {
     // A syllable too long for the compiled scan to hold, then a line and a bad byte handed back to the rules.
     texts.push_back("d" + std::string(40000, 'a') + "fd\r\nd\x7F");
     // One reader each for all texts: nothing of a text stays for the next.
-    RemingtonReader rules(table);
-    rules.UsePlainScan();
-    RemingtonReader scan(table);
+    RemingtonReader rules(table, CoreShape::kRules);
+    RemingtonReader scan(table, CoreShape::kScan);
     const auto readBy = [](RemingtonReader& reader) {
       return [&reader](const std::string& text) {
         MarkingReporter reports(reader);
@@ -287,9 +286,8 @@ TEST(RemingtonWriter, ScanAgreesWithTheRules) {
     longSyllable.insert(longSyllable.end(), {0x093F, 0x0902, 0x0915});
     texts.push_back(longSyllable);
     // One writer each for all texts: nothing of a text stays for the next.
-    RemingtonWriter rules(table);
-    rules.UsePlainScan();
-    RemingtonWriter scan(table);
+    RemingtonWriter rules(table, CoreShape::kRules);
+    RemingtonWriter scan(table, CoreShape::kScan);
     const auto writeBy = [](RemingtonWriter& writer) {
       return [&writer](const CodePointArray& text) {
         MarkingReporter reports(writer);

@@ -187,7 +187,7 @@ TEST(OstrivalToUnicodeRomanization, AgreesWithTheRules) {
       RecordingReporter fast;
       RecordingReporter rules;
       EXPECT_EQ(OstrivalToUnicodeRomanization(text, table, copy, fast),
-                OstrivalToUnicodeRomanizationByRules(text, table, copy, rules));
+                OstrivalToUnicodeRomanization(text, table, copy, rules, nullptr, CoreShape::kRules));
       ExpectSameEntries(fast, rules);
       EXPECT_EQ(fast.entries.empty(), copy);
     }
@@ -218,7 +218,7 @@ TEST(UnicodeRomanizationToOstrival, AgreesWithTheRules) {
       RecordingReporter fast;
       RecordingReporter rules;
       EXPECT_EQ(UnicodeRomanizationToOstrival(CodeStream(codes), table, copy, fast),
-                UnicodeRomanizationToOstrivalByRules(CodeStream(codes), table, copy, rules));
+                UnicodeRomanizationToOstrival(CodeStream(codes), table, copy, rules, nullptr, CoreShape::kRules));
       ExpectSameEntries(fast, rules);
       EXPECT_FALSE(fast.entries.empty());
     }
@@ -230,7 +230,7 @@ TEST(UnicodeRomanizationToOstrival, AgreesWithTheRules) {
     RecordingReporter streamed;
     RecordingReporter rules;
     EXPECT_EQ(UnicodeRomanizationToOstrival(CodeStream(utf8, FILE_UTF8, false), table, false, streamed),
-              UnicodeRomanizationToOstrivalByRules(CodeStream(decodable), table, false, rules));
+              UnicodeRomanizationToOstrival(CodeStream(decodable), table, false, rules, nullptr, CoreShape::kRules));
     ExpectSameEntries(streamed, rules);
   }
 }
@@ -545,7 +545,7 @@ TEST(AsciiRomanization, AgreesWithTheRules) {
       RecordingReporter rules;
       const std::string text = MixedText(forms);
       EXPECT_EQ(OstrivalToAsciiRomanization(text, forms, scheme, copy, fast),
-                OstrivalToAsciiRomanizationByRules(text, forms, scheme, copy, rules))
+                OstrivalToAsciiRomanization(text, forms, scheme, copy, rules, nullptr, CoreShape::kRules))
           << scheme;
       ExpectSameEntries(fast, rules);
       EXPECT_EQ(fast.entries.empty(), copy);
@@ -555,7 +555,7 @@ TEST(AsciiRomanization, AgreesWithTheRules) {
       RecordingReporter rules;
       const std::string text = MixedText(map) + "xyz";
       EXPECT_EQ(AsciiRomanizationToOstrival(text, map, copy, fast),
-                AsciiRomanizationToOstrivalByRules(text, map, copy, rules));
+                AsciiRomanizationToOstrival(text, map, copy, rules, nullptr, CoreShape::kRules));
       ExpectSameEntries(fast, rules);
       EXPECT_EQ(fast.entries.empty(), copy);
     }

@@ -38,7 +38,7 @@ class UnicodeToKey : public testing::Test {
   }
   void TearDown() override { EXPECT_EQ(libraryErrors.SubCodes(), std::vector<int>{}); }
 
-  void Run(int keyType, bool copy, std::string utf16, KeyWriting writing = KeyWriting::kCompiled) {
+  void Run(int keyType, bool copy, std::string utf16, CoreShape shape = CoreShape::kScan) {
     sys.nConvType = 2;
     sys.nKeyType = keyType;
     sys.lKeyCType = copy;
@@ -49,14 +49,14 @@ class UnicodeToKey : public testing::Test {
     sys.nInType = FILE_UTF16LE;
     sys.cInFile = "in.txt";
     sys.nErrType = FILE_UTF8;
-    if (writing == KeyWriting::kPlain) {
-      UNIDEV2KEY(sys, writing);
+    if (shape == CoreShape::kRules) {
+      UNIDEV2KEY(sys, shape);
     } else {
       CONVERTPROC(sys);
     }
   }
-  void Run(int keyType, bool copy, const CodePointArray& codes, KeyWriting writing = KeyWriting::kCompiled) {
-    Run(keyType, copy, ARRAY2UNICODE(codes, FILE_UTF16LE, false), writing);
+  void Run(int keyType, bool copy, const CodePointArray& codes, CoreShape shape = CoreShape::kScan) {
+    Run(keyType, copy, ARRAY2UNICODE(codes, FILE_UTF16LE, false), shape);
   }
 
   Sys sys{false};
@@ -286,24 +286,24 @@ PieceKinds<CodePointArray> DevanagariPieces() {
   return pieces;
 }
 
-// The compiled scan writes and reports what the plain rules do, on texts
+// The scan writes and reports what the rules do, on texts
 // that cross its stretches and the decoded blocks of the input.
-TEST_F(UnicodeToKey, CompiledScanAgreesWithThePlainRules) {
+TEST_F(UnicodeToKey, ScanAgreesWithTheRules) {
   Random random(2);
   const PieceKinds<CodePointArray> pieces = DevanagariPieces();
   for (const int keyType : {kOstrival, kOstrivalHindi, kWx, kInscript, kPhonetic}) {
     for (const bool copy : {false, true}) {
       SCOPED_TRACE(testing::Message() << "key type " << keyType << (copy ? ", copying" : ""));
       const std::vector<CodePointArray> texts = AgreementTexts(pieces, random, {50000});
-      const auto writeBy = [&](KeyWriting writing) {
-        return [&, writing](const CodePointArray& codes) {
+      const auto writeBy = [&](CoreShape shape) {
+        return [&, shape](const CodePointArray& codes) {
           sys.cErrBuff.clear();
           sys.nInv = sys.nUnt = 0;
-          Run(keyType, copy, codes, writing);
+          Run(keyType, copy, codes, shape);
           return RunResult{sys.cOutBuff, sys.nInv, sys.nUnt, sys.cErrBuff};
         };
       };
-      ExpectAgreement(texts, writeBy(KeyWriting::kPlain), writeBy(KeyWriting::kCompiled));
+      ExpectAgreement(texts, writeBy(CoreShape::kRules), writeBy(CoreShape::kScan));
       Run(keyType, copy, texts[0]);
       EXPECT_GT(sys.cOutBuff.size(), texts[0].size());
     }
