@@ -85,7 +85,7 @@ class RemingtonReader {
     FlushRule flush = kNoFlush;
     bool stem = false;       // joins a half form in place of its first op
     bool closes = false;     // its units go to the output: the syllable closes after them
-    bool plain = true;       // applied by its action (ApplyRow)
+    bool handBack = true;    // handed back to the rules: applied by its action (ApplyRow)
     bool lineBreak = false;  // ends a line
   };
 
@@ -109,7 +109,7 @@ class RemingtonReader {
     return (mode & kClusterEmpty) != 0 ? (mode & kShortIWaits) != 0 : (mode & kClusterOpen) != 0;
   }
   // The held syllable's part ends take 16 bits each; a longer syllable is
-  // read the plain way.
+  // handed back to the rules.
   static constexpr std::size_t kEndBits = 16;
   static constexpr std::size_t kHeldLength = std::size_t{1} << 14;
   // A step as the held syllable takes it: its flush, and the one op that it
@@ -159,7 +159,7 @@ class RemingtonReader {
 
   // The open syllable, at the end of the text not yet handed to the output:
   // its parts lie one after another from units[start], part p ending
-  // ends[p] units after it. The plain form works on syllable_. No part after
+  // ends[p] units after it. The rules work on syllable_. No part after
   // lastPart holds units, so that a unit of that part or a later one goes at
   // the end.
   struct Syllable {
@@ -201,7 +201,7 @@ class RemingtonReader {
     uint64_t ends = 0;
     uint32_t mode = kFlushed;
   };
-  // The plain form's syllable held, unless it is too long to hold. (Held
+  // The rules' syllable held, unless it is too long to hold. (Held
   // syllables go by value, so that the scan's copy stays in registers.)
   static std::optional<HeldSyllable> Held(const Syllable& syllable);
   static void Release(HeldSyllable held, Syllable& syllable);
@@ -238,7 +238,7 @@ class RemingtonReader {
                                              CoreReporter& reporter, LineTracker& place);
   [[gnu::noinline]] std::size_t ScanGeneral(std::string_view input, std::size_t offset, LongestMatch::Hit hit,
                                             CoreReporter& reporter, const LineTracker& place);
-  void ScanPlain(std::string_view input, std::size_t offset, CoreReporter& reporter, LineTracker& place);
+  void ReadWithRules(std::string_view input, std::size_t offset, CoreReporter& reporter, LineTracker& place);
   std::size_t Scan(std::string_view input, std::size_t offset, const LongestMatch::Hit& hit,
                    CoreReporter& reporter, const LineTracker& place);
   static void ApplyStep(Syllable& syllable, const Step& step);
@@ -254,7 +254,7 @@ class RemingtonReader {
   RemReadTable table_;
   LongestMatch matcher_;
   KeyTable keys_;
-  std::vector<Step> steps_;  // by table position, then a plain one for no key
+  std::vector<Step> steps_;  // by table position, then one handed back for no key
   std::vector<HeldStep> heldSteps_;  // the same, as the held syllable takes them
   CoreShape shape_;
   // The text not yet handed to output_: final units up to the syllable's
@@ -340,7 +340,7 @@ class RemingtonWriter {
   // The staged bytes and the open syllable after them: slot s holds the
   // bytes from ends[s - 1] to ends[s]. The byte before bytes[0] always
   // exists, so that the last byte of an empty slot reads without a test.
-  // The plain form works on it; the compiled scan on a packed copy.
+  // The rules work on it; the scan on a packed copy.
   struct Syllable {
     char* bytes = nullptr;
     Bounds ends{};
@@ -362,7 +362,7 @@ class RemingtonWriter {
   // word the ends of its six slots as offsets from its start, ten bits
   // each, its flags above them and a bit that is always set. A syllable too
   // long for the offsets is not packed; from half their room on, it is
-  // written the plain way.
+  // handed back to the rules.
   struct PackedSyllable {
     static constexpr unsigned kLaneBits = 10;
     static constexpr uint64_t kLaneMask = (uint64_t{1} << kLaneBits) - 1;
@@ -388,8 +388,8 @@ class RemingtonWriter {
     std::array<Glyph, 3> glyphs{};  // the default, the alternative and the second, as RemGlyph
     uint64_t nextClasses = 0;       // classes of the next codes that choose another step
     uint64_t laterClasses = 0;      // classes of the code after the next that choose another step
-    // The packed syllable's bits that send the code the plain way: always
-    // set for a plain step.
+    // The packed syllable's bits that hand the code back to the rules:
+    // always set for a step handed back.
     uint64_t slowBits = PackedSyllable::kAlways;
     // The bits that close the syllable before the glyph, with the half flag
     // turned over: the bit always set, or the half flag.
@@ -409,7 +409,7 @@ class RemingtonWriter {
     bool lineBreak = false;         // ends a line
     bool consonantAfter = false;    // chosen only where a consonant comes after the next code
 
-    bool Plain() const { return (slowBits & PackedSyllable::kAlways) != 0; }
+    bool HandsBack() const { return (slowBits & PackedSyllable::kAlways) != 0; }
   };
   using GlyphChoices = std::array<uint8_t, 257>;  // by the last byte + 1, 0 for none: which of a step's glyphs
 
@@ -428,7 +428,7 @@ class RemingtonWriter {
   std::size_t ChoiceAt(const PackedSyllable& syllable, const char* bytes, const Step& step) const;
   bool Pack(PackedSyllable& packed) const;
   void Unpack(const PackedSyllable& packed);
-  std::size_t PlainStep(std::size_t index, CoreReporter& reporter, LineTracker& place);
+  std::size_t RuleStep(std::size_t index, CoreReporter& reporter, LineTracker& place);
   std::optional<CodePoint> At(std::size_t index) const;
   Choice Choose(std::size_t index, CodePoint code, const RemWriteRow& row, const FollowerList& followers) const;
   std::size_t Apply(const Choice& choice, std::size_t index, CodePoint code);
@@ -445,7 +445,7 @@ class RemingtonWriter {
   CodePointIndex index_;
   std::array<int32_t, kLowCodes> lowPositions_;
   std::vector<FollowerList> followers_;  // by table position
-  std::vector<Step> steps_;              // a plain one for codes without a low row, then by table position
+  std::vector<Step> steps_;              // one handed back for codes without a low row, then by table position
   std::array<const Step*, kLowCodes> lowSteps_;  // by code
   std::vector<std::pair<CodePoint, Step>> followerSteps_;  // by the code they follow
   std::array<uint8_t, kLowCodes> nextClass_{};  // 0: a code that never changes a step's choice
