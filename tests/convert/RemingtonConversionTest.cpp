@@ -230,12 +230,13 @@ TEST(RemingtonReader, ScanAgreesWithTheRules) {
   for (int font = 1; font <= kRemFontCount; ++font) {
     SCOPED_TRACE(font);
     const RemReadTable table = RemingtonReadingTable(font);
-    PieceKinds<std::string> pieces;
-    std::vector<std::string>& keys = pieces.kinds.emplace_back();
+    std::vector<std::string> keys;
     for (const auto& [key, row] : table) keys.push_back(std::get<std::string>(key));
-    std::vector<std::string>& bytes = pieces.kinds.emplace_back();
+    std::vector<std::string> bytes;
     for (int byte = 0; byte < 256; ++byte) bytes.push_back(std::string(1, static_cast<char>(byte)));
+    PieceKinds<std::string> pieces;
     pieces.weights = {static_cast<double>(keys.size()), static_cast<double>(bytes.size())};
+    pieces.kinds = {std::move(keys), std::move(bytes)};
     std::vector<std::string> texts = AgreementTexts(pieces, random, {1, 2, 3, 10, 100, 3000, 20000});
     texts.push_back("d" + std::string(9000, 'a') + "fd");  // a syllable longer than the first room
     // A syllable too long for the compiled scan to hold, then a line and a bad byte handed back to the rules.
