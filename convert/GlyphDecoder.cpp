@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "GlyphFontConversion.h"
+#include "GlyphDecoder.h"
 #include "LineTracker.h"
 
 namespace veltrana {
@@ -33,9 +33,6 @@ bool IsMarkLetter(const GlyphLetter& letter) {
 bool OneOf(std::string_view text, std::initializer_list<std::string_view> texts) {
   return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
-
-// The column of a romanization font in the shared byte table.
-std::size_t TransColumnOf(int nCharType) { return static_cast<std::size_t>(nCharType / 2 - 1); }
 
 constexpr std::size_t kEnd = std::string_view::npos;
 
@@ -114,14 +111,13 @@ class GlyphDecoder::Scan {
   LineTracker lines_;  // positions from 1
 };
 
-GlyphDecoder::GlyphDecoder(int nCharType) : font_(nCharType) {
-  if (IsSyllabic(nCharType)) {
+GlyphDecoder::GlyphDecoder(const GlyphFont& font) {
+  if (const auto* decoding = std::get_if<SyllabicDecoding>(&font.decoding)) {
     reading_ = std::make_unique<GlyphReading>();
-    ReadingOf(nCharType, *reading_);
-    PlacePlainPieces();
-  } else if (nCharType >= 1 && nCharType <= 6) {
-    const auto all = TRANS2SCHEME();
-    for (std::size_t byte = 0; byte < 256; ++byte) pairs_[byte] = all[byte][TransColumnOf(nCharType)];
+    ReadingOf(*decoding, *reading_);
+    PlaceCommonPieces();
+  } else {
+    pairs_ = std::get<TransPairsProvider>(font.decoding)();
   }
 }
 
@@ -153,7 +149,7 @@ std::string GlyphDecoder::Convert(std::string_view input, CoreReporter& reporter
   nukta_.reset();
   if (reading_) {
     ConvertSyllabic(input, reporter);
-  } else if (font_ >= 1 && font_ <= 6) {
+  } else {
     ConvertSimple(input, reporter);
   }
   output_ = nullptr;
@@ -231,7 +227,7 @@ void GlyphDecoder::ConvertSyllabic(std::string_view input, CoreReporter& reporte
   Lookahead next = readFrom(0);
   for (std::size_t i = 0; i < input.size(); ++i) {
     if (next.at == i && syllable_.empty() && pendingI_ == 0 && !nukta_) {
-      const std::size_t end = PutPlainRun(input, i, scan);
+      const std::size_t end = PutCommonRun(input, i, scan);
       if (end != i) {
         i = end;
         next = readFrom(i);
@@ -279,18 +275,18 @@ uint32_t GlyphDecoder::ChoiceContext(const Letter& last, unsigned char byte) con
   return Choose(choice, step, last, byte);
 }
 
-// Between syllables, with no blank moving: the plain pieces from i put at
-// once. A piece is a plain syllable (a letter that joins the syllable as it
+// Between syllables, with no blank moving: the common pieces from i put at
+// once. A piece is a common syllable (a letter that joins the syllable as it
 // is, alone, with the vowel sign merged into it or the mark after it, or
 // after the i sign) or a glyph that stands between syllables; its first
 // byte and the byte after it give its text and the bytes it takes. Stops at the first piece that
 // needs the scan's steps, or where a piece could read past the end; returns
 // where the scan goes on.
-std::size_t GlyphDecoder::PutPlainRun(std::string_view input, std::size_t i, Scan& scan) {
+std::size_t GlyphDecoder::PutCommonRun(std::string_view input, std::size_t i, Scan& scan) {
   // A piece reads the two bytes after it.
   const std::size_t stop = input.size() < 3 ? 0 : input.size() - 3;
-  PlainRun run{i, pairClassOf_[static_cast<unsigned char>(LastByteOf(*output_))], 0, 0};
-  while (run.at < stop && PutPlainBlock(input, std::min(stop, run.at + kPlainBlock), run)) {
+  CommonRun run{i, pairClassOf_[static_cast<unsigned char>(LastByteOf(*output_))], 0, 0};
+  while (run.at < stop && PutCommonBlock(input, std::min(stop, run.at + kCommonBlock), run)) {
   }
   scan.PassLines(run.lineBreaks, run.lastLineBreak);
   return run.at;
@@ -300,19 +296,19 @@ std::size_t GlyphDecoder::PutPlainRun(std::string_view input, std::size_t i, Sca
 // room; false where a piece needs the scan's steps. A piece closes where
 // the glyph after it keeps nothing open and is no blank that moves behind
 // the glyph after that: what the steps then do is what its text holds.
-[[gnu::always_inline]] inline bool GlyphDecoder::PutPlainBlock(std::string_view input, std::size_t end,
-                                                                PlainRun& run) {
+[[gnu::always_inline]] inline bool GlyphDecoder::PutCommonBlock(std::string_view input, std::size_t end,
+                                                                CommonRun& run) {
   static_assert(kMovingBlank >> 1 == kAttaches);
   const GlyphReading& reading = *reading_;
   const auto byteAt = [&](std::size_t at) { return static_cast<unsigned char>(input[at]); };
   // Kept in locals: the bytes written through `to` could alias members.
-  const uint16_t* const pairs = plainPairs_.data();
-  const PlainText* const texts = plainTexts_.data();
+  const uint16_t* const pairs = commonPairs_.data();
+  const CommonText* const texts = commonTexts_.data();
   tessaron::ChunkedText& output = *output_;
-  constexpr std::size_t kRoom = kPlainBlock * PlainText::kMost;
+  constexpr std::size_t kRoom = kCommonBlock * CommonText::kMost;
   static_assert(kRoom <= tessaron::ChunkedText::kMostRoom);
   char* to = output.End(kRoom);
-  PlainRun now = run;
+  CommonRun now = run;
   // Whether the glyph at `at` keeps the one before it open, and whether it
   // is a blank that moves behind the glyph after it.
   const auto keepsOpen = [&](std::size_t at) {
@@ -321,20 +317,20 @@ std::size_t GlyphDecoder::PutPlainRun(std::string_view input, std::size_t i, Sca
   const auto blankMoves = [&](std::size_t at) {
     return ((reading.traits[byteAt(at)] & kMovingBlank) >> 1 & reading.traits[byteAt(at + 1)]) != 0;
   };
-  // Puts the piece at now.at, of `taken` bytes; false where it is no plain
-  // piece. Called with the bytes a plain piece would take as a constant,
+  // Puts the piece at now.at, of `taken` bytes; false where it is no common
+  // piece. Called with the bytes a common piece would take as a constant,
   // chosen by a branch: the next piece's start then waits on no load.
   const auto put = [&](auto taken) {
     const std::size_t i = now.at;
     const uint16_t pair = pairs[byteAt(i) << 8 | byteAt(i + 1)];
     if ((pair >> kTakenShift) != taken || keepsOpen(i + taken) || blankMoves(i + taken)) return false;
-    const PlainText& text = texts[pair & kTextMask];
+    const CommonText& text = texts[pair & kTextMask];
     if ((text.separatedAfter & now.lastClass) != 0) [[unlikely]] {
       output.SetEnd(to);
       output.Append(reading.separator.Between(LastByteOf(output), text.bytes[0]));
       to = output.End(kRoom);
     }
-    std::memcpy(to, text.bytes.data(), PlainText::kMost);
+    std::memcpy(to, text.bytes.data(), CommonText::kMost);
     to += text.length;
     now.lastClass = (now.lastClass & text.lastKept) | text.lastClass;
     now.lineBreaks += text.lineBreak;
@@ -344,28 +340,28 @@ std::size_t GlyphDecoder::PutPlainRun(std::string_view input, std::size_t i, Sca
   };
   using One = std::integral_constant<std::size_t, 1>;
   using Two = std::integral_constant<std::size_t, 2>;
-  bool plain = true;
-  while (plain && now.at < end) plain = keepsOpen(now.at + 1) ? put(Two()) : put(One());
+  bool common = true;
+  while (common && now.at < end) common = keepsOpen(now.at + 1) ? put(Two()) : put(One());
   output.SetEnd(to);
   run = now;
-  return plain;
+  return common;
 }
 
-// Every plain piece of the font (PutPlainRun) by its first byte and the
+// Every common piece of the font (PutCommonRun) by its first byte and the
 // byte after it, with its text as the steps write it after a byte that
 // forms no separator pair with it.
-void GlyphDecoder::PlacePlainPieces() {
-  plainPairs_.assign(std::size_t{1} << 16, 0);
+void GlyphDecoder::PlaceCommonPieces() {
+  commonPairs_.assign(std::size_t{1} << 16, 0);
   std::array<uint32_t, 256> separatedBefore{};  // by a text's first byte
   for (std::size_t byte = 0; byte < 256; ++byte) keepOpen_[byte] = reading_->steps[byte].keepOpen;
   if (!PlacePairClasses(separatedBefore)) return;
   std::unordered_map<std::string, uint16_t> placed;  // by whether it is a line break's, and text
   const auto place = [&](const std::string& text, bool lineBreak) -> std::optional<uint16_t> {
-    if (text.size() > PlainText::kMost || plainTexts_.size() == kMostPlainTexts) return std::nullopt;
-    const auto index = static_cast<uint16_t>(plainTexts_.size());
+    if (text.size() > CommonText::kMost || commonTexts_.size() == kMostCommonTexts) return std::nullopt;
+    const auto index = static_cast<uint16_t>(commonTexts_.size());
     const auto [slot, added] = placed.try_emplace((lineBreak ? "1" : "0") + text, index);
     if (added) {
-      PlainText& kept = plainTexts_.emplace_back();
+      CommonText& kept = commonTexts_.emplace_back();
       std::copy(text.begin(), text.end(), kept.bytes.begin());
       kept.separatedAfter = separatedBefore[static_cast<unsigned char>(kept.bytes[0])];
       kept.lastClass = text.empty() ? 0 : pairClassOf_[static_cast<unsigned char>(text.back())];
@@ -386,13 +382,13 @@ void GlyphDecoder::PlacePlainPieces() {
     return place(FlushedText(letters, pendingI), false);
   };
   // A text the steps write with no separator before it: the run puts one
-  // where a pair starts with the last byte written, so it is plain only
+  // where a pair starts with the last byte written, so it is common only
   // where no pair ends with its first byte.
   const auto unseparated = [&](std::string_view text, bool lineBreak) -> std::optional<uint16_t> {
     if (separatedBefore[static_cast<unsigned char>(BytesOf(text)[0])] != 0) return std::nullopt;
     return place(std::string(text), lineBreak);
   };
-  const auto plainLetter = [](const GlyphStep& step) { return step.action == GlyphAction::kPush && step.marks == 0; };
+  const auto commonLetter = [](const GlyphStep& step) { return step.action == GlyphAction::kPush && step.marks == 0; };
   // The text of a glyph with the glyph after it, which keeps it open: the
   // i sign with the letter it goes after, which takes the letter's vowel; a
   // half form with the letter it joins; a letter with its vowel sign, mark
@@ -400,14 +396,14 @@ void GlyphDecoder::PlacePlainPieces() {
   const auto withNext = [&](const GlyphStep& step, const GlyphStep& next,
                             unsigned char byte) -> std::optional<uint16_t> {
     if (step.action == GlyphAction::kPreBaseI) {
-      const bool takesI = plainLetter(next) && HasVowel(next.letter.vowel);
+      const bool takesI = commonLetter(next) && HasVowel(next.letter.vowel);
       return takesI ? syllableText({next.letter}, 1) : std::nullopt;
     }
     if (step.action == GlyphAction::kHalf) {
-      const bool joins = step.marks == 0 && plainLetter(next);
+      const bool joins = step.marks == 0 && commonLetter(next);
       return joins ? syllableText({step.letter, next.letter}, 0) : std::nullopt;
     }
-    if (!plainLetter(step)) return std::nullopt;
+    if (!commonLetter(step)) return std::nullopt;
     if (next.action == GlyphAction::kSign && HasVowel(step.letter.vowel)) {
       const MergeChoice& choice = ChoiceFor(next, step.letter, byte);
       Letter merged = step.letter;
@@ -418,9 +414,9 @@ void GlyphDecoder::PlacePlainPieces() {
       return syllableText({HalfR(), step.letter}, 0);
     }
     const GlyphLetter& mark = next.letter;
-    const bool plainMark = next.action == GlyphAction::kModifier && mark.consonants.empty() && mark.vowel.empty() &&
+    const bool commonMark = next.action == GlyphAction::kModifier && mark.consonants.empty() && mark.vowel.empty() &&
                            mark.extra.empty();
-    return plainMark ? syllableText({step.letter, mark}, 0) : std::nullopt;
+    return commonMark ? syllableText({step.letter, mark}, 0) : std::nullopt;
   };
   // A glyph that stands between syllables, as a piece of its own.
   const auto between = [&](const GlyphStep& step, unsigned char byte) -> std::optional<uint16_t> {
@@ -435,7 +431,7 @@ void GlyphDecoder::PlacePlainPieces() {
   };
   for (std::size_t first = 0; first < 256; ++first) {
     const GlyphStep& step = reading_->steps[first];
-    const std::optional<uint16_t> alone = plainLetter(step) ? syllableText({step.letter}, 0)
+    const std::optional<uint16_t> alone = commonLetter(step) ? syllableText({step.letter}, 0)
                                                             : between(step, static_cast<unsigned char>(first));
     for (std::size_t after = 0; after < 256; ++after) {
       const GlyphTraits traits = reading_->traits[after];
@@ -448,7 +444,7 @@ void GlyphDecoder::PlacePlainPieces() {
         text = withNext(step, reading_->steps[after], static_cast<unsigned char>(after));
         taken = 2;
       }
-      plainPairs_[first << 8 | after] = text ? static_cast<uint16_t>(taken << kTakenShift | *text) : 0;
+      commonPairs_[first << 8 | after] = text ? static_cast<uint16_t>(taken << kTakenShift | *text) : 0;
     }
   }
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "GlyphDecoder.h"
 #include "GlyphFontConversion.h"
 #include "RoutineKit.h"
 #include "TextFiles.h"
@@ -12,7 +13,7 @@ namespace {
 // The glyph fonts have no copy flag: every bad character is reported.
 template <class Core>
 std::string Convert(const RoutineRun& run) {
-  Core core(run.sys().nCharType);
+  Core core(GlyphFontOf(run.sys().nCharType));
   BadCharacters bad(run.sys(), false);
   return RunCore(run, core, InputBytes(run.sys()), bad);
 }

@@ -241,10 +241,11 @@ struct GlyphEncoder::Syllable {
   }
 };
 
-GlyphEncoder::GlyphEncoder(int nCharType)
-    : syllabic_(IsSyllabic(nCharType)),
-      simple_(syllabic_ || nCharType < 1 || nCharType > 6 ? SimpleTable() : SimpleFontOf(nCharType)),
-      font_(syllabic_ ? SyllabicFontOf(nCharType) : SyllabicFont()),
+GlyphEncoder::GlyphEncoder(const GlyphFont& glyphFont, CoreShape shape)
+    : shape_(shape),
+      syllabic_(IsSyllabic(glyphFont)),
+      simple_(syllabic_ ? SimpleTable() : std::get<SimpleTableProvider>(glyphFont.encoding)()),
+      font_(syllabic_ ? std::get<SyllabicFontProvider>(glyphFont.encoding)() : SyllabicFont()),
       matcher_(syllabic_ ? LongestMatch(font_.tokens) : LongestMatch(simple_)),
       pairs_(matcher_, syllabic_ ? KeysOf(font_.tokens) : std::vector<Key>()),
       read_(std::make_unique<Syllable>()) {
@@ -322,20 +323,14 @@ void SyllableShapes::Grow() {
 }
 
 std::string GlyphEncoder::Convert(std::string_view input, CoreReporter& reporter) {
-  return ConvertText(input, reporter, &GlyphEncoder::ConvertByShape);
-}
-
-std::string GlyphEncoder::ConvertByRules(std::string_view input, CoreReporter& reporter) {
-  return ConvertText(input, reporter, &GlyphEncoder::ConvertSyllabic);
-}
-
-std::string GlyphEncoder::ConvertText(std::string_view input, CoreReporter& reporter, SyllabicScan scan) {
   // The glyphs take about as many bytes as the letters.
   tessaron::ChunkedText output(input.size() + 16);
   output.DrainTo(drain_);
   output_ = &output;
-  if (syllabic_) {
-    (this->*scan)(input, reporter);
+  if (syllabic_ && shape_ == CoreShape::kScan) {
+    ConvertByShape(input, reporter);
+  } else if (syllabic_) {
+    ConvertSyllabic(input, reporter);
   } else {
     ConvertSimple(input, reporter);
   }

@@ -1,23 +1,19 @@
-// The two conversion cores of the six glyph fonts: romanized text (Ostrival
-// or ITRANS) to a font's glyph bytes, and back. Each takes the font number
-// (nCharType), builds the font's tables and reports the bad characters it
-// meets through a reporter; while it reports, the reporter may hand an
-// error mark back through AddMark.
+// The encoding core of the six glyph fonts: romanized text (Ostrival or
+// ITRANS) to a font's glyph bytes (the decoding core is GlyphDecoder.h). It
+// takes the font's row (GlyphFonts.h), builds the font's tables and reports
+// the bad characters it meets through a reporter; while it reports, the
+// reporter may hand an error mark back through AddMark.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <deque>
-#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <optional>
-#include <span>
 #include <vector>
 
 #include "GlyphFontTables.h"
-#include "GlyphReading.h"
+#include "GlyphFonts.h"
 #include "KeyAppend.h"
 #include "LongestMatch.h"
 #include "RoutineKit.h"
@@ -122,18 +118,16 @@ class SyllableShapes {
 // Romanized text to glyph bytes (ANSI text in, the font's bytes out).
 class GlyphEncoder {
  public:
-  explicit GlyphEncoder(int nCharType);
+  explicit GlyphEncoder(const GlyphFont& glyphFont, CoreShape shape = CoreShape::kScan);
   GlyphEncoder(const GlyphEncoder&) = delete;
   GlyphEncoder& operator=(const GlyphEncoder&) = delete;
   ~GlyphEncoder();
 
-  // A syllable takes the glyphs built for the first syllable of its shape
-  // (the same consonants, vowel, modifier and accents), which one scan reads
-  // as a key while it reads the tokens.
+  // The scan: a syllable takes the glyphs built for the first syllable of
+  // its shape (the same consonants, vowel, modifier and accents), which the
+  // scan reads as a key while it reads the tokens. The rules: each token
+  // handled on its own and every syllable built anew.
   std::string Convert(std::string_view input, CoreReporter& reporter);
-  // The same by the plain rules: each token handled on its own and every
-  // syllable built anew. The reference that Convert must match.
-  std::string ConvertByRules(std::string_view input, CoreReporter& reporter);
 
   // The Devanagari fonts write their own error glyph and ignore `mark`; the
   // romanization fonts write `mark`. It lands where the output stands.
@@ -165,8 +159,6 @@ class GlyphEncoder {
   struct Syllable;
 
   void PlaceRows();
-  using SyllabicScan = void (GlyphEncoder::*)(std::string_view input, CoreReporter& reporter);
-  std::string ConvertText(std::string_view input, CoreReporter& reporter, SyllabicScan scan);
   void ConvertSimple(std::string_view input, CoreReporter& reporter);
   void ConvertSyllabic(std::string_view input, CoreReporter& reporter);
   bool Handle(const Token& token, const char* input, Syllable& syllable, CoreReporter& reporter);
@@ -189,6 +181,7 @@ class GlyphEncoder {
   std::string_view PreBaseIFor(std::string_view cluster, std::string_view otherwise) const;
   void AddAccents(std::string& glyphs, const Syllable& syllable, bool hasAfterPart) const;
 
+  CoreShape shape_;
   bool syllabic_;
   SimpleTable simple_;
   SyllabicFont font_;
@@ -206,122 +199,6 @@ class GlyphEncoder {
   std::unique_ptr<Syllable> read_;
   std::string cluster_;
   std::string glyphs_;
-};
-
-// Glyph bytes to romanized text (ANSI text in and out). The romanization
-// fonts map byte to token; the Devanagari fonts are read by one scan over
-// the steps of their reading (GlyphReading.h).
-class GlyphDecoder {
- public:
-  explicit GlyphDecoder(int nCharType);
-  GlyphDecoder(const GlyphDecoder&) = delete;
-  GlyphDecoder& operator=(const GlyphDecoder&) = delete;
-
-  std::string Convert(std::string_view input, CoreReporter& reporter);
-
-  // The Devanagari fonts write the mark inside the syllable being built,
-  // after its letters; the romanization fonts write it where the output
-  // stands.
-  void AddMark(std::string_view mark);
-
-  // Convert hands its text to `drain` as it grows (null: it returns it whole).
-  void DrainOutputTo(const tessaron::TextDrain* drain) { drain_ = drain; }
-
- private:
-  using Letter = GlyphLetter;
-  // The glyph read after the current one: where it stands (npos: the end
-  // of the text) and what it is.
-  struct Lookahead {
-    std::size_t at;
-    GlyphTraits traits;
-    const GlyphStep* step;  // null at the end
-  };
-  class Scan;
-  // The vowel that a sign leaves in the letter it merges into, for one
-  // byte, class and vowel of the letter, and pending i sign or none.
-  struct MergeChoice {
-    uint64_t vowel = 0;
-    uint32_t context = 0;  // 0: nothing chosen yet
-    bool merges = false;   // false: no merge applies
-    std::string_view result;
-  };
-
-  // The text of a plain piece (PutPlainRun), padded for one fixed-size copy.
-  // Separators go by pair classes: bytes that start the same separator
-  // pairs share a class, one bit of a mask (none for a byte that starts no
-  // pair).
-  struct PlainText {
-    static constexpr std::size_t kMost = 16;
-    std::array<char, kMost> bytes{};
-    uint32_t separatedAfter = 0;  // the classes of the last bytes it takes a separator after
-    uint32_t lastClass = 0;       // the class of its last byte
-    uint32_t lastKept = 0;        // all ones where it is empty: the class before it stays
-    uint8_t length = 0;
-    uint8_t lineBreak = 0;  // 1 for the text of a line break
-  };
-  // What a piece's first byte and the byte after it make between syllables:
-  // the bytes the piece takes in the top bits (0: none, the scan reads it),
-  // its text (in plainTexts_) below.
-  static constexpr unsigned kTakenShift = 14;
-  static constexpr uint16_t kTextMask = (1u << kTakenShift) - 1;
-  static constexpr std::size_t kMostPlainTexts = std::size_t{1} << kTakenShift;
-  // What a run of plain pieces has done so far.
-  struct PlainRun {
-    std::size_t at;      // where the next piece starts
-    uint32_t lastClass;  // the pair class of the last byte written
-    int64_t lineBreaks;  // line breaks put
-    std::size_t lastLineBreak;
-  };
-  // Pieces put between two checks for room in the output.
-  static constexpr std::size_t kPlainBlock = 512;
-
-  void ConvertSimple(std::string_view input, CoreReporter& reporter);
-  void ConvertSyllabic(std::string_view input, CoreReporter& reporter);
-  Lookahead LookaheadAfter(std::string_view input, std::size_t i, bool& blankMoved) const;
-  std::size_t PutPlainRun(std::string_view input, std::size_t i, Scan& scan);
-  bool PutPlainBlock(std::string_view input, std::size_t end, PlainRun& run);
-  void PlacePlainPieces();
-  bool PlacePairClasses(std::array<uint32_t, 256>& separatedBefore);
-  std::string FlushedText(std::initializer_list<Letter> letters, int pendingI);
-  // Applies one glyph's step; true when the syllable closes after it.
-  bool Apply(const GlyphStep& step, const Lookahead& next, Scan& scan);
-  bool MergeSign(const GlyphStep& step, Scan& scan);
-  bool MergeSignInSyllable(const GlyphStep& step, Scan& scan);
-  const MergeChoice& ChoiceFor(const GlyphStep& step, const Letter& last, unsigned char byte);
-  const MergeChoice& Choose(MergeChoice& choice, const GlyphStep& step, const Letter& last, unsigned char byte);
-  uint32_t ChoiceContext(const Letter& last, unsigned char byte) const;
-  void AddModifier(const GlyphStep& step);
-  void AddAccent(const GlyphStep& step);
-  bool TakeVowel();
-  bool MarkNukta(const GlyphStep& next);
-  void AddReph(Scan& scan);
-  void AddRephOverVowel();
-  void JoinConsonant(const GlyphStep& step, Scan& scan);
-  bool AppendToLast(const GlyphStep& step);
-  void Push(const GlyphStep& step);
-  void MarkWithNukta(Letter& letter);
-  void PushHalfR();
-  // A text kept until the syllable is written.
-  std::string_view Made(std::string_view text);
-  void Extend(std::string_view& consonants, char letter);
-  void Flush();
-  void WriteMarks(std::size_t start);
-
-  int font_;
-  std::unique_ptr<GlyphReading> reading_;  // the Devanagari fonts only
-  std::array<TransPair, 256> pairs_{};
-  std::vector<Letter> syllable_;
-  PaddedTexts made_;  // texts made for the syllable
-  int pendingI_ = 0;
-  int marked_ = 0;  // letters of the syllable with a modifier, mark or accent
-  std::optional<TextChange> nukta_;  // the form the next consonant takes
-  std::array<MergeChoice, 256> mergeChoices_{};  // by a hash of what the choice depends on
-  std::vector<uint16_t> plainPairs_;              // by a piece's first byte << 8 | the byte after it
-  std::vector<PlainText> plainTexts_;
-  std::array<uint32_t, 256> pairClassOf_{};  // by byte
-  std::array<GlyphTraits, 256> keepOpen_{};  // by byte: its step's, kept compact for the run
-  const tessaron::TextDrain* drain_ = nullptr;
-  tessaron::ChunkedText* output_ = nullptr;  // while Convert runs
 };
 
 }  // namespace veltrana

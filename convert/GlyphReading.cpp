@@ -145,8 +145,7 @@ void StepsOf(const ByteTable<GlyphRow>& rows, const FontRules& rules, GlyphReadi
   }
 }
 
-void SarvelReading(GlyphReading& reading) {
-  const ByteTable<GlyphRow> rows = SARVEL2OSTRIVAL();
+void SarvelReading(const ByteTable<GlyphRow>& rows, GlyphReading& reading) {
   reading.endOfText = TraitsOf(rows['\r']);
   reading.separator = OstrivalSeparatorRule();
   reading.merges = {{kGlyphVowel, "A", "A", "A"},   {kGlyphVowel, "a", "A", "A"},  {kGlyphVowel, "o", "o", "o"},
@@ -167,12 +166,9 @@ void SarvelReading(GlyphReading& reading) {
   reading.traits[' '] |= kMovingBlank;  // a blank typed before an attaching glyph comes after it
 }
 
-void SanskritReading(int nCharType, GlyphReading& reading) {
-  const auto both = SANSKRIT2ITRANS();
-  ByteTable<GlyphRow> rows;
-  for (std::size_t byte = 0; byte < 256; ++byte) rows[byte] = both[byte][nCharType == kSanskrit99 ? 0 : 1];
+void SanskritReading(const ByteTable<GlyphRow>& rows, GlyphReading& reading) {
   reading.endOfText = TraitOf(kGlyphInvalid);
-  reading.separator = SeparatorRule("_", ITRANSDISJOIN());
+  reading.separator = ItransSeparatorRule();
   reading.merges = {{kGlyphVowel, "a", "A", "A", true}, {kGlyphVowel, "A", "e", "o", true},
                     {kGlyphFull, "A", "e", "o", true},  {kGlyphVowel, "A", "ai", "au", true},
                     {kGlyphFull, "A", "ai", "au", true}, {kGlyphVowel, "e", "e", "ai", true},
@@ -201,15 +197,11 @@ std::string_view PaddedTexts::KeepNew(std::string_view text) {
   return std::string_view(kept).substr(0, text.size());
 }
 
-bool IsSyllabic(int nCharType) {
-  return nCharType == kSarvel97 || nCharType == kSanskrit99 || nCharType == kSanskrit98;
-}
-
-void ReadingOf(int nCharType, GlyphReading& reading) {
-  if (nCharType == kSarvel97) {
-    SarvelReading(reading);
-  } else {
-    SanskritReading(nCharType, reading);
+void ReadingOf(const SyllabicDecoding& decoding, GlyphReading& reading) {
+  const ByteTable<GlyphRow> rows = decoding.rows();
+  switch (decoding.rules) {
+    case GlyphReadingRules::kSarvel: SarvelReading(rows, reading); break;
+    case GlyphReadingRules::kSanskrit: SanskritReading(rows, reading); break;
   }
   // Kept padded: the vowels that merges and completions give are written as
   // letters' vowels, and the vowels merges look for are compared by key.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "GlyphFontTables.h"
+#include "GlyphFonts.h"
 #include "KeyAppend.h"
 
 namespace veltrana {
@@ -149,12 +150,8 @@ struct GlyphReading {
   GlyphTraits keepOpenAfterDigit = 0;       // for an accent in a syllable that starts with a digit
 };
 
-// Whether the font is one of the Devanagari fonts (1, 3, 5), built and read
-// syllable by syllable.
-bool IsSyllabic(int nCharType);
-
-// The reading of font 1, 3 or 5. Built once per decoder, which must not
+// The reading of a Devanagari font. Built once per decoder, which must not
 // move it: the steps look into its texts.
-void ReadingOf(int nCharType, GlyphReading& reading);
+void ReadingOf(const SyllabicDecoding& decoding, GlyphReading& reading);
 
 }  // namespace veltrana

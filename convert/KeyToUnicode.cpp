@@ -432,7 +432,7 @@ class KeySchemeDecoder {
     }
   }
 
-  // The plain rule of the rows that are carried: the others' moves follow
+  // The rule of the rows that are carried: the others' moves follow
   // the same rules for their actions.
   void Apply(const KeyRow& rule, std::string_view token, size_t offset) {
     switch (rule.action) {

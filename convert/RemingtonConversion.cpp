@@ -49,7 +49,8 @@ std::u16string UnitsOf(CodePoint code) {
 
 }  // namespace
 
-RemingtonReader::RemingtonReader(RemReadTable table) : table_(std::move(table)), matcher_(table_) {
+RemingtonReader::RemingtonReader(RemReadTable table, CoreShape shape)
+    : table_(std::move(table)), matcher_(table_), shape_(shape) {
   BuildKeyTable();
   steps_.reserve(table_.size());
   for (const auto& [key, row] : table_) steps_.push_back(Compile(row, std::get<std::string>(key)));
@@ -73,7 +74,7 @@ void RemingtonReader::BuildKeyTable() {
   }
   if (!keys_.holdsAllKeys) return;
   const std::size_t width = KeyTable::kClassCount;
-  // No key: the position of the plain step that reports the byte.
+  // No key: the position of the step handed back that reports the byte.
   keys_.pairs.fill(static_cast<uint32_t>(table_.size() * kKeyLengths));
   keys_.triples.assign(width, KeyTable::kNoTriple);
   auto pairAt = [&](std::string_view bytes, std::size_t secondClass) -> uint32_t& {
@@ -127,7 +128,7 @@ uint32_t RemingtonReader::FindKey(const KeyTable& keys, std::string_view input, 
 }
 
 // The row as the units it adds to each part. Rows whose action depends on
-// more than the syllable's open state, or whose units do not fit, stay plain.
+// more than the syllable's open state, or whose units do not fit, are handed back.
 RemingtonReader::Step RemingtonReader::Compile(const RemReadRow& row, std::string_view key) const {
   Step step;
   step.lineBreak = row.action == kReadLineBreak;
@@ -169,7 +170,7 @@ RemingtonReader::Step RemingtonReader::Compile(const RemReadRow& row, std::strin
     case kReadFinal: adds = {{kFinal, {a}}}; break;
     case kReadLineBreak: output({a, b}); break;
     case kReadNothing: break;
-    default: return step;  // invalid, nukta: plain
+    default: return step;  // invalid, nukta: handed back
   }
   for (const auto& [part, codes] : adds) {
     Op& op = step.ops[step.opCount++];
@@ -180,11 +181,11 @@ RemingtonReader::Step RemingtonReader::Compile(const RemReadRow& row, std::strin
     op.part = part;
     op.count = static_cast<uint8_t>(units.size());
   }
-  step.plain = false;
+  step.handBack = false;
   return step;
 }
 
-// The step as the held syllable takes it. Steps of no op or several, plain
+// The step as the held syllable takes it. Steps of no op or several, handed back
 // ones, and a stem where the cluster ends in a virama take the general way.
 RemingtonReader::HeldStep RemingtonReader::CompileHeld(const Step& step) {
   HeldStep held;
@@ -194,7 +195,7 @@ RemingtonReader::HeldStep RemingtonReader::CompileHeld(const Step& step) {
     held.flushes |= uint32_t{flushes} << mode;
   }
   held.lineBreak = step.lineBreak;
-  if (step.plain || step.opCount != 1) {
+  if (step.handBack || step.opCount != 1) {
     held.general = kAlways;
     held.unusual = kAlways;
     return held;
@@ -232,16 +233,16 @@ std::string RemingtonReader::Convert(std::string_view input, CoreReporter& repor
   units_.assign(4096, 0);
   syllable_ = Syllable{units_.data()};
   LineTracker place;
-  const std::size_t offset = keys_.holdsAllKeys && !plainScan_ ? ScanCompiled(input, reporter, place) : 0;
-  ScanPlain(input, offset, reporter, place);
+  const std::size_t offset = keys_.holdsAllKeys && shape_ == CoreShape::kScan ? ScanCompiled(input, reporter, place) : 0;
+  ReadWithRules(input, offset, reporter, place);
   Flush();
   Unstage(syllable_.start);
   output_ = nullptr;
   return output.Take();
 }
 
-// Reads the keys from `offset` on the plain way.
-void RemingtonReader::ScanPlain(std::string_view input, std::size_t offset, CoreReporter& reporter,
+// Reads the keys from `offset` on by the rules.
+void RemingtonReader::ReadWithRules(std::string_view input, std::size_t offset, CoreReporter& reporter,
                                 LineTracker& place) {
   while (offset < input.size()) {
     const LongestMatch::Hit hit = matcher_.Find(input, offset);
@@ -253,7 +254,7 @@ void RemingtonReader::ScanPlain(std::string_view input, std::size_t offset, Core
 // The scan on compiled rows, with the syllable held in registers that the
 // units it writes cannot alias; keys it cannot hold take the general way.
 // GCC would pair the syllable's ends in vector registers, moving them to and
-// fro on every key: the scan is kept in plain registers.
+// fro on every key: the scan is kept in registers.
 KEEP_SCALAR std::size_t RemingtonReader::ScanCompiled(std::string_view input, CoreReporter& reporter,
                                                       LineTracker& place) {
   HeldSyllable held = *Held(syllable_);
@@ -340,12 +341,12 @@ bool RemingtonReader::ScanKey(HeldSyllable& held, LineEnds& lines, std::size_t& 
   return true;
 }
 
-// A key read on syllable_: the plain way, or by its compiled step with all
+// A key read on syllable_: by the rules, or by its compiled step with all
 // its ops. Returns the offset after it.
 std::size_t RemingtonReader::ScanGeneral(std::string_view input, std::size_t offset, LongestMatch::Hit hit,
                                          CoreReporter& reporter, const LineTracker& place) {
   const Step& step = steps_[hit.position];
-  if (step.plain) return Scan(input, offset, hit, reporter, place);
+  if (step.handBack) return Scan(input, offset, hit, reporter, place);
   ApplyStep(syllable_, step);
   return offset + hit.length;
 }
@@ -386,7 +387,7 @@ uint32_t RemingtonReader::Syllable::Mode() const {
   return mode;
 }
 
-// One key read the plain way: reported invalid, or applied by its action.
+// One key read by the rules: reported invalid, or applied by its action.
 // Returns the offset after it.
 std::size_t RemingtonReader::Scan(std::string_view input, std::size_t offset, const LongestMatch::Hit& hit,
                                   CoreReporter& reporter, const LineTracker& place) {
@@ -484,7 +485,7 @@ void RemingtonReader::Unstage(std::size_t end) {
   output_->Append(std::string_view(data, (end - 1) * sizeof(char16_t)));
 }
 
-// The plain form of a row's action, beside the compiled one.
+// The rules: a row's action, beside its compiled step.
 void RemingtonReader::ApplyRow(const RemReadRow& row, std::string_view key) {
   const int action = row.action;
   const CodePoint a = row.a.value_or(0), b = row.b.value_or(0), c = row.c.value_or(0);
@@ -550,7 +551,8 @@ void RemingtonReader::ApplyRow(const RemReadRow& row, std::string_view key) {
 
 // ---- Writing ----------------------------------------------------------------
 
-RemingtonWriter::RemingtonWriter(RemWriteTable table) : table_(std::move(table)), index_(table_) {
+RemingtonWriter::RemingtonWriter(RemWriteTable table, CoreShape shape)
+    : table_(std::move(table)), index_(table_), shape_(shape) {
   lowPositions_.fill(kNoPosition);
   followers_.reserve(table_.size());
   for (const auto& [key, row] : table_) {
@@ -594,11 +596,11 @@ void RemingtonWriter::CompileSteps() {
 // ligatures, the anusvara where it has a form fused with it, and the
 // followers that take the place of the default. The form before the virama
 // and the follower steps are compiled beside it. Rows whose default is
-// plain stay plain whole.
+// handed back stay handed back whole.
 RemingtonWriter::Step RemingtonWriter::CompileRow(const RemWriteRow& row, CodePoint code) {
   if (!row.first) return Step{};
   Step step = Compile(*row.first, code, 0);
-  if (step.Plain()) return step;
+  if (step.HandsBack()) return step;
   const int action = row.first->action;
   if ((code == kAnusvara && row.second) ||
       (row.followers.contains(kRa) && (action == kWriteSign || action == kWritePreBase))) {
@@ -637,7 +639,7 @@ void RemingtonWriter::CompileFollower(Step& step, const RemStep& rem, CodePoint 
 // The step as the scan applies it, taken before `next` (0: the row's
 // default). Steps whose glyph depends on more than the cluster's last byte,
 // whose action depends on the codes after them, or whose glyphs do not fit,
-// stay plain.
+// are handed back.
 RemingtonWriter::Step RemingtonWriter::Compile(const RemStep& rem, CodePoint code, CodePoint next) {
   using Packed = PackedSyllable;
   Step step;
@@ -764,7 +766,7 @@ const RemingtonWriter::Step& RemingtonWriter::StepOf(CodePoint code) const {
   return low < static_cast<uint32_t>(kLowCodes) ? *lowSteps_[low] : steps_[0];
 }
 
-// The follower step for `next` at `index`, or a plain one.
+// The follower step for `next` at `index`, or one handed back.
 const RemingtonWriter::Step& RemingtonWriter::FollowerStep(const Step& step, CodePoint next, std::size_t index) const {
   for (std::size_t n = step.followers; n < step.followers + step.followerCount; ++n) {
     const Step& follower = followerSteps_[n].second;
@@ -871,8 +873,8 @@ std::string RemingtonWriter::Convert(const CodeStream& codes, CoreReporter& repo
   output_ = &output;
   syllable_ = Syllable{stage_.data() + 1};
   LineTracker place;
-  if (plainScan_) {
-    for (std::size_t i = 0; codes.Has(i);) i = PlainStep(i, reporter, place);
+  if (shape_ == CoreShape::kRules) {
+    for (std::size_t i = 0; codes.Has(i);) i = RuleStep(i, reporter, place);
   } else {
     ScanCompiled(reporter, place);
   }
@@ -884,8 +886,8 @@ std::string RemingtonWriter::Convert(const CodeStream& codes, CoreReporter& repo
 }
 
 // The scan on compiled steps, with the syllable packed in a local copy
-// that the bytes it writes cannot alias; codes whose step is plain, or whose
-// next codes or a waiting reph choose another, are written the plain way,
+// that the bytes it writes cannot alias; codes whose step is handed back, or whose
+// next codes or a waiting reph choose another, are handed back to the rules,
 // and so is every code while the syllable is long or the block near full.
 KEEP_SCALAR void RemingtonWriter::ScanCompiled(CoreReporter& reporter, LineTracker& place) {
   const CodeStream& codes = *codes_;
@@ -898,7 +900,7 @@ KEEP_SCALAR void RemingtonWriter::ScanCompiled(CoreReporter& reporter, LineTrack
     bytes = syllable_.bytes;
   };
   // Writes the code at `i`, `next` after it, and moves `i` past the codes
-  // it takes; false where it went the plain way, which may decode further.
+  // it takes; false where it was handed back, which may decode further.
   const auto advance = [&](std::size_t& i, CodePoint code, CodePoint next) {
     const Step* step = &StepOf(code);
     if ((step->nextClasses & NextClassBit(next)) != 0) [[unlikely]] step = &FollowerStep(*step, next, i);
@@ -906,7 +908,7 @@ KEEP_SCALAR void RemingtonWriter::ScanCompiled(CoreReporter& reporter, LineTrack
       if (roomEnd != 0) Unpack(syllable);
       KeepRoom(kPackedRoom);
       place = line;
-      i = PlainStep(i, reporter, place);
+      i = RuleStep(i, reporter, place);
       line = place;
       repack();
       return false;
@@ -965,12 +967,12 @@ std::size_t RemingtonWriter::ChoiceAt(const PackedSyllable& syllable, const char
   return choices_[step.choices][std::size_t{static_cast<uint8_t>(bytes[syllable.start + clusterEnd - 1])} + 1];
 }
 
-// ---- Writing: the plain form ----
+// ---- Writing: the rules ----
 
-// One code written the plain way: reported, or its step chosen by its row
+// One code written by the rules: reported, or its step chosen by its row
 // and the codes after it and applied by its action. Returns the index after
 // the codes it took.
-std::size_t RemingtonWriter::PlainStep(std::size_t i, CoreReporter& reporter, LineTracker& place) {
+std::size_t RemingtonWriter::RuleStep(std::size_t i, CoreReporter& reporter, LineTracker& place) {
   const CodePoint code = (*codes_)[i];
   const std::optional<std::size_t> position = PositionOf(code);
   const Choice choice =

@@ -41,12 +41,12 @@ namespace veltrana {
 // that tells which parts hold units and whether it waits for a consonant;
 // a key of one op is a few stores and adds, its flush and its line end
 // taken without a branch. Keys of several ops, a stem that completes a half
-// form, and rows the compiled form cannot hold take the general way. The plain form (the longest-match
-// walk, the action of the row) stays beside it: UsePlainScan runs a whole
-// conversion on it, against which the compiled scan is tested.
+// form, and rows the compiled form cannot hold are handed back to the rules
+// (the longest-match walk, the action of the row), which a reader made with
+// CoreShape::kRules runs on the whole text.
 class RemingtonReader {
  public:
-  explicit RemingtonReader(RemReadTable table);
+  explicit RemingtonReader(RemReadTable table, CoreShape shape = CoreShape::kScan);
 
   // The input's glyph bytes as UTF-16LE text. Bytes that are no key and
   // keys without meaning are reported invalid.
@@ -57,10 +57,6 @@ class RemingtonReader {
 
   // Convert hands its text to `drain` as it grows (null: it returns it whole).
   void DrainOutputTo(const tessaron::TextDrain* drain) { drain_ = drain; }
-
-  // From now on Convert finds every key with the greedy matcher and applies
-  // every row by its action.
-  void UsePlainScan() { plainScan_ = true; }
 
   // The longest key at an offset, found in the flat tables of the keys.
   LongestMatch::Hit KeyAt(std::string_view input, std::size_t offset) const;
@@ -89,7 +85,7 @@ class RemingtonReader {
     FlushRule flush = kNoFlush;
     bool stem = false;       // joins a half form in place of its first op
     bool closes = false;     // its units go to the output: the syllable closes after them
-    bool plain = true;       // applied by its action (ApplyRow)
+    bool handBack = true;    // handed back to the rules: applied by its action (ApplyRow)
     bool lineBreak = false;  // ends a line
   };
 
@@ -113,7 +109,7 @@ class RemingtonReader {
     return (mode & kClusterEmpty) != 0 ? (mode & kShortIWaits) != 0 : (mode & kClusterOpen) != 0;
   }
   // The held syllable's part ends take 16 bits each; a longer syllable is
-  // read the plain way.
+  // handed back to the rules.
   static constexpr std::size_t kEndBits = 16;
   static constexpr std::size_t kHeldLength = std::size_t{1} << 14;
   // A step as the held syllable takes it: its flush, and the one op that it
@@ -163,7 +159,7 @@ class RemingtonReader {
 
   // The open syllable, at the end of the text not yet handed to the output:
   // its parts lie one after another from units[start], part p ending
-  // ends[p] units after it. The plain form works on syllable_. No part after
+  // ends[p] units after it. The rules work on syllable_. No part after
   // lastPart holds units, so that a unit of that part or a later one goes at
   // the end.
   struct Syllable {
@@ -205,7 +201,7 @@ class RemingtonReader {
     uint64_t ends = 0;
     uint32_t mode = kFlushed;
   };
-  // The plain form's syllable held, unless it is too long to hold. (Held
+  // The rules' syllable held, unless it is too long to hold. (Held
   // syllables go by value, so that the scan's copy stays in registers.)
   static std::optional<HeldSyllable> Held(const Syllable& syllable);
   static void Release(HeldSyllable held, Syllable& syllable);
@@ -242,7 +238,7 @@ class RemingtonReader {
                                              CoreReporter& reporter, LineTracker& place);
   [[gnu::noinline]] std::size_t ScanGeneral(std::string_view input, std::size_t offset, LongestMatch::Hit hit,
                                             CoreReporter& reporter, const LineTracker& place);
-  void ScanPlain(std::string_view input, std::size_t offset, CoreReporter& reporter, LineTracker& place);
+  void ReadWithRules(std::string_view input, std::size_t offset, CoreReporter& reporter, LineTracker& place);
   std::size_t Scan(std::string_view input, std::size_t offset, const LongestMatch::Hit& hit,
                    CoreReporter& reporter, const LineTracker& place);
   static void ApplyStep(Syllable& syllable, const Step& step);
@@ -258,9 +254,9 @@ class RemingtonReader {
   RemReadTable table_;
   LongestMatch matcher_;
   KeyTable keys_;
-  std::vector<Step> steps_;  // by table position, then a plain one for no key
+  std::vector<Step> steps_;  // by table position, then one handed back for no key
   std::vector<HeldStep> heldSteps_;  // the same, as the held syllable takes them
-  bool plainScan_ = false;
+  CoreShape shape_;
   // The text not yet handed to output_: final units up to the syllable's
   // start, then the syllable. Unit 0 stays 0.
   std::vector<char16_t> units_;
@@ -281,13 +277,13 @@ class RemingtonReader {
 // common case, where the codes after it leave the row's default and no reph
 // waits: the step holds its glyphs padded, the slot they go to and how the
 // syllable's bounds move, its flush rule and flags, and the classes of the
-// next codes that would choose otherwise. The plain form (the choice by the
-// row and the codes after it, the action applied by a switch) stays beside
-// it: every other code takes it, and UsePlainScan runs a whole conversion on
-// it, against which the compiled scan is tested.
+// next codes that would choose otherwise. Every other code is handed back to
+// the rules (the choice by the row and the codes after it, the action
+// applied by a switch), which a writer made with CoreShape::kRules runs on
+// the whole text.
 class RemingtonWriter {
  public:
-  explicit RemingtonWriter(RemWriteTable table);
+  explicit RemingtonWriter(RemWriteTable table, CoreShape shape = CoreShape::kScan);
   // The follower lists point into the writer's own table.
   RemingtonWriter(const RemingtonWriter&) = delete;
   RemingtonWriter& operator=(const RemingtonWriter&) = delete;
@@ -304,10 +300,6 @@ class RemingtonWriter {
 
   // Convert hands its text to `drain` as it grows (null: it returns it whole).
   void DrainOutputTo(const tessaron::TextDrain* drain) { drain_ = drain; }
-
-  // From now on Convert chooses every code's step by its row and the codes
-  // after it, and applies it by its action.
-  void UsePlainScan() { plainScan_ = true; }
 
   // The table position of a code's row. Codes below the Bengali block
   // (ASCII, Devanagari) are found by direct index, the rest through the
@@ -348,7 +340,7 @@ class RemingtonWriter {
   // The staged bytes and the open syllable after them: slot s holds the
   // bytes from ends[s - 1] to ends[s]. The byte before bytes[0] always
   // exists, so that the last byte of an empty slot reads without a test.
-  // The plain form works on it; the compiled scan on a packed copy.
+  // The rules work on it; the scan on a packed copy.
   struct Syllable {
     char* bytes = nullptr;
     Bounds ends{};
@@ -370,7 +362,7 @@ class RemingtonWriter {
   // word the ends of its six slots as offsets from its start, ten bits
   // each, its flags above them and a bit that is always set. A syllable too
   // long for the offsets is not packed; from half their room on, it is
-  // written the plain way.
+  // handed back to the rules.
   struct PackedSyllable {
     static constexpr unsigned kLaneBits = 10;
     static constexpr uint64_t kLaneMask = (uint64_t{1} << kLaneBits) - 1;
@@ -396,8 +388,8 @@ class RemingtonWriter {
     std::array<Glyph, 3> glyphs{};  // the default, the alternative and the second, as RemGlyph
     uint64_t nextClasses = 0;       // classes of the next codes that choose another step
     uint64_t laterClasses = 0;      // classes of the code after the next that choose another step
-    // The packed syllable's bits that send the code the plain way: always
-    // set for a plain step.
+    // The packed syllable's bits that hand the code back to the rules:
+    // always set for a step handed back.
     uint64_t slowBits = PackedSyllable::kAlways;
     // The bits that close the syllable before the glyph, with the half flag
     // turned over: the bit always set, or the half flag.
@@ -417,7 +409,7 @@ class RemingtonWriter {
     bool lineBreak = false;         // ends a line
     bool consonantAfter = false;    // chosen only where a consonant comes after the next code
 
-    bool Plain() const { return (slowBits & PackedSyllable::kAlways) != 0; }
+    bool HandsBack() const { return (slowBits & PackedSyllable::kAlways) != 0; }
   };
   using GlyphChoices = std::array<uint8_t, 257>;  // by the last byte + 1, 0 for none: which of a step's glyphs
 
@@ -436,7 +428,7 @@ class RemingtonWriter {
   std::size_t ChoiceAt(const PackedSyllable& syllable, const char* bytes, const Step& step) const;
   bool Pack(PackedSyllable& packed) const;
   void Unpack(const PackedSyllable& packed);
-  std::size_t PlainStep(std::size_t index, CoreReporter& reporter, LineTracker& place);
+  std::size_t RuleStep(std::size_t index, CoreReporter& reporter, LineTracker& place);
   std::optional<CodePoint> At(std::size_t index) const;
   Choice Choose(std::size_t index, CodePoint code, const RemWriteRow& row, const FollowerList& followers) const;
   std::size_t Apply(const Choice& choice, std::size_t index, CodePoint code);
@@ -453,13 +445,13 @@ class RemingtonWriter {
   CodePointIndex index_;
   std::array<int32_t, kLowCodes> lowPositions_;
   std::vector<FollowerList> followers_;  // by table position
-  std::vector<Step> steps_;              // a plain one for codes without a low row, then by table position
+  std::vector<Step> steps_;              // one handed back for codes without a low row, then by table position
   std::array<const Step*, kLowCodes> lowSteps_;  // by code
   std::vector<std::pair<CodePoint, Step>> followerSteps_;  // by the code they follow
   std::array<uint8_t, kLowCodes> nextClass_{};  // 0: a code that never changes a step's choice
   std::size_t nextClassCount_ = 1;
   std::vector<GlyphChoices> choices_ = std::vector<GlyphChoices>(1);  // row 0: always the default
-  bool plainScan_ = false;
+  CoreShape shape_;
   const CodeStream* codes_ = nullptr;
   const tessaron::TextDrain* drain_ = nullptr;
   tessaron::ChunkedText* output_ = nullptr;  // while Convert runs

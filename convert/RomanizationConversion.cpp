@@ -131,7 +131,7 @@ enum class CopiedBytes : uint8_t { kAsBytes, kAsUnits };
 struct TokenStep {
   static constexpr std::size_t kStore = 8;
   using Text = std::array<char, kStore>;
-  // Written by a store; written by the plain path (a longer text); copied
+  // Written by a store; written when handed back (a longer text); copied
   // or reported.
   enum Kind : uint8_t { kStored, kLong, kUnwritable };
 
@@ -184,7 +184,7 @@ class TokenScan {
       const std::size_t to = std::min(inBlocks, offset + block_);
       offset = separatorBytes_.empty() ? ScanBlock<false>(offset, to, state) : ScanBlock<true>(offset, to, state);
     }
-    while (offset < size) offset = Plainly(offset, state);
+    while (offset < size) offset = HandBack(offset, state);
     return output_.Take();
   }
 
@@ -232,7 +232,7 @@ class TokenScan {
       if (step.kind != TokenStep::kStored) [[unlikely]] {
         output_.SetEnd(at);
         kept = state;
-        offset = Plainly(offset, kept);
+        offset = HandBack(offset, kept);
         state = kept;
         at = output_.End(room(std::min(offset, to)));
         continue;
@@ -273,7 +273,7 @@ class TokenScan {
     return at;
   }
 
-  // Store for a step that the plain path meets; returns the new end.
+  // Store for a step handed back; returns the new end.
   char* StoreWithRoom(const TokenStep& step, State& state) {
     char* const at = output_.End(kRoomAfter);
     const Separators separators = SeparatorsNow();
@@ -281,10 +281,10 @@ class TokenScan {
                                          : Store<true>(step, at, state, separators);
   }
 
-  // Carries out the token at the offset, or the byte there when none
-  // starts there, through the output's own writing; returns the offset
-  // after it.
-  [[gnu::noinline]] std::size_t Plainly(std::size_t offset, State& state) {
+  // Hands the token at the offset, or the byte there when none starts
+  // there, back to the rules: its row, carried out through the output's own
+  // writing. Returns the offset after it.
+  [[gnu::noinline]] std::size_t HandBack(std::size_t offset, State& state) {
     const LongestMatch::Hit hit = scan_.Find(offset);
     if (!hit) {
       CopyOrReport(scan_.Input().substr(offset, 1), offset, true, state);
@@ -338,7 +338,7 @@ class TokenScan {
   }
 
   // The step of a table position: the first step stands for a slot that
-  // leaves the token to the plain path.
+  // hands the token back.
   static std::size_t StepOf(std::size_t position) { return position + 1; }
 
   std::vector<TokenStep> StepsOf(const std::vector<TokenWriting>& writings) {
@@ -963,12 +963,12 @@ std::vector<TokenWriting> ReplacementWritings(const Table& table, ReplacementOf 
   return writings;
 }
 
-// Rewrites a byte text token by token by the rules alone, through a keyed
-// table whose rows give each key its replacement text (nil: none): the
-// reference that TokenScan must match. `append` writes a replacement to the
+// Rewrites a byte text token by token by the rules, through a keyed table
+// whose rows give each key its replacement text (nil: none): the rules that
+// TokenScan must match. `append` writes a replacement to the
 // output text.
 template <class Table, class ReplacementOf, class Append>
-std::string RewriteTokensByRules(std::string_view input, const Table& table, ReplacementOf replacementOf, bool copy,
+std::string RewriteTokens(std::string_view input, const Table& table, ReplacementOf replacementOf, bool copy,
                                  bool unknownInvalid, BadCharacterReporter& reporter, Append append) {
   ByteScan scan(input, table, reporter);
   std::string output;
@@ -1008,54 +1008,46 @@ const std::optional<std::string>& TokenOf(const std::optional<std::string>& toke
 }  // namespace
 
 std::string OstrivalToUnicodeRomanization(std::string_view ostrival, const RomanTable& table, bool copy,
-                                          BadCharacterReporter& reporter, const tessaron::TextDrain* drain) {
+                                          BadCharacterReporter& reporter, const tessaron::TextDrain* drain,
+                                          CoreShape shape) {
+  if (shape == CoreShape::kRules) return UnicodeRomanizationWriter(ostrival, table, copy, reporter).Convert();
   return TokenScan(ostrival, KeysOf(table), RomanWritings(table), SeparatorRule(), CopiedBytes::kAsUnits, copy,
                    false, reporter, drain)
       .Convert();
 }
 
-std::string OstrivalToUnicodeRomanizationByRules(std::string_view ostrival, const RomanTable& table, bool copy,
-                                                 BadCharacterReporter& reporter) {
-  return UnicodeRomanizationWriter(ostrival, table, copy, reporter).Convert();
-}
-
 std::string UnicodeRomanizationToOstrival(const CodeStream& codes, const ReverseTable& table, bool copy,
-                                          BadCharacterReporter& reporter, const tessaron::TextDrain* drain) {
+                                          BadCharacterReporter& reporter, const tessaron::TextDrain* drain,
+                                          CoreShape shape) {
+  if (shape == CoreShape::kRules) return UnicodeRomanizationRuleReader(codes, table, copy, reporter).Convert();
   return UnicodeRomanizationReader(codes, table, copy, reporter, drain).Convert();
 }
 
-std::string UnicodeRomanizationToOstrivalByRules(const CodeStream& codes, const ReverseTable& table, bool copy,
-                                                 BadCharacterReporter& reporter) {
-  return UnicodeRomanizationRuleReader(codes, table, copy, reporter).Convert();
-}
-
 std::string OstrivalToAsciiRomanization(std::string_view ostrival, const AsciiFormTable& table, int scheme, bool copy,
-                                        BadCharacterReporter& reporter, const tessaron::TextDrain* drain) {
+                                        BadCharacterReporter& reporter, const tessaron::TextDrain* drain,
+                                        CoreShape shape) {
+  if (shape == CoreShape::kRules) {
+    const auto append = [](std::string& output, std::string_view text) { output += text; };
+    return RewriteTokens(ostrival, table, FormIn(scheme), copy, true, reporter, append);
+  }
   return TokenScan(ostrival, KeysOf(table), ReplacementWritings(table, FormIn(scheme)), SeparatorRule(),
                    CopiedBytes::kAsBytes, copy, true, reporter, drain)
       .Convert();
 }
 
-std::string OstrivalToAsciiRomanizationByRules(std::string_view ostrival, const AsciiFormTable& table, int scheme,
-                                               bool copy, BadCharacterReporter& reporter) {
-  const auto append = [](std::string& output, std::string_view text) { output += text; };
-  return RewriteTokensByRules(ostrival, table, FormIn(scheme), copy, true, reporter, append);
-}
-
 std::string AsciiRomanizationToOstrival(std::string_view text, const AsciiSchemeMap& map, bool copy,
-                                        BadCharacterReporter& reporter, const tessaron::TextDrain* drain) {
-  return TokenScan(text, KeysOf(map), ReplacementWritings(map, TokenOf), OstrivalSeparatorRule(),
-                   CopiedBytes::kAsBytes, copy, false, reporter, drain)
-      .Convert();
-}
-
-std::string AsciiRomanizationToOstrivalByRules(std::string_view text, const AsciiSchemeMap& map, bool copy,
-                                               BadCharacterReporter& reporter) {
+                                        BadCharacterReporter& reporter, const tessaron::TextDrain* drain,
+                                        CoreShape shape) {
   const SeparatorRule separator = OstrivalSeparatorRule();
-  const auto append = [&separator](std::string& output, std::string_view piece) {
-    KEYAPPEND(output, piece, separator);
-  };
-  return RewriteTokensByRules(text, map, TokenOf, copy, false, reporter, append);
+  if (shape == CoreShape::kRules) {
+    const auto append = [&separator](std::string& output, std::string_view piece) {
+      KEYAPPEND(output, piece, separator);
+    };
+    return RewriteTokens(text, map, TokenOf, copy, false, reporter, append);
+  }
+  return TokenScan(text, KeysOf(map), ReplacementWritings(map, TokenOf), separator, CopiedBytes::kAsBytes, copy,
+                   false, reporter, drain)
+      .Convert();
 }
 
 }  // namespace veltrana

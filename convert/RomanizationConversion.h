@@ -3,6 +3,9 @@
 // romanization (types 9 and 10). Each takes its input, its table and the
 // copy flag, reports bad characters to a reporter and returns the output
 // text; the routines around them own the settings and the status texts.
+// Each runs its scan, or with CoreShape::kRules its rules, which keep the
+// whole text (no drain): a line of code points, a token, a character with
+// its follower maps at a time.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +14,7 @@
 #include <variant>
 
 #include "CodeStream.h"
+#include "CoreShape.h"
 #include "RomanizationTables.h"
 #include "Tessaron.h"
 
@@ -45,11 +49,8 @@ class BadCharacterReporter {
 // first byte. With `drain`, the text goes there as it grows and only its
 // rest is returned.
 std::string OstrivalToUnicodeRomanization(std::string_view ostrival, const RomanTable& table, bool copy,
-                                          BadCharacterReporter& reporter, const tessaron::TextDrain* drain = nullptr);
-// The same by the rules alone, a line of code points at a time: the
-// reference that the conversion above must match.
-std::string OstrivalToUnicodeRomanizationByRules(std::string_view ostrival, const RomanTable& table, bool copy,
-                                                 BadCharacterReporter& reporter);
+                                          BadCharacterReporter& reporter, const tessaron::TextDrain* drain = nullptr,
+                                          CoreShape shape = CoreShape::kScan);
 
 // A Unicode romanization, as codes (negative entries are units that
 // did not decode), to Ostrival ASCII text. A character with its following
@@ -59,22 +60,16 @@ std::string OstrivalToUnicodeRomanizationByRules(std::string_view ostrival, cons
 // Ostrival cannot hold, and negative codes are reported all the same. With `drain`, the
 // text goes there as it grows and only its rest is returned.
 std::string UnicodeRomanizationToOstrival(const CodeStream& codes, const ReverseTable& table, bool copy,
-                                          BadCharacterReporter& reporter, const tessaron::TextDrain* drain = nullptr);
-// The same by the rules alone, through the table's follower maps: the
-// reference that the conversion above must match.
-std::string UnicodeRomanizationToOstrivalByRules(const CodeStream& codes, const ReverseTable& table, bool copy,
-                                                 BadCharacterReporter& reporter);
+                                          BadCharacterReporter& reporter, const tessaron::TextDrain* drain = nullptr,
+                                          CoreShape shape = CoreShape::kScan);
 
 // Ostrival bytes to the ASCII romanization `scheme` (an AsciiScheme). A key
 // without a form in the scheme and a byte that starts no key are invalid;
 // with `copy` on their bytes are copied. With `drain`, the text goes there as
 // it grows and only its rest is returned.
 std::string OstrivalToAsciiRomanization(std::string_view ostrival, const AsciiFormTable& table, int scheme, bool copy,
-                                        BadCharacterReporter& reporter, const tessaron::TextDrain* drain = nullptr);
-// The same by the rules alone, token by token: the reference that the
-// conversion above must match.
-std::string OstrivalToAsciiRomanizationByRules(std::string_view ostrival, const AsciiFormTable& table, int scheme,
-                                               bool copy, BadCharacterReporter& reporter);
+                                        BadCharacterReporter& reporter, const tessaron::TextDrain* drain = nullptr,
+                                        CoreShape shape = CoreShape::kScan);
 
 // ASCII romanization bytes to Ostrival, read through the scheme's map
 // (AsciiSchemeMapOf). The tokens are joined by the Ostrival separator rule,
@@ -82,10 +77,7 @@ std::string OstrivalToAsciiRomanizationByRules(std::string_view ostrival, const 
 // is untransformable, a byte that starts no form invalid; with `copy` on
 // their bytes are copied. With `drain`, as above.
 std::string AsciiRomanizationToOstrival(std::string_view text, const AsciiSchemeMap& map, bool copy,
-                                        BadCharacterReporter& reporter, const tessaron::TextDrain* drain = nullptr);
-// The same by the rules alone, token by token: the reference that the
-// conversion above must match.
-std::string AsciiRomanizationToOstrivalByRules(std::string_view text, const AsciiSchemeMap& map, bool copy,
-                                               BadCharacterReporter& reporter);
+                                        BadCharacterReporter& reporter, const tessaron::TextDrain* drain = nullptr,
+                                        CoreShape shape = CoreShape::kScan);
 
 }  // namespace veltrana

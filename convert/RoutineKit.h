@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "CodeStream.h"
+#include "CoreShape.h"
 #include "ErrorReport.h"
 #include "FrontEnd.h"
 #include "LineTracker.h"

@@ -379,27 +379,26 @@ void ScriptConverter::CheckBuiltFor(ScriptWays way) const {
   if (ways_ != ScriptWays::kBoth && ways_ != way) throw std::logic_error("a script converter used the way it was not built for");
 }
 
-std::string ScriptConverter::ToScript(Sys& oSys, std::string_view text, bool lCopy) const {
+std::string ScriptConverter::ToScript(Sys& oSys, std::string_view text, bool lCopy, CoreShape shape) const {
   CheckBuiltFor(ScriptWays::kToScript);
-  if (!toScriptByLines_) return ToScriptStepwise(oSys, text, lCopy);
+  if (shape == CoreShape::kRules || !toScriptByLines_) return ToScriptWithRules(oSys, text, lCopy);
   return TranslateByLines(oSys, text, lCopy, devanagariNorm_, forward_, &join_);
 }
 
-std::string ScriptConverter::ToDevanagari(Sys& oSys, std::string_view text, bool lCopy) const {
+std::string ScriptConverter::ToDevanagari(Sys& oSys, std::string_view text, bool lCopy, CoreShape shape) const {
   CheckBuiltFor(ScriptWays::kToDevanagari);
-  if (!toDevanagariByLines_) return ToDevanagariStepwise(oSys, text, lCopy);
+  if (shape == CoreShape::kRules || !toDevanagariByLines_) return ToDevanagariWithRules(oSys, text, lCopy);
   return TranslateByLines(oSys, text, lCopy, scriptNorm_, back_, nullptr);
 }
 
-std::string ScriptConverter::ToScriptStepwise(Sys& oSys, std::string_view text, bool lCopy) const {
+std::string ScriptConverter::ToScriptWithRules(Sys& oSys, std::string_view text, bool lCopy) const {
   const std::string normalised = HASHTRAN(text, devanagariNorm_.map);
   const std::string joined =
       HASHTRAN(HASHTRANEXUNI(oSys, normalised, forward_, lCopy), join_.map);
   return preposed_ ? WritePreposedVowels(joined, *preposed_) : joined;
 }
 
-std::string ScriptConverter::ToDevanagariStepwise(Sys& oSys, std::string_view text,
-                                                  bool lCopy) const {
+std::string ScriptConverter::ToDevanagariWithRules(Sys& oSys, std::string_view text, bool lCopy) const {
   std::string normalised = HASHTRAN(text, scriptNorm_.map);
   if (preposed_) normalised = ReadPreposedVowels(normalised, *preposed_);
   return HASHTRANEXUNI(oSys, normalised, back_, lCopy);

@@ -27,16 +27,18 @@ struct RewritePass {
   CharacterMatch match;
 };
 
+// The ways a converter is built for; a run builds only its own.
+enum class ScriptWays { kToScript, kToDevanagari, kBoth };
+
 // The maps of one script, built once for any number of texts.
 //
 // Where the maps leave line ends and blanks alone, which the script tables'
 // maps do, the passes run together one line at a time and only the result
 // is written out: to the output drain of oSys (bOutDrain) as it grows, when
-// there is one, and only its rest is returned. The Stepwise forms run each
-// pass over the whole text, and give the same result for every map.
-// The ways a converter is built for; a run builds only its own.
-enum class ScriptWays { kToScript, kToDevanagari, kBoth };
-
+// there is one, and only its rest is returned: that is the scan. The rules
+// run each pass over the whole text, and give the same result for every
+// map; the scan hands a script whose maps touch line ends or blanks back to
+// them.
 class ScriptConverter {
  public:
   explicit ScriptConverter(std::size_t script, ScriptWays ways = ScriptWays::kBoth);
@@ -45,16 +47,15 @@ class ScriptConverter {
   // translated, joined with the script's join map, preposed vowels placed
   // before their cluster. std::logic_error where the converter was not
   // built that way.
-  std::string ToScript(Sys& oSys, std::string_view text, bool lCopy) const;
+  std::string ToScript(Sys& oSys, std::string_view text, bool lCopy, CoreShape shape = CoreShape::kScan) const;
   // The script into Devanagari: normalised with the script's map, preposed
   // vowels placed after their cluster, translated. std::logic_error where
   // the converter was not built that way.
-  std::string ToDevanagari(Sys& oSys, std::string_view text, bool lCopy) const;
-
-  std::string ToScriptStepwise(Sys& oSys, std::string_view text, bool lCopy) const;
-  std::string ToDevanagariStepwise(Sys& oSys, std::string_view text, bool lCopy) const;
+  std::string ToDevanagari(Sys& oSys, std::string_view text, bool lCopy, CoreShape shape = CoreShape::kScan) const;
 
  private:
+  std::string ToScriptWithRules(Sys& oSys, std::string_view text, bool lCopy) const;
+  std::string ToDevanagariWithRules(Sys& oSys, std::string_view text, bool lCopy) const;
   std::string TranslateByLines(Sys& oSys, std::string_view text, bool lCopy, const RewritePass& norm,
                                const RewriteMap& map, const RewritePass* join) const;
 

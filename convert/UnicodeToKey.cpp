@@ -240,7 +240,7 @@ struct SchemeCode {
 // writes and whether it takes back the syllable's final "a", made in
 // advance; the test of the next code's action is a bit. The rest (bad
 // codes, joiners, special forms before a next code, codes past the direct
-// range) take the plain way.
+// range) are handed back to the rules.
 class KeyMoves {
   // A move's bytes are one word, its first byte the lowest.
   static_assert(std::endian::native == std::endian::little);
@@ -263,7 +263,7 @@ class KeyMoves {
     uint8_t lastMask = 0;    // all bits set where there are bytes: where `last` is the last byte written
     bool takesA = false;     // takes back the final "a" first
     bool separable = false;  // the rule's separator may go before the bytes
-    bool bad = false;        // a vowel sign with no "a" to take: the plain way reports it
+    bool bad = false;        // a vowel sign with no "a" to take: the rules report it
   };
 
   // A whole number of cache lines, found by a shift.
@@ -274,7 +274,7 @@ class KeyMoves {
     uint16_t keptOpenBefore = 0;  // the next actions before which the syllable stays open
     uint8_t action = kSchemeUntransformable;  // the code's action, as the code before sees it
     uint8_t tag = kAnyCode;       // the bit of the code among the next codes of special forms
-    uint8_t leavesBefore = 0xFF;  // the tags of the next codes before which the plain way takes it
+    uint8_t leavesBefore = 0xFF;  // the tags of the next codes before which it is handed back to the rules
     int8_t wordsAdded = 0;        // the syllables it adds to the word's count
     int8_t wordsKept = -1;        // 0 where it ends the word: a mask of the count
     bool lineBreak = false;
@@ -352,7 +352,7 @@ class KeyMoves {
   };
 
   // The bit of a next code that makes a special form; kAnyCode (the code
-  // always takes the plain way) past the bits there are.
+  // is always handed back) past the bits there are.
   static uint8_t TagBit(CodePoint next, std::vector<CodePoint>& followerCodes) {
     if (next >= kDirectCodes) return 0;  // kFarCode leaves already
     auto known = std::find(followerCodes.begin(), followerCodes.end(), next);
@@ -363,7 +363,7 @@ class KeyMoves {
     return static_cast<uint8_t>(2 << (known - followerCodes.begin()));
   }
 
-  // Fills the move of a common code; false for a code that takes the plain
+  // Fills the move of a common code; false for a code that is handed back
   // way.
   static bool Compile(Move& move, CodePoint code, const SchemeColumn::Form& form, SchemeColumnNumber columnNumber) {
     std::string_view token = form.token.view();
@@ -432,7 +432,7 @@ class KeyMoves {
     return true;
   }
 
-  // What the plain rules write for a token in one state of the syllable.
+  // What the rules write for a token in one state of the syllable.
   static Variant VariantOf(std::string_view token, uint8_t rule, State state, bool hindiWordEnd) {
     const bool withA = state == kOpenWithA;
     Variant variant;
@@ -461,43 +461,43 @@ class KeyMoves {
 // collect in the pending text, which goes to the output at a flush.
 class KeySchemeWriter : CodeWriter {
  public:
-  KeySchemeWriter(const RoutineRun& run, const CodeStream& codes, KeyWriting writing)
-      : KeySchemeWriter(run, codes, KeySchemeOf(run.sys().nKeyType), writing) {}
+  KeySchemeWriter(const RoutineRun& run, const CodeStream& codes, CoreShape shape)
+      : KeySchemeWriter(run, codes, KeySchemeOf(run.sys().nKeyType), shape) {}
 
   // The common codes go through the compiled scan, from where the output
-  // has a last byte on; the plain way takes each syllable that the scan
+  // has a last byte on; the rules take each syllable that the scan
   // leaves, and is the reference that the scan must match.
   std::string Run() {
     const auto marks = MarkInto(pending_);
     CodeWindow codes(codes_);
     std::size_t k = 0;
     while (codes.Has(k)) {
-      if (compiled_ && lastOut_) k = hindi_ ? ScanCommon<true>(codes.From(k), k) : ScanCommon<false>(codes.From(k), k);
-      k = CarryPlainly(codes, k);
+      if (scans_ && lastOut_) k = hindi_ ? ScanCommon<true>(codes.From(k), k) : ScanCommon<false>(codes.From(k), k);
+      k = HandBack(codes, k);
     }
     Flush();
     return out_.Take();
   }
 
  private:
-  KeySchemeWriter(const RoutineRun& run, const CodeStream& codes, const KeyScheme& scheme, KeyWriting writing)
+  KeySchemeWriter(const RoutineRun& run, const CodeStream& codes, const KeyScheme& scheme, CoreShape shape)
       : CodeWriter(run, codes),
         columnNumber_(std::get<SchemeColumnNumber>(scheme.encoding)),
         column_(UNIDEV2SCHEME(columnNumber_)),
         rule_(scheme.separator == KeySeparator::kOstrival ? OstrivalSeparatorRule() : SeparatorRule()),
         moves_(column_, columnNumber_),
         hindi_(scheme.hindi),
-        compiled_(writing == KeyWriting::kCompiled && rule_.separator().size() <= 1),
+        scans_(shape == CoreShape::kScan && rule_.separator().size() <= 1),
         separatorByte_(rule_.separator().empty() ? 0 : static_cast<uint8_t>(rule_.separator().front())),
         out_(2 * codes.MostCodes() + 16) {
     out_.DrainTo(OutputDrain(run.sys()));
   }
 
-  // Carries out the codes from k on by the plain rules until a code leaves
+  // Carries out the codes from k on by the rules until a code leaves
   // the syllable closed, with nothing carried over to the code after it (an
   // LF that is the second half of a CR's line break), or to the end; returns
   // the index of the code after it.
-  std::size_t CarryPlainly(CodeWindow& codes, std::size_t k) {
+  std::size_t HandBack(CodeWindow& codes, std::size_t k) {
     SchemeCode next = At(codes, k);
     while (codes.Has(k)) {
       SchemeCode current = next;
@@ -530,8 +530,8 @@ class KeySchemeWriter : CodeWriter {
   // Carries out the common codes at the start of `codes`, code `first` on,
   // while each has the code after it there, writing each syllable straight
   // to the stage and the stage to the output. Returns the index of the code
-  // after the last syllable it closed: a syllable that meets a code of the
-  // plain way is left to the plain way whole. Starts and ends with nothing
+  // after the last syllable it closed: a syllable that meets a code the scan
+  // declines is handed back to the rules whole. Starts and ends with nothing
   // pending. The count of a word's syllables is kept only for the Hindi
   // rule.
   template <bool kHindi>
@@ -747,7 +747,7 @@ class KeySchemeWriter : CodeWriter {
   const SeparatorRule rule_;
   const KeyMoves moves_;
   const bool hindi_;
-  const bool compiled_;  // the scan writes the common codes: the separator is one byte or none
+  const bool scans_;  // the scan writes the common codes: the separator is one byte or none
   const uint8_t separatorByte_;
   tessaron::ChunkedText out_;
   PendingKeys pending_;
@@ -881,11 +881,11 @@ class IsciiWriter : CodeWriter {
 // the text as a code point list.
 struct Encoding {
   const RoutineRun& run;
-  KeyWriting writing;
+  CoreShape shape;
 
   std::string operator()(SchemeColumnNumber /*column*/) const {
     run.SetOutput(FILE_ASCII, false, run.sys().cKeyFont);
-    return Encode<KeySchemeWriter>(writing);
+    return Encode<KeySchemeWriter>(shape);
   }
   std::string operator()(IsciiEncodingProvider /*table*/) const {
     run.SetOutput(FILE_ANSI, false, run.sys().cKeyFont);
@@ -908,12 +908,12 @@ struct Encoding {
 
 }  // namespace
 
-void UNIDEV2KEY(Sys& oSys) { UNIDEV2KEY(oSys, KeyWriting::kCompiled); }
+void UNIDEV2KEY(Sys& oSys) { UNIDEV2KEY(oSys, CoreShape::kScan); }
 
-void UNIDEV2KEY(Sys& oSys, KeyWriting writing) {
+void UNIDEV2KEY(Sys& oSys, CoreShape shape) {
   const RoutineRun run(oSys);
   oSys.cInFont = "UDev";
-  oSys.cOutBuff = std::visit(Encoding{run, writing}, KeySchemeOf(oSys.nKeyType).encoding);
+  oSys.cOutBuff = std::visit(Encoding{run, shape}, KeySchemeOf(oSys.nKeyType).encoding);
   run.Completed();
 }
 

@@ -3,6 +3,7 @@
 // one of the other Unicode scripts.
 #pragma once
 
+#include "CoreShape.h"
 #include "Sys.h"
 
 namespace veltrana {
@@ -16,10 +17,8 @@ namespace veltrana {
 // reported and marked all the same.
 void UNIDEV2KEY(Sys& oSys);
 
-// How the key schemes are written: the common codes by a compiled scan and
-// the rest by the plain rules, or every code by the plain rules (the
-// reference that the compiled scan must match).
-enum class KeyWriting { kCompiled, kPlain };
-void UNIDEV2KEY(Sys& oSys, KeyWriting writing);
+// The same with the key schemes written by their scan (the routine's way)
+// or every code by the rules.
+void UNIDEV2KEY(Sys& oSys, CoreShape shape);
 
 }  // namespace veltrana

@@ -61,6 +61,22 @@ CodePointArray ArbitraryList(std::string_view bytes) {
   return codes;
 }
 
+// The character-indexed operations, which step with the plain ESCINC, stay
+// inside the text whatever it holds: a walk back from past its end moves
+// back at every step until it stops, the right part is an end of the text,
+// a part is a part of it, and the list of its characters is escape text.
+void PlainStepsStayInTheText(std::string_view text, int64_t count) {
+  ErrorSink sink;
+  for (int64_t p = static_cast<int64_t>(text.size()) + 1, next = ESCINC(text, p, -1); next != p;
+       next = ESCINC(text, p, -1)) {
+    FUZZ_CHECK(next < p && next >= 0);
+    p = next;
+  }
+  FUZZ_CHECK(text.ends_with(ESCRIGHT(text, count)));
+  FUZZ_CHECK(text.find(ESCSUBSTR(text, -count, count)) != std::string_view::npos);
+  FUZZ_CHECK(ISESC(ESCCHARLIST(text, true)));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -71,5 +87,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ErrorSink sink;
   ListRoundTrips(std::get<CodePointArray>(ESCTOUNI(text, UNI_ARRAY, false, nullptr, true)), choices & 2);
   ListRoundTrips(ArbitraryList(text), choices & 2);
+  PlainStepsStayInTheText(text, choices >> 4);
   return 0;
 }

@@ -10,11 +10,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <variant>
 
 #include "ConversionRun.h"
 #include "ConversionTypes.h"
 #include "FuzzSupport.h"
 #include "GlyphFontTables.h"
+#include "GlyphFonts.h"
 
 using namespace veltrana;
 using veltrana::fuzz::FuzzInput;
@@ -93,9 +95,11 @@ int64_t Marks(const std::string& text, int type, bool replacements) {
   return questionMarks + std::ranges::count(UNICODE2ARRAY(text, type, false), tessaron::kReplacementChar);
 }
 
-// The glyph fonts 1, 3 and 5 are the Devanagari ones, with an error glyph;
-// the others write "?".
-std::string GlyphFontMark(int charType) { return charType % 2 == 1 ? SyllabicFontOf(charType).errorMark : "?"; }
+// The Devanagari glyph fonts write their error glyph, the others "?".
+std::string GlyphFontMark(int charType) {
+  const GlyphFont& font = GlyphFontOf(charType);
+  return IsSyllabic(font) ? std::get<SyllabicFontProvider>(font.encoding)().errorMark : "?";
+}
 
 void CheckMarks(const Sys& chosen, const Outcome& run) {
   const MarkRule rule = RuleOf(chosen);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "GlyphFontTables.h"
+#include "GlyphFonts.h"
 #include "HtmlEntityTables.h"
 #include "KeySchemeTables.h"
 #include "KeySchemes.h"
@@ -106,17 +107,12 @@ inline KeyTexts UnicodeRomanKeys(int tuniType) {
 
 // The bytes of a glyph font (nCharType) that its decoding table reads.
 inline KeyTexts GlyphKeys(int charType) {
-  const auto used = [](const GlyphRow& row) { return row.cls != kGlyphInvalid; };
-  switch (charType) {
-    case 1: return UsedBytes(SARVEL2OSTRIVAL(), used);
-    case 3:
-    case 5:
-      return UsedBytes(SANSKRIT2ITRANS(), [&](const std::array<GlyphRow, 2>& rows) { return used(rows[charType / 4]); });
-    default:
-      return UsedBytes(TRANS2SCHEME(), [&](const std::array<TransPair, 3>& pairs) {
-        return pairs[static_cast<size_t>(charType / 2 - 1)].action != kTransInvalid;
-      });
+  const GlyphDecoding& decoding = GlyphFontOf(charType).decoding;
+  if (const auto* syllabic = std::get_if<SyllabicDecoding>(&decoding)) {
+    return UsedBytes(syllabic->rows(), [](const GlyphRow& row) { return row.cls != kGlyphInvalid; });
   }
+  return UsedBytes(std::get<TransPairsProvider>(decoding)(),
+                   [](const TransPair& pair) { return pair.action != kTransInvalid; });
 }
 
 // The forms of an ASCII romanization (nScheType) that read as Ostrival.

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "ConversionTypes.h"
+#include "GlyphFonts.h"
 #include "KeySchemes.h"
 #include "Platform.h"
 #include "VeltranaBack.h"
@@ -14,9 +15,6 @@ namespace veltrana {
 namespace {
 
 // ---- Row tables: one row per catalogue index, split into parallel lists ----
-
-constexpr const char* kOstChart = "Charts\\OstrivalRomanizationChart";
-constexpr const char* kItrChart = "Charts\\ItransRomanizationChart";
 
 struct RemTypeRow {
   const char* caption;
@@ -63,24 +61,6 @@ const RomanizationRow kAsciiRomanizations[] = {
     {"&Harvard-Kyoto", "HARVARD", "Charts\\HarvardKyotoRomanizationChart"},
     {"&Velthuis", "VELTHUIS", "Charts\\VelthuisRomanizationChart"},
     {"&SLP1", "SLP1", "Charts\\Slp1RomanizationChart"},
-};
-
-struct CharTypeRow {
-  const char* captionE;
-  const char* captionD;
-  const char* code;
-  const char* font;
-  const char* chart;
-};
-
-const CharTypeRow kCharTypes[] = {
-    {"Ostrival to Sar&vel97", "Sar&vel97 to Ostrival", "SARVEL97", "SDev", kOstChart},
-    {"Ostrival to Sarve&lTrans97", "Sarve&lTrans97 to Ostrival", "SARVELTRANS97", "STra",
-     kOstChart},
-    {"ITrans to &Sanskrit 99", "&Sanskrit 99 to ITrans", "SANSKRIT99", "9Dev", kItrChart},
-    {"ITrans to &Palladio IT", "&Palladio IT to ITrans", "PALLADIO", "9Tra", kItrChart},
-    {"ITrans to Sans&krit 98", "Sans&krit 98 to ITrans", "SANSKRIT98", "8Dev", kItrChart},
-    {"ITrans to &Translit 98", "&Translit 98 to ITrans", "TRANSLIT98", "8Tra", kItrChart},
 };
 
 // Script keys get their name suggested by New from the version fonts;
@@ -281,11 +261,11 @@ SysCatalogues BuildCatalogues() {
       .aScheCodes = Column(kAsciiRomanizations, &RomanizationRow::code),
       .aScheCharts = Column(kAsciiRomanizations, &RomanizationRow::chart),
 
-      .aCharTypesE = Column(kCharTypes, &CharTypeRow::captionE),
-      .aCharTypesD = Column(kCharTypes, &CharTypeRow::captionD),
-      .aCharCodes = Column(kCharTypes, &CharTypeRow::code),
-      .aCharFonts = Column(kCharTypes, &CharTypeRow::font),
-      .aCharCharts = Column(kCharTypes, &CharTypeRow::chart),
+      .aCharTypesE = Column(GlyphFonts(), &GlyphFont::captionE),
+      .aCharTypesD = Column(GlyphFonts(), &GlyphFont::captionD),
+      .aCharCodes = Column(GlyphFonts(), &GlyphFont::code),
+      .aCharFonts = Column(GlyphFonts(), &GlyphFont::font),
+      .aCharCharts = Column(GlyphFonts(), &GlyphFont::chart),
 
       .aUtf8TypesL = {"Unicode to u&nmarked UTF-8", "Unmarked UTF-8 to Uni&code"},
       .aUtf8TypesS = {"From Unicode", "To Unicode"},

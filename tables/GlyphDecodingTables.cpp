@@ -135,9 +135,7 @@ ByteTable<GlyphRow> SARVEL2OSTRIVAL() {
   return t;
 }
 
-namespace {
-
-GlyphTable Sanskrit99Rows() {
+ByteTable<GlyphRow> SANSKRIT992ITRANS() {
   GlyphTable t{};
   Classed(t, kGlyphCopy, {0x09, 0x20, 0x30, 0x32, {0x34, 0x39}, 0xA0});
   Vowels(t, kGlyphVowel,
@@ -192,8 +190,8 @@ GlyphTable Sanskrit99Rows() {
   return t;
 }
 
-GlyphTable Sanskrit98Rows() {
-  GlyphTable t = Sanskrit99Rows();
+ByteTable<GlyphRow> SANSKRIT982ITRANS() {
+  GlyphTable t = SANSKRIT992ITRANS();
   // 95 is the ṭṭh ligature that ṭ + ṭh becomes.
   Syllables(t, {{0x2D, "bh"}, {0x8F, "phr"}, {0x90, "chr"}, {0x95, "TTh"}, {0xAD, "kt"}, {0xB4, "khn"},
                 {0xC9, "thn"}});
@@ -201,16 +199,6 @@ GlyphTable Sanskrit98Rows() {
   Consonants(t, kGlyphHalf, {{0x9D, "R"}, {0xC0, "jh"}});
   Consonants(t, kGlyphPunctuation, {{0xA3, "-"}});
   Accents(t, {{0xB7, "\\_"}});
-  return t;
-}
-
-}  // namespace
-
-ByteTable<std::array<GlyphRow, 2>> SANSKRIT2ITRANS() {
-  const GlyphTable first = Sanskrit99Rows();
-  const GlyphTable second = Sanskrit98Rows();
-  ByteTable<std::array<GlyphRow, 2>> t;
-  for (std::size_t byte = 0; byte < 256; ++byte) t[byte] = {first[byte], second[byte]};
   return t;
 }
 
@@ -236,7 +224,9 @@ void LineEnds(TransColumn& column) {
 const Bytes kItransUntransformable = {{0x21, 0x26}, {0x28, 0x2B}, 0x2D, 0x2F, {0x3A, 0x40}, {0x5B, 0x60},
                                       {0x7B, 0x7E}};
 
-TransColumn SarvelTrans97Column() {
+}  // namespace
+
+ByteTable<TransPair> SARVELTRANS2OSTRIVAL() {
   TransColumn c{};
   Act(c, kTransUntransformable, {{0x21, 0x26}, {0x28, 0x2B}, 0x2F, {0x3A, 0x40}, {0x5B, 0x60}, {0x7B, 0x7E}});
   Act(c, kTransCopySeparator, {0x09, 0x20, 0x27, {0x2C, 0x2E}});
@@ -256,7 +246,7 @@ TransColumn SarvelTrans97Column() {
   return c;
 }
 
-TransColumn PalladioColumn() {
+ByteTable<TransPair> PALLADIO2ITRANS() {
   TransColumn c{};
   Act(c, kTransUntransformable, kItransUntransformable);
   Act(c, kTransCopySeparator, {0x09, 0x20, 0x2C, 0x2E});
@@ -277,7 +267,7 @@ TransColumn PalladioColumn() {
   return c;
 }
 
-TransColumn Translit98Column() {
+ByteTable<TransPair> TRANSLIT982ITRANS() {
   TransColumn c{};
   Act(c, kTransUntransformable, kItransUntransformable);
   Act(c, kTransCopySeparator, {0x09, 0x20, 0x27, 0x2C, 0x2E});
@@ -289,17 +279,6 @@ TransColumn Translit98Column() {
                 {0xD7, "H"},  {0xF0, "~N"},  {0xF1, "~n"},  {0xF5, "N"},   {0xF7, "T"},    {0xFD, "D"},
                 {0xFE, "sh"}, {0xFF, "Sh"}});
   return c;
-}
-
-}  // namespace
-
-ByteTable<std::array<TransPair, 3>> TRANS2SCHEME() {
-  const TransColumn sarvelTrans = SarvelTrans97Column();
-  const TransColumn palladio = PalladioColumn();
-  const TransColumn translit = Translit98Column();
-  ByteTable<std::array<TransPair, 3>> t;
-  for (std::size_t byte = 0; byte < 256; ++byte) t[byte] = {sarvelTrans[byte], palladio[byte], translit[byte]};
-  return t;
 }
 
 TextList ITRANSDISJOIN() {

@@ -1,7 +1,6 @@
 // The encoding tables of the six glyph fonts: token maps, the four ligature
 // maps of each Devanagari font and Sarvel97's placement tables. Sanskrit 98
 // is Sanskrit 99 with its differences laid over it.
-#include <stdexcept>
 #include <utility>
 
 #include "GlyphFontTables.h"
@@ -625,52 +624,52 @@ LigatureMap ITRANS2SANSKRIT98JOIN4() {
   return WithDelta(ITRANS2SANSKRIT99JOIN4(), delta, std::vector<Key>(removed.begin(), removed.end()));
 }
 
-SyllabicFont SyllabicFontOf(int nCharType) {
+SyllabicFont Sarvel97Font() {
   SyllabicFont font;
-  switch (nCharType) {
-    case kSarvel97:
-      font.tokens = OSTRIVAL2SARVEL();
-      font.ligatures = {OSTRIVAL2SARVELJOIN1(), OSTRIVAL2SARVELJOIN2(), OSTRIVAL2SARVELJOIN3(),
-                        OSTRIVAL2SARVELJOIN4()};
-      font.joinMark = GlyphBytes("28");
-      font.errorMark = GlyphBytes("2D");
-      font.widths = OSTRIVAL2SARVELWIDTH();
-      font.bands = OSTRIVAL2SARVELI();
-      font.widthChoice = true;
-      font.depths = OSTRIVAL2SARVELDEPTH();
-      font.anudatta = OSTRIVAL2SARVELANU();
-      font.udatta = GlyphBytes("D8");
-      font.udattaAfter = GlyphBytes("CC");
-      break;
-    case kSanskrit99:
-      font.tokens = ITRANS2SANSKRIT99();
-      font.ligatures = {ITRANS2SANSKRIT99JOIN1(), ITRANS2SANSKRIT99JOIN2(), ITRANS2SANSKRIT99JOIN3(),
-                        ITRANS2SANSKRIT99JOIN4()};
-      font.joinMark = GlyphBytes("21");
-      font.errorMark = GlyphBytes("2D");
-      break;
-    case kSanskrit98:
-      font.tokens = ITRANS2SANSKRIT98();
-      font.ligatures = {ITRANS2SANSKRIT98JOIN1(), ITRANS2SANSKRIT98JOIN2(), ITRANS2SANSKRIT98JOIN3(),
-                        ITRANS2SANSKRIT98JOIN4()};
-      font.joinMark = GlyphBytes("21");
-      // The font's hyphen: FF is its h-ra ligature, which would read as a letter.
-      font.errorMark = GlyphBytes("A3");
-      break;
-    default:
-      throw std::out_of_range("no Devanagari glyph font with this number");
-  }
+  font.tokens = OSTRIVAL2SARVEL();
+  font.ligatures = {OSTRIVAL2SARVELJOIN1(), OSTRIVAL2SARVELJOIN2(), OSTRIVAL2SARVELJOIN3(), OSTRIVAL2SARVELJOIN4()};
+  font.joinMark = GlyphBytes("28");
   font.reph = GlyphBytes("52");
+  font.errorMark = GlyphBytes("2D");
+  font.widths = OSTRIVAL2SARVELWIDTH();
+  font.bands = OSTRIVAL2SARVELI();
+  font.widthChoice = true;
+  font.depths = OSTRIVAL2SARVELDEPTH();
+  font.anudatta = OSTRIVAL2SARVELANU();
+  font.udatta = GlyphBytes("D8");
+  font.udattaAfter = GlyphBytes("CC");
   return font;
 }
 
-SimpleTable SimpleFontOf(int nCharType) {
-  switch (nCharType) {
-    case kSarvelTrans97: return OSTRIVAL2TRANS();
-    case kPalladioIT: return ITRANS2PALLADIO();
-    case kTranslit98: return ITRANS2TRANSLIT98();
-    default: throw std::out_of_range("no romanization glyph font with this number");
-  }
+namespace {
+
+// The Sanskrit fonts join with "!" and have no width choice or accents of
+// their own.
+SyllabicFont SanskritFont(SyllableTable tokens, std::array<LigatureMap, 4> ligatures, std::string errorMark) {
+  SyllabicFont font;
+  font.tokens = std::move(tokens);
+  font.ligatures = std::move(ligatures);
+  font.joinMark = GlyphBytes("21");
+  font.reph = GlyphBytes("52");
+  font.errorMark = std::move(errorMark);
+  return font;
+}
+
+}  // namespace
+
+SyllabicFont Sanskrit99Font() {
+  return SanskritFont(ITRANS2SANSKRIT99(),
+                      {ITRANS2SANSKRIT99JOIN1(), ITRANS2SANSKRIT99JOIN2(), ITRANS2SANSKRIT99JOIN3(),
+                       ITRANS2SANSKRIT99JOIN4()},
+                      GlyphBytes("2D"));
+}
+
+SyllabicFont Sanskrit98Font() {
+  // The font's hyphen: FF is its h-ra ligature, which would read as a letter.
+  return SanskritFont(ITRANS2SANSKRIT98(),
+                      {ITRANS2SANSKRIT98JOIN1(), ITRANS2SANSKRIT98JOIN2(), ITRANS2SANSKRIT98JOIN3(),
+                       ITRANS2SANSKRIT98JOIN4()},
+                      GlyphBytes("A3"));
 }
 
 }  // namespace veltrana

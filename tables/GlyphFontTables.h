@@ -1,8 +1,8 @@
 // The tables of the six glyph fonts: Sarvel97 and SarvelTrans97 (written from
 // Ostrival), Sanskrit 99, Palladio IT, Sanskrit 98 and Translit 98 (written
-// from ITRANS). Font numbers follow the selector nCharType: the odd fonts
-// are Devanagari fonts built syllable by syllable, the even ones
-// romanization fonts written token by token.
+// from ITRANS). Sarvel97, Sanskrit 99 and Sanskrit 98 are Devanagari fonts
+// built syllable by syllable, the others romanization fonts written token by
+// token. The fonts' rows (GlyphFonts.h) name the tables of each.
 //
 // Glyph strings are byte texts of font codes; the literals write them as hex
 // pairs ("6B 28 79").
@@ -17,13 +17,6 @@
 #include "TableModel.h"
 
 namespace veltrana {
-
-inline constexpr int kSarvel97 = 1;
-inline constexpr int kSarvelTrans97 = 2;
-inline constexpr int kSanskrit99 = 3;
-inline constexpr int kPalladioIT = 4;
-inline constexpr int kSanskrit98 = 5;
-inline constexpr int kTranslit98 = 6;
 
 // "6B 28 79" as the three bytes it names.
 std::string GlyphBytes(std::string_view hexPairs);
@@ -127,10 +120,10 @@ struct SyllabicFont {
   std::string udattaAfter;        // with a reph or modifier after the vowel
 };
 
-// The set of font 1, 3 or 5.
-SyllabicFont SyllabicFontOf(int nCharType);
-// The token table of font 2, 4 or 6.
-SimpleTable SimpleFontOf(int nCharType);
+// The sets of the Devanagari fonts.
+SyllabicFont Sarvel97Font();
+SyllabicFont Sanskrit99Font();
+SyllabicFont Sanskrit98Font();
 
 // ---- Decoding: one row per byte ----------------------------------------------
 
@@ -163,8 +156,8 @@ struct GlyphRow {
 };
 
 ByteTable<GlyphRow> SARVEL2OSTRIVAL();
-// Per byte: the Sanskrit 99 row, then the Sanskrit 98 row.
-ByteTable<std::array<GlyphRow, 2>> SANSKRIT2ITRANS();
+ByteTable<GlyphRow> SANSKRIT992ITRANS();
+ByteTable<GlyphRow> SANSKRIT982ITRANS();
 
 enum TransAction : int {
   kTransInvalid = 0,
@@ -184,8 +177,9 @@ struct TransPair {
   bool operator==(const TransPair&) const = default;
 };
 
-// Per byte: SarvelTrans97, Palladio IT, Translit 98.
-ByteTable<std::array<TransPair, 3>> TRANS2SCHEME();
+ByteTable<TransPair> SARVELTRANS2OSTRIVAL();
+ByteTable<TransPair> PALLADIO2ITRANS();
+ByteTable<TransPair> TRANSLIT982ITRANS();
 
 // ITRANS letter pairs that need "_" between two tokens.
 TextList ITRANSDISJOIN();

@@ -9,6 +9,7 @@
 #include <cctype>
 #include <optional>
 #include <tuple>
+#include <variant>
 #include <utility>
 
 namespace veltrana {
@@ -44,9 +45,6 @@ bool AnyRow(const std::vector<GlyphRow>& rows, Predicate predicate) {
   return std::any_of(rows.begin(), rows.end(), predicate);
 }
 
-// The column of a romanization font in the shared byte table.
-std::size_t TransColumnOf(int nCharType) { return static_cast<std::size_t>(nCharType / 2 - 1); }
-
 const GlyphRow kNoRow{};
 
 // A line break at 0-based byte i: the next line starts at the byte after it.
@@ -57,22 +55,18 @@ void NextLineAfter(std::size_t i, int64_t& line, int64_t& lineStart) {
 
 }  // namespace
 
-ReferenceGlyphDecoder::ReferenceGlyphDecoder(int nCharType) : font_(nCharType) {
-  if (nCharType == kSarvel97) {
-    rows_ = SARVEL2OSTRIVAL();
-    separator_ = OstrivalSeparatorRule();
-  } else if (nCharType == kSanskrit99 || nCharType == kSanskrit98) {
-    const auto both = SANSKRIT2ITRANS();
-    for (std::size_t byte = 0; byte < 256; ++byte) rows_[byte] = both[byte][nCharType == kSanskrit99 ? 0 : 1];
-    separator_ = SeparatorRule("_", ITRANSDISJOIN());
-  } else if (nCharType == kSarvelTrans97 || nCharType == kPalladioIT || nCharType == kTranslit98) {
-    const auto all = TRANS2SCHEME();
-    for (std::size_t byte = 0; byte < 256; ++byte) pairs_[byte] = all[byte][TransColumnOf(nCharType)];
+ReferenceGlyphDecoder::ReferenceGlyphDecoder(const GlyphFont& font) {
+  if (const auto* decoding = std::get_if<SyllabicDecoding>(&font.decoding)) {
+    rules_ = decoding->rules;
+    rows_ = decoding->rows();
+    separator_ = *rules_ == GlyphReadingRules::kSarvel ? OstrivalSeparatorRule() : ItransSeparatorRule();
+  } else {
+    pairs_ = std::get<TransPairsProvider>(font.decoding)();
   }
 }
 
 void ReferenceGlyphDecoder::AddMark(std::string_view mark) {
-  if (IsSyllabic(font_)) {
+  if (rules_) {
     syllable_.push_back(MadeRow(kGlyphPunctuation, std::nullopt, std::nullopt, std::string(mark)));
   } else {
     output_ += mark;
@@ -83,12 +77,12 @@ std::string ReferenceGlyphDecoder::Convert(std::string_view input, CoreReporter&
   output_.clear();
   syllable_.clear();
   pendingI_ = 0;
-  if (font_ == kSarvel97) {
-    ConvertSarvel(input, reporter);
-  } else if (font_ == kSanskrit99 || font_ == kSanskrit98) {
-    ConvertSanskrit(input, reporter);
-  } else if (font_ >= 1 && font_ <= 6) {
+  if (!rules_) {
     ConvertSimple(input, reporter);
+  } else if (*rules_ == GlyphReadingRules::kSarvel) {
+    ConvertSarvel(input, reporter);
+  } else {
+    ConvertSanskrit(input, reporter);
   }
   return std::move(output_);
 }

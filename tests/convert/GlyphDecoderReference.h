@@ -3,11 +3,13 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "GlyphFontTables.h"
+#include "GlyphFonts.h"
 #include "KeyAppend.h"
 #include "RoutineKit.h"
 
@@ -15,7 +17,7 @@ namespace veltrana {
 
 class ReferenceGlyphDecoder {
  public:
-  explicit ReferenceGlyphDecoder(int nCharType);
+  explicit ReferenceGlyphDecoder(const GlyphFont& font);
   ReferenceGlyphDecoder(const ReferenceGlyphDecoder&) = delete;
   ReferenceGlyphDecoder& operator=(const ReferenceGlyphDecoder&) = delete;
 
@@ -28,7 +30,7 @@ class ReferenceGlyphDecoder {
   void ConvertSarvel(std::string_view input, CoreReporter& reporter);
   void Flush();
 
-  int font_;
+  std::optional<GlyphReadingRules> rules_;  // none: a romanization font
   ByteTable<GlyphRow> rows_{};
   std::array<TransPair, 256> pairs_{};
   SeparatorRule separator_;

@@ -1,11 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <string_view>
+#include <variant>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "CoreAgreement.h"
 #include "GlyphDecoderReference.h"
+#include "GlyphDecoder.h"
 #include "TestSizes.h"
 #include "GlyphFontConversion.h"
 #include "HexBytes.h"
@@ -16,6 +24,25 @@ namespace {
 
 using tessaron::Hex;
 using tessaron::ToHex;
+
+// The fonts by their console codes.
+constexpr std::string_view kSarvel97 = "SARVEL97";
+constexpr std::string_view kSarvelTrans97 = "SARVELTRANS97";
+constexpr std::string_view kSanskrit99 = "SANSKRIT99";
+constexpr std::string_view kPalladioIT = "PALLADIO";
+constexpr std::string_view kSanskrit98 = "SANSKRIT98";
+constexpr std::string_view kTranslit98 = "TRANSLIT98";
+
+const GlyphFont& FontCoded(std::string_view code) {
+  const std::span<const GlyphFont> fonts = GlyphFonts();
+  const auto found = std::ranges::find_if(fonts, [code](const GlyphFont& font) { return font.code == code; });
+  if (found == fonts.end()) throw std::invalid_argument("no glyph font " + std::string(code));
+  return *found;
+}
+
+SyllabicFont SyllabicFontCoded(std::string_view code) {
+  return std::get<SyllabicFontProvider>(FontCoded(code).encoding)();
+}
 
 struct Reported {
   std::string character;
@@ -45,21 +72,28 @@ class MarkingReporter : public CoreReporter {
 struct Result {
   std::string text;
   std::vector<Reported> reported;
+  bool operator==(const Result&) const = default;
 };
 
-template <class Core>
-Result Run(int font, std::string_view input) {
-  Core core(font);
+// What `convert` of `core` leaves, the marks "?" included.
+template <class Core, class Convert>
+Result RunOn(Core& core, Convert convert, std::string_view input) {
   MarkingReporter<Core> reporter(core);
-  std::string text = core.Convert(input, reporter);
+  std::string text = (core.*convert)(input, reporter);
   return {std::move(text), reporter.reported};
 }
 
-Result Encode(int font, std::string_view romanized) { return Run<GlyphEncoder>(font, romanized); }
-Result Decode(int font, std::string_view glyphs) { return Run<GlyphDecoder>(font, glyphs); }
+template <class Core>
+Result Run(std::string_view font, std::string_view input) {
+  Core core(FontCoded(font));
+  return RunOn(core, &Core::Convert, input);
+}
+
+Result Encode(std::string_view font, std::string_view romanized) { return Run<GlyphEncoder>(font, romanized); }
+Result Decode(std::string_view font, std::string_view glyphs) { return Run<GlyphDecoder>(font, glyphs); }
 
 struct EncodeCase {
-  int font;
+  std::string_view font;
   std::string input;
   std::string glyphs;  // hex pairs
 };
@@ -102,7 +136,7 @@ TEST(GlyphEncoder, BuildsSyllablesWithLigaturesRephAndPreBaseI) {
 
 TEST(GlyphEncoder, ReportsBadTokensWithTheFontsMark) {
   struct Case {
-    int font;
+    std::string_view font;
     std::string input;
     std::string glyphs;
     std::vector<Reported> reported;
@@ -161,7 +195,7 @@ TEST(GlyphEncoder, Sanskrit98KeepsBothConsonantsOfTTh) {
 }
 
 struct DecodeCase {
-  int font;
+  std::string_view font;
   std::string glyphs;  // hex pairs
   std::string text;
 };
@@ -207,7 +241,7 @@ TEST(GlyphDecoder, ReadsSyllablesInPhoneticOrder) {
 
 TEST(GlyphDecoder, ReportsBadBytesAndPlacesTheMark) {
   struct Case {
-    int font;
+    std::string_view font;
     std::string glyphs;
     std::string text;
     std::vector<Reported> reported;
@@ -240,7 +274,7 @@ TEST(GlyphDecoder, ReportsBadBytesAndPlacesTheMark) {
 // writes back: Ostrival for Sarvel97 and SarvelTrans97, ITRANS in its
 // canonical spellings for the others.
 struct RoundTrip {
-  int font;
+  std::string_view font;
   std::vector<std::string> words;
 };
 
@@ -267,29 +301,14 @@ TEST(GlyphFonts, RoundTripOverWords) {
   }
 }
 
-// A long text of the pieces given, in an order fixed by a simple generator,
-// so that words and syllables repeat in many neighbourhoods.
-std::string PiecesText(const std::vector<std::string>& pieces, int count) {
-  std::string text;
-  uint32_t state = 12345;
-  for (int i = 0; i < count; ++i) {
-    state = state * 1103515245u + 12345u;
-    text += pieces[(state >> 16) % pieces.size()];
-  }
-  return text;
-}
-
 // The flat index of a ligature pass gives what looking each window up in
 // the map gives, on texts of keys and replacements run together, cut
 // anywhere and mixed with other bytes of the keys.
 TEST(LigaturePass, FlatIndexAgreesWithTheMap) {
-  uint32_t state = 12345;
-  auto next = [&](std::size_t bound) {
-    state = state * 1103515245u + 12345u;
-    return (state >> 8) % static_cast<uint32_t>(bound);
-  };
-  for (const int font : {kSarvel97, kSanskrit99, kSanskrit98}) {
-    for (const LigatureMap& map : SyllabicFontOf(font).ligatures) {
+  Random random(12345);
+  auto next = [&](std::size_t bound) { return random.Below(bound); };
+  for (const std::string_view font : {kSarvel97, kSanskrit99, kSanskrit98}) {
+    for (const LigatureMap& map : SyllabicFontCoded(font).ligatures) {
       std::vector<std::string> pieces;
       for (const auto& [key, replacement] : map) {
         pieces.push_back(std::get<std::string>(key));
@@ -319,8 +338,8 @@ TEST(LigaturePass, FlatIndexAgreesWithTheMap) {
 // bytes with a third that may lengthen a key or not, and at the end of a
 // text.
 TEST(TokenPairs, FindWhatTheLongestMatchFinds) {
-  for (const int font : {kSarvel97, kSanskrit99, kSanskrit98}) {
-    const SyllableTable tokens = SyllabicFontOf(font).tokens;
+  for (const std::string_view font : {kSarvel97, kSanskrit99, kSanskrit98}) {
+    const SyllableTable tokens = SyllabicFontCoded(font).tokens;
     const LongestMatch matcher(tokens);
     const TokenPairs pairs(matcher, KeysOf(tokens));
     auto agree = [&](const std::string& text, std::size_t at) {
@@ -349,7 +368,7 @@ TEST(TokenPairs, FindWhatTheLongestMatchFinds) {
   }
 }
 
-// The scan by shapes writes and reports what the plain rules do, in the same
+// The scan by shapes writes and reports what the rules do, in the same
 // order: bad bytes after a blank, literal or line break and after a sign
 // that finds no letter, accents, clusters longer than a shape holds, and the
 // end of the text after each kind of token.
@@ -358,102 +377,99 @@ TEST(GlyphEncoder, ScanByShapesAgreesWithTheRules) {
                                            "o", "au", "M", " ", " ", "\r\n", "\n", "\r", "\f", "#", "-",
                                            " rAma ", " kta ", " a ", " nama ", " rAma#", "\r\nrAma", "\nkta ",
                                            "*", "k*a", "\t*", " #", "\r\n#", "-#", "M*", "_", "k_a", "ka_M"};
-  const std::vector<std::pair<int, std::vector<std::string>>> fonts = {
+  const std::vector<std::pair<std::string_view, std::vector<std::string>>> fonts = {
       {kSarvel97, {"S", "kS", "q", "_", "|", "H", "1", "\\", "[db]", "+", "'", "..", "MM", "Hj", "|#", "k|"}},
       {kSanskrit99, {"sh", "kSh", "R^i", "L^i", ".n", "OM", "H", "1", "_", ".D", "{}", "||", "\\'", "R"}},
       {kSanskrit98, {"sh", "TTh", "R^i", ".n", "H", "3", "{}", "jh", ".c", "R"}},
   };
   for (const auto& [font, own] : fonts) {
+    SCOPED_TRACE(font);
     std::vector<std::string> pieces = shared;
     pieces.insert(pieces.end(), own.begin(), own.end());
     // Clusters of every length, up to past the longest that a shape holds.
     pieces.push_back("ksrtsnyva");
     pieces.push_back("ksrtsnyvM_");
-    GlyphEncoder byShapes(font);
-    MarkingReporter<GlyphEncoder> byShapesReporter(byShapes);
-    GlyphEncoder byRules(font);
-    MarkingReporter<GlyphEncoder> byRulesReporter(byRules);
-    auto agree = [&, font = font](const std::string& text) {
-      EXPECT_EQ(ToHex(byShapes.Convert(text, byShapesReporter)), ToHex(byRules.ConvertByRules(text, byRulesReporter)))
-          << font << " " << text.substr(text.size() - std::min<std::size_t>(text.size(), 12));
-      EXPECT_EQ(byShapesReporter.reported, byRulesReporter.reported) << font;
-    };
-    agree(PiecesText(pieces, 20000));
-    EXPECT_GT(byShapesReporter.reported.size(), 100u) << font;
-    // The end of the text after each piece; a second text through the same
-    // encoder takes the shapes of the first.
-    for (const std::string& piece : pieces) agree("ka" + piece);
+    Random random(12345);
+    const std::vector<std::string> texts = AgreementTexts(PieceKinds<std::string>{{pieces}}, random, {60000});
+    // One encoder each for all texts: a text takes the shapes of those before it.
+    GlyphEncoder scan(FontCoded(font), CoreShape::kScan);
+    GlyphEncoder rules(FontCoded(font), CoreShape::kRules);
+    ExpectAgreement(
+        texts, [&](const std::string& text) { return RunOn(rules, &GlyphEncoder::Convert, text); },
+        [&](const std::string& text) { return RunOn(scan, &GlyphEncoder::Convert, text); });
+    EXPECT_GT(RunOn(scan, &GlyphEncoder::Convert, texts[0]).reported.size(), 100u);
   }
 }
 
 // The bytes of a glyph font grouped by their class (Devanagari fonts) or
 // action (romanization fonts).
-std::vector<std::string> ByteGroups(int font) {
+std::vector<std::string> ByteGroups(std::string_view font) {
   std::vector<std::string> groups(16);
-  const auto sanskrit = SANSKRIT2ITRANS();
-  const auto trans = TRANS2SCHEME();
-  const auto sarvel = SARVEL2OSTRIVAL();
+  const GlyphDecoding& decoding = FontCoded(font).decoding;
+  std::array<int, 256> groupOf{};
+  if (const auto* syllabic = std::get_if<SyllabicDecoding>(&decoding)) {
+    const ByteTable<GlyphRow> rows = syllabic->rows();
+    for (std::size_t byte = 0; byte < 256; ++byte) groupOf[byte] = rows[byte].cls;
+  } else {
+    const ByteTable<TransPair> pairs = std::get<TransPairsProvider>(decoding)();
+    for (std::size_t byte = 0; byte < 256; ++byte) groupOf[byte] = pairs[byte].action;
+  }
   for (std::size_t byte = 0; byte < 256; ++byte) {
-    int group = 0;
-    if (font == kSarvel97) {
-      group = sarvel[byte].cls;
-    } else if (font == kSanskrit99 || font == kSanskrit98) {
-      group = sanskrit[byte][font == kSanskrit99 ? 0 : 1].cls;
-    } else {
-      group = trans[byte][static_cast<std::size_t>(font / 2 - 1)].action;
-    }
-    groups[static_cast<std::size_t>(group)] += static_cast<char>(byte);
+    groups[static_cast<std::size_t>(groupOf[byte])] += static_cast<char>(byte);
   }
   std::erase_if(groups, [](const std::string& group) { return group.empty(); });
   return groups;
 }
 
-// A long text of glyph bytes for the decoder: a class picked at random,
-// then one of its bytes, so that every class follows every other often,
-// with blanks, line breaks of every form and any byte at all among them.
-// Each byte picked comes up to `longestRun` times in a row (runs of bad
-// glyphs in one syllable among them).
-std::string GlyphText(int font, uint32_t seed, std::size_t length, uint32_t longestRun = 1) {
+// Glyph bytes for the decoder: a class picked at random, then one of its
+// bytes, so that every class follows every other often, with blanks, line
+// breaks of every form and any byte at all among them. Each byte of a class
+// comes up to `longestRun` times in a row (runs of bad glyphs in one
+// syllable among them).
+PieceKinds<std::string> GlyphPieces(std::string_view font, std::size_t longestRun = 1) {
+  PieceKinds<std::string> pieces;
   const std::vector<std::string> groups = ByteGroups(font);
-  const std::vector<std::string> breaks = {" ", " ", "\r\n", "\n", "\r", "\f", "\t"};
-  std::string text;
-  uint32_t state = seed;
-  auto next = [&](std::size_t bound) {
-    state = state * 1103515245u + 12345u;
-    return (state >> 8) % static_cast<uint32_t>(bound);
-  };
-  while (text.size() < length) {
-    const uint32_t pick = next(100);
-    if (pick < 85) {
-      const std::string& group = groups[next(groups.size())];
-      text.append(1 + next(longestRun), group[next(group.size())]);
-    } else if (pick < 97) {
-      text += breaks[next(breaks.size())];
-    } else {
-      text += static_cast<char>(next(256));
+  for (const std::string& group : groups) {
+    std::vector<std::string>& kind = pieces.kinds.emplace_back();
+    for (const char byte : group) {
+      for (std::size_t run = 1; run <= longestRun; ++run) kind.emplace_back(run, byte);
     }
+    pieces.weights.push_back(85.0 / static_cast<double>(groups.size()));
   }
-  return text;
+  pieces.kinds.push_back({" ", " ", "\r\n", "\n", "\r", "\f", "\t"});
+  pieces.weights.push_back(12);
+  std::vector<std::string>& any = pieces.kinds.emplace_back();
+  for (int byte = 0; byte < 256; ++byte) any.emplace_back(1, static_cast<char>(byte));
+  pieces.weights.push_back(3);
+  return pieces;
+}
+
+// The decoder and its reference agree on each text, each of them one
+// decoder for all texts: nothing of a text stays for the next.
+void ExpectDecodersAgree(std::string_view font, const std::vector<std::string>& texts) {
+  ReferenceGlyphDecoder reference(FontCoded(font));
+  GlyphDecoder decoder(FontCoded(font));
+  ExpectAgreement(
+      texts, [&](const std::string& text) { return RunOn(reference, &ReferenceGlyphDecoder::Convert, text); },
+      [&](const std::string& text) { return RunOn(decoder, &GlyphDecoder::Convert, text); });
 }
 
 // The table-driven decoder gives what the plain reference gives, text,
 // marks and reports, on random glyph text and on the encoder's own output.
 TEST(GlyphDecoder, AgreesWithTheReferenceOnLongTexts) {
-  const std::string words = PiecesText({"ka", "kta", "rka", "kri", "dra", "ki", "kI", "ko", "kau", "OM", "sh", "TTh",
-                                        "R^i", "kSh", "j~n", ".n", "M", "H", " ", "\r\n", "kya", "i", "ai", "#"},
-                                       4000);
-  for (int font = kSarvel97; font <= kTranslit98; ++font) {
-    std::vector<std::string> texts = {Encode(font, words).text};
+  Random random(1);
+  const std::string words = PieceKinds<std::string>{{{"ka", "kta", "rka", "kri", "dra", "ki", "kI", "ko", "kau", "OM",
+                                                      "sh", "TTh", "R^i", "kSh", "j~n", ".n", "M", "H", " ", "\r\n",
+                                                      "kya", "i", "ai", "#"}}}
+                                .Make(random, 12000);
+  for (const GlyphFont& glyphFont : GlyphFonts()) {
+    const std::string_view font = glyphFont.code;
+    SCOPED_TRACE(font);
     const std::size_t length = test_sizes::ForBuild(40000);
-    for (uint32_t seed = 1; seed <= 4; ++seed) texts.push_back(GlyphText(font, seed, length));
-    texts.push_back(GlyphText(font, 5, length, 6));
-    for (const std::string& text : texts) {
-      ReferenceGlyphDecoder reference(font);
-      MarkingReporter<ReferenceGlyphDecoder> referenceReporter(reference);
-      const Result decoded = Decode(font, text);
-      EXPECT_EQ(decoded.text, reference.Convert(text, referenceReporter)) << font;
-      EXPECT_EQ(decoded.reported, referenceReporter.reported) << font;
-    }
+    std::vector<std::string> texts = AgreementTexts(GlyphPieces(font), random, {length, length, length, length});
+    texts.push_back(GlyphPieces(font, 6).Make(random, length));
+    texts.push_back(Encode(font, words).text);
+    ExpectDecodersAgree(font, texts);
   }
 }
 
@@ -463,18 +479,15 @@ TEST(GlyphDecoder, AgreesWithTheReferenceOnLongTexts) {
 // positions of the reports after them.
 TEST(GlyphDecoder, AgreesWithTheReferenceOnEveryBytePair) {
   const std::string after = " \r\nk;'\"iW";
-  for (const int font : {kSarvel97, kSanskrit99, kSanskrit98}) {
+  for (const std::string_view font : {kSarvel97, kSanskrit99, kSanskrit98}) {
     std::string text;
     for (std::size_t pair = 0; pair < 65536; ++pair) {
       text += static_cast<char>(pair >> 8);
       text += static_cast<char>(pair & 0xFF);
       text += after[pair % after.size()];
     }
-    ReferenceGlyphDecoder reference(font);
-    MarkingReporter<ReferenceGlyphDecoder> referenceReporter(reference);
-    const Result decoded = Decode(font, text);
-    EXPECT_EQ(decoded.text, reference.Convert(text, referenceReporter)) << font;
-    EXPECT_EQ(decoded.reported, referenceReporter.reported) << font;
+    SCOPED_TRACE(font);
+    ExpectDecodersAgree(font, {text});
   }
 }
 

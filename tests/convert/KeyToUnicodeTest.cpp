@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "CoreAgreement.h"
 #include "DevanagariCodes.h"
 #include "FrontEnd.h"
 #include "HexBytes.h"
@@ -219,21 +219,22 @@ TEST_F(KeyToUnicode, LongTextDecodesLikeItsWords) {
 // Random runs of keys of each scheme's table, with now and then a byte that
 // starts no key, decode as the plain rules over whole rows decode them.
 TEST_F(KeyToUnicode, KeySchemesAgreeWithThePlainRules) {
-  std::mt19937 random(19);
+  Random random(19);
   for (const int keyType : {kOstrival, kOstrivalHindi, kWx, kInscript, kPhonetic}) {
+    SCOPED_TRACE(keyType);
     const KeyScheme& scheme = KeySchemeOf(keyType);
     const KeyTable table = std::get<KeyTableProvider>(scheme.decoding)();
-    const std::vector<Key> keys = KeysOf(table);
-    for (int round = 0; round < 20; ++round) {
-      std::string text;
-      for (int n = 0; n < 3000; ++n) {
-        text += random() % 50 == 0 ? std::string(1, static_cast<char>(random() % 256))
-                                   : std::get<std::string>(keys[random() % keys.size()]);
-      }
-      Run(keyType, text);
-      ASSERT_EQ(Output(), HexCodes(ReferenceKeyDecoding(table, scheme.hindi, text)))
-          << "scheme " << keyType << " round " << round;
-    }
+    PieceKinds<std::string> pieces{{{}, {}}, {49, 1}};
+    for (const Key& key : KeysOf(table)) pieces.kinds[0].push_back(std::get<std::string>(key));
+    for (int byte = 0; byte < 256; ++byte) pieces.kinds[1].push_back(std::string(1, static_cast<char>(byte)));
+    std::vector<std::string> texts = AgreementTexts(pieces, random, {});
+    for (int round = 0; round < 20; ++round) texts.push_back(pieces.Make(random, 9000));
+    ExpectAgreement(
+        texts, [&](const std::string& text) { return HexCodes(ReferenceKeyDecoding(table, scheme.hindi, text)); },
+        [&](const std::string& text) {
+          Run(keyType, text);
+          return Output();
+        });
   }
 }
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <sstream>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "CoreAgreement.h"
 #include "RemingtonRun.h"
 #include "TessaronU8.h"
 #include "TextFiles.h"
@@ -220,68 +220,42 @@ TEST(RemingtonReader, FindsTheKeysTheGreedyMatcherFinds) {
   }
 }
 
-// The compiled scan gives what the plain scan gives (the greedy matcher and
+// The scan gives what the rules give (the greedy matcher and
 // each row applied by its action): the same text and the same reports, in
 // every font, on random runs of keys and bytes. The runs hold syllables in
 // any order of their parts, long syllables, and texts long enough to be
 // handed on in pieces.
-TEST(RemingtonReader, CompiledScanAgreesWithThePlainScan) {
-  std::mt19937 random(13);
+TEST(RemingtonReader, ScanAgreesWithTheRules) {
+  Random random(13);
   for (int font = 1; font <= kRemFontCount; ++font) {
     SCOPED_TRACE(font);
     const RemReadTable table = RemingtonReadingTable(font);
-    std::vector<std::string> pieces;
-    for (const auto& [key, row] : table) pieces.push_back(std::get<std::string>(key));
-    for (int byte = 0; byte < 256; ++byte) pieces.push_back(std::string(1, static_cast<char>(byte)));
-    std::vector<std::string> texts;
-    for (const std::size_t length : {1, 2, 3, 10, 100, 3000, 20000}) {
-      std::string text;
-      while (text.size() < length) text += pieces[random() % pieces.size()];
-      texts.push_back(text);
-    }
+    std::vector<std::string> keys;
+    for (const auto& [key, row] : table) keys.push_back(std::get<std::string>(key));
+    std::vector<std::string> bytes;
+    for (int byte = 0; byte < 256; ++byte) bytes.push_back(std::string(1, static_cast<char>(byte)));
+    PieceKinds<std::string> pieces;
+    pieces.weights = {static_cast<double>(keys.size()), static_cast<double>(bytes.size())};
+    pieces.kinds = {std::move(keys), std::move(bytes)};
+    std::vector<std::string> texts = AgreementTexts(pieces, random, {1, 2, 3, 10, 100, 3000, 20000});
     texts.push_back("d" + std::string(9000, 'a') + "fd");  // a syllable longer than the first room
-    // A syllable too long for the compiled scan to hold, then a line and a bad byte read the plain way.
+    // A syllable too long for the compiled scan to hold, then a line and a bad byte handed back to the rules.
     texts.push_back("d" + std::string(40000, 'a') + "fd\r\nd\x7F");
-    for (const std::string& text : texts) {
-      RemingtonReader compiled(table);
-      RemingtonReader plain(table);
-      plain.UsePlainScan();
-      MarkingReporter compiledReports(compiled);
-      MarkingReporter plainReports(plain);
-      ASSERT_EQ(compiled.Convert(text, compiledReports), plain.Convert(text, plainReports)) << text;
-      ASSERT_EQ(compiledReports.reported, plainReports.reported) << text;
-    }
+    // One reader each for all texts: nothing of a text stays for the next.
+    RemingtonReader rules(table, CoreShape::kRules);
+    RemingtonReader scan(table, CoreShape::kScan);
+    const auto readBy = [](RemingtonReader& reader) {
+      return [&reader](const std::string& text) {
+        MarkingReporter reports(reader);
+        std::string codes = reader.Convert(text, reports);
+        return std::pair(std::move(codes), reports.reported);
+      };
+    };
+    ExpectAgreement(texts, readBy(rules), readBy(scan));
   }
 }
 
-// The writer's direct index and follower lists find the rows that the
-// table's own maps hold, in every font.
-TEST(RemingtonWriter, FindsTheRowsAndFollowersTheTableHolds) {
-  std::vector<CodePoint> codes = {-1, 0x1F600, 0x10FFFF, 0x110000};
-  for (CodePoint code = 0; code < 0x3000; ++code) codes.push_back(code);
-  for (int font = 1; font <= kRemFontCount; ++font) {
-    SCOPED_TRACE(font);
-    const RemWriteTable table = RemingtonWritingTable(font);
-    const RemingtonWriter writer(table);
-    const CodePointIndex index(table);
-    for (const CodePoint code : codes) ASSERT_EQ(writer.PositionOf(code), index.Find(code)) << code;
-    for (std::size_t position = 0; position < table.size(); ++position) {
-      const RemFollowers& followers = table.valueAt(position).followers;
-      std::vector<CodePoint> probes = {0, 0x094D, 0x0930, 0x0902, 0x200D};
-      for (const auto& [key, follower] : followers) probes.push_back(std::get<CodePoint>(key));
-      for (const CodePoint probe : probes) {
-        const RemFollowerRow* quick = writer.FollowerAt(position, probe);
-        const RemFollowerRow* plain = followers.find(probe);
-        ASSERT_EQ(quick == nullptr, plain == nullptr) << position << " " << probe;
-        if (plain != nullptr) {
-          ASSERT_EQ(*quick, *plain) << position << " " << probe;
-        }
-      }
-    }
-  }
-}
-
-// The compiled scan writes what the plain form writes (each code's step
+// The scan writes what the rules write (each code's step
 // chosen by its row and the codes after it, applied by its action): the
 // same glyphs and the same reports, in every font, on random runs of
 // consonants, vowel signs, viramas, rephs, marks, joiners and line breaks,
@@ -290,8 +264,8 @@ TEST(RemingtonWriter, FindsTheRowsAndFollowersTheTableHolds) {
 // order of their parts, several rephs and open clusters in one syllable,
 // long syllables, and texts longer than the block in which the writer
 // gathers its syllables.
-TEST(RemingtonWriter, CompiledScanAgreesWithThePlainScan) {
-  std::mt19937 random(19);
+TEST(RemingtonWriter, ScanAgreesWithTheRules) {
+  Random random(19);
   for (int font = 1; font <= kRemFontCount; ++font) {
     SCOPED_TRACE(font);
     const RemWriteTable table = RemingtonWritingTable(font);
@@ -305,47 +279,35 @@ TEST(RemingtonWriter, CompiledScanAgreesWithThePlainScan) {
       for (const auto& [follower, steps] : row.followers) any.push_back({std::get<CodePoint>(follower)});
     }
     // Pieces by kind, the kind picked first, so that the syllables' shapes come often.
-    const std::vector<std::vector<CodePointArray>> kinds = {
-        consonants, signs, {{0x094D}}, {{0x0930, 0x094D}}, {{0x0902}, {0x0901}}, {{0x200D}, {' '}, {0x0A}, {0x0D, 0x0A}},
-        any};
-    std::vector<CodePointArray> texts;
-    for (const std::size_t length : {1, 2, 3, 10, 100, 3000, 30000}) {
-      CodePointArray text;
-      while (text.size() < length) {
-        const std::vector<CodePointArray>& kind = kinds[random() % kinds.size()];
-        const CodePointArray& piece = kind[random() % kind.size()];
-        text.insert(text.end(), piece.begin(), piece.end());
-      }
-      texts.push_back(text);
-    }
+    const PieceKinds<CodePointArray> pieces{{consonants, signs, {{0x094D}}, {{0x0930, 0x094D}}, {{0x0902}, {0x0901}},
+                                             {{0x200D}, {' '}, {0x0A}, {0x0D, 0x0A}}, any}};
+    std::vector<CodePointArray> texts = AgreementTexts(pieces, random, {1, 2, 3, 10, 100, 3000, 30000});
     CodePointArray longSyllable = {0x0915};
     longSyllable.insert(longSyllable.end(), 12000, 0x0B95);  // marks past the first room
     longSyllable.insert(longSyllable.end(), {0x093F, 0x0902, 0x0915});
     texts.push_back(longSyllable);
-    for (const CodePointArray& text : texts) {
-      RemingtonWriter compiled(table);
-      RemingtonWriter plain(table);
-      plain.UsePlainScan();
-      MarkingReporter compiledReports(compiled);
-      MarkingReporter plainReports(plain);
-      ASSERT_EQ(compiled.Convert(text, compiledReports), plain.Convert(text, plainReports))
-          << testing::PrintToString(text);
-      ASSERT_EQ(compiledReports.reported, plainReports.reported) << testing::PrintToString(text);
-    }
+    // One writer each for all texts: nothing of a text stays for the next.
+    RemingtonWriter rules(table, CoreShape::kRules);
+    RemingtonWriter scan(table, CoreShape::kScan);
+    const auto writeBy = [](RemingtonWriter& writer) {
+      return [&writer](const CodePointArray& text) {
+        MarkingReporter reports(writer);
+        std::string glyphs = writer.Convert(text, reports);
+        return std::pair(std::move(glyphs), reports.reported);
+      };
+    };
+    ExpectAgreement(texts, writeBy(rules), writeBy(scan));
     // The longest text's decodable codes as UTF-8, decoded a block at a time
-    // as the compiled scan reaches them.
+    // as the scan reaches them.
     CodePointArray decodable;
     std::ranges::copy_if(texts[6], std::back_inserter(decodable), [](CodePoint code) { return code >= 0; });
     std::string utf8;
     tessaron::U8EncodeAppend(decodable, false, std::nullopt, false, utf8);
-    RemingtonWriter compiled(table);
-    RemingtonWriter plain(table);
-    plain.UsePlainScan();
-    MarkingReporter compiledReports(compiled);
-    MarkingReporter plainReports(plain);
-    ASSERT_EQ(compiled.Convert(CodeStream(utf8, FILE_UTF8, false), compiledReports),
-              plain.Convert(decodable, plainReports));
-    ASSERT_EQ(compiledReports.reported, plainReports.reported);
+    ExpectAgreement(std::vector<CodePointArray>{decodable}, writeBy(rules), [&](const CodePointArray&) {
+      MarkingReporter reports(scan);
+      std::string glyphs = scan.Convert(CodeStream(utf8, FILE_UTF8, false), reports);
+      return std::pair(std::move(glyphs), reports.reported);
+    });
   }
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "CoreAgreement.h"
 #include "RemingtonRun.h"
 
 namespace veltrana {
@@ -245,7 +246,7 @@ class SyllableGenerator {
   std::vector<CodePoint> consonants_;
   std::vector<CodePoint> vowels_;
   std::vector<CodePoint> signs_;
-  std::mt19937 random_{20240613};
+  Random random_{20240613};
 };
 
 TEST_P(EveryFont, ReadsBackGeneratedWordsItWrites) {

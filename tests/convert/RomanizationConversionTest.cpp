@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "CoreAgreement.h"
 #include "RecordingFrontEnd.h"
 #include "RomanizationConversion.h"
 #include "TextFiles.h"
@@ -163,19 +164,16 @@ TEST(OstrivalToUnicodeRomanization, RupeeSignAndNamedSignsAreReadWhole) {
 }
 
 // Every key of a table, each byte value and the line breaks in a fixed
-// pseudo-random order, so that each key also meets every kind of neighbour.
+// random order, so that each key also meets every kind of neighbour.
 template <class Table>
 std::string MixedText(const Table& table) {
   std::vector<std::string> choices;
   for (int byte = 0; byte < 256; ++byte) choices.emplace_back(1, static_cast<char>(byte));
   choices.insert(choices.end(), {"\r\n", " ", " ", "\t"});
   for (const auto& entry : table) choices.push_back(std::get<std::string>(entry.first));
+  Random random(12345);
   std::string text;
-  uint32_t state = 12345;
-  for (int i = 0; i < 20000; ++i) {
-    state = state * 1103515245 + 12345;
-    text += choices[(state >> 8) % choices.size()];
-  }
+  for (int i = 0; i < 20000; ++i) text += random.Pick(choices);
   return text;
 }
 
@@ -189,7 +187,7 @@ TEST(OstrivalToUnicodeRomanization, AgreesWithTheRules) {
       RecordingReporter fast;
       RecordingReporter rules;
       EXPECT_EQ(OstrivalToUnicodeRomanization(text, table, copy, fast),
-                OstrivalToUnicodeRomanizationByRules(text, table, copy, rules));
+                OstrivalToUnicodeRomanization(text, table, copy, rules, nullptr, CoreShape::kRules));
       ExpectSameEntries(fast, rules);
       EXPECT_EQ(fast.entries.empty(), copy);
     }
@@ -199,7 +197,7 @@ TEST(OstrivalToUnicodeRomanization, AgreesWithTheRules) {
 // ---- A Unicode romanization to Ostrival -------------------------------------------
 
 // Every character of each table with its followers, further letters and
-// marks, line breaks and undecoded units in a fixed pseudo-random order: the
+// marks, line breaks and undecoded units in a random order: the
 // reader must write what the rules write and report the same characters at
 // the same places.
 TEST(UnicodeRomanizationToOstrival, AgreesWithTheRules) {
@@ -213,17 +211,14 @@ TEST(UnicodeRomanizationToOstrival, AgreesWithTheRules) {
       }
     };
     addKeys(table);
+    Random random(12345);
     CodePointArray codes;
-    uint32_t state = 12345;
-    for (int i = 0; i < 100000; ++i) {
-      state = state * 1103515245 + 12345;
-      codes.push_back(choices[(state >> 8) % choices.size()]);
-    }
+    for (int i = 0; i < 100000; ++i) codes.push_back(random.Pick(choices));
     for (const bool copy : {false, true}) {
       RecordingReporter fast;
       RecordingReporter rules;
       EXPECT_EQ(UnicodeRomanizationToOstrival(CodeStream(codes), table, copy, fast),
-                UnicodeRomanizationToOstrivalByRules(CodeStream(codes), table, copy, rules));
+                UnicodeRomanizationToOstrival(CodeStream(codes), table, copy, rules, nullptr, CoreShape::kRules));
       ExpectSameEntries(fast, rules);
       EXPECT_FALSE(fast.entries.empty());
     }
@@ -235,7 +230,7 @@ TEST(UnicodeRomanizationToOstrival, AgreesWithTheRules) {
     RecordingReporter streamed;
     RecordingReporter rules;
     EXPECT_EQ(UnicodeRomanizationToOstrival(CodeStream(utf8, FILE_UTF8, false), table, false, streamed),
-              UnicodeRomanizationToOstrivalByRules(CodeStream(decodable), table, false, rules));
+              UnicodeRomanizationToOstrival(CodeStream(decodable), table, false, rules, nullptr, CoreShape::kRules));
     ExpectSameEntries(streamed, rules);
   }
 }
@@ -550,7 +545,7 @@ TEST(AsciiRomanization, AgreesWithTheRules) {
       RecordingReporter rules;
       const std::string text = MixedText(forms);
       EXPECT_EQ(OstrivalToAsciiRomanization(text, forms, scheme, copy, fast),
-                OstrivalToAsciiRomanizationByRules(text, forms, scheme, copy, rules))
+                OstrivalToAsciiRomanization(text, forms, scheme, copy, rules, nullptr, CoreShape::kRules))
           << scheme;
       ExpectSameEntries(fast, rules);
       EXPECT_EQ(fast.entries.empty(), copy);
@@ -560,7 +555,7 @@ TEST(AsciiRomanization, AgreesWithTheRules) {
       RecordingReporter rules;
       const std::string text = MixedText(map) + "xyz";
       EXPECT_EQ(AsciiRomanizationToOstrival(text, map, copy, fast),
-                AsciiRomanizationToOstrivalByRules(text, map, copy, rules));
+                AsciiRomanizationToOstrival(text, map, copy, rules, nullptr, CoreShape::kRules));
       ExpectSameEntries(fast, rules);
       EXPECT_EQ(fast.entries.empty(), copy);
     }

@@ -6,13 +6,13 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
-#include <random>
 #include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "CoreAgreement.h"
 #include "ErrorReport.h"
 #include "HashTranslation.h"
 #include "TessaronU8.h"
@@ -279,7 +279,7 @@ class TextMaker {
     }
   }
 
-  std::string Make(std::mt19937& random) const {
+  std::string Make(Random& random) const {
     static const char* const kBreaks[] = {" ", "\t", "\n", "\r\n", "\n\n", " \r\n", "\n \t\n"};
     std::string text;
     const std::size_t count = random() % 40;
@@ -307,29 +307,29 @@ TEST_P(ScriptConversionByLinesOf, AgreesWithThePassesOverTheWholeText) {
   const ScriptConverter converter(script);
   const TextMaker devanagari(ForwardScriptMap(script), norm[kDevanagari]);
   const TextMaker scriptText(BackScriptMap(script), norm[script]);
-  std::mt19937 random(static_cast<std::mt19937::result_type>(29 + script));
+  Random random(static_cast<Random::result_type>(29 + script));
   struct Mode {
     bool lCopy;
     bool entries;
   };
   for (const auto [lCopy, entries] : {Mode{false, true}, Mode{false, false}, Mode{true, true}}) {
     Sys byLines(false);
-    Sys stepwise(false);
-    byLines.nErrType = stepwise.nErrType = 3;
-    byLines.lErrEntries = stepwise.lErrEntries = entries;
+    Sys rules(false);
+    byLines.nErrType = rules.nErrType = 3;
+    byLines.lErrEntries = rules.lErrEntries = entries;
     for (std::size_t round = 0; round < test_sizes::ForBuild(150); ++round) {
       const std::string forward = devanagari.Make(random);
       ASSERT_EQ(HexOf(converter.ToScript(byLines, forward, lCopy)),
-                HexOf(converter.ToScriptStepwise(stepwise, forward, lCopy)))
+                HexOf(converter.ToScript(rules, forward, lCopy, CoreShape::kRules)))
           << "from " << HexOf(forward);
       const std::string back = scriptText.Make(random);
       ASSERT_EQ(HexOf(converter.ToDevanagari(byLines, back, lCopy)),
-                HexOf(converter.ToDevanagariStepwise(stepwise, back, lCopy)))
+                HexOf(converter.ToDevanagari(rules, back, lCopy, CoreShape::kRules)))
           << "from " << HexOf(back);
-      ASSERT_EQ(byLines.cErrBuff, stepwise.cErrBuff);
+      ASSERT_EQ(byLines.cErrBuff, rules.cErrBuff);
     }
-    EXPECT_EQ(byLines.nInv, stepwise.nInv);
-    EXPECT_EQ(byLines.nUnt, stepwise.nUnt);
+    EXPECT_EQ(byLines.nInv, rules.nInv);
+    EXPECT_EQ(byLines.nUnt, rules.nUnt);
     EXPECT_GT(byLines.nInv + byLines.nUnt, lCopy ? -1 : 0);
   }
 }
@@ -341,7 +341,7 @@ INSTANTIATE_TEST_SUITE_P(EveryScript, ScriptConversionByLinesOf, testing::Range<
 // to the passes (bad pieces, normalisation keys, preposed vowels).
 TEST(ScriptConversionByLines, AgreesOverTextsOfManyBlocks) {
   const auto norm = UNINORMSCRIPT();
-  std::mt19937 random(31);
+  Random random(31);
   for (const std::size_t script : {kBengali, kTamil, kThai, kKhmer}) {
     const ScriptConverter converter(script);
     const TextMaker devanagari(ForwardScriptMap(script), norm[kDevanagari]);
@@ -351,15 +351,15 @@ TEST(ScriptConversionByLines, AgreesOverTextsOfManyBlocks) {
     while (forward.size() < 150000) forward += devanagari.Make(random) + "\n";
     while (back.size() < 150000) back += scriptText.Make(random) + "\r\n";
     Sys byLines(false);
-    Sys stepwise(false);
-    byLines.nErrType = stepwise.nErrType = 3;
-    EXPECT_EQ(converter.ToScript(byLines, forward, false), converter.ToScriptStepwise(stepwise, forward, false))
+    Sys rules(false);
+    byLines.nErrType = rules.nErrType = 3;
+    EXPECT_EQ(converter.ToScript(byLines, forward, false), converter.ToScript(rules, forward, false, CoreShape::kRules))
         << "script " << script;
-    EXPECT_EQ(converter.ToDevanagari(byLines, back, false), converter.ToDevanagariStepwise(stepwise, back, false))
+    EXPECT_EQ(converter.ToDevanagari(byLines, back, false), converter.ToDevanagari(rules, back, false, CoreShape::kRules))
         << "script " << script;
-    EXPECT_EQ(byLines.cErrBuff, stepwise.cErrBuff) << "script " << script;
-    EXPECT_EQ(byLines.nInv, stepwise.nInv);
-    EXPECT_EQ(byLines.nUnt, stepwise.nUnt);
+    EXPECT_EQ(byLines.cErrBuff, rules.cErrBuff) << "script " << script;
+    EXPECT_EQ(byLines.nInv, rules.nInv);
+    EXPECT_EQ(byLines.nUnt, rules.nUnt);
   }
 }
 
@@ -389,10 +389,10 @@ TEST(ScriptConversionByLines, LongLineWithManyBadCharactersIsReportedAtEachColum
   for (const std::string& end : {std::string(), normKey}) {
     const std::string text = line + end;
     Sys byLines(false);
-    Sys stepwise(false);
+    Sys rules(false);
     Sys alone(false);
-    byLines.nErrType = stepwise.nErrType = alone.nErrType = 3;
-    EXPECT_EQ(converter.ToScript(byLines, text, false), converter.ToScriptStepwise(stepwise, text, false));
+    byLines.nErrType = rules.nErrType = alone.nErrType = 3;
+    EXPECT_EQ(converter.ToScript(byLines, text, false), converter.ToScript(rules, text, false, CoreShape::kRules));
     const std::string normalised = HASHTRAN(text, norm[kDevanagari]);
     for (int i = 1; i <= kUnits; ++i) {
       ERRORCHAR(alone, ErrorText{std::string_view(normalised)}, 3, ErrorChar{std::string_view(bad)}, 1, 1, 2 * i,
@@ -400,8 +400,8 @@ TEST(ScriptConversionByLines, LongLineWithManyBadCharactersIsReportedAtEachColum
     }
     ASSERT_GT(alone.nOth, 0);  // the report is full before the line ends
     EXPECT_EQ(byLines.cErrBuff, alone.cErrBuff);
-    EXPECT_EQ(stepwise.cErrBuff, alone.cErrBuff);
-    for (const Sys* run : {&byLines, &stepwise}) {
+    EXPECT_EQ(rules.cErrBuff, alone.cErrBuff);
+    for (const Sys* run : {&byLines, &rules}) {
       EXPECT_EQ(run->nInv, kUnits);
       EXPECT_EQ(run->nOth, alone.nOth);
     }

@@ -8,10 +8,10 @@
 #include <cctype>
 #include <cstdint>
 #include <ostream>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "CoreAgreement.h"
 #include "FrontEnd.h"
 #include "HexBytes.h"
 #include "RecordingFrontEnd.h"
@@ -38,7 +38,7 @@ class UnicodeToKey : public testing::Test {
   }
   void TearDown() override { EXPECT_EQ(libraryErrors.SubCodes(), std::vector<int>{}); }
 
-  void Run(int keyType, bool copy, std::string utf16, KeyWriting writing = KeyWriting::kCompiled) {
+  void Run(int keyType, bool copy, std::string utf16, CoreShape shape = CoreShape::kScan) {
     sys.nConvType = 2;
     sys.nKeyType = keyType;
     sys.lKeyCType = copy;
@@ -49,14 +49,14 @@ class UnicodeToKey : public testing::Test {
     sys.nInType = FILE_UTF16LE;
     sys.cInFile = "in.txt";
     sys.nErrType = FILE_UTF8;
-    if (writing == KeyWriting::kPlain) {
-      UNIDEV2KEY(sys, writing);
+    if (shape == CoreShape::kRules) {
+      UNIDEV2KEY(sys, shape);
     } else {
       CONVERTPROC(sys);
     }
   }
-  void Run(int keyType, bool copy, const CodePointArray& codes, KeyWriting writing = KeyWriting::kCompiled) {
-    Run(keyType, copy, ARRAY2UNICODE(codes, FILE_UTF16LE, false), writing);
+  void Run(int keyType, bool copy, const CodePointArray& codes, CoreShape shape = CoreShape::kScan) {
+    Run(keyType, copy, ARRAY2UNICODE(codes, FILE_UTF16LE, false), shape);
   }
 
   Sys sys{false};
@@ -266,7 +266,7 @@ void PrintTo(const RunResult& result, std::ostream* os) {
 // Codes drawn with the weights of Devanagari text, and among them the codes
 // that stop the compiled scan: bad and untransformable codes, joiners and
 // the special forms they make, codes past the Devanagari block, lone CRs.
-CodePointArray RandomDevanagari(std::mt19937& random, std::size_t size) {
+PieceKinds<CodePointArray> DevanagariPieces() {
   const std::vector<CodePointArray> kinds = {
       {0x0915, 0x0916, 0x0917, 0x0924, 0x0926, 0x092E, 0x092F, 0x0930, 0x0937, 0x0938, 0x0939, 0x0958, 0x095F},
       {0x093E, 0x093F, 0x0940, 0x0947, 0x094C, 0x0943, 0x0962},
@@ -277,33 +277,35 @@ CodePointArray RandomDevanagari(std::mt19937& random, std::size_t size) {
       {0x0964, 0x0965, 0x0966, 0x096F, 0x0950, 0x20B9},
       {0x200B, 0x200C, 0x200D, 0x0951, 0x1CD0, 0x00E9, 0x0980, 0x41, 0x26, 0x28},
   };
-  std::discrete_distribution<std::size_t> kind({40, 20, 10, 6, 5, 12, 4, 3});
-  CodePointArray codes;
-  while (codes.size() < size) {
-    const CodePointArray& choice = kinds[kind(random)];
-    const int32_t code = choice[std::uniform_int_distribution<std::size_t>(0, choice.size() - 1)(random)];
-    codes.push_back(code);
-    if (code == 0x0D && random() % 4 != 0) codes.push_back(0x0A);
+  PieceKinds<CodePointArray> pieces{{}, {40, 20, 10, 6, 5, 12, 4, 3}};
+  for (const CodePointArray& codes : kinds) {
+    std::vector<CodePointArray>& kind = pieces.kinds.emplace_back();
+    for (const int32_t code : codes) kind.push_back({code});
   }
-  return codes;
+  pieces.kinds[5].push_back({0x0D, 0x0A});  // CR LF beside the lone CR and LF
+  return pieces;
 }
 
-// The compiled scan writes and reports what the plain rules do, on texts
+// The scan writes and reports what the rules do, on texts
 // that cross its stretches and the decoded blocks of the input.
-TEST_F(UnicodeToKey, CompiledScanAgreesWithThePlainRules) {
-  std::mt19937 random(2);
+TEST_F(UnicodeToKey, ScanAgreesWithTheRules) {
+  Random random(2);
+  const PieceKinds<CodePointArray> pieces = DevanagariPieces();
   for (const int keyType : {kOstrival, kOstrivalHindi, kWx, kInscript, kPhonetic}) {
     for (const bool copy : {false, true}) {
-      const CodePointArray codes = RandomDevanagari(random, 50000);
-      std::vector<RunResult> results;
-      for (const KeyWriting writing : {KeyWriting::kPlain, KeyWriting::kCompiled}) {
-        sys.cErrBuff.clear();
-        sys.nInv = sys.nUnt = 0;
-        Run(keyType, copy, codes, writing);
-        results.push_back({sys.cOutBuff, sys.nInv, sys.nUnt, sys.cErrBuff});
-      }
-      ASSERT_EQ(results[1], results[0]) << "key type " << keyType << (copy ? ", copying" : "");
-      EXPECT_GT(results[0].output.size(), codes.size()) << keyType;
+      SCOPED_TRACE(testing::Message() << "key type " << keyType << (copy ? ", copying" : ""));
+      const std::vector<CodePointArray> texts = AgreementTexts(pieces, random, {50000});
+      const auto writeBy = [&](CoreShape shape) {
+        return [&, shape](const CodePointArray& codes) {
+          sys.cErrBuff.clear();
+          sys.nInv = sys.nUnt = 0;
+          Run(keyType, copy, codes, shape);
+          return RunResult{sys.cOutBuff, sys.nInv, sys.nUnt, sys.cErrBuff};
+        };
+      };
+      ExpectAgreement(texts, writeBy(CoreShape::kRules), writeBy(CoreShape::kScan));
+      Run(keyType, copy, texts[0]);
+      EXPECT_GT(sys.cOutBuff.size(), texts[0].size());
     }
   }
 }

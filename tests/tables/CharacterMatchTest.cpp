@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <random>
 #include <string>
 #include <vector>
 
 #include "CharacterMatch.h"
 #include "ScriptTables.h"
+#include "RandomPieces.h"
 
 namespace veltrana {
 namespace {
@@ -39,14 +39,14 @@ const std::vector<std::string> kPieces = {
     "\xE0\xA6\xBE", "\xE2\x82\xB9", "\xF0\x91\xAC\x80", "\xE0", "\xE0\xA4", "\x80", "\xBC", "\xC3",
 };
 
-std::string RandomText(std::mt19937& random, std::size_t pieces) {
+std::string RandomText(testkit::Random& random, std::size_t pieces) {
   std::string text;
   for (std::size_t i = 0; i < pieces; ++i) text += kPieces[random() % kPieces.size()];
   return text;
 }
 
 TEST(CharacterMatch, AgreesWithTheTrieWalkOnRandomKeys) {
-  std::mt19937 random(20261215);
+  testkit::Random random(20261215);
   for (int round = 0; round < 300; ++round) {
     std::vector<Key> keys;
     for (int k = 0; k < 25; ++k) keys.emplace_back(RandomText(random, 1 + random() % (k % 5 == 0 ? 3 : 1)));
@@ -69,7 +69,7 @@ TEST(CharacterMatch, AgreesWithTheTrieWalkOnTheScriptTables) {
   for (const auto& maps : {UNINORMSCRIPT(), UNIJOINSCRIPT()}) {
     for (const RewriteMap& map : maps) tables.push_back(KeysOf(map));
   }
-  std::mt19937 random(7);
+  testkit::Random random(7);
   for (const std::vector<Key>& keys : tables) {
     if (keys.empty()) continue;
     std::string text;

@@ -2,9 +2,11 @@
 
 #include <set>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "GlyphFontTables.h"
+#include "GlyphFonts.h"
 #include "HexBytes.h"
 #include "LongestMatch.h"
 #include "TableBuilders.h"
@@ -131,17 +133,13 @@ std::set<int> InvalidBytes(const std::vector<CodeRange>& ranges) {
 }
 
 TEST(GlyphFontTables, DecodingTablesLeaveExactlyTheUnusedBytesInvalid) {
-  const auto sarvel = SARVEL2OSTRIVAL();
-  const auto sanskrit = SANSKRIT2ITRANS();
-  const auto trans = TRANS2SCHEME();
+  const ByteTable<GlyphRow> syllabic[] = {SARVEL2OSTRIVAL(), SANSKRIT992ITRANS(), SANSKRIT982ITRANS()};
+  const ByteTable<TransPair> trans[] = {SARVELTRANS2OSTRIVAL(), PALLADIO2ITRANS(), TRANSLIT982ITRANS()};
   std::vector<std::set<int>> found(6);
   for (int byte = 0; byte < 256; ++byte) {
-    if (sarvel[byte].cls == kGlyphInvalid) found[0].insert(byte);
-    for (std::size_t font = 0; font < 2; ++font) {
-      if (sanskrit[byte][font].cls == kGlyphInvalid) found[1 + font].insert(byte);
-    }
     for (std::size_t font = 0; font < 3; ++font) {
-      if (trans[byte][font].action == kTransInvalid) found[3 + font].insert(byte);
+      if (syllabic[font][byte].cls == kGlyphInvalid) found[font].insert(byte);
+      if (trans[font][byte].action == kTransInvalid) found[3 + font].insert(byte);
     }
   }
   EXPECT_EQ(found[0], InvalidBytes({{0x00, 0x08}, 0x0B, {0x0E, 0x1F}, 0x7F, 0x80, 0x9E, 0xCA}));
@@ -160,13 +158,13 @@ TEST(GlyphFontTables, DecodingTablesLeaveExactlyTheUnusedBytesInvalid) {
 }
 
 TEST(GlyphFontTables, RomanizationFontsReadChBackAsChAndLineBreaksAsCrLf) {
-  const auto trans = TRANS2SCHEME();
-  EXPECT_EQ(trans[0x63][1], (TransPair{kTransToken, "ch"}));
-  EXPECT_EQ(trans[0x43][1], (TransPair{kTransToken, "+ch"}));
-  EXPECT_EQ(trans[0x63][2], (TransPair{kTransToken, "ch"}));
-  for (std::size_t font = 0; font < 3; ++font) {
-    EXPECT_EQ(trans[0x0A][font], (TransPair{kTransLineBreak, "\r\n"}));
-    EXPECT_EQ(trans[0x0D][font].action, kTransNothing);
+  const ByteTable<TransPair> palladio = PALLADIO2ITRANS();
+  EXPECT_EQ(palladio[0x63], (TransPair{kTransToken, "ch"}));
+  EXPECT_EQ(palladio[0x43], (TransPair{kTransToken, "+ch"}));
+  EXPECT_EQ(TRANSLIT982ITRANS()[0x63], (TransPair{kTransToken, "ch"}));
+  for (const ByteTable<TransPair>& trans : {SARVELTRANS2OSTRIVAL(), palladio, TRANSLIT982ITRANS()}) {
+    EXPECT_EQ(trans[0x0A], (TransPair{kTransLineBreak, "\r\n"}));
+    EXPECT_EQ(trans[0x0D].action, kTransNothing);
   }
 }
 
@@ -191,33 +189,23 @@ std::string LettersOf(const std::string& glyphs, const ByteTable<GlyphRow>& deco
   return letters;
 }
 
-struct DecodingCase {
-  int font;
-  ByteTable<GlyphRow> decoding;
-};
-
 // Two keys that syllable assembly never produces (a full glyph straight
 // before another letter, without the join mark) read as other letters;
 // they never match, so they write nothing wrong.
-const std::set<std::pair<int, std::string>> kUnreachableKeys = {{kSanskrit99, "64 21 44 79"},
-                                                                {kSanskrit98, "3A 51 72"}};
+const std::set<std::pair<std::string, std::string>> kUnreachableKeys = {{"SANSKRIT99", "64 21 44 79"},
+                                                                        {"SANSKRIT98", "3A 51 72"}};
 
 TEST(GlyphFontTables, EveryLigatureReadsBackAsTheLettersItWasMadeFrom) {
-  const auto sanskrit = SANSKRIT2ITRANS();
-  ByteTable<GlyphRow> s99, s98;
-  for (std::size_t byte = 0; byte < 256; ++byte) {
-    s99[byte] = sanskrit[byte][0];
-    s98[byte] = sanskrit[byte][1];
-  }
-  for (const DecodingCase& c : {DecodingCase{kSarvel97, SARVEL2OSTRIVAL()}, DecodingCase{kSanskrit99, s99},
-                                DecodingCase{kSanskrit98, s98}}) {
-    const SyllabicFont font = SyllabicFontOf(c.font);
+  for (const GlyphFont& glyphFont : GlyphFonts()) {
+    if (!IsSyllabic(glyphFont)) continue;
+    const SyllabicFont font = std::get<SyllabicFontProvider>(glyphFont.encoding)();
+    const ByteTable<GlyphRow> decoding = std::get<SyllabicDecoding>(glyphFont.decoding).rows();
     for (const LigatureMap& map : font.ligatures) {
       for (const auto& [key, replacement] : map) {
         const std::string& glyphs = std::get<std::string>(key);
-        if (kUnreachableKeys.contains({c.font, ToHex(glyphs)})) continue;
-        EXPECT_EQ(LettersOf(replacement, c.decoding), LettersOf(glyphs, c.decoding))
-            << "font " << c.font << ": " << ToHex(glyphs) << " -> " << ToHex(replacement);
+        if (kUnreachableKeys.contains({glyphFont.code, ToHex(glyphs)})) continue;
+        EXPECT_EQ(LettersOf(replacement, decoding), LettersOf(glyphs, decoding))
+            << glyphFont.code << ": " << ToHex(glyphs) << " -> " << ToHex(replacement);
       }
     }
   }

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <random>
 #include <string>
 
 #include "LongestMatch.h"
 #include "ShortKeyMatch.h"
 #include "KeySchemeTables.h"
 #include "TablePrinter.h"
+#include "RandomPieces.h"
 
 namespace veltrana {
 namespace {
@@ -108,7 +108,7 @@ TEST(LongestMatch, FiveByteKeysStillMatchTwoBytesAtTheEndOfText) {
 }
 
 TEST(LongestMatch, AgreesWithTryingEachLengthOnRandomTables) {
-  std::mt19937 random(20261214);
+  testkit::Random random(20261214);
   const std::string alphabet = "ab[]*\x80\xFF";
   const auto randomText = [&](std::size_t length) {
     std::string text;
@@ -159,7 +159,7 @@ TEST(ShortKeyMatch, AgreesWithLongestMatchOnCases) {
 
 // Runs of the scheme's own keys, now and then a byte that starts none.
 TEST(ShortKeyMatch, AgreesWithLongestMatchOnKeySchemeText) {
-  std::mt19937 random(15);
+  testkit::Random random(15);
   for (const KeyTable& table : {OSTRIVAL2UNIDEV(), WX2UNIDEV(), INSCRIPT2UNIDEV(), PHONETIC2UNIDEV()}) {
     const std::vector<Key> keys = KeysOf(table);
     std::string text;

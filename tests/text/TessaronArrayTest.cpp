@@ -14,6 +14,7 @@
 #include "TessaronRtf.h"
 #include "TessaronU16.h"
 #include "TessaronU8.h"
+#include "RandomPieces.h"
 
 namespace tessaron {
 namespace {
@@ -208,7 +209,7 @@ TEST(ConversionMatrix, EscapeTextFromRtfHonoursTheReplacement) {
 }
 
 // Random texts rich in the bytes that matter to the UTF-8 and UTF-16 steps.
-std::string RandomBytes(std::mt19937& random, size_t size) {
+std::string RandomBytes(testkit::Random& random, size_t size) {
   static constexpr uint8_t kBytes[] = {0x00, 0x41, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xA4, 0xAF, 0xB0, 0xBF,
                                        0xC0, 0xC1, 0xC2, 0xDF, 0xE0, 0xE1, 0xED, 0xEF, 0xF0, 0xF4, 0xF5, 0xF8,
                                        0xFC, 0xFD, 0xFE, 0xFF, 0xD8, 0xDC, 0x3D, 0x20};
@@ -220,7 +221,7 @@ std::string RandomBytes(std::mt19937& random, size_t size) {
 
 // A long text of characters in the given format, with a few random bytes
 // between them, so that slices are cut many times around rare bad input.
-std::string MostlyValid(std::mt19937& random, int format, size_t size) {
+std::string MostlyValid(testkit::Random& random, int format, size_t size) {
   static constexpr int32_t kCodes[] = {0x41, 0x20, 0xE9, 0x915, 0x94D, 0xFFFD, 0x1F600, 0x10FFFD};
   std::uniform_int_distribution<size_t> pick(0, std::size(kCodes) - 1);
   std::uniform_int_distribution<int> junk(0, 499);
@@ -281,7 +282,7 @@ void ExpectPlainResults(const std::string& utf8, const std::string& utf16, bool 
 }
 
 TEST(ConversionMatrix, FastPathsMatchThePlainSteps) {
-  std::mt19937 random(20261214);
+  testkit::Random random(20261214);
   const std::optional<int64_t> kReplacements[] = {std::nullopt, 0x2A, 0x1F600};
   for (int i = 0; i < 300; ++i) {
     const std::string text = RandomBytes(random, 1 + i % 23);

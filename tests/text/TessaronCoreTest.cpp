@@ -2,7 +2,6 @@
 
 #include <climits>
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -10,6 +9,7 @@
 #include "RecordingHandler.h"
 #include "Tessaron.h"
 #include "TessaronMemory.h"
+#include "RandomPieces.h"
 
 namespace tessaron {
 namespace {
@@ -149,7 +149,7 @@ TEST(SmallTests, AsciiHexAndOctalDigits) {
 }
 
 TEST(SmallTests, AsciiPrefixMatchesByteByByteCount) {
-  std::mt19937 random(7);
+  testkit::Random random(7);
   for (int round = 0; round < 2000; ++round) {
     std::string text(random() % 40, 'a');
     if (!text.empty() && round % 3) text[random() % text.size()] = static_cast<char>(0x80 | random());

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -158,24 +157,6 @@ TEST(EscStep, EndsAndCounts) {
   EXPECT_EQ(length, 0);
   EXPECT_EQ(ESCINC("ab", 0, 5, false, false, std::nullopt, &code), 3);
   EXPECT_EQ(code, 0);
-}
-
-TEST(EscStep, SurvivesArbitraryBytes) {
-  RecordingHandler errors;  // plain steps may report broken surrogate pairs
-  std::mt19937 random(5);
-  const std::string alphabet = "\\xuU0123789abdefDEF\"nG \xE9";
-  for (int round = 0; round < 3000; ++round) {
-    std::string text;
-    const int length = static_cast<int>(random() % 24);
-    for (int i = 0; i < length; ++i) text += alphabet[random() % alphabet.size()];
-    ISESC(text);
-    ESCCHARLIST(text, true);
-    // Walk to the end and back; a step that does not move ends the walk.
-    for (int64_t p = 0, next = 1; next != p; next = ESCINC(text, p, 1, true, true)) p = next;
-    for (int64_t p = length + 2, next = length + 1; next != p; next = ESCINC(text, p, -1)) p = next;
-    ESCRIGHT(text, 3);
-    ESCSUBSTR(text, -2, 1);
-  }
 }
 
 TEST(EscChar, EncodesEachRange) {

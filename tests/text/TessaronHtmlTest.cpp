@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -198,18 +197,6 @@ TEST(HtmlReader, TargetsAndErrors) {
   RecordingHandler errors;
   EXPECT_EQ(Text(HTMLTOUNI("x", 0)), "");
   EXPECT_EQ(errors.SubCodes(), std::vector<int>{UNIERR_FORMATTYPE});
-}
-
-TEST(HtmlReader, SurvivesArbitraryBytes) {
-  std::mt19937 random(11);
-  const std::string alphabet = "<>/!-=\"' &#xX;abpriltdcsu0123\r\n\t\xE9\x80\xC3";
-  for (int round = 0; round < 2000; ++round) {
-    std::string html;
-    const int length = static_cast<int>(random() % 48);
-    for (int i = 0; i < length; ++i) html += alphabet[random() % alphabet.size()];
-    HTMLTOUNI(html, UNI_UTF16LE, false, nullptr, true);
-    ISHTML(html);
-  }
 }
 
 TEST(UniToHtml, LinesParagraphsAndTables) {

@@ -3,7 +3,6 @@
 #include <fstream>
 #include <functional>
 #include <optional>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "RecordingHandler.h"
 #include "TessaronHtml.h"
 #include "TessaronRtf.h"
+#include "RandomPieces.h"
 
 namespace tessaron {
 namespace {
@@ -318,7 +318,7 @@ TEST(RtfReader, TargetsAndMarks) {
 }
 
 TEST(RtfReader, SurvivesArbitraryBytes) {
-  std::mt19937 random(7);
+  testkit::Random random(7);
   const std::string alphabet = "{}\\'-*uc0123456789abfinrt \r\n?\xE9\x80";
   for (int round = 0; round < 2000; ++round) {
     std::string doc = "{\\rtf1 ";

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "HexBytes.h"
 #include "RecordingHandler.h"
 #include "TessaronU16.h"
+#include "RandomPieces.h"
 
 namespace tessaron {
 namespace {
@@ -213,7 +213,7 @@ TEST(U16Fast, ValidatingMeasureAgreesWithTheRules) {
 
 // Units and pairs of every kind, lone surrogates among them, and in every
 // third round an odd last byte.
-std::string RandomUnits(std::mt19937& random, int round) {
+std::string RandomUnits(testkit::Random& random, int round) {
   const char* const kPieces[] = {"41 00", "3D D8 00 DE", "3D D8", "00 DE", "FE FF", "15 09", "FF DB FF DF", "00 E0"};
   std::string text;
   for (size_t i = random() % 10; i > 0; --i) text += Hex(kPieces[random() % std::size(kPieces)]);
@@ -222,7 +222,7 @@ std::string RandomUnits(std::mt19937& random, int round) {
 }
 
 TEST(U16Fast, BulkDecodeAgreesWithSteppingLoop) {
-  std::mt19937 random(5);
+  testkit::Random random(5);
   for (int round = 0; round < 3000; ++round) {
     const std::string text = RandomUnits(random, round);
     const ByteOrder order = round % 4 < 2 ? kLE : kBE;
@@ -273,7 +273,7 @@ TEST(U16Fast, BulkEncodeAgreesWithTheEncoder) {
 // The plain walk must give what the plain stepper gives from byte 1, lone
 // surrogates and an odd last byte included.
 TEST(U16Fast, PlainWalkAgreesWithThePlainStepper) {
-  std::mt19937 random(7);
+  testkit::Random random(7);
   for (int round = 0; round < 3000; ++round) {
     const std::string text = RandomUnits(random, round);
     for (ByteOrder order : {kLE, kBE}) {

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -10,6 +9,7 @@
 #include "TessaronAnsi.h"
 #include "TessaronArray.h"
 #include "TessaronU8.h"
+#include "RandomPieces.h"
 
 namespace tessaron {
 namespace {
@@ -447,7 +447,7 @@ TEST(U8Fast, StandardDecoderAgreesWithTheRuleTable) {
             std::nullopt);
 }
 
-std::string RandomUtf8ish(std::mt19937& random) {
+std::string RandomUtf8ish(testkit::Random& random) {
   static const char* const kPieces[] = {"a", "\x00", "\xC3\xA9", "\xE0\xA4\x95", "\xF0\x9F\x98\x80",
                                         "\xED\xA0\xBD\xED\xB8\x80", "\xC0\x80", "\xC1\x81", "\x80",
                                         "\xFF", "\xED\xA0\x80", "\xEF\xBF\xBE", "\xF8\x84\x8F\xBF\xBD",
@@ -464,7 +464,7 @@ std::string RandomUtf8ish(std::mt19937& random) {
 // The bulk decoder must give exactly what looping the stepper gives,
 // errors included.
 TEST(U8Fast, BulkDecodeAgreesWithSteppingLoop) {
-  std::mt19937 random(11);
+  testkit::Random random(11);
   for (int round = 0; round < 3000; ++round) {
     const std::string text = RandomUtf8ish(random);
     const bool lRepl = round % 2;
@@ -488,7 +488,7 @@ TEST(U8Fast, BulkDecodeAgreesWithSteppingLoop) {
 // ISU8 skips ASCII runs eight bytes at a time; it must agree with
 // validating steps that stop at the first bad sequence.
 TEST(U8Fast, IsU8AgreesWithValidatingSteps) {
-  std::mt19937 random(13);
+  testkit::Random random(13);
   for (int round = 0; round < 3000; ++round) {
     const std::string text = RandomUtf8ish(random) + std::string(random() % 12, 'a') + RandomUtf8ish(random);
     bool invalid = false, notMod = false, notStd = false;
@@ -510,7 +510,7 @@ TEST(U8Fast, IsU8AgreesWithValidatingSteps) {
 // with replacement, leaves byte for byte as it is; where it stops, the
 // rest starts with something the reading changes.
 TEST(U8Fast, StandardPrefixIsWrittenBackUnchanged) {
-  std::mt19937 random(19);
+  testkit::Random random(19);
   for (int round = 0; round < 3000; ++round) {
     // Long 7-bit runs and the edges of the Indic blocks between the pieces.
     std::string text(1, 'a');
@@ -534,7 +534,7 @@ TEST(U8Fast, StandardPrefixAgreesWithTheWalkByCharacter) {
   static const char* const kTroubles[] = {"\x80", "\xC0\x80", "\xE0\x80\x80", "\xED\xA0\x80", "\xEF\xBB\xBF",
                                           "\xEF\xBF\xBE", "\xEF\xB7\x90", "\xF0\x9F\x98\x80", "\xF4\x90\x80\x80",
                                           "\xE0\xA4", "\xC3", "\xFF", "\xEE\x80\x80", "\xDF\xBF"};
-  std::mt19937 random(23);
+  testkit::Random random(23);
   for (int round = 0; round < 20000; ++round) {
     std::string text;
     const size_t length = 64 + random() % 200;
@@ -551,7 +551,7 @@ TEST(U8Fast, StandardPrefixAgreesWithTheWalkByCharacter) {
 // starting at every alignment.
 TEST(U8Fast, CharacterCountAgreesWithTheCountByteByByte) {
   static const char* const kPieces[] = {"a", "\xC3\xA9", "\xE0\xA4\x95", "\xF0\x9F\x98\x80", "\x80", "\xBF", "\xC0", "\xFF"};
-  std::mt19937 random(29);
+  testkit::Random random(29);
   for (int round = 0; round < 400; ++round) {
     std::string text;
     const size_t length = round % 4 == 0 ? 255 * 32 + random() % 200 : random() % 300;
@@ -564,7 +564,7 @@ TEST(U8Fast, CharacterCountAgreesWithTheCountByteByByte) {
 // The lenient walk decodes standard sequences directly; unit by unit it
 // must give what the lenient unit gives stepped from byte 1.
 TEST(U8Fast, LenientWalkAgreesWithTheLenientUnit) {
-  std::mt19937 random(17);
+  testkit::Random random(17);
   for (int round = 0; round < 3000; ++round) {
     const std::string text = RandomUtf8ish(random) + std::string(random() % 10, 'a') + RandomUtf8ish(random);
     CodePointArray expected;

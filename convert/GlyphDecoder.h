@@ -1,0 +1,139 @@
+// The decoding core of the six glyph fonts: a font's glyph bytes back to
+// romanized text (Ostrival or ITRANS). It takes the font's row
+// (GlyphFonts.h), builds the font's reading and reports the bad bytes it
+// meets through a reporter; while it reports, the reporter may hand an
+// error mark back through AddMark.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "GlyphFonts.h"
+#include "GlyphReading.h"
+#include "RoutineKit.h"
+#include "TessaronMemory.h"
+
+namespace veltrana {
+
+// Glyph bytes to romanized text (ANSI text in and out). The romanization
+// fonts map byte to token; the Devanagari fonts are read by one scan over
+// the steps of their reading (GlyphReading.h).
+class GlyphDecoder {
+ public:
+  explicit GlyphDecoder(const GlyphFont& font);
+  GlyphDecoder(const GlyphDecoder&) = delete;
+  GlyphDecoder& operator=(const GlyphDecoder&) = delete;
+
+  std::string Convert(std::string_view input, CoreReporter& reporter);
+
+  // The Devanagari fonts write the mark inside the syllable being built,
+  // after its letters; the romanization fonts write it where the output
+  // stands.
+  void AddMark(std::string_view mark);
+
+  // Convert hands its text to `drain` as it grows (null: it returns it whole).
+  void DrainOutputTo(const tessaron::TextDrain* drain) { drain_ = drain; }
+
+ private:
+  using Letter = GlyphLetter;
+  // The glyph read after the current one: where it stands (npos: the end
+  // of the text) and what it is.
+  struct Lookahead {
+    std::size_t at;
+    GlyphTraits traits;
+    const GlyphStep* step;  // null at the end
+  };
+  class Scan;
+  // The vowel that a sign leaves in the letter it merges into, for one
+  // byte, class and vowel of the letter, and pending i sign or none.
+  struct MergeChoice {
+    uint64_t vowel = 0;
+    uint32_t context = 0;  // 0: nothing chosen yet
+    bool merges = false;   // false: no merge applies
+    std::string_view result;
+  };
+
+  // The text of a common piece (PutCommonRun), padded for one fixed-size copy.
+  // Separators go by pair classes: bytes that start the same separator
+  // pairs share a class, one bit of a mask (none for a byte that starts no
+  // pair).
+  struct CommonText {
+    static constexpr std::size_t kMost = 16;
+    std::array<char, kMost> bytes{};
+    uint32_t separatedAfter = 0;  // the classes of the last bytes it takes a separator after
+    uint32_t lastClass = 0;       // the class of its last byte
+    uint32_t lastKept = 0;        // all ones where it is empty: the class before it stays
+    uint8_t length = 0;
+    uint8_t lineBreak = 0;  // 1 for the text of a line break
+  };
+  // What a piece's first byte and the byte after it make between syllables:
+  // the bytes the piece takes in the top bits (0: none, the scan reads it),
+  // its text (in commonTexts_) below.
+  static constexpr unsigned kTakenShift = 14;
+  static constexpr uint16_t kTextMask = (1u << kTakenShift) - 1;
+  static constexpr std::size_t kMostCommonTexts = std::size_t{1} << kTakenShift;
+  // What a run of common pieces has done so far.
+  struct CommonRun {
+    std::size_t at;      // where the next piece starts
+    uint32_t lastClass;  // the pair class of the last byte written
+    int64_t lineBreaks;  // line breaks put
+    std::size_t lastLineBreak;
+  };
+  // Pieces put between two checks for room in the output.
+  static constexpr std::size_t kCommonBlock = 512;
+
+  void ConvertSimple(std::string_view input, CoreReporter& reporter);
+  void ConvertSyllabic(std::string_view input, CoreReporter& reporter);
+  Lookahead LookaheadAfter(std::string_view input, std::size_t i, bool& blankMoved) const;
+  std::size_t PutCommonRun(std::string_view input, std::size_t i, Scan& scan);
+  bool PutCommonBlock(std::string_view input, std::size_t end, CommonRun& run);
+  void PlaceCommonPieces();
+  bool PlacePairClasses(std::array<uint32_t, 256>& separatedBefore);
+  std::string FlushedText(std::initializer_list<Letter> letters, int pendingI);
+  // Applies one glyph's step; true when the syllable closes after it.
+  bool Apply(const GlyphStep& step, const Lookahead& next, Scan& scan);
+  bool MergeSign(const GlyphStep& step, Scan& scan);
+  bool MergeSignInSyllable(const GlyphStep& step, Scan& scan);
+  const MergeChoice& ChoiceFor(const GlyphStep& step, const Letter& last, unsigned char byte);
+  const MergeChoice& Choose(MergeChoice& choice, const GlyphStep& step, const Letter& last, unsigned char byte);
+  uint32_t ChoiceContext(const Letter& last, unsigned char byte) const;
+  void AddModifier(const GlyphStep& step);
+  void AddAccent(const GlyphStep& step);
+  bool TakeVowel();
+  bool MarkNukta(const GlyphStep& next);
+  void AddReph(Scan& scan);
+  void AddRephOverVowel();
+  void JoinConsonant(const GlyphStep& step, Scan& scan);
+  bool AppendToLast(const GlyphStep& step);
+  void Push(const GlyphStep& step);
+  void MarkWithNukta(Letter& letter);
+  void PushHalfR();
+  // A text kept until the syllable is written.
+  std::string_view Made(std::string_view text);
+  void Extend(std::string_view& consonants, char letter);
+  void Flush();
+  void WriteMarks(std::size_t start);
+
+  std::unique_ptr<GlyphReading> reading_;  // the Devanagari fonts only
+  std::array<TransPair, 256> pairs_{};
+  std::vector<Letter> syllable_;
+  PaddedTexts made_;  // texts made for the syllable
+  int pendingI_ = 0;
+  int marked_ = 0;  // letters of the syllable with a modifier, mark or accent
+  std::optional<TextChange> nukta_;  // the form the next consonant takes
+  std::array<MergeChoice, 256> mergeChoices_{};  // by a hash of what the choice depends on
+  std::vector<uint16_t> commonPairs_;              // by a piece's first byte << 8 | the byte after it
+  std::vector<CommonText> commonTexts_;
+  std::array<uint32_t, 256> pairClassOf_{};  // by byte
+  std::array<GlyphTraits, 256> keepOpen_{};  // by byte: its step's, kept compact for the run
+  const tessaron::TextDrain* drain_ = nullptr;
+  tessaron::ChunkedText* output_ = nullptr;  // while Convert runs
+};
+
+}  // namespace veltrana
