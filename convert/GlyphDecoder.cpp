@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "GlyphDecoder.h"
+#include "GlyphDecoderRules.h"
 #include "LineTracker.h"
 
 namespace veltrana {
@@ -111,8 +112,10 @@ class GlyphDecoder::Scan {
   LineTracker lines_;  // positions from 1
 };
 
-GlyphDecoder::GlyphDecoder(const GlyphFont& font) {
-  if (const auto* decoding = std::get_if<SyllabicDecoding>(&font.decoding)) {
+GlyphDecoder::GlyphDecoder(const GlyphFont& font, CoreShape shape) {
+  if (shape == CoreShape::kRules) {
+    rules_ = std::make_unique<GlyphDecoderRules>(font);
+  } else if (const auto* decoding = std::get_if<SyllabicDecoding>(&font.decoding)) {
     reading_ = std::make_unique<GlyphReading>();
     ReadingOf(*decoding, *reading_);
     PlaceCommonPieces();
@@ -125,8 +128,12 @@ GlyphDecoder::GlyphDecoder(const GlyphFont& font) {
 // one another share the first one's letter: the marks of a syllable are
 // written one after the other all the same, and a long run of bad glyphs
 // keeps one letter, not one for each.
+GlyphDecoder::~GlyphDecoder() = default;
+
 void GlyphDecoder::AddMark(std::string_view mark) {
-  if (!reading_) {
+  if (rules_) {
+    rules_->AddMark(mark);
+  } else if (!reading_) {
     output_->Append(mark);
   } else if (!syllable_.empty() && IsMarkLetter(syllable_.back())) {
     Letter& last = syllable_.back();
@@ -138,6 +145,7 @@ void GlyphDecoder::AddMark(std::string_view mark) {
 }
 
 std::string GlyphDecoder::Convert(std::string_view input, CoreReporter& reporter) {
+  if (rules_) return rules_->Convert(input, reporter);
   // A glyph gives a few letters at most.
   tessaron::ChunkedText output(2 * input.size() + 16);
   output.DrainTo(drain_);

@@ -21,15 +21,21 @@
 
 namespace veltrana {
 
+class GlyphDecoderRules;
+
 // Glyph bytes to romanized text (ANSI text in and out). The romanization
 // fonts map byte to token; the Devanagari fonts are read by one scan over
 // the steps of their reading (GlyphReading.h).
 class GlyphDecoder {
  public:
-  explicit GlyphDecoder(const GlyphFont& font);
+  explicit GlyphDecoder(const GlyphFont& font, CoreShape shape = CoreShape::kScan);
   GlyphDecoder(const GlyphDecoder&) = delete;
   GlyphDecoder& operator=(const GlyphDecoder&) = delete;
+  ~GlyphDecoder();
 
+  // The scan puts the common runs between syllables at once and reads the
+  // rest by the steps of the font's reading; the rules (GlyphDecoderRules.h)
+  // build each syllable from the whole rows of its glyphs.
   std::string Convert(std::string_view input, CoreReporter& reporter);
 
   // The Devanagari fonts write the mark inside the syllable being built,
@@ -37,7 +43,8 @@ class GlyphDecoder {
   // stands.
   void AddMark(std::string_view mark);
 
-  // Convert hands its text to `drain` as it grows (null: it returns it whole).
+  // Convert hands its text to `drain` as it grows (null: it returns it
+  // whole). The rules return it whole.
   void DrainOutputTo(const tessaron::TextDrain* drain) { drain_ = drain; }
 
  private:
@@ -120,6 +127,7 @@ class GlyphDecoder {
   void Flush();
   void WriteMarks(std::size_t start);
 
+  std::unique_ptr<GlyphDecoderRules> rules_;  // made with CoreShape::kRules only
   std::unique_ptr<GlyphReading> reading_;  // the Devanagari fonts only
   std::array<TransPair, 256> pairs_{};
   std::vector<Letter> syllable_;

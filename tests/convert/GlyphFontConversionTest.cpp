@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "CoreAgreement.h"
-#include "GlyphDecoderReference.h"
 #include "GlyphDecoder.h"
 #include "TestSizes.h"
 #include "GlyphFontConversion.h"
@@ -444,19 +443,19 @@ PieceKinds<std::string> GlyphPieces(std::string_view font, std::size_t longestRu
   return pieces;
 }
 
-// The decoder and its reference agree on each text, each of them one
+// The decoder's scan and rules agree on each text, each of them one
 // decoder for all texts: nothing of a text stays for the next.
 void ExpectDecodersAgree(std::string_view font, const std::vector<std::string>& texts) {
-  ReferenceGlyphDecoder reference(FontCoded(font));
-  GlyphDecoder decoder(FontCoded(font));
+  GlyphDecoder rules(FontCoded(font), CoreShape::kRules);
+  GlyphDecoder scan(FontCoded(font), CoreShape::kScan);
   ExpectAgreement(
-      texts, [&](const std::string& text) { return RunOn(reference, &ReferenceGlyphDecoder::Convert, text); },
-      [&](const std::string& text) { return RunOn(decoder, &GlyphDecoder::Convert, text); });
+      texts, [&](const std::string& text) { return RunOn(rules, &GlyphDecoder::Convert, text); },
+      [&](const std::string& text) { return RunOn(scan, &GlyphDecoder::Convert, text); });
 }
 
-// The table-driven decoder gives what the plain reference gives, text,
-// marks and reports, on random glyph text and on the encoder's own output.
-TEST(GlyphDecoder, AgreesWithTheReferenceOnLongTexts) {
+// The decoder's scan gives what its rules give, text, marks and reports, on
+// random glyph text and on the encoder's own output.
+TEST(GlyphDecoder, ScanAgreesWithTheRulesOnLongTexts) {
   Random random(1);
   const std::string words = PieceKinds<std::string>{{{"ka", "kta", "rka", "kri", "dra", "ki", "kI", "ko", "kau", "OM",
                                                       "sh", "TTh", "R^i", "kSh", "j~n", ".n", "M", "H", " ", "\r\n",
@@ -477,7 +476,7 @@ TEST(GlyphDecoder, AgreesWithTheReferenceOnLongTexts) {
 // syllable, keeps it open, or is a blank or line break: the pieces put at
 // once from the pair's entry, those left to the steps, and the lines and
 // positions of the reports after them.
-TEST(GlyphDecoder, AgreesWithTheReferenceOnEveryBytePair) {
+TEST(GlyphDecoder, ScanAgreesWithTheRulesOnEveryBytePair) {
   const std::string after = " \r\nk;'\"iW";
   for (const std::string_view font : {kSarvel97, kSanskrit99, kSanskrit98}) {
     std::string text;

@@ -1,7 +1,6 @@
-// The glyph decoder as first written: one scan per kind of font, each
-// building its syllables from whole rows. It stays as the plain reference
-// that the table-driven decoder must agree with.
-#include "GlyphDecoderReference.h"
+// The glyph decoder's rules: one walk per kind of font, each building its
+// syllables from whole rows.
+#include "GlyphDecoderRules.h"
 
 #include "GlyphReading.h"
 
@@ -55,7 +54,7 @@ void NextLineAfter(std::size_t i, int64_t& line, int64_t& lineStart) {
 
 }  // namespace
 
-ReferenceGlyphDecoder::ReferenceGlyphDecoder(const GlyphFont& font) {
+GlyphDecoderRules::GlyphDecoderRules(const GlyphFont& font) {
   if (const auto* decoding = std::get_if<SyllabicDecoding>(&font.decoding)) {
     rules_ = decoding->rules;
     rows_ = decoding->rows();
@@ -65,7 +64,7 @@ ReferenceGlyphDecoder::ReferenceGlyphDecoder(const GlyphFont& font) {
   }
 }
 
-void ReferenceGlyphDecoder::AddMark(std::string_view mark) {
+void GlyphDecoderRules::AddMark(std::string_view mark) {
   if (rules_) {
     syllable_.push_back(MadeRow(kGlyphPunctuation, std::nullopt, std::nullopt, std::string(mark)));
   } else {
@@ -73,7 +72,7 @@ void ReferenceGlyphDecoder::AddMark(std::string_view mark) {
   }
 }
 
-std::string ReferenceGlyphDecoder::Convert(std::string_view input, CoreReporter& reporter) {
+std::string GlyphDecoderRules::Convert(std::string_view input, CoreReporter& reporter) {
   output_.clear();
   syllable_.clear();
   pendingI_ = 0;
@@ -90,7 +89,7 @@ std::string ReferenceGlyphDecoder::Convert(std::string_view input, CoreReporter&
 // Writes the syllable's letters in phonetic order: each row's consonants
 // and vowel (the first rows with a vowel take the pending i signs), the
 // i signs left over, then all modifiers and all accents.
-void ReferenceGlyphDecoder::Flush() {
+void GlyphDecoderRules::Flush() {
   std::string text;
   int pending = pendingI_;
   for (const GlyphRow& row : syllable_) {
@@ -110,7 +109,7 @@ void ReferenceGlyphDecoder::Flush() {
   pendingI_ = 0;
 }
 
-void ReferenceGlyphDecoder::ConvertSimple(std::string_view input, CoreReporter& reporter) {
+void GlyphDecoderRules::ConvertSimple(std::string_view input, CoreReporter& reporter) {
   int64_t line = 1;
   int64_t lineStart = 1;
   int previous = kTransInvalid;
@@ -156,7 +155,7 @@ void ReferenceGlyphDecoder::ConvertSimple(std::string_view input, CoreReporter& 
   }
 }
 
-void ReferenceGlyphDecoder::ConvertSanskrit(std::string_view input, CoreReporter& reporter) {
+void GlyphDecoderRules::ConvertSanskrit(std::string_view input, CoreReporter& reporter) {
   int64_t line = 1;
   int64_t lineStart = 1;
   std::optional<GlyphRow> rewritten;  // the next glyph as a nukta has marked it
@@ -301,7 +300,7 @@ void ReferenceGlyphDecoder::ConvertSanskrit(std::string_view input, CoreReporter
   Flush();
 }
 
-void ReferenceGlyphDecoder::ConvertSarvel(std::string_view input, CoreReporter& reporter) {
+void GlyphDecoderRules::ConvertSarvel(std::string_view input, CoreReporter& reporter) {
   int64_t line = 1;
   int64_t lineStart = 1;
   const GlyphRow blank = rows_[' '];

@@ -1,5 +1,7 @@
-// The plain reference of the glyph decoder: glyph bytes to romanized text,
-// one scan per kind of font over whole table rows.
+// The rules of the glyph decoder: glyph bytes to romanized text, one walk
+// per kind of font, each syllable built from the whole rows of its glyphs.
+// They are the reference that the decoder's scan (GlyphDecoder.cpp) is held
+// to; a GlyphDecoder made with CoreShape::kRules runs them.
 #pragma once
 
 #include <array>
@@ -15,11 +17,11 @@
 
 namespace veltrana {
 
-class ReferenceGlyphDecoder {
+class GlyphDecoderRules {
  public:
-  explicit ReferenceGlyphDecoder(const GlyphFont& font);
-  ReferenceGlyphDecoder(const ReferenceGlyphDecoder&) = delete;
-  ReferenceGlyphDecoder& operator=(const ReferenceGlyphDecoder&) = delete;
+  explicit GlyphDecoderRules(const GlyphFont& font);
+  GlyphDecoderRules(const GlyphDecoderRules&) = delete;
+  GlyphDecoderRules& operator=(const GlyphDecoderRules&) = delete;
 
   std::string Convert(std::string_view input, CoreReporter& reporter);
   void AddMark(std::string_view mark);
