@@ -14,6 +14,7 @@
 
 #include "DevanagariCodes.h"
 #include "ErrorReport.h"
+#include "KeyDecoderRules.h"
 #include "KeySchemes.h"
 #include "LongestMatch.h"
 #include "RoutineKit.h"
@@ -215,10 +216,13 @@ class LineBreaks {
 // Reads key text by greedy longest match and writes each syllable straight
 // to the output. The code points written since the syllable's last flush are
 // still pending: a consonant's virama among them can be taken back for the
-// vowel sign that replaces it.
-class KeySchemeDecoder {
+// vowel sign that replaces it. The scan carries out the common rows itself
+// and hands the others, and the bytes that start no key, back to the rules
+// (KeyDecoderRules.h), which a decoder made with CoreShape::kRules runs on
+// the whole text.
+class KeySchemeDecoder final : private KeySyllableWriter {
  public:
-  explicit KeySchemeDecoder(Sys& s) : KeySchemeDecoder(s, KeySchemeOf(s.nKeyType)) {}
+  KeySchemeDecoder(Sys& s, CoreShape shape) : KeySchemeDecoder(s, KeySchemeOf(s.nKeyType), shape) {}
 
   void AddMark(const std::string& mark) { Add(MarkCode(mark)); }
 
@@ -226,6 +230,10 @@ class KeySchemeDecoder {
   // the last few one by one.
   std::string Convert() {
     const std::string_view input = scan_.input();
+    if (shape_ == CoreShape::kRules) {
+      rules_.Decode(input, *this);
+      return scan_.output().Take();
+    }
     const std::size_t lookahead = ShortKeyMatch::kDepth - 1;
     const std::size_t matchedInBlocks = input.size() > lookahead ? input.size() - lookahead : 0;
     std::size_t offset = 0;
@@ -242,13 +250,15 @@ class KeySchemeDecoder {
   static constexpr std::size_t kBlock = Utf16Output::kMostRoom / Utf16Output::kPieceBytes;
   static constexpr uint8_t kViramaBytes = 2;
 
-  KeySchemeDecoder(Sys& s, const KeyScheme& scheme)
+  KeySchemeDecoder(Sys& s, const KeyScheme& scheme, CoreShape shape)
       : scan_(s),
         table_(std::get<KeyTableProvider>(scheme.decoding)()),
+        rules_(table_, scheme.hindi),
         matcher_(table_),
         shortMatch_(table_),
         hindi_(scheme.hindi),
-        steps_(StepsOf(table_, hindi_)) {}
+        steps_(StepsOf(table_, hindi_)),
+        shape_(shape) {}
 
   // What Apply does for the row, as moves where it is one of the common
   // actions.
@@ -411,7 +421,13 @@ class KeySchemeDecoder {
   }
 
   [[gnu::noinline]] void Carry(LongestMatch::Hit hit, std::size_t offset) {
-    Slowly([&] { Apply(table_.valueAt(hit.position), scan_.input().substr(offset, hit.length), offset); }, false);
+    const bool afterConsonant = syllable_ == Syllable::kAfterConsonant;
+    Slowly(
+        [&] {
+          rules_.Apply(table_.valueAt(hit.position), scan_.input().substr(offset, hit.length), offset, afterConsonant,
+                       *this);
+        },
+        false);
   }
 
   // Runs a step that works on the output itself, and then finds the state
@@ -432,74 +448,34 @@ class KeySchemeDecoder {
     }
   }
 
-  // The rule of the rows that are carried: the others' moves follow
-  // the same rules for their actions.
-  void Apply(const KeyRow& rule, std::string_view token, size_t offset) {
-    switch (rule.action) {
-      case kKeyTwoMarks: AddTwoMarks(rule); break;
-      case kKeyConjunct: AddConjunct(rule); break;
-      default: Unmatched(token, offset); break;
-    }
-  }
-
-  void Unmatched(std::string_view token, size_t offset) {
+  // What the rules write through: the output, the report and its lines.
+  void Unmatched(std::string_view token, size_t offset) override {
     if (const std::optional<CodePoint> copied = scan_.Copied(token, offset)) {
       Add(*copied);
       Flush();
     }
   }
-
-  // Two marks that leave the syllable open. A virama and a joiner (the
-  // explicit and soft halant forms): the joiner after the consonant's
-  // virama, which a scheme whose consonants carry no virama of their own
-  // (WX, Inscript) writes here. A nukta and a virama: the nukta goes between
-  // the consonant and its virama; without a pending virama the nukta alone.
-  // Otherwise both in their order.
-  void AddTwoMarks(const KeyRow& rule) {
-    if (rule.cp1 == kVirama) {
-      if (!EndsWithVirama()) Add(kVirama);
-      Add(rule.cp2);
-    } else if (rule.cp2 == kVirama) {
-      const bool virama = EndsWithVirama();
-      DropVirama();
-      Add(rule.cp1);
-      if (virama) Add(kVirama);
-    } else {
-      Add(rule.cp1);
-      Add(rule.cp2);
-    }
-  }
-
-  void AddConjunct(const KeyRow& rule) {
-    if (rule.cp1 != kVirama) Add(rule.cp1);
-    Add(kVirama);
-    if (rule.cp2 != kVirama) Add(rule.cp2);
-    Flush();
-  }
-
-  void Add(CodePoint code) { scan_.output().Add(code); }
-  // An absent code point of a row adds nothing.
-  void Add(std::optional<CodePoint> code) {
-    if (code) Add(*code);
-  }
-  bool NothingPending() const { return scan_.output().Written() == pendingFrom_; }
-  bool EndsWithVirama() const { return !NothingPending() && scan_.output().EndsWith(kVirama); }
-  void DropVirama() {
+  void EndLineAt(std::size_t offset) override { scan_.lines().EndAt(static_cast<int64_t>(offset)); }
+  void Add(CodePoint code) override { scan_.output().Add(code); }
+  bool NothingPending() const override { return scan_.output().Written() == pendingFrom_; }
+  bool EndsWithVirama() const override { return !NothingPending() && scan_.output().EndsWith(kVirama); }
+  void DropVirama() override {
     if (EndsWithVirama()) scan_.output().Drop(kViramaBytes);
   }
-  // Closes the syllable: what it wrote can no longer change.
-  void Flush() { pendingFrom_ = scan_.output().Written(); }
+  void Flush() override { pendingFrom_ = scan_.output().Written(); }
 
   Scan scan_;
   const KeyTable table_;
+  const KeyDecoderRules rules_;
   const LongestMatch matcher_;
   const ShortKeyMatch shortMatch_;
   const bool hindi_;
   const std::vector<KeyStep> steps_;  // one per row of the table, and one for no row
+  const CoreShape shape_;
   std::vector<uint32_t> hits_ = std::vector<uint32_t>(kBlock);
   Syllable syllable_ = Syllable::kClosed;
   size_t pendingBytes_ = 0;  // the bytes written since the last flush
-  size_t pendingFrom_ = 0;   // the output size at the last flush, kept by the slow steps
+  size_t pendingFrom_ = 0;   // the output size at the last flush, kept by the slow steps and the rules
 };
 
 // ---- ISCII ------------------------------------------------------------------
@@ -592,10 +568,10 @@ class IsciiDecoder {
 
 // ---- The routine ------------------------------------------------------------
 
-template <class Decoder>
-std::string Decode(const RoutineRun& run) {
+template <class Decoder, class... Options>
+std::string Decode(const RoutineRun& run, Options... options) {
   run.SetOutput(FILE_UTF16LE, true, "UDev");
-  Decoder decoder(run.sys());
+  Decoder decoder(run.sys(), options...);
   const auto mark = run.BindErrorMark([&decoder](const std::string& text) { decoder.AddMark(text); });
   run.InProgress();
   return decoder.Convert();
@@ -604,8 +580,9 @@ std::string Decode(const RoutineRun& run) {
 // The decoding of each kind of key scheme.
 struct Decoding {
   const RoutineRun& run;
+  CoreShape shape;
 
-  std::string operator()(KeyTableProvider /*table*/) const { return Decode<KeySchemeDecoder>(run); }
+  std::string operator()(KeyTableProvider /*table*/) const { return Decode<KeySchemeDecoder>(run, shape); }
   std::string operator()(IsciiDecodingProvider /*table*/) const { return Decode<IsciiDecoder>(run); }
   std::string operator()(const ScriptTablesOf& tables) const {
     std::string converted;
@@ -617,10 +594,12 @@ struct Decoding {
 
 }  // namespace
 
-void KEY2UNIDEV(Sys& oSys) {
+void KEY2UNIDEV(Sys& oSys) { KEY2UNIDEV(oSys, CoreShape::kScan); }
+
+void KEY2UNIDEV(Sys& oSys, CoreShape shape) {
   const RoutineRun run(oSys);
   oSys.cInFont = oSys.cKeyFont;
-  oSys.cOutBuff = std::visit(Decoding{run}, KeySchemeOf(oSys.nKeyType).decoding);
+  oSys.cOutBuff = std::visit(Decoding{run, shape}, KeySchemeOf(oSys.nKeyType).decoding);
   run.Completed();
 }
 

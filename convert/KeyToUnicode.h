@@ -3,6 +3,7 @@
 // Devanagari.
 #pragma once
 
+#include "CoreShape.h"
 #include "Sys.h"
 
 namespace veltrana {
@@ -13,5 +14,9 @@ namespace veltrana {
 // and characters that decode to nothing are reported through ERRORCHAR and
 // marked "?" in the output, or, with lKeyCType, copied as they are.
 void KEY2UNIDEV(Sys& oSys);
+
+// The same with the key schemes read by their scan (the routine's way) or
+// every key by the rules.
+void KEY2UNIDEV(Sys& oSys, CoreShape shape);
 
 }  // namespace veltrana

@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,21 @@ namespace veltrana {
 
 using testkit::PieceKinds;
 using testkit::Random;
+
+// What a routine's run leaves: the output, the counts and the report.
+struct RunResult {
+  std::string output;
+  int64_t invalid;
+  int64_t untransformable;
+  std::string report;
+
+  bool operator==(const RunResult&) const = default;
+};
+
+inline void PrintTo(const RunResult& result, std::ostream* os) {
+  *os << result.invalid << " invalid, " << result.untransformable << " untransformable, output of "
+      << result.output.size() << " bytes";
+}
 
 // Random texts of each length, each piece alone, and each piece after a
 // short random text, where the end of the text meets it.

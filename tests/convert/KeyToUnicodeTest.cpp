@@ -14,7 +14,6 @@
 #include "DevanagariCodes.h"
 #include "FrontEnd.h"
 #include "HexBytes.h"
-#include "KeyDecoderReference.h"
 #include "KeySchemes.h"
 #include "RecordingFrontEnd.h"
 #include "RecordingHandler.h"
@@ -65,7 +64,7 @@ class KeyToUnicode : public testing::Test {
   }
   void TearDown() override { EXPECT_EQ(libraryErrors.SubCodes(), std::vector<int>{}); }
 
-  void Run(int keyType, const std::string& input, bool copy = false) {
+  void Run(int keyType, const std::string& input, bool copy = false, CoreShape shape = CoreShape::kScan) {
     sys = Sys{false};
     sys.nConvType = 1;
     sys.nKeyType = keyType;
@@ -78,7 +77,7 @@ class KeyToUnicode : public testing::Test {
     sys.nInType = FILE_ANSI;
     sys.cInFile = "in.txt";
     sys.nErrType = 1;
-    KEY2UNIDEV(sys);
+    KEY2UNIDEV(sys, shape);
   }
 
   std::string Output() const { return HexCodes(UNICODE2ARRAY(sys.cOutBuff, FILE_UTF16LE, false)); }
@@ -217,24 +216,27 @@ TEST_F(KeyToUnicode, LongTextDecodesLikeItsWords) {
 }
 
 // Random runs of keys of each scheme's table, with now and then a byte that
-// starts no key, decode as the plain rules over whole rows decode them.
-TEST_F(KeyToUnicode, KeySchemesAgreeWithThePlainRules) {
+// starts no key: the scan writes and reports what the rules do, with the
+// copy flag off and on.
+TEST_F(KeyToUnicode, ScanAgreesWithTheRules) {
   Random random(19);
   for (const int keyType : {kOstrival, kOstrivalHindi, kWx, kInscript, kPhonetic}) {
-    SCOPED_TRACE(keyType);
-    const KeyScheme& scheme = KeySchemeOf(keyType);
-    const KeyTable table = std::get<KeyTableProvider>(scheme.decoding)();
+    const KeyTable table = std::get<KeyTableProvider>(KeySchemeOf(keyType).decoding)();
     PieceKinds<std::string> pieces{{{}, {}}, {49, 1}};
     for (const Key& key : KeysOf(table)) pieces.kinds[0].push_back(std::get<std::string>(key));
     for (int byte = 0; byte < 256; ++byte) pieces.kinds[1].push_back(std::string(1, static_cast<char>(byte)));
     std::vector<std::string> texts = AgreementTexts(pieces, random, {});
     for (int round = 0; round < 20; ++round) texts.push_back(pieces.Make(random, 9000));
-    ExpectAgreement(
-        texts, [&](const std::string& text) { return HexCodes(ReferenceKeyDecoding(table, scheme.hindi, text)); },
-        [&](const std::string& text) {
-          Run(keyType, text);
-          return Output();
-        });
+    for (const bool copy : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "key type " << keyType << (copy ? ", copying" : ""));
+      const auto readBy = [&](CoreShape shape) {
+        return [&, shape](const std::string& text) {
+          Run(keyType, text, copy, shape);
+          return RunResult{sys.cOutBuff, sys.nInv, sys.nUnt, sys.cErrBuff};
+        };
+      };
+      ExpectAgreement(texts, readBy(CoreShape::kRules), readBy(CoreShape::kScan));
+    }
   }
 }
 

@@ -248,20 +248,6 @@ TEST_F(UnicodeToKey, LongTextWritesLikeItsWords) {
   }
 }
 
-// What a run leaves: the output and the report.
-struct RunResult {
-  std::string output;
-  int64_t invalid;
-  int64_t untransformable;
-  std::string report;
-
-  bool operator==(const RunResult&) const = default;
-};
-
-void PrintTo(const RunResult& result, std::ostream* os) {
-  *os << result.invalid << " invalid, " << result.untransformable << " untransformable, output of "
-      << result.output.size() << " bytes";
-}
 
 // Codes drawn with the weights of Devanagari text, and among them the codes
 // that stop the compiled scan: bad and untransformable codes, joiners and
