@@ -1,4 +1,5 @@
 #include "RemingtonConversion.h"
+#include "RemingtonScan.h"
 
 #include <algorithm>
 #include <bit>
@@ -49,7 +50,7 @@ std::u16string UnitsOf(CodePoint code) {
 
 }  // namespace
 
-RemingtonReader::RemingtonReader(RemReadTable table, CoreShape shape)
+RemingtonReader::Workings::Workings(RemReadTable table, CoreShape shape)
     : table_(std::move(table)), matcher_(table_), shape_(shape) {
   BuildKeyTable();
   steps_.reserve(table_.size());
@@ -59,7 +60,7 @@ RemingtonReader::RemingtonReader(RemReadTable table, CoreShape shape)
   for (const Step& step : steps_) heldSteps_.push_back(CompileHeld(step));
 }
 
-void RemingtonReader::BuildKeyTable() {
+void RemingtonReader::Workings::BuildKeyTable() {
   std::size_t classCount = 1;
   for (const auto& [key, row] : table_) {
     const std::string& bytes = std::get<std::string>(key);
@@ -106,17 +107,17 @@ void RemingtonReader::BuildKeyTable() {
   }
 }
 
-LongestMatch::Hit RemingtonReader::KeyAt(std::string_view input, std::size_t offset) const {
+LongestMatch::Hit RemingtonReader::Workings::KeyAt(std::string_view input, std::size_t offset) const {
   if (!keys_.holdsAllKeys) return matcher_.Find(input, offset);
   return HitOf(FindKey(keys_, input, offset, static_cast<uint8_t>(input[offset]), ClassAt(keys_, input, offset + 1)));
 }
 
-std::size_t RemingtonReader::ClassAt(const KeyTable& keys, std::string_view input, std::size_t at) {
+std::size_t RemingtonReader::Workings::ClassAt(const KeyTable& keys, std::string_view input, std::size_t at) {
   return at < input.size() ? keys.classOf[static_cast<uint8_t>(input[at])] : 0;
 }
 
-uint32_t RemingtonReader::FindKey(const KeyTable& keys, std::string_view input, std::size_t offset, std::size_t first,
-                                  std::size_t secondClass) {
+uint32_t RemingtonReader::Workings::FindKey(const KeyTable& keys, std::string_view input, std::size_t offset,
+                                            std::size_t first, std::size_t secondClass) {
   constexpr uint32_t kKeyBits = (uint32_t{1} << KeyTable::kTripleShift) - 1;
   const uint32_t pair = keys.pairs[first << KeyTable::kClassBits | secondClass];
   if (pair > kKeyBits) [[unlikely]] {
@@ -129,7 +130,7 @@ uint32_t RemingtonReader::FindKey(const KeyTable& keys, std::string_view input, 
 
 // The row as the units it adds to each part. Rows whose action depends on
 // more than the syllable's open state, or whose units do not fit, are handed back.
-RemingtonReader::Step RemingtonReader::Compile(const RemReadRow& row, std::string_view key) const {
+RemingtonReader::Workings::Step RemingtonReader::Workings::Compile(const RemReadRow& row, std::string_view key) const {
   Step step;
   step.lineBreak = row.action == kReadLineBreak;
   const CodePoint a = row.a.value_or(0), b = row.b.value_or(0), c = row.c.value_or(0);
@@ -187,7 +188,7 @@ RemingtonReader::Step RemingtonReader::Compile(const RemReadRow& row, std::strin
 
 // The step as the held syllable takes it. Steps of no op or several, handed back
 // ones, and a stem where the cluster ends in a virama take the general way.
-RemingtonReader::HeldStep RemingtonReader::CompileHeld(const Step& step) {
+RemingtonReader::Workings::HeldStep RemingtonReader::Workings::CompileHeld(const Step& step) {
   HeldStep held;
   for (uint32_t mode = 0; mode < kFlushModes; ++mode) {
     const bool flushes = step.flush == kFlush || (mode & kClosing) != 0 ||
@@ -221,11 +222,11 @@ RemingtonReader::HeldStep RemingtonReader::CompileHeld(const Step& step) {
   return held;
 }
 
-void RemingtonReader::AddMark(std::string_view mark) {
+void RemingtonReader::Workings::AddMark(std::string_view mark) {
   if (!mark.empty()) AddCodes(kCluster, {static_cast<uint8_t>(mark[0])});
 }
 
-std::string RemingtonReader::Convert(std::string_view input, CoreReporter& reporter) {
+std::string RemingtonReader::Workings::Convert(std::string_view input, CoreReporter& reporter) {
   // Most keys stand for one code point; ligature keys for up to five.
   tessaron::ChunkedText output(3 * input.size());
   output.DrainTo(drain_);
@@ -242,7 +243,7 @@ std::string RemingtonReader::Convert(std::string_view input, CoreReporter& repor
 }
 
 // Reads the keys from `offset` on by the rules.
-void RemingtonReader::ReadWithRules(std::string_view input, std::size_t offset, CoreReporter& reporter,
+void RemingtonReader::Workings::ReadWithRules(std::string_view input, std::size_t offset, CoreReporter& reporter,
                                 LineTracker& place) {
   while (offset < input.size()) {
     const LongestMatch::Hit hit = matcher_.Find(input, offset);
@@ -255,7 +256,7 @@ void RemingtonReader::ReadWithRules(std::string_view input, std::size_t offset, 
 // units it writes cannot alias; keys it cannot hold take the general way.
 // GCC would pair the syllable's ends in vector registers, moving them to and
 // fro on every key: the scan is kept in registers.
-KEEP_SCALAR std::size_t RemingtonReader::ScanCompiled(std::string_view input, CoreReporter& reporter,
+KEEP_SCALAR std::size_t RemingtonReader::Workings::ScanCompiled(std::string_view input, CoreReporter& reporter,
                                                       LineTracker& place) {
   HeldSyllable held = *Held(syllable_);
   LineEnds lines;
@@ -279,7 +280,8 @@ KEEP_SCALAR std::size_t RemingtonReader::ScanCompiled(std::string_view input, Co
 
 // Each byte is read once: as the second byte of one offset's pair, then as
 // the first of the next.
-void RemingtonReader::FindKeys(std::string_view input, std::size_t from, std::size_t to, uint32_t* keys) const {
+void RemingtonReader::Workings::FindKeys(std::string_view input, std::size_t from, std::size_t to,
+                                         uint32_t* keys) const {
   const std::size_t beforeLast = std::min(to, input.size() - 1);
   std::size_t first = static_cast<uint8_t>(input[from]);
   std::size_t offset = from;
@@ -294,7 +296,7 @@ void RemingtonReader::FindKeys(std::string_view input, std::size_t from, std::si
 
 // Reads the key at `offset` into the held syllable, keeping `room` for its
 // units, and moves `offset` past it.
-bool RemingtonReader::ScanKey(HeldSyllable& held, LineEnds& lines, std::size_t& room, uint32_t key,
+bool RemingtonReader::Workings::ScanKey(HeldSyllable& held, LineEnds& lines, std::size_t& room, uint32_t key,
                               const HeldStep* steps, std::string_view input, std::size_t& offset,
                               CoreReporter& reporter, LineTracker& place) {
   if (held.tail > room) [[unlikely]] {
@@ -343,7 +345,7 @@ bool RemingtonReader::ScanKey(HeldSyllable& held, LineEnds& lines, std::size_t& 
 
 // A key read on syllable_: by the rules, or by its compiled step with all
 // its ops. Returns the offset after it.
-std::size_t RemingtonReader::ScanGeneral(std::string_view input, std::size_t offset, LongestMatch::Hit hit,
+std::size_t RemingtonReader::Workings::ScanGeneral(std::string_view input, std::size_t offset, LongestMatch::Hit hit,
                                          CoreReporter& reporter, const LineTracker& place) {
   const Step& step = steps_[hit.position];
   if (step.handBack) return Scan(input, offset, hit, reporter, place);
@@ -351,7 +353,7 @@ std::size_t RemingtonReader::ScanGeneral(std::string_view input, std::size_t off
   return offset + hit.length;
 }
 
-std::optional<RemingtonReader::HeldSyllable> RemingtonReader::Held(const Syllable& syllable) {
+std::optional<RemingtonReader::Workings::HeldSyllable> RemingtonReader::Workings::Held(const Syllable& syllable) {
   if (syllable.Length() > kHeldLength) return std::nullopt;
   HeldSyllable held;
   held.units = syllable.units;
@@ -362,7 +364,7 @@ std::optional<RemingtonReader::HeldSyllable> RemingtonReader::Held(const Syllabl
   return held;
 }
 
-void RemingtonReader::Release(HeldSyllable held, Syllable& syllable) {
+void RemingtonReader::Workings::Release(HeldSyllable held, Syllable& syllable) {
   syllable.units = held.units;
   syllable.start = held.start;
   syllable.ends[kFinal] = held.tail - held.start;
@@ -376,7 +378,7 @@ void RemingtonReader::Release(HeldSyllable held, Syllable& syllable) {
   if ((held.mode & kClosing) != 0) syllable.Flush();
 }
 
-uint32_t RemingtonReader::Syllable::Mode() const {
+uint32_t RemingtonReader::Workings::Syllable::Mode() const {
   uint32_t mode = kAlways;
   for (std::size_t part = kReph; part < kPartCount; ++part) {
     if (ends[part] != Begin(part)) mode |= kPartBit << part;
@@ -389,7 +391,7 @@ uint32_t RemingtonReader::Syllable::Mode() const {
 
 // One key read by the rules: reported invalid, or applied by its action.
 // Returns the offset after it.
-std::size_t RemingtonReader::Scan(std::string_view input, std::size_t offset, const LongestMatch::Hit& hit,
+std::size_t RemingtonReader::Workings::Scan(std::string_view input, std::size_t offset, const LongestMatch::Hit& hit,
                                   CoreReporter& reporter, const LineTracker& place) {
   const std::string_view key = input.substr(offset, hit ? hit.length : 1);
   const RemReadRow* row = hit ? &table_.valueAt(hit.position) : nullptr;
@@ -401,7 +403,7 @@ std::size_t RemingtonReader::Scan(std::string_view input, std::size_t offset, co
   return offset + key.size();
 }
 
-void RemingtonReader::ApplyStep(Syllable& syllable, const Step& step) {
+void RemingtonReader::Workings::ApplyStep(Syllable& syllable, const Step& step) {
   if (step.flush == kFlush || (step.flush == kFlushUnlessOpen && !syllable.HoldsOpen())) syllable.Flush();
   std::size_t first = 0;
   if (step.stem && syllable.EndsWith(kCluster, kVirama)) {
@@ -415,7 +417,7 @@ void RemingtonReader::ApplyStep(Syllable& syllable, const Step& step) {
 
 // Puts the op's units at the end of their part: a copy of the whole block
 // when no later part holds units, else after moving those.
-void RemingtonReader::Syllable::Add(const Op& op) {
+void RemingtonReader::Workings::Syllable::Add(const Op& op) {
   char16_t* const end = units + start + Length();
   if (op.part >= lastPart) {
     std::copy_n(op.units.data(), kOpUnits, end);
@@ -427,7 +429,7 @@ void RemingtonReader::Syllable::Add(const Op& op) {
 }
 
 // A few units move up as one block.
-void RemingtonReader::Insert(const std::array<char16_t, kOpUnits>& block, std::size_t count, char16_t* at,
+void RemingtonReader::Workings::Insert(const std::array<char16_t, kOpUnits>& block, std::size_t count, char16_t* at,
                              char16_t* end) {
   if (end - at <= static_cast<std::ptrdiff_t>(kOpUnits)) {
     std::array<char16_t, kOpUnits> later;
@@ -440,13 +442,13 @@ void RemingtonReader::Insert(const std::array<char16_t, kOpUnits>& block, std::s
   }
 }
 
-void RemingtonReader::Syllable::DropLast(PartIndex part) {
+void RemingtonReader::Workings::Syllable::DropLast(PartIndex part) {
   const std::size_t end = ends[part];
   std::copy(units + start + end, units + start + Length(), units + start + end - 1);
   Move(part, -1);
 }
 
-void RemingtonReader::AddCodes(PartIndex part, std::initializer_list<CodePoint> codes) {
+void RemingtonReader::Workings::AddCodes(PartIndex part, std::initializer_list<CodePoint> codes) {
   for (const CodePoint code : codes) {
     for (const char16_t unit : UnitsOf(code)) {
       KeepRoom(kStepRoom);
@@ -461,7 +463,7 @@ void RemingtonReader::AddCodes(PartIndex part, std::initializer_list<CodePoint> 
 
 // Makes room for `count` more units: hands the final units to the output
 // and moves the syllable to the front, growing the room for a long one.
-void RemingtonReader::KeepRoom(std::size_t count) {
+void RemingtonReader::Workings::KeepRoom(std::size_t count) {
   Syllable& syllable = syllable_;
   const std::size_t end = syllable.start + syllable.Length();
   if (end + count <= units_.size()) return;
@@ -475,7 +477,7 @@ void RemingtonReader::KeepRoom(std::size_t count) {
 }
 
 // Hands the units from 1 to `end` to the output as UTF-16LE.
-void RemingtonReader::Unstage(std::size_t end) {
+void RemingtonReader::Workings::Unstage(std::size_t end) {
   std::string bytes;
   const char* data = reinterpret_cast<const char*>(units_.data() + 1);
   if constexpr (std::endian::native != std::endian::little) {
@@ -486,7 +488,7 @@ void RemingtonReader::Unstage(std::size_t end) {
 }
 
 // The rules: a row's action, beside its compiled step.
-void RemingtonReader::ApplyRow(const RemReadRow& row, std::string_view key) {
+void RemingtonReader::Workings::ApplyRow(const RemReadRow& row, std::string_view key) {
   const int action = row.action;
   const CodePoint a = row.a.value_or(0), b = row.b.value_or(0), c = row.c.value_or(0);
   auto put = [this](std::initializer_list<CodePoint> codes) {
@@ -551,7 +553,7 @@ void RemingtonReader::ApplyRow(const RemReadRow& row, std::string_view key) {
 
 // ---- Writing ----------------------------------------------------------------
 
-RemingtonWriter::RemingtonWriter(RemWriteTable table, CoreShape shape)
+RemingtonWriter::Workings::Workings(RemWriteTable table, CoreShape shape)
     : table_(std::move(table)), index_(table_), shape_(shape) {
   lowPositions_.fill(kNoPosition);
   followers_.reserve(table_.size());
@@ -564,7 +566,7 @@ RemingtonWriter::RemingtonWriter(RemWriteTable table, CoreShape shape)
   CompileSteps();
 }
 
-std::optional<std::size_t> RemingtonWriter::PositionOf(CodePoint code) const {
+std::optional<std::size_t> RemingtonWriter::Workings::PositionOf(CodePoint code) const {
   if (code >= 0 && code < kLowCodes) [[likely]] {
     const int32_t position = lowPositions_[code];
     return position == kNoPosition ? std::nullopt : std::optional<std::size_t>(position);
@@ -572,7 +574,7 @@ std::optional<std::size_t> RemingtonWriter::PositionOf(CodePoint code) const {
   return index_.Find(code);
 }
 
-const RemFollowerRow* RemingtonWriter::FollowerOf(const FollowerList& followers, CodePoint code) {
+const RemFollowerRow* RemingtonWriter::Workings::FollowerOf(const FollowerList& followers, CodePoint code) {
   for (const auto& [key, follower] : followers) {
     if (key == code) return follower;
   }
@@ -581,7 +583,7 @@ const RemFollowerRow* RemingtonWriter::FollowerOf(const FollowerList& followers,
 
 // ---- Writing: the compiled steps ----
 
-void RemingtonWriter::CompileSteps() {
+void RemingtonWriter::Workings::CompileSteps() {
   steps_.reserve(table_.size() + 1);
   steps_.emplace_back();
   for (const auto& [key, row] : table_) {
@@ -597,7 +599,7 @@ void RemingtonWriter::CompileSteps() {
 // followers that take the place of the default. The form before the virama
 // and the follower steps are compiled beside it. Rows whose default is
 // handed back stay handed back whole.
-RemingtonWriter::Step RemingtonWriter::CompileRow(const RemWriteRow& row, CodePoint code) {
+RemingtonWriter::Workings::Step RemingtonWriter::Workings::CompileRow(const RemWriteRow& row, CodePoint code) {
   if (!row.first) return Step{};
   Step step = Compile(*row.first, code, 0);
   if (step.HandsBack()) return step;
@@ -631,7 +633,7 @@ RemingtonWriter::Step RemingtonWriter::CompileRow(const RemWriteRow& row, CodePo
   return compiled ? step : Step{};
 }
 
-void RemingtonWriter::CompileFollower(Step& step, const RemStep& rem, CodePoint code, CodePoint next) {
+void RemingtonWriter::Workings::CompileFollower(Step& step, const RemStep& rem, CodePoint code, CodePoint next) {
   followerSteps_.push_back({next, Compile(rem, code, next)});
   ++step.followerCount;
 }
@@ -640,7 +642,7 @@ void RemingtonWriter::CompileFollower(Step& step, const RemStep& rem, CodePoint 
 // default). Steps whose glyph depends on more than the cluster's last byte,
 // whose action depends on the codes after them, or whose glyphs do not fit,
 // are handed back.
-RemingtonWriter::Step RemingtonWriter::Compile(const RemStep& rem, CodePoint code, CodePoint next) {
+RemingtonWriter::Workings::Step RemingtonWriter::Workings::Compile(const RemStep& rem, CodePoint code, CodePoint next) {
   using Packed = PackedSyllable;
   Step step;
   const RemGlyph& glyph = rem.glyph;
@@ -735,7 +737,7 @@ RemingtonWriter::Step RemingtonWriter::Compile(const RemStep& rem, CodePoint cod
 // Notes the class of `code` in `classes`, giving it one if it has none;
 // false where it cannot: a code beyond the direct index, or more classes
 // than a mask holds.
-bool RemingtonWriter::AddClass(uint64_t& classes, CodePoint code) {
+bool RemingtonWriter::Workings::AddClass(uint64_t& classes, CodePoint code) {
   if (code < 0 || code >= kLowCodes) return false;
   uint8_t& codeClass = nextClass_[code];
   if (codeClass == 0) {
@@ -748,7 +750,7 @@ bool RemingtonWriter::AddClass(uint64_t& classes, CodePoint code) {
 
 // The row of choices_ that picks the glyph's form by the cluster's last
 // byte, as RemGlyph::After does; 0 when no row is left.
-uint8_t RemingtonWriter::ChoicesOf(const RemGlyph& glyph) {
+uint8_t RemingtonWriter::Workings::ChoicesOf(const RemGlyph& glyph) {
   GlyphChoices choices{};
   for (std::size_t byte = 0; byte < 256; ++byte) {
     const std::string& form = glyph.After(static_cast<char>(byte));
@@ -761,13 +763,14 @@ uint8_t RemingtonWriter::ChoicesOf(const RemGlyph& glyph) {
   return static_cast<uint8_t>(choices_.size() - 1);
 }
 
-const RemingtonWriter::Step& RemingtonWriter::StepOf(CodePoint code) const {
+const RemingtonWriter::Workings::Step& RemingtonWriter::Workings::StepOf(CodePoint code) const {
   const auto low = static_cast<uint32_t>(code);
   return low < static_cast<uint32_t>(kLowCodes) ? *lowSteps_[low] : steps_[0];
 }
 
 // The follower step for `next` at `index`, or one handed back.
-const RemingtonWriter::Step& RemingtonWriter::FollowerStep(const Step& step, CodePoint next, std::size_t index) const {
+const RemingtonWriter::Workings::Step& RemingtonWriter::Workings::FollowerStep(const Step& step, CodePoint next,
+                                                                               std::size_t index) const {
   for (std::size_t n = step.followers; n < step.followers + step.followerCount; ++n) {
     const Step& follower = followerSteps_[n].second;
     if (followerSteps_[n].first == next) {
@@ -780,34 +783,34 @@ const RemingtonWriter::Step& RemingtonWriter::FollowerStep(const Step& step, Cod
   return steps_[0];
 }
 
-uint64_t RemingtonWriter::NextClassBit(CodePoint next) const {
+uint64_t RemingtonWriter::Workings::NextClassBit(CodePoint next) const {
   const auto low = static_cast<uint32_t>(next);
   return uint64_t{1} << (low < static_cast<uint32_t>(kLowCodes) ? nextClass_[low] : 0);
 }
 
 // ---- Writing: the syllable ----
 
-void RemingtonWriter::Syllable::Insert(Bound slot, std::string_view glyph) {
+void RemingtonWriter::Workings::Syllable::Insert(Bound slot, std::string_view glyph) {
   char* const at = bytes + ends[slot];
   std::memmove(at + glyph.size(), at, ends[kFinalEnd] - ends[slot]);
   std::copy(glyph.begin(), glyph.end(), at);
   for (std::size_t bound = slot; bound < kBoundCount; ++bound) ends[bound] += glyph.size();
 }
 
-void RemingtonWriter::Syllable::FlushIf(bool flush) {
+void RemingtonWriter::Workings::Syllable::FlushIf(bool flush) {
   if (!flush) return;
   ends.fill(ends[kFinalEnd]);
   half = rephWaits = clusterStart = false;
 }
 
-void RemingtonWriter::Syllable::Clear(Bound slot) {
+void RemingtonWriter::Workings::Syllable::Clear(Bound slot) {
   const std::size_t count = ends[slot] - ends[slot - 1];
   std::memmove(bytes + ends[slot - 1], bytes + ends[slot], ends[kFinalEnd] - ends[slot]);
   for (std::size_t bound = slot; bound < kBoundCount; ++bound) ends[bound] -= count;
 }
 
 // The syllable_ packed for the compiled scan; false when it is too long.
-bool RemingtonWriter::Pack(PackedSyllable& packed) const {
+bool RemingtonWriter::Workings::Pack(PackedSyllable& packed) const {
   using Packed = PackedSyllable;
   const Syllable& syllable = syllable_;
   const std::size_t start = syllable.ends[kClosedEnd];
@@ -821,7 +824,7 @@ bool RemingtonWriter::Pack(PackedSyllable& packed) const {
   return true;
 }
 
-void RemingtonWriter::Unpack(const PackedSyllable& packed) {
+void RemingtonWriter::Workings::Unpack(const PackedSyllable& packed) {
   using Packed = PackedSyllable;
   Syllable& syllable = syllable_;
   syllable.ends[kClosedEnd] = packed.start;
@@ -833,16 +836,16 @@ void RemingtonWriter::Unpack(const PackedSyllable& packed) {
   syllable.clusterStart = (packed.lanes & Packed::kClusterStart) != 0;
 }
 
-void RemingtonWriter::Add(Bound slot, std::string_view glyph) {
+void RemingtonWriter::Workings::Add(Bound slot, std::string_view glyph) {
   KeepRoom(glyph.size());
   syllable_.Insert(slot, glyph);
 }
 
-void RemingtonWriter::AddMark(std::string_view mark) { Add(kClusterEnd, mark); }
+void RemingtonWriter::Workings::AddMark(std::string_view mark) { Add(kClusterEnd, mark); }
 
-void RemingtonWriter::FlushUnlessHalf() { syllable_.FlushIf(!syllable_.half); }
+void RemingtonWriter::Workings::FlushUnlessHalf() { syllable_.FlushIf(!syllable_.half); }
 
-void RemingtonWriter::KeepRoom(std::size_t count) {
+void RemingtonWriter::Workings::KeepRoom(std::size_t count) {
   Syllable& syllable = syllable_;
   const std::size_t room = stage_.size() - 1;
   if (syllable.ends[kFinalEnd] + count <= room) return;
@@ -855,7 +858,7 @@ void RemingtonWriter::KeepRoom(std::size_t count) {
 }
 
 // Hands the closed bytes to the output and moves the syllable to the front.
-void RemingtonWriter::Unstage() {
+void RemingtonWriter::Workings::Unstage() {
   Syllable& syllable = syllable_;
   const std::size_t closed = syllable.ends[kClosedEnd];
   output_->Append(std::string_view(syllable.bytes, closed));
@@ -865,7 +868,7 @@ void RemingtonWriter::Unstage() {
 
 // ---- Writing: the scan ----
 
-std::string RemingtonWriter::Convert(const CodeStream& codes, CoreReporter& reporter) {
+std::string RemingtonWriter::Workings::Convert(const CodeStream& codes, CoreReporter& reporter) {
   codes_ = &codes;
   // Most codes take one byte or none; a few signs take two.
   tessaron::ChunkedText output(2 * codes.MostCodes());
@@ -889,7 +892,7 @@ std::string RemingtonWriter::Convert(const CodeStream& codes, CoreReporter& repo
 // that the bytes it writes cannot alias; codes whose step is handed back, or whose
 // next codes or a waiting reph choose another, are handed back to the rules,
 // and so is every code while the syllable is long or the block near full.
-KEEP_SCALAR void RemingtonWriter::ScanCompiled(CoreReporter& reporter, LineTracker& place) {
+KEEP_SCALAR void RemingtonWriter::Workings::ScanCompiled(CoreReporter& reporter, LineTracker& place) {
   const CodeStream& codes = *codes_;
   PackedSyllable syllable;
   LineTracker line = place;
@@ -935,7 +938,7 @@ KEEP_SCALAR void RemingtonWriter::ScanCompiled(CoreReporter& reporter, LineTrack
 // The step on the packed syllable: the flush, the glyph chosen by the
 // cluster's last byte and put with a block of the later slots' bytes as
 // fixed-size copies, where those are few, and the lanes and flags moved.
-void RemingtonWriter::ApplyStep(PackedSyllable& syllable, char* bytes, const Step& step) const {
+void RemingtonWriter::Workings::ApplyStep(PackedSyllable& syllable, char* bytes, const Step& step) const {
   using Packed = PackedSyllable;
   // All ones where the syllable stays open, none where it closes.
   const uint64_t kept = 0 - uint64_t{((syllable.lanes ^ Packed::kHalf) & step.flushBits) == 0};
@@ -961,7 +964,8 @@ void RemingtonWriter::ApplyStep(PackedSyllable& syllable, char* bytes, const Ste
 }
 
 // Which of the step's glyphs the cluster's last byte picks.
-std::size_t RemingtonWriter::ChoiceAt(const PackedSyllable& syllable, const char* bytes, const Step& step) const {
+std::size_t RemingtonWriter::Workings::ChoiceAt(const PackedSyllable& syllable, const char* bytes,
+                                                const Step& step) const {
   const std::size_t clusterEnd = syllable.End(kClusterEnd);
   if (clusterEnd == syllable.End(kPreBaseEnd)) return 0;
   return choices_[step.choices][std::size_t{static_cast<uint8_t>(bytes[syllable.start + clusterEnd - 1])} + 1];
@@ -972,7 +976,7 @@ std::size_t RemingtonWriter::ChoiceAt(const PackedSyllable& syllable, const char
 // One code written by the rules: reported, or its step chosen by its row
 // and the codes after it and applied by its action. Returns the index after
 // the codes it took.
-std::size_t RemingtonWriter::RuleStep(std::size_t i, CoreReporter& reporter, LineTracker& place) {
+std::size_t RemingtonWriter::Workings::RuleStep(std::size_t i, CoreReporter& reporter, LineTracker& place) {
   const CodePoint code = (*codes_)[i];
   const std::optional<std::size_t> position = PositionOf(code);
   const Choice choice =
@@ -986,7 +990,7 @@ std::size_t RemingtonWriter::RuleStep(std::size_t i, CoreReporter& reporter, Lin
   return i;
 }
 
-std::optional<CodePoint> RemingtonWriter::At(std::size_t index) const {
+std::optional<CodePoint> RemingtonWriter::Workings::At(std::size_t index) const {
   return codes_->Has(index) ? std::optional<CodePoint>((*codes_)[index]) : std::nullopt;
 }
 
@@ -994,8 +998,9 @@ std::optional<CodePoint> RemingtonWriter::At(std::size_t index) const {
 // after it ask for (a half form or reph before the virama, a form fused with
 // the anusvara or a waiting reph), or the row of a follower (a ligature, a
 // subscript form, CR LF).
-RemingtonWriter::Choice RemingtonWriter::Choose(std::size_t i, CodePoint code, const RemWriteRow& row,
-                                                const FollowerList& followers) const {
+RemingtonWriter::Workings::Choice RemingtonWriter::Workings::Choose(std::size_t i, CodePoint code,
+                                                                    const RemWriteRow& row,
+                                                                    const FollowerList& followers) const {
   const Syllable& syllable = syllable_;
   Choice choice{row.first ? &*row.first : nullptr, false};
   if (choice.step == nullptr) return choice;
@@ -1059,7 +1064,7 @@ RemingtonWriter::Choice RemingtonWriter::Choose(std::size_t i, CodePoint code, c
 }
 
 // The glyph of a step, its choice made against the slot it depends on.
-const std::string& RemingtonWriter::GlyphOf(const RemStep& step) const {
+const std::string& RemingtonWriter::Workings::GlyphOf(const RemStep& step) const {
   const RemGlyph& glyph = step.glyph;
   switch (step.action) {
     case kWriteSign:
@@ -1073,7 +1078,7 @@ const std::string& RemingtonWriter::GlyphOf(const RemStep& step) const {
 }
 
 // Applies the step; returns how many codes after the current one it took.
-std::size_t RemingtonWriter::Apply(const Choice& choice, std::size_t i, CodePoint code) {
+std::size_t RemingtonWriter::Workings::Apply(const Choice& choice, std::size_t i, CodePoint code) {
   Syllable& syllable = syllable_;
   const std::string& g = GlyphOf(*choice.step);
   const int action = choice.step->action;
@@ -1139,6 +1144,33 @@ std::size_t RemingtonWriter::Apply(const Choice& choice, std::size_t i, CodePoin
     case kWriteLineBreak: Flush(); Add(kClosedEnd, g); return choice.fromFollower ? 1 : 0;
     default: return 0;  // nothing
   }
+}
+
+// ---- The cores ---------------------------------------------------------------
+
+RemingtonReader::RemingtonReader(RemReadTable table, CoreShape shape)
+    : workings_(std::make_unique<Workings>(std::move(table), shape)) {}
+RemingtonReader::~RemingtonReader() = default;
+std::string RemingtonReader::Convert(std::string_view input, CoreReporter& reporter) {
+  return workings_->Convert(input, reporter);
+}
+void RemingtonReader::AddMark(std::string_view mark) { workings_->AddMark(mark); }
+void RemingtonReader::DrainOutputTo(const tessaron::TextDrain* drain) { workings_->DrainOutputTo(drain); }
+LongestMatch::Hit RemingtonReader::KeyAt(std::string_view input, std::size_t offset) const {
+  return workings_->KeyAt(input, offset);
+}
+
+RemingtonWriter::RemingtonWriter(RemWriteTable table, CoreShape shape)
+    : workings_(std::make_unique<Workings>(std::move(table), shape)) {}
+RemingtonWriter::~RemingtonWriter() = default;
+std::string RemingtonWriter::Convert(const CodeStream& codes, CoreReporter& reporter) {
+  return workings_->Convert(codes, reporter);
+}
+void RemingtonWriter::AddMark(std::string_view mark) { workings_->AddMark(mark); }
+void RemingtonWriter::DrainOutputTo(const tessaron::TextDrain* drain) { workings_->DrainOutputTo(drain); }
+std::optional<std::size_t> RemingtonWriter::PositionOf(CodePoint code) const { return workings_->PositionOf(code); }
+const RemFollowerRow* RemingtonWriter::FollowerAt(std::size_t position, CodePoint code) const {
+  return workings_->FollowerAt(position, code);
 }
 
 }  // namespace veltrana
