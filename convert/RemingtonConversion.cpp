@@ -244,7 +244,7 @@ std::string RemingtonReader::Workings::Convert(std::string_view input, CoreRepor
 
 // Reads the keys from `offset` on by the rules.
 void RemingtonReader::Workings::ReadWithRules(std::string_view input, std::size_t offset, CoreReporter& reporter,
-                                LineTracker& place) {
+                                              LineTracker& place) {
   while (offset < input.size()) {
     const LongestMatch::Hit hit = matcher_.Find(input, offset);
     offset = Scan(input, offset, hit, reporter, place);
@@ -257,7 +257,7 @@ void RemingtonReader::Workings::ReadWithRules(std::string_view input, std::size_
 // GCC would pair the syllable's ends in vector registers, moving them to and
 // fro on every key: the scan is kept in registers.
 KEEP_SCALAR std::size_t RemingtonReader::Workings::ScanCompiled(std::string_view input, CoreReporter& reporter,
-                                                      LineTracker& place) {
+                                                                LineTracker& place) {
   HeldSyllable held = *Held(syllable_);
   LineEnds lines;
   std::size_t room = units_.size() - kStepRoom;
@@ -297,8 +297,8 @@ void RemingtonReader::Workings::FindKeys(std::string_view input, std::size_t fro
 // Reads the key at `offset` into the held syllable, keeping `room` for its
 // units, and moves `offset` past it.
 bool RemingtonReader::Workings::ScanKey(HeldSyllable& held, LineEnds& lines, std::size_t& room, uint32_t key,
-                              const HeldStep* steps, std::string_view input, std::size_t& offset,
-                              CoreReporter& reporter, LineTracker& place) {
+                                        const HeldStep* steps, std::string_view input, std::size_t& offset,
+                                        CoreReporter& reporter, LineTracker& place) {
   if (held.tail > room) [[unlikely]] {
     Release(held, syllable_);
     KeepRoom(kStepRoom);
@@ -346,7 +346,7 @@ bool RemingtonReader::Workings::ScanKey(HeldSyllable& held, LineEnds& lines, std
 // A key read on syllable_: by the rules, or by its compiled step with all
 // its ops. Returns the offset after it.
 std::size_t RemingtonReader::Workings::ScanGeneral(std::string_view input, std::size_t offset, LongestMatch::Hit hit,
-                                         CoreReporter& reporter, const LineTracker& place) {
+                                                   CoreReporter& reporter, const LineTracker& place) {
   const Step& step = steps_[hit.position];
   if (step.handBack) return Scan(input, offset, hit, reporter, place);
   ApplyStep(syllable_, step);
@@ -392,7 +392,7 @@ uint32_t RemingtonReader::Workings::Syllable::Mode() const {
 // One key read by the rules: reported invalid, or applied by its action.
 // Returns the offset after it.
 std::size_t RemingtonReader::Workings::Scan(std::string_view input, std::size_t offset, const LongestMatch::Hit& hit,
-                                  CoreReporter& reporter, const LineTracker& place) {
+                                            CoreReporter& reporter, const LineTracker& place) {
   const std::string_view key = input.substr(offset, hit ? hit.length : 1);
   const RemReadRow* row = hit ? &table_.valueAt(hit.position) : nullptr;
   if (row == nullptr || row->action == kReadInvalid) {
@@ -430,7 +430,7 @@ void RemingtonReader::Workings::Syllable::Add(const Op& op) {
 
 // A few units move up as one block.
 void RemingtonReader::Workings::Insert(const std::array<char16_t, kOpUnits>& block, std::size_t count, char16_t* at,
-                             char16_t* end) {
+                                       char16_t* end) {
   if (end - at <= static_cast<std::ptrdiff_t>(kOpUnits)) {
     std::array<char16_t, kOpUnits> later;
     std::copy_n(at, kOpUnits, later.data());
