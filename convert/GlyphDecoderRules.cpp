@@ -357,11 +357,13 @@ void GlyphDecoderRules::ConvertSarvel(std::string_view input, CoreReporter& repo
         } else if (GlyphRow* last = LastRow(syllable_, HasVowel)) {
           const std::string vowel = *last->vowel;
           const std::string& sign = *row.vowel;
+          // clang-format off
           static const std::vector<std::tuple<int, std::string_view, std::string_view, std::string_view>> kMerges = {
               {kGlyphVowel, "A", "A", "A"},   {kGlyphVowel, "a", "A", "A"},   {kGlyphVowel, "o", "o", "o"},
               {kGlyphVowel, "a", "o", "o"},   {kGlyphVowel, "ai", "e", "ai"}, {kGlyphVowel, "e", "e", "ai"},
               {kGlyphVowel, "au", "au", "au"}, {kGlyphVowel, "a", "au", "au"}, {kGlyphFull, "o", "e", "o"},
               {kGlyphFull, "A", "e", "o"},    {kGlyphFull, "au", "ai", "au"}, {kGlyphFull, "A", "ai", "au"}};
+          // clang-format on
           const auto merge = std::find_if(kMerges.begin(), kMerges.end(), [&](const auto& m) {
             return std::get<0>(m) == last->cls && std::get<1>(m) == vowel && std::get<2>(m) == sign;
           });

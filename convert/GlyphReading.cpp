@@ -148,12 +148,14 @@ void StepsOf(const ByteTable<GlyphRow>& rows, const FontRules& rules, GlyphReadi
 void SarvelReading(const ByteTable<GlyphRow>& rows, GlyphReading& reading) {
   reading.endOfText = TraitsOf(rows['\r']);
   reading.separator = OstrivalSeparatorRule();
+  // clang-format off
   reading.merges = {{kGlyphVowel, "A", "A", "A"},   {kGlyphVowel, "a", "A", "A"},  {kGlyphVowel, "o", "o", "o"},
                     {kGlyphVowel, "a", "o", "o"},   {kGlyphVowel, "ai", "e", "ai"}, {kGlyphVowel, "e", "e", "ai"},
                     {kGlyphVowel, "au", "au", "au"}, {kGlyphVowel, "a", "au", "au"}, {kGlyphFull, "o", "e", "o"},
                     {kGlyphFull, "A", "e", "o"},    {kGlyphFull, "au", "ai", "au"}, {kGlyphFull, "A", "ai", "au"},
                     {kGlyphFull, "", "", "", false, true},
                     {kGlyphFull, "a", "", "", true}};
+  // clang-format on
   // The sign's first stroke completes a half consonant.
   reading.halfCompletions = {{"A", "a"}, {"o", "e"}, {"au", "ai"}};
   reading.punctuationCloses = true;
@@ -169,10 +171,12 @@ void SarvelReading(const ByteTable<GlyphRow>& rows, GlyphReading& reading) {
 void SanskritReading(const ByteTable<GlyphRow>& rows, GlyphReading& reading) {
   reading.endOfText = TraitOf(kGlyphInvalid);
   reading.separator = ItransSeparatorRule();
+  // clang-format off
   reading.merges = {{kGlyphVowel, "a", "A", "A", true}, {kGlyphVowel, "A", "e", "o", true},
                     {kGlyphFull, "A", "e", "o", true},  {kGlyphVowel, "A", "ai", "au", true},
                     {kGlyphFull, "A", "ai", "au", true}, {kGlyphVowel, "e", "e", "ai", true},
                     {kGlyphFull, "a", "", "", true}};
+  // clang-format on
   reading.nuktaForms = {{"kh", "K"}, {"k", "q"}, {"g", "G"}, {"j", "z"}, {"Dh", ".Dh"}, {"D", ".D"}, {"ph", "f"}};
   StepsOf(rows, SanskritRules(), reading);
 }

@@ -141,6 +141,7 @@ RemingtonReader::Workings::Step RemingtonReader::Workings::Compile(const RemRead
     step.closes = true;
     adds.push_back({kFinal, std::move(codes)});
   };
+  // clang-format off
   switch (row.action) {
     case kReadCopy: output({static_cast<uint8_t>(key[0])}); break;
     case kReadCluster: flush(kFlush); adds = {{kCluster, {a}}}; break;
@@ -173,6 +174,7 @@ RemingtonReader::Workings::Step RemingtonReader::Workings::Compile(const RemRead
     case kReadNothing: break;
     default: return step;  // invalid, nukta: handed back
   }
+  // clang-format on
   for (const auto& [part, codes] : adds) {
     Op& op = step.ops[step.opCount++];
     std::u16string units;
@@ -496,6 +498,7 @@ void RemingtonReader::Workings::ApplyRow(const RemReadRow& row, std::string_view
     AddCodes(kFinal, codes);
     Flush();
   };
+  // clang-format off
   switch (action) {
     case kReadCopy: put({static_cast<uint8_t>(key[0])}); break;
     case kReadCluster: Flush(); AddCodes(kCluster, {a}); break;
@@ -549,6 +552,7 @@ void RemingtonReader::Workings::ApplyRow(const RemReadRow& row, std::string_view
     case kReadLineBreak: put({a, b}); break;
     default: break;  // nothing
   }
+  // clang-format on
 }
 
 // ---- Writing ----------------------------------------------------------------
@@ -652,6 +656,7 @@ RemingtonWriter::Workings::Step RemingtonWriter::Workings::Compile(const RemStep
   bool byCluster = false;
   uint64_t dropped = 0;
   uint64_t slow = Packed::kLong;
+  // clang-format off
   switch (rem.action) {
     case kWriteCopy: texts = {std::string(1, static_cast<char>(code))}; step.flushBits = Packed::kAlways; break;
     case kWritePunctuation: step.flushBits = Packed::kAlways; break;
@@ -708,6 +713,7 @@ RemingtonWriter::Workings::Step RemingtonWriter::Workings::Compile(const RemStep
     case kWriteNothing: texts = {""}; slot = kFinalEnd; break;
     default: return step;
   }
+  // clang-format on
   if (byCluster && chooses) {
     texts = {glyph.glyph, glyph.triggers.empty() ? glyph.glyph : glyph.alternative,
              glyph.secondTriggers.empty() ? glyph.glyph : glyph.second};
@@ -1082,6 +1088,7 @@ std::size_t RemingtonWriter::Workings::Apply(const Choice& choice, std::size_t i
   Syllable& syllable = syllable_;
   const std::string& g = GlyphOf(*choice.step);
   const int action = choice.step->action;
+  // clang-format off
   switch (action) {
     case kWriteCopy: {
       Flush();
@@ -1144,6 +1151,7 @@ std::size_t RemingtonWriter::Workings::Apply(const Choice& choice, std::size_t i
     case kWriteLineBreak: Flush(); Add(kClosedEnd, g); return choice.fromFollower ? 1 : 0;
     default: return 0;  // nothing
   }
+  // clang-format on
 }
 
 // ---- The cores ---------------------------------------------------------------

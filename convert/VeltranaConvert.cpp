@@ -33,6 +33,7 @@ struct RoutineBinding {
 // The routines that the engine holds, by the code of their conversion type.
 // A type without one here is not built yet, and CONVERTPROC refuses to run
 // it.
+// clang-format off
 constexpr RoutineBinding kRoutines[] = {
     {"KEY2UNIDEV", KEY2UNIDEV},   {"UNIDEV2KEY", UNIDEV2KEY},   {"SYLCOUNT", SYLCOUNT},
     {"UNIUTF8", UNIUTF8},         {"UNIANSICONV", UNIANSICONV}, {"UNICODEMARK", UNICODEMARK},
@@ -43,6 +44,7 @@ constexpr RoutineBinding kRoutines[] = {
     {"SORTUNIASC", SORTUNIASC},
     {"ENTITYCODE", ENTITYCODE},
 };
+// clang-format on
 
 ConversionRoutine RoutineOf(const ConversionType& type) {
   const auto bound = std::ranges::find(kRoutines, std::string_view(type.code), &RoutineBinding::code);

@@ -22,10 +22,12 @@
 namespace veltrana {
 namespace {
 
+// clang-format off
 constexpr const char* kPageCaptions[] = {
     "Roman, Cyrillic, Unicode &Devanagari", "&Indic Unicode", "Southeast &Asian Unicode",
     "&Remington 1", "R&emington 2", "&Morvanta", "&Sanskrit 9x",
 };
+// clang-format on
 
 constexpr FontKeyRow kFontKeys[] = {
     {"Ansi", 1, "ANSI", false},

@@ -293,6 +293,7 @@ struct ActionRow {
   Action action;
 };
 
+// clang-format off
 constexpr ActionRow kActions[] = {
     {"f", Action::kFont},         {"deff", Action::kDefaultFont},
     {"fs", Action::kFontSize},    {"plain", Action::kPlain},
@@ -303,6 +304,7 @@ constexpr ActionRow kActions[] = {
     {"cellx", Action::kCellEdge}, {"cell", Action::kCell},
     {"row", Action::kRow},
 };
+// clang-format on
 
 const ActionRow* FindAction(std::string_view word) {
   const auto it = std::find_if(std::begin(kActions), std::end(kActions), [&](const ActionRow& row) { return row.word == word; });

@@ -376,6 +376,7 @@ Choice CharTypeChoice(const char* caption, Catalogue options) {
 
 // The subtype window of each type that has one, by the code of the type.
 const std::map<std::string_view, SubtypePage>& SubtypePages() {
+  // clang-format off
   static const std::map<std::string_view, SubtypePage> pages = {
       {"KEY2UNIDEV", {{470, 360}, {290, {110, 200, 290}}, KeyTypePage("Input type")}},
       {"UNIDEV2KEY", {{470, 360}, {290, {110, 200, 290}}, KeyTypePage("Output type")}},
@@ -433,6 +434,7 @@ const std::map<std::string_view, SubtypePage>& SubtypePages() {
                          &Sys::nMarkType}},
                        std::nullopt, true)}},
   };
+  // clang-format on
   return pages;
 }
 

@@ -85,6 +85,7 @@ constexpr FontKind kPlain = FontKind::kPlain;
 constexpr FontKind kScript = FontKind::kScript;
 constexpr FontKind kSuggested = FontKind::kSuggested;
 
+// clang-format off
 const FontRow kFonts[] = {
     {"Ansi", "Times New Roman", 12, kPlain, kNone, kNone},
     {"UDev", "Sanskrit 2003", 12, kScript, All("Kokila"), kNone},
@@ -126,6 +127,7 @@ const FontRow kFonts[] = {
     {"SDev", "Sarvel97", 16, kSuggested, kNone, kNone},
     {"STra", "SarvelTrans97", 12, kSuggested, kNone, kNone},
 };
+// clang-format on
 
 // ---- Building the lists and maps from the rows ----------------------------
 

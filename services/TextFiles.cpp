@@ -25,11 +25,13 @@ constexpr std::string_view kRtfOpening = "{\\rtf1";
 const uint8_t* Bytes(std::string_view text) { return reinterpret_cast<const uint8_t*>(text.data()); }
 
 // The format type of each file-type code, code 1 first.
+// clang-format off
 constexpr std::array<int, 9> kFormatTypes = {
     tessaron::UNI_ANSI,    tessaron::UNI_ANSI,    tessaron::UNI_UTF8,
     tessaron::UNI_UTF8,    tessaron::UNI_UTF16LE, tessaron::UNI_UTF16LE,
     tessaron::UNI_UTF16BE, tessaron::UNI_UTF16BE, tessaron::UNI_ANSI,
 };
+// clang-format on
 
 ByteOrder OrderOf(int fileType) {
   return fileType == FILE_UTF16BE || fileType == FILE_UTF16BE_NOMARK ? ByteOrder::Big : ByteOrder::Little;

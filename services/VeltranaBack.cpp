@@ -561,9 +561,11 @@ std::string PAIRTRAN(std::string_view text, std::string_view find, std::string_v
 // ---- Dates and numbers ----------------------------------------------------
 
 std::string DISPDATE(const Date& date) {
+  // clang-format off
   static constexpr const char* kMonths[] = {"January", "February", "March",     "April",
                                             "May",     "June",     "July",      "August",
                                             "September", "October", "November", "December"};
+  // clang-format on
   if (!date.ok()) return "";
   char year[16];
   std::snprintf(year, sizeof year, "%04d", static_cast<int>(date.year()));

@@ -32,6 +32,7 @@ struct PageCell {
   int page;
   BytePair cell;
 };
+// clang-format off
 constexpr PageCell kOlderMacCells[] = {
     {10000, {0xBD, 0x2126}}, {10000, {0xDB, 0x00A4}}, {10000, {0xF0, kNoPair}},
     {10079, {0xBD, 0x2126}}, {10079, {0xDB, 0x00A4}}, {10079, {0xF0, kNoPair}},
@@ -39,6 +40,7 @@ constexpr PageCell kOlderMacCells[] = {
     {10006, {0x9C, 0x00AD}}, {10006, {0xAF, 0x0387}}, {10006, {0xFF, kNoPair}},
     {10007, {0xA2, 0x00A2}}, {10007, {0xB6, 0x2202}}, {10007, {0xFF, 0x00A4}},
 };
+// clang-format on
 
 // The font pages: 2252 is Windows-1252 with four more pairs, 3252 is 2252
 // with the hyphen placed first.

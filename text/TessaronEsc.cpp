@@ -23,10 +23,12 @@ struct NamedEscape {
 };
 
 // The escapes with a name, in both directions.
+// clang-format off
 constexpr NamedEscape kNamedEscapes[] = {
     {'a', 7},  {'b', 8},  {'t', 9},  {'n', 10},  {'v', 11},
     {'f', 12}, {'r', 13}, {'"', 34}, {'\'', 39}, {'\\', 92},
 };
+// clang-format on
 
 std::optional<int64_t> NamedCode(int byte) {
   for (const NamedEscape& named : kNamedEscapes) {

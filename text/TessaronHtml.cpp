@@ -25,6 +25,7 @@ struct EntityRow {
 
 // "&quot;", "&amp;", "&lt;", "&gt;", then "&nbsp;" to "&yuml;" (U+00A0 to
 // U+00FF), then the other special and symbol references of HTML 4.01.
+// clang-format off
 constexpr EntityRow kEntities[] = {
     {"&quot;", 34},     {"&amp;", 38},      {"&lt;", 60},        {"&gt;", 62},
     {"&nbsp;", 160},    {"&iexcl;", 161},   {"&cent;", 162},     {"&pound;", 163},
@@ -90,6 +91,7 @@ constexpr EntityRow kEntities[] = {
     {"&rfloor;", 8971}, {"&lang;", 9001},   {"&rang;", 9002},    {"&loz;", 9674},
     {"&spades;", 9824}, {"&clubs;", 9827},  {"&hearts;", 9829},  {"&diams;", 9830},
 };
+// clang-format on
 
 // The entries of an entity map, one per row of the table, in its order.
 template <class Map, class MakeEntry>

@@ -14,11 +14,13 @@ namespace tessaron {
 namespace {
 
 // Date and time texts with fixed English names, whatever the locale says.
+// clang-format off
 constexpr std::string_view kWeekdays[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                           "Thursday", "Friday", "Saturday"};
 constexpr std::string_view kMonths[] = {"January",   "February", "March",    "April",
                                         "May",       "June",     "July",     "August",
                                         "September", "October",  "November", "December"};
+// clang-format on
 
 std::string Padded(int value, char fill) {
   std::string digits = std::to_string(value);

@@ -108,6 +108,7 @@ constexpr ByteRange kHigh{0x80, 0xFF};
 constexpr Outcome kChar = Outcome::Character;
 constexpr uint8_t kNone = 0;
 
+// clang-format off
 constexpr ValidatingRule kValidatingRules[] = {
     {1, {{{0x00, 0x00}}}, kChar, kU8NotMod},                                                // 3
     {1, {{{0x01, 0x7F}}}, kChar, kNone},                                                    // 4
@@ -135,6 +136,7 @@ constexpr ValidatingRule kValidatingRules[] = {
     {7, {{{0xFE, 0xFE}, kHigh, kHigh, {0x84, 0xFF}, {0x80, 0x8F}, kCont, kCont}}, kChar,
      kBothFlags},                                                                           // 24
 };
+// clang-format on
 
 bool Matches(const ValidatingRule& rule, std::string_view text, int64_t p) {
   for (int i = 0; i < rule.bytes; ++i) {

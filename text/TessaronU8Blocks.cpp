@@ -36,6 +36,7 @@ TESSARON_AVX2 __m256i NibbleTable(const uint8_t (&t)[16]) {
   return _mm256_broadcastsi128_si256(half);
 }
 
+// clang-format off
 constexpr uint8_t kFirstHigh[16] = {
     kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong,
     kTwoContinuations, kTwoContinuations, kTwoContinuations, kTwoContinuations,
@@ -69,6 +70,7 @@ constexpr uint8_t kSecondHigh[16] = {
     kTooLong | kOverlong2 | kTwoContinuations | kSurrogate | kTooLarge,
     kTooLong | kOverlong2 | kTwoContinuations | kSurrogate | kTooLarge,
     kTooShort, kTooShort, kTooShort, kTooShort};
+// clang-format on
 
 // The bytes of `input` moved `n` places later, the last `n` bytes of
 // `previous` in front.

@@ -249,9 +249,11 @@ void AddKeySchemeCharts(Charts& charts) {
 }
 
 void AddRomanizationCharts(Charts& charts, const Sys& sys) {
+  // clang-format off
   const std::map<std::string, RomanTable (*)()> forward = {
       {"IAST", OSTRIVAL2UNIIASTROMAN}, {"IASTCYR", OSTRIVAL2UNIIASTCYRILLIC},
       {"KOLKATA", OSTRIVAL2UNIKOLKATA}, {"HUNTER", OSTRIVAL2UNIHUNT}, {"IRPT", OSTRIVAL2UNIIRPT}};
+  // clang-format on
   for (int i = 1; i <= sys.aUnitCodes.size(); ++i) {
     const std::string name = LessAmpersand(sys.aUnitTypes[i]);
     charts.emplace(sys.aUnitCharts[i],

@@ -107,6 +107,7 @@ const std::string kGeneralHelp = "\n\nConverts between several types of Devanaga
 const std::string kUnidev2KeyHelp =
     "\n\nUnicode Devanagari to Roman/Indic/Asian scri&pt\n\nVELTRANACMD /T=UNIDEV2KEY /S=subcode /S2=subcode2\n";
 
+// clang-format off
 const std::vector<RunCase> kCases = {
     // Help.
     {"no arguments give the general help", {}, 0, kGeneralHelp, true},
@@ -287,6 +288,7 @@ const std::vector<RunCase> kCases = {
      false, {{"in.txt", kInput}, {"err.txt", "old report"}}, {{"out.txt", "\xFF\xFE" + Utf16(kInput)}}, {},
      {"err.txt"}},
 };
+// clang-format on
 
 class CommandLine : public testing::TestWithParam<RunCase> {};
 

@@ -49,10 +49,12 @@ TEST_F(ConsoleServices, QuietModePrintsNothingButStillStops) {
 }
 
 TEST_F(ConsoleServices, YesNoReadsTheFirstCharacterOfOneAnswer) {
+  // clang-format off
   const std::vector<std::pair<std::string, bool>> answers = {
       {"y\n", true}, {"Y\r\n", true}, {"yes\n", true}, {"n\n", false}, {"\n", false},
       {"", false},   {"x\n", false},  {"\r\ny\n", true}, {std::string("\0y", 2), false},
   };
+  // clang-format on
   for (const auto& [answer, yes] : answers) {
     StdinText input(answer);
     bool result = !yes;

@@ -17,10 +17,12 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(NumericValue, ReadsTheLeadingNumber) {
+  // clang-format off
   const std::vector<std::pair<std::string, int>> cases = {
       {"5", 5},   {"  12abc", 12}, {"-3", -3}, {"+7", 7},          {"5.9", 5},
       {"x5", 0},  {"", 0},         {"-", 0},   {"99999999999", INT_MAX}, {"-99999999999", -INT_MAX},
   };
+  // clang-format on
   for (const auto& [text, value] : cases) EXPECT_EQ(NumericValue(text), value) << text;
 }
 

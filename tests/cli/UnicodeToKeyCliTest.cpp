@@ -18,10 +18,12 @@ const std::string kLabel = "Unicode Devanagari to Roman/Indic/Asian script";
 
 // The status lines of a run that reads a UTF-8 in.txt and writes out.txt.
 std::vector<std::string> RunLines(const std::string& sub, const std::vector<std::string>& written) {
+  // clang-format off
   std::vector<std::string> lines = {kLabel + " - " + sub,      "Input file in.txt read",
                                     "Converting text to array", "Converting array to text",
                                     "Converting text to array", kLabel + ": in progress",
                                     kLabel + " completed"};
+  // clang-format on
   lines.insert(lines.end(), written.begin(), written.end());
   lines.push_back("Output file out.txt written");
   return lines;

@@ -53,12 +53,14 @@ TEST(CodeStream, ReadsStandardUtf8AndUtf16LeAsUnicode2ArrayListsThem) {
 }
 
 TEST(CodeStream, DecodesAnyOtherTextWholeAndReportsAgainstTheList) {
+  // clang-format off
   const std::vector<std::pair<std::string, int>> cases = {
       {"ab\xC3(\xE0\xA4\x95", FILE_UTF8},          // malformed
       {"a\xEF\xBF\xBF" "b", FILE_UTF8},            // a noncharacter
       {std::string("\x15\x09\x41", 3), FILE_UTF16LE},  // an odd last byte
       {"a\xE9\x93", FILE_ANSI},
   };
+  // clang-format on
   for (const auto& [text, type] : cases) {
     const CodeStream codes(text, type, false);
     EXPECT_EQ(ReadAll(codes), UNICODE2ARRAY(text, type, false)) << text;

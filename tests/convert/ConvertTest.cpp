@@ -21,6 +21,7 @@ struct LabelCase {
 };
 
 TEST(ConvTypeLabel, BuildsTypeAndSubtypeLabels) {
+  // clang-format off
   const std::vector<LabelCase> cases = {
       {"key scheme, no copy", [](Sys& s) { s.nConvType = 1; },
        "Ostrival - No copy", "Roman/Indic/Asian script to Unicode Devanagari - Ostrival - No copy"},
@@ -68,6 +69,7 @@ TEST(ConvTypeLabel, BuildsTypeAndSubtypeLabels) {
        "Remove", "Add or remove Unicode file mark - Remove"},
       {"query", [](Sys& s) { s.nConvType = 18; }, "", "Unicode query"},
   };
+  // clang-format on
   for (const LabelCase& c : cases) {
     SCOPED_TRACE(c.name);
     Sys sys(false);
@@ -99,6 +101,7 @@ struct Format {
 
 TEST(ConvertFormat, GivesEachTypeItsFormat) {
   // With the default selectors, and the font keys as the front end sets them.
+  // clang-format off
   const std::vector<Format> expected = {
       {false, "Ansi", true, false},         // 1
       {true, "UDev", true, false},          // 2
@@ -119,6 +122,7 @@ TEST(ConvertFormat, GivesEachTypeItsFormat) {
       {std::nullopt, "Ansi", false, true},  // 17
       {std::nullopt, "Ansi", false, false}, // 18
   };
+  // clang-format on
   for (int type = 1; type <= 18; ++type) {
     SCOPED_TRACE(type);
     Sys sys(false);
@@ -212,11 +216,13 @@ TEST(ConvertProc, HoldsTheRoutinesOfTheBuiltTypes) {
   for (int type = 1; type <= 18; ++type) {
     if (HasConversionRoutine(type)) built.push_back(sys.aConvCodes[type]);
   }
+  // clang-format off
   const std::vector<std::string> expected = {"KEY2UNIDEV", "UNIDEV2KEY", "REM2UNIDEV",  "UNIDEV2REM",
                                              "KEY2UNITRANS", "UNITRANS2KEY", "KEY2ENCODE", "ENCODE2KEY",
                                              "KEY2ASCII",  "ASCII2KEY",  "CUSTCONV",   "SORTUNIASC",
                                              "SYLCOUNT",   "ENTITYCODE", "UNIUTF8",    "UNIANSICONV", "UNICODEMARK",
                                              "UNICODEQUERY"};
+  // clang-format on
   EXPECT_EQ(built, expected);
 }
 

@@ -55,6 +55,7 @@ struct LinesCase {
 };
 
 TEST(ControlLines, ReadEachSectionByItsRules) {
+  // clang-format off
   const LinesCase cases[] = {
       {"lines before a header are settings; a line without = is ignored", "no equals\n[SUBSTITUTIONS]\na b", {{"a", Sub("b")}}},
       {"an unquoted substitution splits at its first blank", "[substitutions]\n  ab  c d  \nx", {{"ab", Sub("c d")}, {"x", Sub("")}}},
@@ -87,6 +88,7 @@ TEST(ControlLines, ReadEachSectionByItsRules) {
       {"line starts count characters of the text", "[" + kKa + "]\n[" + kKha + "]", {},
        {{1, 1, "Unknown keyword"}, {2, 5, "Unknown keyword"}}},
   };
+  // clang-format on
   for (const LinesCase& c : cases) {
     const ControlFile file = ReadControlLines(c.text);
     std::vector<std::pair<std::string, CustomRow>> rows;
@@ -244,6 +246,7 @@ TEST_F(ControlFileRead, AFileThatCannotBeUsedIsShownAndGivesFalse) {
 // that begins with the escape mark is escape text, and only one that
 // begins with "<!doc" or "<html" (after any byte order mark) is HTML.
 TEST_F(ControlFileRead, OnlyAFileThatBeginsAsEscapeTextOrHtmlIsReadAsSuch) {
+  // clang-format off
   const struct {
     std::string name;
     std::string bytes;
@@ -273,6 +276,7 @@ TEST_F(ControlFileRead, OnlyAFileThatBeginsAsEscapeTextOrHtmlIsReadAsSuch) {
       {"an HTML document in ANSI", "<html><p>[SUBSTITUTIONS]<p>\xE9 &#x915;", tessaron::UNI_HTML,
        {{"\xC3\xA9", Sub(kKa)}}},
   };
+  // clang-format on
   for (const auto& c : cases) {
     WriteFile(folder / "rules.ini", c.bytes);
     EXPECT_TRUE(Read("rules.ini")) << c.name;
@@ -339,6 +343,7 @@ struct ConversionCase {
 TEST_F(CustomRun, RewritesByLongestMatchAndReportsByTheFile) {
   const std::string q = "\xE2\x80\x9C";  // the quotes of the UTF-8 report
   const std::string p = "\xE2\x80\x9D";
+  // clang-format off
   const ConversionCase cases[] = {
       {"longest key first; a two-character match takes both", "[SUBSTITUTIONS]\na 1\nab 2\nb 3", "abba", "2" "31"},
       {"Devanagari keys and targets", "[SUBSTITUTIONS]\n" + kKa + " ka\nkh " + kKha, "kh" + kKa + "!", kKha + "ka!"},
@@ -359,6 +364,7 @@ TEST_F(CustomRun, RewritesByLongestMatchAndReportsByTheFile) {
        "a\r\nb\ncc?\r?",
        {"Line 3: cc", "Position 3:  Character " + q + "z" + p, "Line 3: cc", "Position 5:  Character " + q + "z" + p}},
   };
+  // clang-format on
   for (const ConversionCase& c : cases) {
     Run(c.rules, c.input);
     EXPECT_EQ(sys.cOutBuff, c.output) << c.name;
@@ -423,6 +429,7 @@ TEST_F(CustomRun, ChoosesTheOutputTypeByInputAndControlFile) {
 // The same rules written as each kind of control file that a user may
 // write (fixtures/control-files; its README tells how each was made).
 TEST_F(CustomRun, EveryKindOfControlFileGivesTheSameConversion) {
+  // clang-format off
   const struct {
     std::string file;
     int fileType;
@@ -433,6 +440,7 @@ TEST_F(CustomRun, EveryKindOfControlFileGivesTheSameConversion) {
       {"rules.rtf", FILE_RTF, FILE_UTF8},              {"rules-escape.txt", FILE_ANSI, FILE_UTF8},
       {"rules.html", FILE_UTF8, FILE_UTF8},
   };
+  // clang-format on
   const std::string input = "ae \xC3\xA9 \\ < a b x q\r\nend";
   const std::string output = "\xC3\xA6 e / & ab # #\r\nend";
   for (const auto& kind : kinds) {

@@ -48,6 +48,7 @@ void RunRoutine(Sys& sys, const RoutineCase& c) {
 }
 
 TEST(FontAndRomanizationRoutines, ConvertMarkAndSetTheirOutput) {
+  // clang-format off
   const std::vector<RoutineCase> cases = {
       // Kruti Dev 010: "d" is KA, "k" the AA sign; 0x01 is no glyph.
       {"Remington font text to Devanagari", [](Sys& s) { s.nConvType = 3, s.nRemType = 2; }, "\x01" "dk", FILE_ANSI,
@@ -71,6 +72,7 @@ TEST(FontAndRomanizationRoutines, ConvertMarkAndSetTheirOutput) {
       {"Sarvel97 to Ostrival", [](Sys& s) { s.nConvType = 8, s.nCharType = 1; }, "\x6B\x69", FILE_ANSI, "ka\\i?",
        FILE_ASCII, "SDev", "Ansi", 1, 0},
   };
+  // clang-format on
   for (const RoutineCase& c : cases) {
     SCOPED_TRACE(c.name);
     ClearStatusCalls();

@@ -98,6 +98,7 @@ struct EncodeCase {
 };
 
 TEST(GlyphEncoder, BuildsSyllablesWithLigaturesRephAndPreBaseI) {
+  // clang-format off
   const std::vector<EncodeCase> cases = {
       {kSarvel97, "ka", "6B"},
       {kSarvel97, "k", "6B AA"},         // the join mark after a full k takes its halant form
@@ -126,6 +127,7 @@ TEST(GlyphEncoder, BuildsSyllablesWithLigaturesRephAndPreBaseI) {
       {kPalladioIT, "+.a.a Ch", "27 27 20 63 68"},
       {kTranslit98, "Sh\n", "FF 0D 0A"},
   };
+  // clang-format on
   for (const EncodeCase& c : cases) {
     const Result result = Encode(c.font, c.input);
     EXPECT_EQ(ToHex(result.text), c.glyphs) << c.font << " " << c.input;
@@ -278,6 +280,7 @@ struct RoundTrip {
 };
 
 TEST(GlyphFonts, RoundTripOverWords) {
+  // clang-format off
   const std::vector<RoundTrip> trips = {
       {kSarvel97, {"ka", "kA", "ki", "kI", "ku", "kU", "ke", "kai", "ko", "kau", "kaM", "kaH", "kta", "kSa", "dra",
                    "rka", "kri", "sta", "paNDita", "Sabda", "a", "A", "i", "u", "e", "ai", "o", "au", "ka ga\r\nca"}},
@@ -289,6 +292,7 @@ TEST(GlyphFonts, RoundTripOverWords) {
       {kPalladioIT, {"kA", "+kA", "Ta", "DaNa", "sha", "Sha", "cha", "+cha", "ka.n", "R^ishi"}},
       {kTranslit98, {"kA", "Ta", "DaNa", "sha", "Sha", "cha", "ka.n", "R^ishi"}},
   };
+  // clang-format on
   for (const RoundTrip& trip : trips) {
     for (const std::string& word : trip.words) {
       const Result encoded = Encode(trip.font, word);
@@ -372,10 +376,12 @@ TEST(TokenPairs, FindWhatTheLongestMatchFinds) {
 // that finds no letter, accents, clusters longer than a shape holds, and the
 // end of the text after each kind of token.
 TEST(GlyphEncoder, ScanByShapesAgreesWithTheRules) {
+  // clang-format off
   const std::vector<std::string> shared = {"k", "r", "t", "s", "n", "y", "v", "a", "A", "i", "I", "u", "e", "ai",
                                            "o", "au", "M", " ", " ", "\r\n", "\n", "\r", "\f", "#", "-",
                                            " rAma ", " kta ", " a ", " nama ", " rAma#", "\r\nrAma", "\nkta ",
                                            "*", "k*a", "\t*", " #", "\r\n#", "-#", "M*", "_", "k_a", "ka_M"};
+  // clang-format on
   const std::vector<std::pair<std::string_view, std::vector<std::string>>> fonts = {
       {kSarvel97, {"S", "kS", "q", "_", "|", "H", "1", "\\", "[db]", "+", "'", "..", "MM", "Hj", "|#", "k|"}},
       {kSanskrit99, {"sh", "kSh", "R^i", "L^i", ".n", "OM", "H", "1", "_", ".D", "{}", "||", "\\'", "R"}},
@@ -457,10 +463,12 @@ void ExpectDecodersAgree(std::string_view font, const std::vector<std::string>& 
 // random glyph text and on the encoder's own output.
 TEST(GlyphDecoder, ScanAgreesWithTheRulesOnLongTexts) {
   Random random(1);
+  // clang-format off
   const std::string words = PieceKinds<std::string>{{{"ka", "kta", "rka", "kri", "dra", "ki", "kI", "ko", "kau", "OM",
                                                       "sh", "TTh", "R^i", "kSh", "j~n", ".n", "M", "H", " ", "\r\n",
                                                       "kya", "i", "ai", "#"}}}
                                 .Make(random, 12000);
+  // clang-format on
   for (const GlyphFont& glyphFont : GlyphFonts()) {
     const std::string_view font = glyphFont.code;
     SCOPED_TRACE(font);

@@ -17,11 +17,13 @@ TEST(KeyAppend, OstrivalSeparatorGoesOnlyBetweenPairsThatWouldReadAsOneKey) {
     std::string piece;
     std::string expected;
   };
+  // clang-format off
   const std::vector<Case> cases = {
       {"k", "h", "k\\h"},   {"a", "i", "a\\i"},   {"xk", "ha", "xk\\ha"}, {"T", "h", "T\\h"},
       {"k", "a", "ka"},     {"t", "H", "tH"},     {"kS", "A", "kSA"},      {"", "h", "h"},
       {"k", "", "k"},       {"", "", ""},         {"H", "j", "H\\j"},      {"a\\", "i", "a\\i"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     std::string target = c.target;
     KEYAPPEND(target, c.piece, ostrival);

@@ -233,8 +233,10 @@ TEST_F(LineSorting, AgreesWithThePlainSort) {
   // Letters, signs, blanks, "/", line ends, a character the table lacks and
   // one beyond the 16-bit range. In short lines, and in long ones whose
   // keys go on past their first eight weights, each line twice.
+  // clang-format off
   const CodePointArray letters = {'a',    'b',    'A',    'a',    '/',    ' ',    '1',   0x0915,
                                   0x094D, 0x093E, 0x093D, 0x00E4, 0x0113, 0x0966, 0x11B00};
+  // clang-format on
   CodePointArray shortLines = letters;
   shortLines.insert(shortLines.end(), {'\r', '\n', '\f', '\n'});
   // Mostly "a": many keys share their first eight weights.

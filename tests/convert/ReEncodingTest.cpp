@@ -161,6 +161,7 @@ TEST_F(ReEncoding, UnicodeTargetsReportWhatDidNotDecode) {
     std::string output;
     int invalid;
   };
+  // clang-format off
   const std::vector<Case> cases = {
       {"a bad byte into UTF-16", 16, 3, Hex("61 FF 62"), 3, Hex("61 00 FD FF 62 00"), 1},
       {"a bad byte into UTF-8", 16, 2, Hex("61 FF 62"), 3, Hex("61 EF BF BD 62"), 1},
@@ -174,6 +175,7 @@ TEST_F(ReEncoding, UnicodeTargetsReportWhatDidNotDecode) {
       {"half a surrogate pair into unmarked UTF-8", 15, 1, Hex("3D D8 0D 00 0A 00 62 00"), 5,
        Hex("EF BF BD 0D 0A 62"), 1},
   };
+  // clang-format on
   for (const Case& c : cases) {
     sys.nInv = sys.nUnt = 0;
     sys.cErrBuff.clear();

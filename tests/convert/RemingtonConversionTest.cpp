@@ -31,6 +31,7 @@ struct ReadCase {
 };
 
 TEST(RemingtonReader, SortsEachKeyIntoItsSyllableInUnicodeOrder) {
+  // clang-format off
   const std::vector<ReadCase> cases = {
       {kDevLys010, "vkW", {0x0911}},                              // one three-byte key, not "vk" + "W"
       {kDevLys010, "dkWa", {0x0915, 0x093E, 0x0901}},             // stem with candrabindu
@@ -53,6 +54,7 @@ TEST(RemingtonReader, SortsEachKeyIntoItsSyllableInUnicodeOrder) {
       {kKrutiDev090, "0\x83", {'0', '0'}},                        // ASCII digits both ways
       {kKrutiDev130, "0\x83", {0x0966, 0x0966}},                  // Devanagari digits both ways
   };
+  // clang-format on
   for (const ReadCase& c : cases) {
     const ReadResult result = ReadFont(c.font, c.glyphs);
     EXPECT_EQ(result.codes, c.codes) << c.font << " " << c.glyphs;
@@ -81,6 +83,7 @@ struct WriteCase {
 };
 
 TEST(RemingtonWriter, ChoosesGlyphsByTheCodesThatFollowAndWritesThemInVisualOrder) {
+  // clang-format off
   const std::vector<WriteCase> cases = {
       {kDevLys010, {0x0915, 0x093F}, "fd"},
       {kDevLys010, {0x0915, 0x093F, 0x0902}, "\xC7" "d"},              // short i with anusvara
@@ -105,6 +108,7 @@ TEST(RemingtonWriter, ChoosesGlyphsByTheCodesThatFollowAndWritesThemInVisualOrde
       {kKrutiDev090, {0x091F, 0x094D, 0x091F}, "V~V"},                 // no tta ligature in this font
       {kKrutiDev090, {0x092A, 0x094D, 0x0930}, "iz"},
   };
+  // clang-format on
   for (const WriteCase& c : cases) {
     const WriteResult result = WriteFont(c.font, c.codes);
     EXPECT_EQ(result.glyphs, c.glyphs) << c.font << " " << testing::PrintToString(c.codes);

@@ -28,6 +28,7 @@ constexpr CodePoint kZwj = 0x200D;
 // nukta, the ASCII and the angle quotes as the curly ones, every line break
 // as CR LF; the joiners have no glyph (but the eyelash ra's).
 CodePointArray Folded(const CodePointArray& codes) {
+  // clang-format off
   static const std::vector<std::pair<CodePoint, CodePointArray>> kFolds = {
       {0x0929, {0x0928, 0x093C}}, {0x0931, {0x0930, 0x093C}}, {0x0934, {0x0933, 0x093C}},
       {0x0958, {0x0915, 0x093C}}, {0x0959, {0x0916, 0x093C}}, {0x095A, {0x0917, 0x093C}},
@@ -37,6 +38,7 @@ CodePointArray Folded(const CodePointArray& codes) {
       {0x201B, {0x2018}},         {0x201F, {0x201C}},         {0x2039, {0x2018}},
       {0x203A, {0x2019}},         {0x200C, {}},               {0x200D, {}},
       {0x000A, {0x0D, 0x0A}},     {0x000C, {0x0D, 0x0A}},     {0x000D, {0x0D, 0x0A}}};
+  // clang-format on
   CodePointArray out;
   for (std::size_t i = 0; i < codes.size(); ++i) {
     if (codes[i] == 0x0D && i + 1 < codes.size() && codes[i + 1] == 0x0A) ++i;  // CR LF as it is

@@ -382,9 +382,11 @@ std::vector<UnicodePair> UnicodePairs() {
   // The "/" letters q, z and f are how these romanizations write the nukta
   // consonants, and read as them; Om is written as its letters o and
   // anusvara; a capital copy of two letters reads as two capitals.
+  // clang-format off
   const std::map<std::string, std::optional<std::string>> shared = {
       {"/q", "k*"}, {"/Q", "+k*"}, {"/z", "j*"}, {"/f", "ph*"}, {"O", "oM"}, {"+O", "+oM"},
       {"+ai", "+a+i"}, {"+au", "+a+u"}};
+  // clang-format on
   auto iast = shared;
   // U+1E39 and U+1E38 are untransformable in the reading table (their
   // decomposed forms read as "W" and "+W").
@@ -426,12 +428,14 @@ TEST(UnicodeRomanization, EveryTokenWrittenIsReadBackComposedOrDecomposed) {
 }
 
 // Ostrival words that every romanization writes and reads back unchanged.
+// clang-format off
 const std::vector<std::string> kWords = {
     "rAma",         "kqSNa",   "saMskqtam",   "jxAnam",       "gaNeSaH",  "fivAya",   "bhagavadgItA",
     "mahAbhArata",  "vedAnta", "dharmakSetre", "kurukSetre", "Sazkara", "paxca",    "kaNTha",
     "duHkha",       "pitQn",   "kwpta",        "tat tvam asi", "kaufalam", "aizvaryam", "gacchati",
     "jhaTiti",      "ghaTaH",  "pha la",       "Dhakka",       "rAmaH .\r\nsItA ..", "'hi",      "2023",
 };
+// clang-format on
 
 TEST(UnicodeRomanization, WordsGoThereAndBack) {
   for (const UnicodePair& pair : UnicodePairs()) {
@@ -451,6 +455,7 @@ struct SchemeCase {
 };
 
 TEST(OstrivalToAsciiRomanization, WritesEachTokensForm) {
+  // clang-format off
   const std::vector<SchemeCase> cases = {
       {kItrans, "kh", "kh"},        {kItrans, "+k", "k"},       {kItrans, ";", "+"},
       {kItrans, "r*", "R"},         {kItrans, "oa", "A.c"},     {kItrans, "O", "OM"},
@@ -461,6 +466,7 @@ TEST(OstrivalToAsciiRomanization, WritesEachTokensForm) {
       {kHarvardKyoto, "koM", "koM"}, {kSlp1, "MM", "~"},        {kSlp1, "-", "-"},
       {kItrans, "eu", "E"},         {kItrans, "ou", "O"},
   };
+  // clang-format on
   for (const SchemeCase& c : cases) EXPECT_EQ(ToAscii(c.ostrival, c.scheme), c.ascii) << c.scheme << " " << c.ostrival;
 }
 
@@ -485,6 +491,7 @@ TEST(OstrivalToAsciiRomanization, ReportsOrCopiesTokensWithoutAForm) {
 }
 
 TEST(AsciiRomanizationToOstrival, ReadsEachForm) {
+  // clang-format off
   const std::vector<SchemeCase> cases = {
       {kItrans, "q", "RRi"},    {kItrans, "kS", "x"},      {kItrans, "jx", "GY"},     {kItrans, "jx", "dny"},
       {kItrans, "a\\i", "a{}i"}, {kItrans, "..", "||"},    {kItrans, "aa", "a.c"},    {kItrans, "O", "OM"},
@@ -493,17 +500,20 @@ TEST(AsciiRomanizationToOstrival, ReadsEachForm) {
       {kHarvardKyoto, "oM", "oM"}, {kSlp1, "MM", "~"},   {kSlp1, "-", "-"},
       {kItrans, "Q", "RRI"},    {kHarvardKyoto, "Q", "q"}, {kSlp1, "Q", "F"},
   };
+  // clang-format on
   for (const SchemeCase& c : cases) EXPECT_EQ(FromAscii(c.ascii, c.scheme), c.ostrival) << c.scheme << " " << c.ascii;
 }
 
 TEST(AsciiRomanizationToOstrival, TokensThatMeetAreKeptApart) {
   // Written one after the other these would read as other tokens.
+  // clang-format off
   const std::vector<SchemeCase> cases = {
       {kSlp1, "tita\\u", "titau"}, {kSlp1, "a\\i", "ai"},     {kSlp1, "o\\a", "oa"},
       {kSlp1, "e\\u", "eu"},       {kSlp1, "H\\u", "Hu"},     {kSlp1, "k\\h", "kh"},
       {kSlp1, "M\\M", "MM"},       {kSlp1, "..", ".."},     {kItrans, "k\\h", "k_h"},
       {kHarvardKyoto, "kh", "kh"},
   };
+  // clang-format on
   for (const SchemeCase& c : cases) EXPECT_EQ(FromAscii(c.ascii, c.scheme), c.ostrival) << c.scheme << " " << c.ascii;
 }
 

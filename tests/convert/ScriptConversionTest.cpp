@@ -499,6 +499,7 @@ struct AgreeingScheme {
 };
 
 TEST_F(ScriptConversion, WordsAgreeWithAnIndependentTransliterator) {
+  // clang-format off
   const std::map<std::string, AgreeingScheme> agreeing = {
       {"bengali", {kBengali, {}, false}},  // Bengali BA also stands for VA
       {"gurmukhi", {kGurmukhi, {{0x0937}, {0x0943}, {0x090B}}, true}},
@@ -512,6 +513,7 @@ TEST_F(ScriptConversion, WordsAgreeWithAnIndependentTransliterator) {
        {kSinhala, {{0x091C, 0x094D, 0x091E}, {0x0919, 0x094D, 0x0917}, {0x0928, 0x094D, 0x0926}}, true}},
       {"balinese", {kBalinese, {{0x0930, 0x094D}}, true}},
   };
+  // clang-format on
   std::map<std::size_t, ScriptConverter> converters;
   for (const auto& [name, scheme] : agreeing) converters.try_emplace(scheme.script, scheme.script);
   int compared = 0;

@@ -109,6 +109,7 @@ TEST_F(UnicodeQueryTest, ReportFormFollowsTheOutputFileName) {
     int outType;
     bool plain = false;
   };
+  // clang-format off
   const std::vector<Case> cases = {
       {true, "report.txt", FILE_ANSI},
       {true, "Report.RTF", FILE_RTF},
@@ -118,6 +119,7 @@ TEST_F(UnicodeQueryTest, ReportFormFollowsTheOutputFileName) {
       {false, "", FILE_ANSI, true},
       {true, "Report.RTF", FILE_RTF, true},
   };
+  // clang-format on
   for (const Case& c : cases) {
     sys.lOutFile = c.outFile;
     sys.cOutFile = c.name;
@@ -137,6 +139,7 @@ TEST_F(UnicodeQueryTest, SentencesRowsAndFontByInput) {
     std::vector<std::string> reported;
     std::string font;
   };
+  // clang-format off
   const std::vector<Case> cases = {
       {"unmarked UTF-8 Devanagari", ka + " " + ka + ka,
        {"This file is unmarked (does not have a byte order mark).\r\n"
@@ -170,6 +173,7 @@ TEST_F(UnicodeQueryTest, SentencesRowsAndFontByInput) {
       {"U+2FE0 in UTF-16LE", std::string("\xFF\xFE\xE0\x2F", 4), {"    1  100%  Errors\r\n"}, "Ansi"},
       {"U+2FE0 in RTF", "{\\rtf1 \\u12256?a}", {"    1   50%  Errors\r\n"}, "Ansi"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     Query(c.fileBytes);
     for (const std::string& text : c.reported) EXPECT_TRUE(Reports(text)) << c.name << ": " << text << "\n" << sys.cOutBuff;

@@ -89,6 +89,7 @@ const CodePointArray kKa = {0x0915};
 const CodePointArray kKaPlusYaNukta = {0x092F, 0x093C, 0x093E};
 const CodePointArray kKaViramaZwnj = {0x0915, 0x094D, 0x200C};
 
+// clang-format off
 const std::vector<Case> kCases = {
     // Ostrival syllables and the separator rule.
     {"ostrival cluster with vowel sign", kOstrival, false, {0x0915, 0x094D, 0x0937, 0x093E}, "kSA"},
@@ -163,6 +164,7 @@ const std::vector<Case> kCases = {
     {"iscii without row copied as its byte", kIscii, true, {0x00E9, 0x00FF}, Hex("E9 FF")},
     {"iscii without row above a byte is reported with the copy flag", kIscii, true, {0x0A8F, 0x0A00}, "??", 2, 0},
 };
+// clang-format on
 
 std::string CaseName(const testing::TestParamInfo<Case>& info) {
   std::string name = info.param.name;
@@ -232,8 +234,10 @@ TEST_F(UnicodeToKey, LeavesNoMarkCallbackIntoItsText) {
 // varying places within its words, where the separator rule still sees the
 // byte before.
 TEST_F(UnicodeToKey, LongTextWritesLikeItsWords) {
+  // clang-format off
   const CodePointArray word = {0x0915, 0x094D, 0x0937, 0x20, 0x0915, 0x094D, 0x0939, 0x093F, 0x0902, 0x0902,
                                0x20, 0x0927, 0x0930, 0x094D, 0x092E, 0x0964, 0x0964, 0x0D, 0x0A};
+  // clang-format on
   for (const int keyType : {kOstrival, kOstrivalHindi, kWx, kIscii}) {
     Run(keyType, false, word);
     const std::string wordOutput = sys.cOutBuff;
@@ -324,8 +328,10 @@ struct SchemeTexts {
 // Sanskrit and Hindi words shared by the schemes.
 const CodePointArray kSanskritam = {0x0938, 0x0902, 0x0938, 0x094D, 0x0915, 0x0943, 0x0924, 0x092E, 0x094D};
 const CodePointArray kKshatriya = {0x0915, 0x094D, 0x0937, 0x0924, 0x094D, 0x0930, 0x093F, 0x092F};
+// clang-format off
 const CodePointArray kOmNamah = {0x0950, 0x20,   0x0928, 0x092E, 0x0903, 0x20,   0x0936,
                                  0x093F, 0x0935, 0x093E, 0x092F, 0x0964, 0x0D,   0x0A};
+// clang-format on
 const CodePointArray kZindagi = {0x095B, 0x093F, 0x0902, 0x0926, 0x0917, 0x0940};
 const CodePointArray kDigits = {0x0967, 0x0968, 0x0969, 0x20, 0x0965};
 // The explicit and soft halant forms of KA before SSA.
@@ -339,6 +345,7 @@ CodePointArray LongCluster() {
   return cluster;
 }
 
+// clang-format off
 const std::vector<SchemeTexts> kRoundTrips = {
     {kOstrival,
      {kSanskritam, kKshatriya, kOmNamah, kZindagi, kDigits, LongCluster(),
@@ -366,6 +373,7 @@ const std::vector<SchemeTexts> kRoundTrips = {
       kHalantForms,
       {0x0903, 0x1CE2, 0x20, 0x0951, 0x0952, 0x20, 0x0951, 0x0951, 0x20, 0x0952, 0x0951, 0x20, 0x0903, 0x0951}}},
 };
+// clang-format on
 
 TEST_F(UnicodeToKey, SchemeTextReadsBackAsTheSameCodePoints) {
   for (const SchemeTexts& scheme : kRoundTrips) {

@@ -78,8 +78,10 @@ class HelpWindowsTest : public testing::Test {
 // Every topic a window can open: the contents, the fixed topics, each
 // conversion type's page and every chart either side of any conversion.
 std::set<std::string> AllTopics(const Sys& sys) {
+  // clang-format off
   std::set<std::string> topics = {"",          sys.cExpandHelp, sys.cEditHelp, sys.cChartHelp,
                                   sys.cTypesHelp, sys.cFontsHelp, sys.cLicHelp};
+  // clang-format on
   for (const std::string& page : sys.aConvPages) topics.insert(page);
   for (const ConversionType& type : ConversionTypes()) {
     for (const ChartRef* chart : {&type.inChart, &type.outChart}) {

@@ -64,10 +64,12 @@ class KeyboardTest : public testing::Test {
 
 // Every pane on Text: the file boxes and Browse buttons are off.
 TEST_F(KeyboardTest, TabWalksTheControlsInTheirOrderAndShiftTabBack) {
+  // clang-format off
   const std::vector<std::string> forward = {
       "btCycle",     "btFonts",       "btHelp",    "btExit",       "btSelectType",
       "rgInType",    "ebInputText",   "btExpandInput", "rgErrType", "ebErrorText",
       "btExpandError", "rgOutType",   "ebOutputText", "btExpandOutput", "btConvert"};
+  // clang-format on
   EXPECT_EQ(Walk(window.btConvert, Qt::NoModifier, forward.size()), forward);
   EXPECT_EQ(Walk(window.btConvert, Qt::ShiftModifier, forward.size()), Backwards(forward));
 }
@@ -131,11 +133,13 @@ TEST_F(WindowKeysTest, TabWalksTheFontsWindowFromItsPagesToItsButtons) {
   QWidget* fonts = OpenBy(window_->btFonts, "wFonts");
   ASSERT_NE(fonts, nullptr);
   EXPECT_EQ(Focused(), "btOk");
+  // clang-format off
   const std::vector<std::string> forward = {
       "btCancel",       "btHelp",         "qt_tabwidget_tabbar", "tbAnsiFontName", "tbAnsiFontSize",
       "btBrowAnsiFont", "tbUDevFontName", "tbUDevFontSize",      "btBrowUDevFont", "cbUDevFont",
       "tbUTraFontName", "tbUTraFontSize", "btBrowUTraFont",      "tbUCyrFontName", "tbUCyrFontSize",
       "btBrowUCyrFont", "btOk"};
+  // clang-format on
   auto* ok = fonts->findChild<QWidget*>("btOk");
   EXPECT_EQ(Walk(ok, Qt::NoModifier, forward.size()), forward);
   EXPECT_EQ(Walk(ok, Qt::ShiftModifier, forward.size()), Backwards(forward));

@@ -231,6 +231,7 @@ struct Choices {
 };
 
 void ExpectPanesEnabledFor(const MainWindow& window, const Choices& choices, const Sys& oSys) {
+  // clang-format off
   const std::tuple<int, const QLineEdit*, const QPushButton*, const RichTextBox*, const QPushButton*, bool>
       panes[] = {
           {choices.input, window.tbInputFile, window.btBrowInput, window.ebInputText, window.btExpandInput,
@@ -240,6 +241,7 @@ void ExpectPanesEnabledFor(const MainWindow& window, const Choices& choices, con
           {choices.output, window.tbOutputFile, window.btBrowOutput, window.ebOutputText,
            window.btExpandOutput, oSys.lOutFile},
       };
+  // clang-format on
   for (const auto& [choice, fileBox, browse, textBox, expand, isFile] : panes) {
     SCOPED_TRACE(fileBox->objectName().toStdString());
     EXPECT_EQ(isFile, choice == 1);
@@ -314,9 +316,11 @@ TEST_F(MainWindowTest, SwitchLeavesOnlyConvertAndExitDuringARun) {
 
   window.MAINSWITCH(true);
   ExpectPanesEnabledFor(window, choices, *oSys_);
+  // clang-format off
   const QWidget* switchedOn[] = {window.frConvType, window.laConvType, window.btSelectType,
                                  window.rgInType, window.frError, window.btCycle,
                                  window.btFonts, window.btHelp};
+  // clang-format on
   for (const QWidget* control : switchedOn) {
     EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
   }

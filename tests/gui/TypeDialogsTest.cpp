@@ -108,12 +108,14 @@ Geometry CentreOf(const QWidget& window) {
   return Centre(client.y() + client.height() / 2, client.x() + client.width() / 2);
 }
 
+// clang-format off
 const char* const kLabels[] = {
     "laKey2UniDev",   "laUniDev2Key", "laRem2UniDev", "laUniDev2Rem", "laKey2UniTrans",
     "laUniTrans2Key", "laKey2Encode", "laEncode2Key", "laKey2Ascii",  "laAscii2Key",
     "laCustConv",     "laSortUniAsc", "laSylCount",   "laEntityCode", "laUniUtf8",
     "laUniAnsiConv",  "laUnicodeMark",
 };
+// clang-format on
 
 class TypeDialogsTest : public testing::Test {
  protected:
@@ -357,9 +359,11 @@ TEST_F(TypeDialogsTest, EnterPressesTheFocusedButtonElseOk) {
     bool applied;
     bool help;
   };
+  // clang-format off
   const Case cases[] = {{1, "btQuit", false, false},  {1, "btHelp", false, true},
                         {1, "btExit", true, false},   {1, "cbKeyCopy", true, false},
                         {12, "tbBegCol", true, false}};
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.focus);
     settings.lKeyCType = false;
@@ -396,6 +400,7 @@ TEST_F(TypeDialogsTest, SplitListsShowAndTakeOneChoiceAcrossTheirGroups) {
     int position;
     int expected;
   };
+  // clang-format off
   const Case cases[] = {
       {1, &Sys::nKeyType, 8, {0, 2, 0}, "rgLTypes", 1, 1},
       {2, &Sys::nKeyType, 3, {3, 0, 0}, "rgRTypes", 2, 6 + 9 + 2},
@@ -403,6 +408,7 @@ TEST_F(TypeDialogsTest, SplitListsShowAndTakeOneChoiceAcrossTheirGroups) {
       {3, &Sys::nRemType, 9, {0, 1}, "rgLTypes", 8, 8},
       {4, &Sys::nRemType, 2, {2, 0}, "rgRTypes", 5, 13},
   };
+  // clang-format on
   for (const Case& c : cases) {
     settings.*c.selector = c.current;
     RunSubtypeWindow(c.type, [&](QDialog& window) {
@@ -539,6 +545,7 @@ TEST_F(TypeDialogsTest, EverySubtypeWindowHasItsControlsInPlace) {
     std::array<int, 3> buttonCols;
     std::vector<Control> controls;
   };
+  // clang-format off
   const Layout layouts[] = {
       {1, {470, 360}, 290, {110, 200, 290},
        {{"frKeyType", {20, 10, 420, 245}}, {"rgLTypes", {30, 25, 120, 0}},
@@ -596,6 +603,7 @@ TEST_F(TypeDialogsTest, EverySubtypeWindowHasItsControlsInPlace) {
        {{"frEditType", {10, 10, 150, 70}}, {"rgEditType", {20, 25, 130, 0}},
         {"frMarkType", {190, 10, 190, 95}}, {"rgMarkType", {200, 25, 170, 0}}}},
   };
+  // clang-format on
   for (const Layout& layout : layouts) {
     Geometry closedCentre;
     settings.hWindows.set("wSubType", Centre(300, 400));

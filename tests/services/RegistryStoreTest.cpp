@@ -256,6 +256,7 @@ TEST_F(SettingsStore, WriteStoresEveryValueInOrderWithItsKind) {
   sys.Write();
   const RegistryStore stored = Stored();
   const RegValues& root = stored.Keys().at("Software\\Veltrana");
+  // clang-format off
   EXPECT_EQ(ValueNames(root),
             (std::vector<std::string>{
                 "cVersion",  "cDefFolder", "nConvType", "nKeyType",  "lKeyCType", "nRemType",
@@ -264,6 +265,7 @@ TEST_F(SettingsStore, WriteStoresEveryValueInOrderWithItsKind) {
                 "nEditType", "nMarkType",  "cCustFile", "cCustTitle", "nBegCol",  "nEndCol",
                 "nHelpOpt",  "cInFile",    "nInMode",   "cErrFile",  "nErrMode",  "cOutFile",
                 "nOutMode"}));
+  // clang-format on
   EXPECT_EQ(root.at("cVersion"), RegValue(std::string("6.4")));
   EXPECT_EQ(root.at("cDefFolder"), RegValue(sys.cDefFolder));
   EXPECT_EQ(root.at("nAnunType"), RegValue(3));

@@ -30,6 +30,7 @@ struct ListGroup {
 };
 
 std::vector<ListGroup> ParallelGroups(const Sys& s) {
+  // clang-format off
   return {
       {"conversion types", {&s.aConvTypes, &s.aConvCodes, &s.aConvPages}, 18},
       {"key schemes", {&s.aKeyTypes, &s.aKeyCodes, &s.aKeyFonts, &s.aKeyCharts}, 21},
@@ -51,6 +52,7 @@ std::vector<ListGroup> ParallelGroups(const Sys& s) {
       {"copy flags", {&s.aKeyCCodes, &s.aSylCCodes, &s.aEntCCodes}, 2},
       {"File/Text choices", {&s.aInTypes, &s.aErrTypes, &s.aOutTypes}, 2},
   };
+  // clang-format on
 }
 
 TEST(SysCatalogues, ParallelListsHaveTheirSubtypeCount) {

@@ -62,6 +62,7 @@ TEST_F(TextFiles, DetectsTypeStripsMarkAndTellsTheFileTypeAsFound) {
 TEST_F(TextFiles, DetectsUtf8ByTheWholeTextAfterALongStandardBeginning) {
   std::string standard;
   for (int n = 0; n < 3000; ++n) standard += Hex("E0 A4 95 61 C3 A9");
+  // clang-format off
   const std::vector<std::pair<std::string, int>> tails = {
       {"", 3},
       {Hex("F0 9F 98 80"), 3},
@@ -72,6 +73,7 @@ TEST_F(TextFiles, DetectsUtf8ByTheWholeTextAfterALongStandardBeginning) {
       {Hex("E9 41"), 1},
       {Hex("E0 A4"), 1},               // cut short at the end
   };
+  // clang-format on
   for (const auto& [tail, type] : tails) {
     std::string text = standard + tail + "z";
     EXPECT_EQ(UNICODETYPE(text), type) << testing::PrintToString(tail);
@@ -186,10 +188,12 @@ TEST_F(TextFiles, EncodesWithReplacementsInsteadOfErrors) {
 }
 
 TEST_F(TextFiles, ConvertsTextAsTheArrayRoundTripDoes) {
+  // clang-format off
   const std::vector<std::string> texts = {
       "", "plain", Hex("41 C3 A9 E0 A4 95 F0 9F 98 80 0D 0A"), Hex("ED A0 80 41 C3 41 80 E3"), Hex("80 AD B5 FF"),
       Hex("15 09 00 D8 41"), "{\\rtf1 H\\'e9\\u2325?}", "{\\rtf1 \\u-10179?\\u-8704? \\u-9216?}",
   };
+  // clang-format on
   for (const std::string& text : texts) {
     for (const int from : {1, 2, 3, 4, 5, 6, 7, 8, 9}) {
       for (const int to : {1, 2, 3, 4, 5, 7}) {

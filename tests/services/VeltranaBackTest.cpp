@@ -59,6 +59,7 @@ struct PathCase {
 };
 
 TEST(PathParse, SplitsRootFolderAndFileName) {
+  // clang-format off
   const PathCase cases[] = {
       {"/home/ann/in.txt", {"", "/home/ann/", "/home/ann/", "in.txt", "in", ".txt"}},
       {"in.txt", {"", "", "", "in.txt", "in", ".txt"}},
@@ -75,6 +76,7 @@ TEST(PathParse, SplitsRootFolderAndFileName) {
       {".profile", {"", "", "", ".profile", "", ".profile"}},
       {"", {"", "", "", "", "", ""}},
   };
+  // clang-format on
   for (const PathCase& c : cases) EXPECT_EQ(PATHPARSE(c.path), c.expected) << c.path;
 }
 
@@ -119,6 +121,7 @@ TEST(SmallTexts, ShaveAndPairTranslate) {
 }
 
 TEST(DecToHex, PadsToTheStandardOrGivenWidth) {
+  // clang-format off
   const std::tuple<int64_t, int, const char*> cases[] = {
       {0, 0, "00"},          {65, 0, "41"},         {255, 0, "FF"},
       {256, 0, "0100"},      {2381, 0, "094D"},     {65533, 0, "FFFD"},
@@ -127,6 +130,7 @@ TEST(DecToHex, PadsToTheStandardOrGivenWidth) {
       {-5, 0, "00"},         {-5, 3, "000"},        {4294967296, 0, "0000000100000000"},
       {INT64_MAX, 0, "7FFFFFFFFFFFFFFF"},           {255, 1, "*"},
   };
+  // clang-format on
   for (const auto& [value, width, hex] : cases) {
     EXPECT_EQ(DECTOHEX(value, width), hex) << value << " width " << width;
   }

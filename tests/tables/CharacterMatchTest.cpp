@@ -34,10 +34,12 @@ void ExpectAgreement(const std::vector<Key>& keys, std::string_view text) {
 // Pieces of keys and texts: whole characters of one to four bytes, and
 // pieces of characters (a lead byte alone, a cut-off character, a stray
 // continuation byte).
+// clang-format off
 const std::vector<std::string> kPieces = {
     "a", "k", "\r", " ", "\xC3\xA9", "\xE0\xA4\x95", "\xE0\xA4\xBC", "\xE0\xA5\x8D", "\xE0\xA6\x95",
     "\xE0\xA6\xBE", "\xE2\x82\xB9", "\xF0\x91\xAC\x80", "\xE0", "\xE0\xA4", "\x80", "\xBC", "\xC3",
 };
+// clang-format on
 
 std::string RandomText(testkit::Random& random, std::size_t pieces) {
   std::string text;

@@ -43,8 +43,10 @@ TEST(GlyphFontTables, RowCounts) {
       {"ITRANS2SANSKRIT98JOIN4", ITRANS2SANSKRIT98JOIN4().size()},
       {"ITRANSDISJOIN", ITRANSDISJOIN().size()},
   };
+  // clang-format off
   const std::vector<std::size_t> expected = {241, 165, 92,  79,  87,  33,  14, 295, 126, 7,   137, 4,
                                              112, 131, 1,   41,  137, 112, 140, 1,  41,  143, 22};
+  // clang-format on
   ASSERT_EQ(counts.size(), expected.size());
   for (std::size_t i = 0; i < counts.size(); ++i) EXPECT_EQ(counts[i].second, expected[i]) << counts[i].first;
 }
@@ -142,6 +144,7 @@ TEST(GlyphFontTables, DecodingTablesLeaveExactlyTheUnusedBytesInvalid) {
       if (trans[font][byte].action == kTransInvalid) found[3 + font].insert(byte);
     }
   }
+  // clang-format off
   EXPECT_EQ(found[0], InvalidBytes({{0x00, 0x08}, 0x0B, {0x0E, 0x1F}, 0x7F, 0x80, 0x9E, 0xCA}));
   EXPECT_EQ(found[1], InvalidBytes({{0x00, 0x08}, 0x0B, {0x0E, 0x1F}, {0x7F, 0x81}, {0x8D, 0x90}, 0x9D, 0x9E}));
   EXPECT_EQ(found[2], InvalidBytes({{0x00, 0x08}, 0x0B, {0x0E, 0x1F}, {0x7F, 0x81}, 0x8E, 0x9E}));
@@ -155,6 +158,7 @@ TEST(GlyphFontTables, DecodingTablesLeaveExactlyTheUnusedBytesInvalid) {
   EXPECT_EQ(found[5], InvalidBytes({{0x00, 0x08}, 0x0B, {0x0E, 0x1F}, {0x7F, 0x97}, {0x99, 0x9E}, {0xA0, 0xA3},
                                     0xA5, 0xA6, {0xA9, 0xAD}, 0xAF, 0xB1, {0xB3, 0xB8}, {0xBA, 0xD1}, 0xD3,
                                     0xD4, 0xD6, {0xD8, 0xEF}, {0xF2, 0xF4}, 0xF6, {0xF8, 0xFC}}));
+  // clang-format on
 }
 
 TEST(GlyphFontTables, RomanizationFontsReadChBackAsChAndLineBreaksAsCrLf) {

@@ -92,8 +92,10 @@ TEST(KeySchemeTables, DisjoinPairsAreTwoByteOstrivalKeys) {
 
 TEST(Iscii2UniDev, CoversEveryByteWithTheRowOfItsGroup) {
   const IsciiDecodingTable table = ISCII2UNIDEV();
+  // clang-format off
   const std::vector<CodeRange> invalid = {{0x00, 0x08}, 0x0B, {0x0E, 0x1F}, {0x7F, 0x90},
                                           {0x93, 0xA0}, {0xEB, 0xEF}, {0xFB, 0xFF}};
+  // clang-format on
   for (CodePoint byte = 0; byte < 256; ++byte) {
     const IsciiInRow& row = table[byte];
     EXPECT_EQ(row.action == kIsciiInInvalid, InRanges(byte, invalid)) << byte;

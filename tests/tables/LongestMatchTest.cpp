@@ -87,6 +87,7 @@ TEST(LongestMatch, AgreesWithTryingEachLengthOnCases) {
     std::size_t offset;
     std::string expected;
   };
+  // clang-format off
   const std::vector<Case> cases = {
       {"kha", 0, "kh"},           {"kh*a", 0, "kh*"},   {"k*", 0, "k"},
       {"[dv", 0, ""},             {"x[dv]e", 1, "[dv]"}, {"[ykss]", 0, "[ykss]"},
@@ -95,6 +96,7 @@ TEST(LongestMatch, AgreesWithTryingEachLengthOnCases) {
       {"A", 0, ""},               {std::string("\0xk", 3), 0, std::string("\0x", 2)},
       {"", 0, ""},                {"k", 1, ""},          {"zk", 0, ""},
   };
+  // clang-format on
   for (const Case& c : cases) {
     EXPECT_EQ(MatchedKey(table, matcher, c.text, c.offset), c.expected) << c.text << " at " << c.offset;
     EXPECT_EQ(ReferenceMatch(table, c.text, c.offset), c.expected) << c.text << " at " << c.offset;

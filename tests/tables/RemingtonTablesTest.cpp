@@ -17,8 +17,10 @@ struct FontCounts {
 // Every reading table has the base's 275 keys; the writing tables have the
 // base's 272 plus the keys their deltas add (the asterisk, and Krishna's
 // multiplication sign and check mark).
+// clang-format off
 const std::vector<FontCounts> kFonts = {{1, 272},  {2, 272},  {3, 272},  {4, 273},  {5, 272},  {6, 272}, {7, 272},
                                         {8, 272},  {9, 272},  {10, 273}, {11, 272}, {12, 275}, {13, 273}};
+// clang-format on
 
 // The code points each reading action needs: a; a, b; a, b, c.
 std::size_t CodesNeeded(int action) {

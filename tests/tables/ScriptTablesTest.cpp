@@ -15,8 +15,10 @@ TEST(ScriptTables, RowCountsPerScript) {
   EXPECT_EQ(std::set<CodePoint>(order.begin(), order.end()).size(), 238u);
 
   // Tibetan has four back rows for the vowels that normalisation composes.
+  // clang-format off
   const PerScriptList<std::size_t> multiRows = {0,  16, 7,  6,   5,   56,  6,   16,
                                                6,  36, 27, 33,  157, 147, 126, 59};
+  // clang-format on
   const PerScriptList<std::size_t> normEntries = {11, 5, 6, 0, 5, 58, 2, 1, 6, 3, 5, 1, 19, 1, 35, 11};
   const auto multi = UNIMULTISCRIPT();
   const auto norm = UNINORMSCRIPT();

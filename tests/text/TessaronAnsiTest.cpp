@@ -83,6 +83,7 @@ TEST(AnsiCodePage, ReadsTheCellsOfItsPage) {
     int byte;
     int32_t codePoint;
   };
+  // clang-format off
   const Case kCases[] = {
       {1252, false, 0x80, 0x20AC}, {1252, false, 0x81, 0x0081}, {1252, false, 0xE9, 0x00E9},
       {1252, false, 0x01, 0x0001}, {437, false, 0xD5, 0x2552},  {437, false, 0x82, 0x00E9},
@@ -99,6 +100,7 @@ TEST(AnsiCodePage, ReadsTheCellsOfItsPage) {
       {1252, true, 0x00, 0x0020}, {1252, true, 0x01, 0x263A}, {1252, true, 0x1C, 0x2319},
       {1252, true, 0x1F, 0x25BC}, {1252, true, 0x95, 0x2022}, {1252, true, 0x20, 0x0020},
   };
+  // clang-format on
   for (const Case& c : kCases) {
     const CodePageMap map = ANSICODEPAGE(true, c.page, c.controlPictures);
     EXPECT_EQ(ANSITOUNICODE(c.byte, &map), c.codePoint)
@@ -146,6 +148,7 @@ TEST(AnsiCodePage, UnknownPageRaisesErrorSixAndGivesTheEmptyMap) {
 
 TEST(AnsiFixedPages, HoldTheirPairsInOrder) {
   using Pairs = std::vector<std::pair<int32_t, int32_t>>;
+  // clang-format off
   const Pairs k1252 = {
       {0x80, 0x20AC}, {0x82, 0x201A}, {0x83, 0x0192}, {0x84, 0x201E}, {0x85, 0x2026}, {0x86, 0x2020},
       {0x87, 0x2021}, {0x88, 0x02C6}, {0x89, 0x2030}, {0x8A, 0x0160}, {0x8B, 0x2039}, {0x8C, 0x0152},
@@ -153,6 +156,7 @@ TEST(AnsiFixedPages, HoldTheirPairsInOrder) {
       {0x96, 0x2013}, {0x97, 0x2014}, {0x98, 0x02DC}, {0x99, 0x2122}, {0x9A, 0x0161}, {0x9B, 0x203A},
       {0x9C, 0x0153}, {0x9E, 0x017E}, {0x9F, 0x0178},
   };
+  // clang-format on
   const Pairs kFontExtra = {{0xAD, 0x2212}, {0xAF, 0x02C9}, {0xB5, 0x03BC}, {0xB7, 0x2219}};
   Pairs p2252 = k1252;
   p2252.insert(p2252.end(), kFontExtra.begin(), kFontExtra.end());

@@ -131,6 +131,7 @@ TEST(ConversionMatrix, ArrayToUniChecksElements) {
     std::string expected;
     std::vector<int> errors;
   };
+  // clang-format off
   const Case kCases[] = {
       {{0x41, 0xD800}, UNI_UTF8, true, std::nullopt, "\x41\xEF\xBF\xBD", {}},
       {{0x41, 0xD800}, UNI_UTF8, false, std::nullopt, "\x41\xED\xA0\x80", {UNIERR_CODEPOINT}},
@@ -142,6 +143,7 @@ TEST(ConversionMatrix, ArrayToUniChecksElements) {
       {{0x41}, UNI_UTF8, true, 0xFFFE, "A", {}},  // a bad nRepl falls back silently with lRepl
       {{0x41}, UNI_UTF8, false, 0xFFFE, "A", {UNIERR_REPLACEMENT}},
   };
+  // clang-format on
   for (const Case& c : kCases) {
     RecordingHandler recorder;
     EXPECT_EQ(Text(ARRAYTOUNI(c.list, c.target, false, nullptr, c.lRepl, c.nRepl)), c.expected);

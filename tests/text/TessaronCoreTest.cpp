@@ -164,6 +164,7 @@ TEST(SmallTests, NsubstrTakesPositionZero) {
     std::optional<int64_t> start, count;
     std::string expected;
   };
+  // clang-format off
   const Case kCases[] = {
       {0, 3, "ab"},          {2, 3, "bcd"},       {0, std::nullopt, "abcdef"},
       {-2, std::nullopt, "ef"}, {std::nullopt, std::nullopt, "abcdef"}, {-10, 2, "ab"},
@@ -173,6 +174,7 @@ TEST(SmallTests, NsubstrTakesPositionZero) {
       {0, INT64_MIN, ""},    {0, INT64_MAX, "abcdef"}, {INT64_MIN, 2, "ab"},
       {INT64_MIN, INT64_MAX, "abcdef"}, {INT64_MAX, 1, ""},
   };
+  // clang-format on
   for (const Case& c : kCases) {
     EXPECT_EQ(NSUBSTR("abcdef", c.start, c.count), c.expected)
         << c.start.value_or(999) << "," << c.count.value_or(999);
@@ -197,12 +199,14 @@ TEST(SmallTests, OctalTexts) {
     std::optional<int64_t> width;
     std::string expected;
   };
+  // clang-format off
   const ToOctal kToOctal[] = {
       {8, std::nullopt, "10"}, {-8, std::nullopt, "-10"}, {-8, 5, "-0010"}, {8, 4, "0010"},
       {0, std::nullopt, "0"},  {8, 0, "10"},              {511, 2, "77"},   {INT64_MIN, std::nullopt, "-1000000000000000000000"},
       // A width below 0 leaves no digits; one beyond the padding limit pads nothing.
       {-8, -3, "-"}, {-8, INT64_MIN, "-"}, {8, INT64_MAX, "10"}, {-8, INT64_MAX, "-10"},
   };
+  // clang-format on
   for (const ToOctal& c : kToOctal) EXPECT_EQ(NUMTOOCTAL(c.number, c.width), c.expected) << c.number;
 
   EXPECT_EQ(OCTALTONUM("-17x"), -15);
@@ -250,6 +254,7 @@ TEST(IsUni, TextsByFormatType) {
     int type;
     bool wellFormed;
   };
+  // clang-format off
   const Case kCases[] = {
       {Hex("FF 80"), UNI_ANSI, true},         {Hex("C3 A9"), UNI_UTF8, true},
       {Hex("C3"), UNI_UTF8, false},           {Hex("41 00"), UNI_UTF16LE, true},
@@ -258,6 +263,7 @@ TEST(IsUni, TextsByFormatType) {
       {"{\\rtf1 x}", UNI_RTF, true},         {"{\\rtf1 x", UNI_RTF, false},
       {"\\u0041", UNI_ESC, true},
   };
+  // clang-format on
   for (const Case& c : kCases) EXPECT_EQ(ISUNI(c.text, c.type), c.wellFormed) << c.text;
 
   RecordingHandler recorder;

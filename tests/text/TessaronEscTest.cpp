@@ -113,6 +113,7 @@ TEST(EscStep, PlainForwardNeverRejects) {
 }
 
 TEST(EscStep, Backward) {
+  // clang-format off
   const struct {
     std::string text;
     int64_t code;
@@ -126,6 +127,7 @@ TEST(EscStep, Backward) {
       {"\\U0001F600", 0x1F600, 10},
       {"\\nb", 'b', 1},
   };
+  // clang-format on
   for (const auto& c : cases) {
     const Step step = Backward(c.text, static_cast<int64_t>(c.text.size()) + 1);
     EXPECT_EQ(step.code, c.code) << c.text;

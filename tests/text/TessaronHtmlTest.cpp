@@ -62,6 +62,7 @@ TEST(HtmlEntityNames, KeepTheTableOrder) {
   }
   ASSERT_EQ(names.size(), 252u);
   EXPECT_EQ(namesByCode, names);
+  // clang-format off
   const struct {
     size_t index;
     std::string_view name;
@@ -69,6 +70,7 @@ TEST(HtmlEntityNames, KeepTheTableOrder) {
       {0, "&quot;"},    {1, "&amp;"},    {2, "&lt;"},     {3, "&gt;"},      {4, "&nbsp;"},
       {99, "&yuml;"},   {100, "&OElig;"}, {127, "&euro;"}, {128, "&fnof;"}, {251, "&diams;"},
   };
+  // clang-format on
   for (const auto& p : positions) EXPECT_EQ(names[p.index], p.name) << p.index;
   for (size_t i = 4; i < 100; ++i) EXPECT_EQ(codes[i], static_cast<int64_t>(0xA0 + i - 4)) << i;
 }

@@ -136,6 +136,7 @@ TEST(RtfReader, DocumentFramingAndGroups) {
 
 // The byte that ends \binN, unless a blank, is the first byte of the data.
 TEST(RtfReader, BinaryDataStartsRightAfterItsCount) {
+  // clang-format off
   const struct {
     std::string rtf;
     std::string text;
@@ -147,6 +148,7 @@ TEST(RtfReader, BinaryDataStartsRightAfterItsCount) {
       {"{\\rtf1 a\\bin2\n xb}", "ab"},  // LF ends the word like a blank
       {"{\\rtf1 a\\bin0x}", "ax"},       // no data: the byte is text
   };
+  // clang-format on
   for (const auto& c : cases) {
     EXPECT_EQ(Utf8Of(c.rtf), c.text) << c.rtf;
     EXPECT_TRUE(ISRTF(c.rtf)) << c.rtf;
@@ -158,6 +160,7 @@ TEST(RtfReader, BinaryDataStartsRightAfterItsCount) {
 // What keeps a text from being a well-formed document is counted: the
 // groups left open, the braces that close nothing, the missing \rtf1.
 TEST(RtfGroupCount, CountsWhatIsOutOfBalance) {
+  // clang-format off
   const struct {
     std::string rtf;
     int64_t leftOpen;
@@ -174,6 +177,7 @@ TEST(RtfGroupCount, CountsWhatIsOutOfBalance) {
       {"\\rtf1 {a}", 0, 0, false},          // \rtf1 outside every group
       {"{\\rtf0 a}", 0, 0, false},
   };
+  // clang-format on
   for (const auto& c : cases) {
     const RtfGroups groups = CountRtfGroups(c.rtf);
     EXPECT_EQ(groups.leftOpen, c.leftOpen) << c.rtf;

@@ -42,6 +42,7 @@ TEST(RtfTokenizer, ReportsEachKindOfToken) {
     const char* rtf;
     const char* events;
   };
+  // clang-format off
   const Case kCases[] = {
       {"{\\rtf1 ab}", "|{||\\rtf=1|ab|}|"},
       {"\\fs-24 x", "|\\fs=-24?|x"},             // a blank after the word belongs to it
@@ -73,6 +74,7 @@ TEST(RtfTokenizer, ReportsEachKindOfToken) {
       {"\\", ""},
       {"x\\ab", "x"},  // a word that the text ends in is never finished
   };
+  // clang-format on
   for (const Case& c : kCases) EXPECT_EQ(Events(c.rtf), c.events) << c.rtf;
 }
 
@@ -80,10 +82,12 @@ TEST(RtfWords, OneRowPerWordWithItsKind) {
   std::set<std::string_view> names;
   int symbols = 0;
   int destinations = 0;
+  // clang-format off
   for (const std::string_view name :
        {"{", "}", "\\", "~", "-", "_", "\n", "bullet", "emdash", "endash", "emspace", "enspace", "qmspace",
         "lquote", "rquote", "ldblquote", "rdblquote", "zwj", "zwnj", "tab", "column", "par", "line", "sect",
         "page"}) {
+  // clang-format on
     const RtfWord* word = FindRtfWord(name);
     ASSERT_NE(word, nullptr) << name;
     EXPECT_EQ(word->kind, RtfWordKind::Symbol) << name;
@@ -92,6 +96,7 @@ TEST(RtfWords, OneRowPerWordWithItsKind) {
     names.insert(name);
     ++symbols;
   }
+  // clang-format off
   for (const std::string_view name :
        {"atnauthor", "atnid", "bkmkend", "bkmkstart", "colorschememapping", "colortbl", "datastore", "docvar",
         "ebcend", "ebcstart", "factoidname", "filetbl", "fonttbl", "formfield", "generator", "info",
@@ -99,6 +104,7 @@ TEST(RtfWords, OneRowPerWordWithItsKind) {
         "mvfml", "mvtof", "mvtol", "object", "passwordhash", "pgdsctbl", "pgptbl", "pict", "pntxta", "pntxtb",
         "protend", "protstart", "protusertbl", "pxe", "rsidtbl", "rxe", "stylesheet", "themedata", "txe",
         "userprops", "xmlattrname", "xmlattrvalue", "xmlname", "xmlnstbl", "yxe"}) {
+  // clang-format on
     const RtfWord* word = FindRtfWord(name);
     ASSERT_NE(word, nullptr) << name;
     EXPECT_EQ(word->kind, RtfWordKind::Destination) << name;

@@ -38,6 +38,7 @@ TEST(U16Inc, StepsUnitsAndSurrogatePairsInBothOrders) {
     bool validate;
     int64_t length, code;
   };
+  // clang-format off
   const Case kCases[] = {
       {kLE, "41 00", true, 2, 0x41},
       {kLE, "3D D8 00 DE", true, 4, 0x1F600},
@@ -48,6 +49,7 @@ TEST(U16Inc, StepsUnitsAndSurrogatePairsInBothOrders) {
       {kLE, "41", false, 2, -1},  // plain: an odd last byte is the unit -1
       {kLE, "FF FE", true, 2, 0xFEFF},
   };
+  // clang-format on
   for (const Case& c : kCases) {
     const StepResult r = Step(c.order, Hex(c.bytes), 1, 1, c.validate);
     EXPECT_EQ(r.length, c.length) << c.bytes;

@@ -448,10 +448,12 @@ TEST(U8Fast, StandardDecoderAgreesWithTheRuleTable) {
 }
 
 std::string RandomUtf8ish(testkit::Random& random) {
+  // clang-format off
   static const char* const kPieces[] = {"a", "\x00", "\xC3\xA9", "\xE0\xA4\x95", "\xF0\x9F\x98\x80",
                                         "\xED\xA0\xBD\xED\xB8\x80", "\xC0\x80", "\xC1\x81", "\x80",
                                         "\xFF", "\xED\xA0\x80", "\xEF\xBF\xBE", "\xF8\x84\x8F\xBF\xBD",
                                         "\xC2", "\xE0\xA4", "\xFE\x80\x80\x80\x84\x8F\xBF\xBD"};
+  // clang-format on
   std::string text;
   const size_t pieces = random() % 12;
   for (size_t i = 0; i < pieces; ++i) {
@@ -531,9 +533,11 @@ TEST(U8Fast, StandardPrefixIsWrittenBackUnchanged) {
 // character from U+F000 on dropped at every offset near a block's edge, and
 // sequences cut at the text's end.
 TEST(U8Fast, StandardPrefixAgreesWithTheWalkByCharacter) {
+  // clang-format off
   static const char* const kTroubles[] = {"\x80", "\xC0\x80", "\xE0\x80\x80", "\xED\xA0\x80", "\xEF\xBB\xBF",
                                           "\xEF\xBF\xBE", "\xEF\xB7\x90", "\xF0\x9F\x98\x80", "\xF4\x90\x80\x80",
                                           "\xE0\xA4", "\xC3", "\xFF", "\xEE\x80\x80", "\xDF\xBF"};
+  // clang-format on
   testkit::Random random(23);
   for (int round = 0; round < 20000; ++round) {
     std::string text;
@@ -588,6 +592,7 @@ TEST(U8Lenient, UnitsOfMalformedAndIrregularSequences) {
     int32_t code;
     int length;
   };
+  // clang-format off
   const Case kCases[] = {
       {"41", 0x41, 1},
       {"00", 0, 1},
@@ -603,6 +608,7 @@ TEST(U8Lenient, UnitsOfMalformedAndIrregularSequences) {
       {"80", kUndecodableUnit, 1},
       {"E3", kUndecodableUnit, 1},
   };
+  // clang-format on
   for (const Case& c : kCases) {
     const Utf8Unit unit = U8LenientUnit(Hex(c.bytes), 1);
     EXPECT_EQ(unit.code, c.code) << c.bytes;
@@ -613,9 +619,11 @@ TEST(U8Lenient, UnitsOfMalformedAndIrregularSequences) {
 // Code points at every boundary of the direct path, in a text long enough to
 // cross the writer's chunk edge: the bytes of U8CHAR with replacement.
 TEST(U8Fast, WriterAgreesWithTheEncoder) {
+  // clang-format off
   const CodePointArray cases = {0,      0x41,   0x7F,   0x80,    0x7FF,    0x800,    0x915,    0xD7FF, 0xD800,
                                 0xDFFF, 0xE000, 0xFDD0, 0xFFFD,  0xFFFE,   0xFFFF,   0x10000,  0x1F600,
                                 0x10FFFD, 0x10FFFF, 0x110000, -1, INT32_MIN, INT32_MAX};
+  // clang-format on
   Utf8Writer writer(0);
   std::string expected;
   for (int round = 0; round < 2000; ++round) {
