@@ -16,6 +16,7 @@
 
 #include "ExpandWindow.h"
 #include "FakePrompts.h"
+#include "LargeTexts.h"
 #include "MainWindow.h"
 #include "Screenshot.h"
 #include "Sys.h"
@@ -23,16 +24,6 @@
 
 namespace veltrana {
 namespace {
-
-std::string LargeDevanagari(size_t bytes) {
-  const std::string line =
-      "\u0927\u0930\u094D\u092E\u0915\u094D\u0937\u0947\u0924\u094D\u0930\u0947 "
-      "\u0915\u0941\u0930\u0941\u0915\u094D\u0937\u0947\u0924\u094D\u0930\u0947 "
-      "\u0938\u092E\u0935\u0947\u0924\u093E \u092F\u0941\u092F\u0941\u0924\u094D\u0938\u0935\u0903 \u0964 ";
-  std::string text;
-  for (int number = 1; text.size() < bytes; ++number) text += line + std::to_string(number) + "\r\n";
-  return text;
-}
 
 int Run(const QString& folder) {
   FakePrompts prompts;

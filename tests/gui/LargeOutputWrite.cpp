@@ -17,6 +17,7 @@
 
 #include "ExpandWindow.h"
 #include "FakePrompts.h"
+#include "LargeTexts.h"
 #include "MainWindow.h"
 #include "Sys.h"
 #include "WindowKit.h"
@@ -41,9 +42,7 @@ QByteArray ReadAll(const QString& path) {
 
 int Run(const QString& input, const QString& consoleOutput, const QString& written, const QString& png) {
   Sys oSys(true);
-  oSys.nConvType = 1;
-  oSys.nKeyType = 1;
-  oSys.lKeyCType = false;
+  ConvertByScheme(oSys, "OSTRIVAL");
   MainWindow window(oSys, input.toStdString());
   window.rgErrType->SetValue(2);
   window.rgOutType->SetValue(2);
