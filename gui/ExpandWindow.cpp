@@ -99,10 +99,10 @@ bool WriteBox(const RichTextBox& box, const std::string& file, Sys& oSys) {
   if (const std::optional<int> form = box.FileForm()) {
     const std::string mark = IsMarkedType(*form) ? UNICODEBOF(*form) : "";
     const int encoding = EncodingOf(*form);
-    if (const RichTextBox::Text* given = box.UneditedValue()) {
+    if (const RichTextBox::Given* given = box.UneditedValue()) {
       const int from = FileTypeOf(given->format);
-      if (from == encoding) return FILEWRITE(file, mark, given->bytes, oSys, true);
-      return FILEWRITE(file, mark, Reencoded(given->bytes, from, encoding), oSys, true);
+      if (from == encoding) return FILEWRITE(file, mark, *given->bytes, oSys, true);
+      return FILEWRITE(file, mark, Reencoded(*given->bytes, from, encoding), oSys, true);
     }
     if (encoding == FILE_RTF) return FILEWRITE(file, box.Value(BoxFormat::kRtf), oSys, true);
     const std::string utf16 = box.Value(BoxFormat::kUtf16Le);

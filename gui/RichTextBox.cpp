@@ -695,10 +695,16 @@ void RichTextBox::PlaceExtras() {
 }
 
 void RichTextBox::SetValue(std::string_view bytes, BoxFormat format, std::string_view wholeAt) {
+  Show({std::make_shared<const std::string>(bytes), format}, wholeAt);
+}
+
+void RichTextBox::Show(Given value, std::string_view wholeAt) {
   DropLargeText();
   fileForm_.reset();
+  const std::string_view bytes = *value.bytes;
+  const BoxFormat format = value.format;
   if (IsLargeValue(bytes, format)) {
-    given_ = Text{std::string(bytes), format};
+    given_ = std::move(value);
     large_ = true;
     return showsWhole_ ? ShowWhole() : ShowBeginning(wholeAt);
   }
@@ -713,7 +719,7 @@ void RichTextBox::SetValue(std::string_view bytes, BoxFormat format, std::string
     if (importer.Characters() != characters) ShowPlain(characters);
   }
   showing_ = false;
-  given_ = Text{std::string(bytes), format};
+  given_ = std::move(value);
 }
 
 // Back to a box of its own document, editable, without a value as given.
@@ -744,18 +750,18 @@ void RichTextBox::ShowPlain(const CodePointArray& codes) {
 void RichTextBox::ShowBeginning(std::string_view wholeAt) {
   CodePointArray beginning;
   if (given_->format == BoxFormat::kRtf) {
-    beginning = ReadCharacters(given_->bytes, given_->format);
+    beginning = ReadCharacters(*given_->bytes, given_->format);
     beginning.resize(std::min(beginning.size(), kShownBytes));
   } else {
-    const size_t end = PieceEnd(given_->bytes, given_->format, 0, kShownBytes);
-    beginning = ReadCharacters(std::string_view(given_->bytes).substr(0, end), given_->format);
+    const size_t end = PieceEnd(*given_->bytes, given_->format, 0, kShownBytes);
+    beginning = ReadCharacters(std::string_view(*given_->bytes).substr(0, end), given_->format);
   }
   showing_ = true;
   setCurrentCharFormat(QTextCharFormat());
   setPlainText(QtText(FoldLineBreaks(beginning)));
   showing_ = false;
   setReadOnly(true);
-  note_ = new QLabel(LargeTextNote(given_->bytes.size(), wholeAt), this);
+  note_ = new QLabel(LargeTextNote(given_->bytes->size(), wholeAt), this);
   note_->setObjectName("laLargeText");
   note_->setFont(parentWidget() ? parentWidget()->font() : QApplication::font());
   note_->setWordWrap(true);
@@ -780,7 +786,7 @@ void RichTextBox::ShowWhole() {
   whole_->setPalette(palette());
   whole_->setReadOnly(true);
   whole_->document()->setUndoRedoEnabled(false);
-  pieces_ = std::make_unique<TextPieces>(given_->bytes, given_->format, kWholePieceBytes);
+  pieces_ = std::make_unique<TextPieces>(*given_->bytes, given_->format, kWholePieceBytes);
   connect(whole_, &QPlainTextEdit::textChanged, this, [this] {
     if (filling_) return;
     given_.reset();
@@ -823,7 +829,7 @@ void RichTextBox::changeEvent(QEvent* event) {
 
 void RichTextBox::CopyContentTo(RichTextBox& to) const {
   if (given_) {
-    to.SetValue(given_->bytes, given_->format);
+    to.Show(*given_, {});
   } else if (whole_) {
     to.SetValue(Utf16Le(), BoxFormat::kUtf16Le);
   } else {
@@ -838,14 +844,14 @@ void RichTextBox::CopyContentTo(RichTextBox& to) const {
 // A large text is read with replacement already; the document may hold
 // halves of surrogate pairs, which become U+FFFD.
 std::string RichTextBox::Utf16Le() const {
-  if (given_ && large_) return HeldUtf16Le(given_->bytes, given_->format);
+  if (given_ && large_) return HeldUtf16Le(*given_->bytes, given_->format);
   const QTextDocument* shown = whole_ ? whole_->document() : document();
   return std::get<std::string>(
       tessaron::UL16TOUNI(BoxUtf16Le(shown->toRawText()), tessaron::UNI_UTF16LE, false, nullptr, true));
 }
 
 RichTextBox::Text RichTextBox::PlainText() const {
-  if (given_ && large_) return *given_;
+  if (given_ && large_) return {*given_->bytes, given_->format};
   return {Utf16Le(), BoxFormat::kUtf16Le};
 }
 

@@ -118,10 +118,16 @@ class RichTextBox : public QTextEdit {
   bool HoldsLargeText() const { return given_ && large_ && !whole_; }
   // True while the box shows a large text whole in its plain-text view.
   bool ShowsLargeTextWhole() const { return whole_ != nullptr; }
+  // A value as it was given, its bytes shared by the boxes it is copied
+  // into (a text of many megabytes is not copied when it is expanded).
+  struct Given {
+    std::shared_ptr<const std::string> bytes;
+    BoxFormat format;
+  };
   // The value as it was given, of any size, while no one has edited the
   // text or put another into the box; nullptr otherwise. Writing it out
   // again gives the very bytes it came from.
-  const Text* UneditedValue() const { return given_ ? &*given_ : nullptr; }
+  const Given* UneditedValue() const { return given_ ? &*given_ : nullptr; }
 
   // The file type (FileType of TextFiles.h: the encoding, and whether a
   // byte order mark goes ahead) in which the text is written to a text file:
@@ -154,6 +160,7 @@ class RichTextBox : public QTextEdit {
   void changeEvent(QEvent* event) override;
 
  private:
+  void Show(Given value, std::string_view wholeAt);
   void ShowBeginning(std::string_view wholeAt);
   void ShowWhole();
   void FillWholeView(const QPlainTextEdit* view);
@@ -164,7 +171,7 @@ class RichTextBox : public QTextEdit {
   std::string Utf16Le() const;
   void ShowPlain(const tessaron::CodePointArray& codes);
 
-  std::optional<Text> given_;  // the value as given, until an edit or another value
+  std::optional<Given> given_;  // the value as given, until an edit or another value
   bool large_ = false;           // given_ is a large text, which the box's own document does not hold
   std::optional<int> fileForm_;
   bool showing_ = false;  // the box itself is changing its content

@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -66,8 +67,17 @@ int Run(const QString& input, const QString& consoleOutput, const QString& writt
   Report("expanded output window shown", clock);
   auto* text = expanded->findChild<RichTextBox*>("ebExpandText");
   if (!text->ShowsLargeTextWhole()) return Fail("the expanded window does not show the text whole");
-  while (text->WholeView()->isReadOnly()) QTest::qWait(20);
+  // The longest the window went without processing its events while the
+  // view filled.
+  qint64 longestStall = 0;
+  QElapsedTimer stall;
+  while (text->WholeView()->isReadOnly()) {
+    stall.start();
+    QTest::qWait(20);
+    longestStall = std::max(longestStall, stall.elapsed() - 20);
+  }
   Report("the whole output in the view", clock);
+  std::printf("longest stall while it filled: %lld ms\n", static_cast<long long>(longestStall));
   QScrollBar* bar = text->WholeView()->verticalScrollBar();
   bar->setValue(bar->maximum());
   QTest::qWait(300);

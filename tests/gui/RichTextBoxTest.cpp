@@ -451,7 +451,7 @@ TEST(RichTextBoxLargeText, ABoxThatShowsTextsWholeShowsAndEditsAllOfIt) {
   EXPECT_EQ(view->toPlainText(), QString::fromStdString(text));
   EXPECT_FALSE(view->isReadOnly());
   ASSERT_NE(box.UneditedValue(), nullptr);
-  EXPECT_EQ(box.UneditedValue()->bytes, text);
+  EXPECT_EQ(*box.UneditedValue()->bytes, text);
 
   view->moveCursor(QTextCursor::End);
   QTest::keyClicks(view, "xy");
