@@ -4,8 +4,8 @@
 // of 300 KB in the input pane and one of 40 MB in the output pane (its
 // beginning under its note); the expanded output window as it shows, still
 // filling, and full, scrolled to its end; then the main window with the
-// report of about 334 KB of RTF whole in its error pane. Not a test of the
-// suite: the shots are for looking.
+// report of about 334 KB of RTF whole in its error pane, at its beginning
+// and at its end. Not a test of the suite: the shots are for looking.
 #include <QApplication>
 #include <QScrollBar>
 #include <QPlainTextEdit>
@@ -68,15 +68,21 @@ int Run(const QString& folder) {
   // The report of the Ostrival example read with the Sinhala scheme, about
   // 334 KB of RTF, whole in the error pane.
   ConvertByScheme(oSys, "SINHALA");
-  CONVTYPELABEL(oSys);
-  window.SETCONTROLS();
-  window.rgErrType->SetValue(2);
-  window.rgOutType->SetValue(2);
-  window.ebInputText->SetValue(OstrivalExample(), BoxFormat::kAnsi);
-  window.btConvert->click();
-  if (window.ebErrorText->HoldsLargeText()) return Fail("the report is not shown whole");
+  MainWindow reporting(oSys, "");
+  reporting.rgInType->SetValue(2);
+  reporting.rgErrType->SetValue(2);
+  reporting.rgOutType->SetValue(2);
+  reporting.ebInputText->SetValue(OstrivalExample(), BoxFormat::kAnsi);
+  reporting.show();
+  if (!QTest::qWaitForWindowExposed(&reporting)) return Fail("the main window was not shown");
+  reporting.btConvert->click();
+  if (reporting.ebErrorText->HoldsLargeText()) return Fail("the report is not shown whole");
   QTest::qWait(300);
-  if (!SavePng(Grab(window), folder + "/main-window-report.png")) return Fail("cannot write a PNG file");
+  if (!SavePng(Grab(reporting), folder + "/main-window-report.png")) return Fail("cannot write a PNG file");
+  reporting.ebErrorText->setFocus();
+  QTest::keyClick(reporting.ebErrorText, Qt::Key_End, Qt::ControlModifier);
+  QTest::qWait(1000);
+  if (!SavePng(Grab(reporting), folder + "/main-window-report-end.png")) return Fail("cannot write a PNG file");
   return 0;
 }
 
