@@ -44,27 +44,6 @@ struct RunState {
   std::string outputRtfText;  // the output box as RTF, for an .rtf output file
 };
 
-// The box format that shows a buffer of the file type.
-BoxFormat BoxFormatOf(int fileType) {
-  switch (fileType) {
-    case FILE_UTF8: return BoxFormat::kUtf8;
-    case FILE_UTF16LE: return BoxFormat::kUtf16Le;
-    case FILE_RTF: return BoxFormat::kRtf;
-    default: return BoxFormat::kAnsi;
-  }
-}
-
-// The file type of a box's value format.
-int FileTypeOf(BoxFormat format) {
-  switch (format) {
-    case BoxFormat::kUtf8: return FILE_UTF8;
-    case BoxFormat::kUtf16Le: return FILE_UTF16LE;
-    case BoxFormat::kRtf: return FILE_RTF;
-    case BoxFormat::kAnsi: return FILE_ANSI;
-  }
-  return FILE_ANSI;
-}
-
 // The type label and the per-conversion members, reset from the window.
 RunState TakeWindow(MainWindow& wMain, Sys& s) {
   RunState state;
@@ -149,6 +128,7 @@ void ReadInputFile(MainWindow& wMain, Sys& s, const RunState& state) {
   s.nInTypeF = typeFound;
   if (const std::optional<std::string> warning = MalformedRtfInput(s)) MSGINFO(*warning, state.title);
   wMain.ebInputText->SetValue(s.cInBuff, BoxFormatOf(s.nInType), s.cInFile);
+  wMain.ebInputText->SetFileForm(ReadFileForm(s.nInType, typeFound));
 }
 
 // Brings the input into the form the type asked for (lInUni): as read (nil),
@@ -254,13 +234,15 @@ int MarkedForm(int fileType) {
 }
 
 // Shows the output; ANSI output becomes UTF-8 first, for the box and for the
-// output file alike.
+// output file alike. The box keeps the form of the engine's output, in
+// which the expanded window writes it as the console does.
 void ShowOutput(MainWindow& wMain, Sys& s, RunState& state) {
   STAT("Writing output");
   if (!s.lErrGen) {
     wMain.ebErrorText->clear();
     wMain.tbErrorFile->clear();
   }
+  const int engineForm = s.nOutType;
   if (s.nOutType == FILE_ANSI) {
     s.cOutBuff = ConvertText(s.cOutBuff, FILE_ANSI, FILE_UTF8, true);
     s.nOutType = FILE_UTF8;
@@ -272,6 +254,7 @@ void ShowOutput(MainWindow& wMain, Sys& s, RunState& state) {
   } else {
     wMain.ebOutputText->SetValue(s.cOutBuff, BoxFormatOf(shownType), wholeAt);
   }
+  wMain.ebOutputText->SetFileForm(engineForm);
   if (s.lOutFile && state.outputRtf) state.outputRtfText = wMain.ebOutputText->Value(BoxFormat::kRtf);
 }
 
@@ -350,14 +333,17 @@ void CONVERTCYCLE(MainWindow& wMain) {
   const int inChoice = wMain.rgInType->Value();
   const QString inName = wMain.tbInputFile->text();
   const RichTextBox::Text inContent = wMain.ebInputText->PlainText();
+  const std::optional<int> inForm = wMain.ebInputText->FileForm();
   STAT("Swapping input and output");
   wMain.rgInType->SetValue(wMain.rgOutType->Value());
   wMain.tbInputFile->setText(wMain.tbOutputFile->text());
   const RichTextBox::Text outContent = wMain.ebOutputText->PlainText();
   wMain.ebInputText->SetValue(outContent.bytes, outContent.format);
+  wMain.ebInputText->SetFileForm(wMain.ebOutputText->FileForm());
   wMain.rgOutType->SetValue(inChoice);
   wMain.tbOutputFile->setText(inName);
   wMain.ebOutputText->SetValue(inContent.bytes, inContent.format);
+  wMain.ebOutputText->SetFileForm(inForm);
   STATEND("Input and output swapped.");
 }
 

@@ -12,6 +12,7 @@
 
 #include "FrontEnd.h"
 #include "HelpWindows.h"
+#include "TessaronU16.h"
 #include "TextFiles.h"
 #include "VeltranaBack.h"
 
@@ -64,31 +65,49 @@ bool BlankBytes(std::string_view bytes) {
   return bytes.find_first_not_of(" \t\r\n") == std::string_view::npos;
 }
 
-BoxFormat FormatOfBuffer(int bufferType) {
-  switch (bufferType) {
-    case FILE_UTF8: return BoxFormat::kUtf8;
-    case FILE_UTF16LE: return BoxFormat::kUtf16Le;
-    case FILE_RTF: return BoxFormat::kRtf;
-    default: return BoxFormat::kAnsi;
-  }
-}
-
 bool EndsInRtf(std::string_view name) {
   const size_t dot = name.rfind('.');
   return dot != std::string_view::npos && UpperCase(name.substr(dot)) == ".RTF";
 }
 
-// Writes a box's text to a file: RTF to an .rtf file; a large Unicode text
-// that has not been edited as the very bytes it came as, behind their byte
-// order mark (a run's output as the console writes it); any other text as
-// UTF-16LE with its mark when it holds a character above U+00FF, else as
-// ANSI.
+// The encoding that a file form writes: its type, less the byte order mark.
+int EncodingOf(int fileForm) {
+  switch (fileForm) {
+    case FILE_ASCII: return FILE_ANSI;
+    case FILE_UTF8_NOMARK: return FILE_UTF8;
+    case FILE_UTF16LE_NOMARK: return FILE_UTF16LE;
+    case FILE_UTF16BE_NOMARK: return FILE_UTF16BE;
+    default: return fileForm;
+  }
+}
+
+// A text of one encoding in another; between the two orders of UTF-16 the
+// very units, swapped.
+std::string Reencoded(std::string_view text, int from, int to) {
+  if (from == FILE_UTF16LE && to == FILE_UTF16BE) return tessaron::U16SWAP(text);
+  return ConvertText(text, from, to, false);
+}
+
+// Writes a box's text to a text file in its file form, behind the form's
+// byte order mark: a value not edited as the very bytes it came as (a run's
+// output as the console writes it), an edited one encoded as the form
+// asks. A text without a form, or one that its form of single bytes cannot
+// hold, is written as UTF-16LE with its mark when it holds a character
+// above U+00FF, else as ANSI. An .rtf file gets the box's RTF.
 bool WriteBox(const RichTextBox& box, const std::string& file, Sys& oSys) {
   if (EndsInRtf(file)) return FILEWRITE(file, box.Value(BoxFormat::kRtf), oSys, true);
-  if (const RichTextBox::Text* given = box.UneditedLargeText()) {
-    if (given->format == BoxFormat::kUtf8) return FILEWRITE(file, UNICODEBOF(FILE_UTF8), given->bytes, oSys, true);
-    if (given->format == BoxFormat::kUtf16Le) {
-      return FILEWRITE(file, UNICODEBOF(FILE_UTF16LE), given->bytes, oSys, true);
+  if (const std::optional<int> form = box.FileForm()) {
+    const std::string mark = IsMarkedType(*form) ? UNICODEBOF(*form) : "";
+    const int encoding = EncodingOf(*form);
+    if (const RichTextBox::Given* given = box.UneditedValue()) {
+      const int from = FileTypeOf(given->format);
+      if (from == encoding) return FILEWRITE(file, mark, *given->bytes, oSys, true);
+      return FILEWRITE(file, mark, Reencoded(*given->bytes, from, encoding), oSys, true);
+    }
+    if (encoding == FILE_RTF) return FILEWRITE(file, box.Value(BoxFormat::kRtf), oSys, true);
+    const std::string utf16 = box.Value(BoxFormat::kUtf16Le);
+    if (encoding != FILE_ANSI || !ISUNICODE(utf16)) {
+      return FILEWRITE(file, mark, Reencoded(utf16, FILE_UTF16LE, encoding), oSys, true);
     }
   }
   const std::string utf16 = box.Value(BoxFormat::kUtf16Le);
@@ -234,8 +253,10 @@ class ExpandWindow final : public QMainWindow {
       return;
     }
     const WaitCursor wait;
-    const int bufferType = UNICODETYPE(bytes);
-    ebExpandText->SetValue(bytes, FormatOfBuffer(bufferType));
+    int typeFound = FILE_ANSI;
+    const int bufferType = UNICODETYPE(bytes, &typeFound);
+    ebExpandText->SetValue(bytes, BoxFormatOf(bufferType));
+    ebExpandText->SetFileForm(ReadFileForm(bufferType, typeFound));
   }
 
   void EXPANDWRITE() {

@@ -143,25 +143,9 @@ std::string ValueUtf16Le(std::string_view bytes, BoxFormat format) {
 // The text of a value as the box gives it: every line break as CR LF.
 std::string HeldUtf16Le(std::string_view bytes, BoxFormat format) { return WithCrLf(ValueUtf16Le(bytes, format)); }
 
-// How much of a large text the box shows: about this many bytes of it.
-constexpr size_t kShownBytes = kLargeTextBytes / 2;
-
-// The first bytes of a large plain value: up to its last line break within
-// kShownBytes when there is one in the second half of them, else up to
-// kShownBytes less a character that would be cut.
-std::string_view BeginningBytes(std::string_view bytes, BoxFormat format) {
-  const bool wide = format == BoxFormat::kUtf16Le;
-  size_t end = std::min(bytes.size(), kShownBytes) & (wide ? ~size_t{1} : ~size_t{0});
-  for (size_t at = end; at > kShownBytes / 2; at -= wide ? 2 : 1) {
-    if (bytes[at - (wide ? 2 : 1)] == '\n' && (!wide || bytes[at - 1] == 0)) return bytes.substr(0, at);
-  }
-  if (format == BoxFormat::kUtf8) {
-    while (end > 0 && (static_cast<unsigned char>(bytes[end]) & 0xC0) == 0x80) --end;
-  } else if (wide && end >= 2 && (static_cast<unsigned char>(bytes[end - 1]) & 0xFC) == 0xD8) {
-    end -= 2;  // the high half of a surrogate pair
-  }
-  return bytes.substr(0, end);
-}
+// How much of a large text a box shows under its note: about this many
+// bytes of it.
+constexpr size_t kShownBytes = 32 * 1024;
 
 QString Thousands(size_t number) {
   QString digits = QString::number(number);
@@ -208,22 +192,10 @@ std::optional<QString> PastedText(const QMimeData* source) {
   return text;
 }
 
-// How much of a large text the whole view takes in at a time, in UTF-16
-// units: the window processes its events between the pieces, so that it
-// stays alive while a text of many megabytes fills the view.
-constexpr qsizetype kWholePieceUnits = 512 * 1024;
-
-// The end of the piece of `text` that begins at `begin`: after its last line
-// break, or else where it neither splits a CR LF nor a surrogate pair.
-qsizetype PieceEnd(const QString& text, qsizetype begin) {
-  if (text.size() - begin <= kWholePieceUnits) return text.size();
-  const qsizetype limit = begin + kWholePieceUnits;
-  const qsizetype lastBreak = text.lastIndexOf(QChar('\n'), limit - 1);
-  if (lastBreak >= begin) return lastBreak + 1;
-  qsizetype end = limit;
-  if (text[end - 1] == QChar('\r') || text[end - 1].isHighSurrogate()) --end;
-  return end;
-}
+// How much of a large value the whole view takes in at a time, in bytes:
+// the window processes its events between the pieces, so that it stays
+// alive while a text of many megabytes is read into the view.
+constexpr size_t kWholePieceBytes = 1024 * 1024;
 
 // The plain-text view in which a box shows a large text whole.
 class WholeTextView final : public QPlainTextEdit {
@@ -257,6 +229,21 @@ CodePointArray ReadCharacters(std::string_view bytes, BoxFormat format) {
       return std::get<CodePointArray>(U8TOUNI(bytes, UNI_ARRAY, false, nullptr, true));
   }
   return {};
+}
+
+// The bytes of the UTF-8 form of the characters.
+size_t Utf8Bytes(const CodePointArray& codes) {
+  size_t bytes = 0;
+  for (const int32_t code : codes) bytes += code < 0x80 ? 1 : code < 0x800 ? 2 : code < 0x10000 ? 3 : 4;
+  return bytes;
+}
+
+// True when a value is a large text: by its bytes, or an RTF document
+// larger than that by the bytes of its text (whose UTF-8 is never longer
+// than its markup).
+bool IsLargeValue(std::string_view bytes, BoxFormat format) {
+  if (bytes.size() <= kLargeTextBytes) return false;
+  return format != BoxFormat::kRtf || Utf8Bytes(ReadCharacters(bytes, format)) > kLargeTextBytes;
 }
 
 // ---------------------------------------------------------------------------
@@ -334,9 +321,14 @@ class RtfImporter final : public tessaron::RtfTokenHandler {
   explicit RtfImporter(QTextDocument& document) : cursor_(&document) {}
 
   // Lays the document's content in; the characters read are Characters().
+  // The document is laid out once, when the whole import is in: laid out
+  // at every insertion, a report of tables takes seconds.
   void Import(std::string_view rtf) {
+    QTextCursor whole(cursor_);
+    whole.beginEditBlock();
     tessaron::TokenizeRtf(rtf, *this);
     Flush();
+    whole.endEditBlock();
   }
 
   // Every character put into the document, surrogate pairs joined, table
@@ -628,11 +620,52 @@ class RtfImporter final : public tessaron::RtfTokenHandler {
 
 }  // namespace
 
+size_t PieceEnd(std::string_view bytes, BoxFormat format, size_t begin, size_t pieceBytes) {
+  if (bytes.size() - begin <= pieceBytes) return bytes.size();
+  const size_t unit = format == BoxFormat::kUtf16Le ? 2 : 1;
+  const auto byteAt = [&](size_t at) { return static_cast<unsigned char>(bytes[at]); };
+  const auto isLf = [&](size_t at) { return bytes[at] == '\n' && (unit == 1 || bytes[at + 1] == 0); };
+  const auto isCr = [&](size_t at) { return bytes[at] == '\r' && (unit == 1 || bytes[at + 1] == 0); };
+  size_t end = begin + pieceBytes / unit * unit;
+  for (size_t at = end; at > begin + pieceBytes / 2; at -= unit) {
+    if (isLf(at - unit)) return at;
+  }
+  if (format == BoxFormat::kUtf8) {
+    // A sequence takes at most three continuation bytes: where four come in
+    // a row, none of them is inside one.
+    for (size_t back = 0; back < 4 && (byteAt(end - back) & 0xC0) == 0x80; ++back) {
+      if ((byteAt(end - back - 1) & 0xC0) != 0x80) {
+        end -= back + 1;
+        break;
+      }
+    }
+  } else if (unit == 2 && (byteAt(end - 1) & 0xFC) == 0xD8) {
+    end -= 2;  // the high half of a surrogate pair
+  }
+  if (isCr(end - unit)) end -= unit;
+  return end;
+}
+
+TextPieces::TextPieces(std::string_view bytes, BoxFormat format, size_t pieceBytes)
+    : bytes_(bytes), format_(format), pieceBytes_(pieceBytes) {
+  if (format != BoxFormat::kRtf) return;
+  rtfText_ = ValueUtf16Le(bytes, format);
+  bytes_ = rtfText_;
+  format_ = BoxFormat::kUtf16Le;
+}
+
+QString TextPieces::Next() {
+  const size_t end = PieceEnd(bytes_, format_, at_, pieceBytes_);
+  const std::string_view piece = bytes_.substr(at_, end - at_);
+  at_ = end;
+  return FromUtf16Le(ValueUtf16Le(piece, format_));
+}
+
 RichTextBox::RichTextBox(QWidget* parent) : QTextEdit(parent) {
   setAcceptRichText(false);  // pasted HTML arrives as its text
   setTabChangesFocus(true);
-  // A change of the content that the box does not make itself drops a
-  // large text it holds.
+  // A change of the content that the box does not make itself drops the
+  // value as given (and a large text it holds).
   connect(this, &QTextEdit::textChanged, this, [this] {
     if (!showing_) DropLargeText();
   });
@@ -664,23 +697,37 @@ void RichTextBox::PlaceExtras() {
 }
 
 void RichTextBox::SetValue(std::string_view bytes, BoxFormat format, std::string_view wholeAt) {
-  if (bytes.size() > kLargeTextBytes) {
-    DropLargeText();
-    held_ = Text{std::string(bytes), format};
-    return showsWhole_ ? ShowWhole() : ShowBeginning(wholeAt);
-  }
-  DropLargeText();
-  const CodePointArray characters = ReadCharacters(bytes, format);
-  if (format != BoxFormat::kRtf) return ShowPlain(characters);
-  clear();
-  RtfImporter importer(*document());
-  importer.Import(bytes);
-  if (importer.Characters() != characters) ShowPlain(characters);
+  Show({std::make_shared<const std::string>(bytes), format}, wholeAt);
 }
 
-// Back to a box of its own document, editable, without a large text.
+void RichTextBox::Show(Given value, std::string_view wholeAt) {
+  DropLargeText();
+  fileForm_.reset();
+  const std::string_view bytes = *value.bytes;
+  const BoxFormat format = value.format;
+  if (IsLargeValue(bytes, format)) {
+    given_ = std::move(value);
+    large_ = true;
+    return showsWhole_ ? ShowWhole() : ShowBeginning(wholeAt);
+  }
+  const CodePointArray characters = ReadCharacters(bytes, format);
+  showing_ = true;
+  if (format != BoxFormat::kRtf) {
+    ShowPlain(characters);
+  } else {
+    clear();
+    RtfImporter importer(*document());
+    importer.Import(bytes);
+    if (importer.Characters() != characters) ShowPlain(characters);
+  }
+  showing_ = false;
+  given_ = std::move(value);
+}
+
+// Back to a box of its own document, editable, without a value as given.
 void RichTextBox::DropLargeText() {
-  held_.reset();
+  given_.reset();
+  large_ = false;
   if (note_) {
     delete std::exchange(note_, nullptr);
     setViewportMargins(0, 0, 0, 0);
@@ -690,7 +737,7 @@ void RichTextBox::DropLargeText() {
     const bool hadFocus = whole_->hasFocus();
     setFocusProxy(nullptr);
     delete std::exchange(whole_, nullptr);
-    wholeText_ = QString();
+    pieces_.reset();
     if (hadFocus) setFocus();
   }
 }
@@ -700,22 +747,23 @@ void RichTextBox::ShowPlain(const CodePointArray& codes) {
   setPlainText(QtText(FoldLineBreaks(codes)));
 }
 
-// The beginning of the held text, as plain text under the note; what RTF
+// The beginning of the given text, as plain text under the note; what RTF
 // markup a beginning would cut is read whole first.
 void RichTextBox::ShowBeginning(std::string_view wholeAt) {
   CodePointArray beginning;
-  if (held_->format == BoxFormat::kRtf) {
-    beginning = ReadCharacters(held_->bytes, held_->format);
+  if (given_->format == BoxFormat::kRtf) {
+    beginning = ReadCharacters(*given_->bytes, given_->format);
     beginning.resize(std::min(beginning.size(), kShownBytes));
   } else {
-    beginning = ReadCharacters(BeginningBytes(held_->bytes, held_->format), held_->format);
+    const size_t end = PieceEnd(*given_->bytes, given_->format, 0, kShownBytes);
+    beginning = ReadCharacters(std::string_view(*given_->bytes).substr(0, end), given_->format);
   }
   showing_ = true;
   setCurrentCharFormat(QTextCharFormat());
   setPlainText(QtText(FoldLineBreaks(beginning)));
   showing_ = false;
   setReadOnly(true);
-  note_ = new QLabel(LargeTextNote(held_->bytes.size(), wholeAt), this);
+  note_ = new QLabel(LargeTextNote(given_->bytes->size(), wholeAt), this);
   note_->setObjectName("laLargeText");
   note_->setFont(parentWidget() ? parentWidget()->font() : QApplication::font());
   note_->setWordWrap(true);
@@ -726,9 +774,10 @@ void RichTextBox::ShowBeginning(std::string_view wholeAt) {
   PlaceExtras();
 }
 
-// The whole held text in the plain-text view, in the box's font; the box's
-// own document is emptied. An edit in the view ends the held text: from
-// then on the view's text is the box's.
+// The whole given text in the plain-text view, in the box's font; the box's
+// own document is emptied. The first piece goes in at once, the others
+// from the event loop. An edit in the view ends the given value: from then
+// on the view's text is the box's.
 void RichTextBox::ShowWhole() {
   showing_ = true;
   clear();
@@ -739,11 +788,10 @@ void RichTextBox::ShowWhole() {
   whole_->setPalette(palette());
   whole_->setReadOnly(true);
   whole_->document()->setUndoRedoEnabled(false);
-  wholeText_ = FromUtf16Le(ValueUtf16Le(held_->bytes, held_->format));
-  wholeFilled_ = 0;
+  pieces_ = std::make_unique<TextPieces>(*given_->bytes, given_->format, kWholePieceBytes);
   connect(whole_, &QPlainTextEdit::textChanged, this, [this] {
     if (filling_) return;
-    held_.reset();
+    given_.reset();
     showing_ = true;
     emit textChanged();
     showing_ = false;
@@ -759,18 +807,16 @@ void RichTextBox::ShowWhole() {
 // until the view is full and can be edited.
 void RichTextBox::FillWholeView(const QPlainTextEdit* view) {
   if (whole_ != view) return;  // the view has gone with its text
-  const qsizetype end = PieceEnd(wholeText_, wholeFilled_);
   QTextCursor cursor(whole_->document());
   cursor.movePosition(QTextCursor::End);
   filling_ = true;
-  cursor.insertText(wholeText_.sliced(wholeFilled_, end - wholeFilled_));
+  cursor.insertText(pieces_->Next());
   filling_ = false;
-  wholeFilled_ = end;
-  if (wholeFilled_ < wholeText_.size()) {
+  if (!pieces_->AtEnd()) {
     QTimer::singleShot(0, this, [this, view] { FillWholeView(view); });
     return;
   }
-  wholeText_ = QString();
+  pieces_.reset();
   whole_->document()->setUndoRedoEnabled(true);
   whole_->setReadOnly(false);
 }
@@ -784,25 +830,30 @@ void RichTextBox::changeEvent(QEvent* event) {
 }
 
 void RichTextBox::CopyContentTo(RichTextBox& to) const {
-  if (held_) return to.SetValue(held_->bytes, held_->format);
-  if (whole_) return to.SetValue(Utf16Le(), BoxFormat::kUtf16Le);
-  QTextDocument* copy = document()->clone(&to);
-  copy->setDefaultFont(to.font());
-  to.DropLargeText();
-  to.setDocument(copy);
+  if (given_) {
+    to.Show(*given_, {});
+  } else if (whole_) {
+    to.SetValue(Utf16Le(), BoxFormat::kUtf16Le);
+  } else {
+    QTextDocument* copy = document()->clone(&to);
+    copy->setDefaultFont(to.font());
+    to.DropLargeText();
+    to.setDocument(copy);
+  }
+  to.fileForm_ = fileForm_;
 }
 
-// A held text is read with replacement already; the document may hold
+// A large text is read with replacement already; the document may hold
 // halves of surrogate pairs, which become U+FFFD.
 std::string RichTextBox::Utf16Le() const {
-  if (held_) return HeldUtf16Le(held_->bytes, held_->format);
+  if (given_ && large_) return HeldUtf16Le(*given_->bytes, given_->format);
   const QTextDocument* shown = whole_ ? whole_->document() : document();
   return std::get<std::string>(
       tessaron::UL16TOUNI(BoxUtf16Le(shown->toRawText()), tessaron::UNI_UTF16LE, false, nullptr, true));
 }
 
 RichTextBox::Text RichTextBox::PlainText() const {
-  if (held_) return *held_;
+  if (given_ && large_) return {*given_->bytes, given_->format};
   return {Utf16Le(), BoxFormat::kUtf16Le};
 }
 
@@ -832,6 +883,34 @@ void RichTextBox::SetFontSpec(const std::optional<std::string>& name, int points
 }
 
 bool RichTextBox::IsBlank() const { return IsBlankUtf16Le(Utf16Le()); }
+
+BoxFormat BoxFormatOf(int fileType) {
+  switch (fileType) {
+    case FILE_UTF8: return BoxFormat::kUtf8;
+    case FILE_UTF16LE: return BoxFormat::kUtf16Le;
+    case FILE_RTF: return BoxFormat::kRtf;
+    default: return BoxFormat::kAnsi;
+  }
+}
+
+int FileTypeOf(BoxFormat format) {
+  switch (format) {
+    case BoxFormat::kUtf8: return FILE_UTF8;
+    case BoxFormat::kUtf16Le: return FILE_UTF16LE;
+    case BoxFormat::kRtf: return FILE_RTF;
+    case BoxFormat::kAnsi: return FILE_ANSI;
+  }
+  return FILE_ANSI;
+}
+
+int ReadFileForm(int bufferType, int typeFound) {
+  if (typeFound != FILE_ANSI) return typeFound;
+  switch (bufferType) {
+    case FILE_UTF8: return FILE_UTF8_NOMARK;
+    case FILE_UTF16LE: return FILE_UTF16LE_NOMARK;
+    default: return bufferType;
+  }
+}
 
 bool IsBlankUtf16Le(std::string_view text) {
   for (size_t at = 0; at + 1 < text.size(); at += 2) {

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <QTextEdit>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,14 +27,50 @@ namespace veltrana {
 // The value formats of a box, numbered as the windowed program numbers them.
 enum class BoxFormat { kAnsi = 1, kRtf = 2, kUtf16Le = 3, kUtf8 = 4 };
 
-// A value of more bytes than this is a large text: laying out all of it
-// would hold the window up (measured with Devanagari lines: about 0.17 s for
-// each 100 KB to show it and 0.12 s for each 100 KB again at every change
-// of the box's width; at this size about 0.1 s and 0.04 s), so the box keeps
-// it whole and either shows only its beginning, read-only, or (a box that
-// shows texts whole) shows it in a plain-text view, which lays out only the
-// lines in sight.
-constexpr size_t kLargeTextBytes = 64 * 1024;
+// A value whose text has more bytes than this is a large text: laying out
+// all of it in the box would hold the window up, most of all at every
+// change of the box's width, when the box lays it out again. Measured in
+// the main window's output pane (gui_pane_timings, on a virtual X screen,
+// the machine shared with other builds) with lines of Devanagari: the
+// longest stall of the window while it shows the text, and then at a
+// change of the window's width:
+//     64 KB   29 ms,   38 ms       1 MB   96 ms,  304 ms
+//    256 KB   22 ms,   89 ms       4 MB  147 ms, 1214 ms
+//    512 KB   58 ms,  172 ms
+// An RTF document counts by the bytes of its text, not of its markup: the
+// report of about 334 KB of RTF on the 229-byte Ostrival example converted
+// with the Sinhala scheme holds about 85 KB of text and shows whole (222 ms
+// to show it, 212 ms to lay out its tables again at a change of width).
+// A large text is kept whole, as given: a box shows either its beginning,
+// read-only, or (a box that shows texts whole) all of it in a plain-text
+// view, which lays out only the lines in sight.
+constexpr size_t kLargeTextBytes = 256 * 1024;
+
+// A value's text read a piece at a time: each piece ends between
+// characters and never between the CR and LF of a line break, so that the
+// pieces, each read on its own, are the text read whole. An RTF value is
+// read whole first, and its text then taken in pieces. `bytes` must
+// outlive the reader.
+class TextPieces {
+ public:
+  TextPieces(std::string_view bytes, BoxFormat format, size_t pieceBytes);
+  bool AtEnd() const { return at_ >= bytes_.size(); }
+  // The next piece as Qt shows it; bad input as U+FFFD, line breaks as
+  // they are.
+  QString Next();
+
+ private:
+  std::string rtfText_;  // the text of an RTF value, as UTF-16LE
+  std::string_view bytes_;
+  BoxFormat format_;
+  size_t pieceBytes_;
+  size_t at_ = 0;
+};
+
+// The end of the piece of a plain value that begins at `begin` and takes
+// at most `pieceBytes` bytes: after its last line break in its second
+// half, else at the last place that cuts neither a character nor a CR LF.
+size_t PieceEnd(std::string_view bytes, BoxFormat format, size_t begin, size_t pieceBytes);
 
 class RichTextBox : public QTextEdit {
  public:
@@ -78,22 +115,38 @@ class RichTextBox : public QTextEdit {
   Text PlainText() const;
 
   // True while the box keeps a large text that it shows only in part.
-  bool HoldsLargeText() const { return held_.has_value() && !whole_; }
+  bool HoldsLargeText() const { return given_ && large_ && !whole_; }
   // True while the box shows a large text whole in its plain-text view.
   bool ShowsLargeTextWhole() const { return whole_ != nullptr; }
-  // A large value as it was given, while no one has edited it; nullptr
-  // otherwise. Writing it out again gives the very bytes it came from.
-  const Text* UneditedLargeText() const { return held_ ? &*held_ : nullptr; }
+  // A value as it was given, its bytes shared by the boxes it is copied
+  // into (a text of many megabytes is not copied when it is expanded).
+  struct Given {
+    std::shared_ptr<const std::string> bytes;
+    BoxFormat format;
+  };
+  // The value as it was given, of any size, while no one has edited the
+  // text or put another into the box; nullptr otherwise. Writing it out
+  // again gives the very bytes it came from.
+  const Given* UneditedValue() const { return given_ ? &*given_ : nullptr; }
+
+  // The file type (FileType of TextFiles.h: the encoding, and whether a
+  // byte order mark goes ahead) in which the text is written to a text file:
+  // that of the file or the run's output it came from. Absent for a typed
+  // text; a new value drops it, an edit keeps it.
+  void SetFileForm(std::optional<int> fileType) { fileForm_ = fileType; }
+  std::optional<int> FileForm() const { return fileForm_; }
 
   // From now on large texts are shown whole (the expanded text windows).
   void ShowTextsWhole() { showsWhole_ = true; }
   // The plain-text view of a large text, while the box shows one whole. It
-  // takes a text of many megabytes in pieces, between which the window
-  // processes its events, and is read-only until it holds all of it.
+  // takes the text in pieces, read from the value as they go in, between
+  // which the window processes its events, and is read-only until it holds
+  // all of it.
   QPlainTextEdit* WholeView() const { return whole_; }
 
-  // Puts the box's whole content into another box: a large text as given
-  // (or as edited in the whole view), any other with its formatting.
+  // Puts the box's whole content into another box, with its file form: a
+  // value not edited as it was given, a large text edited in the whole view
+  // as its text, any other with its formatting.
   void CopyContentTo(RichTextBox& to) const;
 
  protected:
@@ -107,6 +160,7 @@ class RichTextBox : public QTextEdit {
   void changeEvent(QEvent* event) override;
 
  private:
+  void Show(Given value, std::string_view wholeAt);
   void ShowBeginning(std::string_view wholeAt);
   void ShowWhole();
   void FillWholeView(const QPlainTextEdit* view);
@@ -117,17 +171,27 @@ class RichTextBox : public QTextEdit {
   std::string Utf16Le() const;
   void ShowPlain(const tessaron::CodePointArray& codes);
 
-  std::optional<Text> held_;  // a large text, kept whole until it is edited
+  std::optional<Given> given_;  // the value as given, until an edit or another value
+  bool large_ = false;           // given_ is a large text, which the box's own document does not hold
+  std::optional<int> fileForm_;
   bool showing_ = false;  // the box itself is changing its content
   bool showsWhole_ = false;
-  QPlainTextEdit* whole_ = nullptr;  // the view of a large text shown whole
-  QString wholeText_;                // what is still to go into the view
-  qsizetype wholeFilled_ = 0;        // how much of it is there
+  QPlainTextEdit* whole_ = nullptr;      // the view of a large text shown whole
+  std::unique_ptr<TextPieces> pieces_;  // what is still to go into the view
   bool filling_ = false;
   QLabel* note_ = nullptr;           // the note above a beginning
   std::optional<std::string> fontName_;
   int fontPoints_ = 0;
 };
+
+// The box format that shows a buffer of the file type (FileType of
+// TextFiles.h), and the file type that a box format's bytes are in.
+BoxFormat BoxFormatOf(int fileType);
+int FileTypeOf(BoxFormat format);
+// The file form of a text file that UNICODETYPE read as `bufferType` and
+// found as `typeFound`: a UTF-8 or UTF-16LE file without its mark keeps
+// being one.
+int ReadFileForm(int bufferType, int typeFound);
 
 // True when a UTF-16LE text holds only blanks, TABs, CR and LF.
 bool IsBlankUtf16Le(std::string_view text);

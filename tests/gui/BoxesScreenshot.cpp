@@ -1,9 +1,11 @@
 // The main window and the expanded output window with large texts, on a
 // real X screen, grabbed to PNG files in the folder named by the one
-// argument: the main window with a subtype label too long for it and a
-// large text in the input and output panes (each its beginning under its
-// note), then the expanded output window showing the whole output,
-// scrolled to its end. Not a test of the suite: the shots are for looking.
+// argument: the main window with a subtype label too long for it, a text
+// of 300 KB in the input pane and one of 40 MB in the output pane (its
+// beginning under its note); the expanded output window as it shows, still
+// filling, and full, scrolled to its end; then the main window with the
+// report of about 334 KB of RTF whole in its error pane, at its beginning
+// and at its end. Not a test of the suite: the shots are for looking.
 #include <QApplication>
 #include <QScrollBar>
 #include <QPlainTextEdit>
@@ -16,6 +18,7 @@
 
 #include "ExpandWindow.h"
 #include "FakePrompts.h"
+#include "LargeTexts.h"
 #include "MainWindow.h"
 #include "Screenshot.h"
 #include "Sys.h"
@@ -23,16 +26,6 @@
 
 namespace veltrana {
 namespace {
-
-std::string LargeDevanagari(size_t bytes) {
-  const std::string line =
-      "\u0927\u0930\u094D\u092E\u0915\u094D\u0937\u0947\u0924\u094D\u0930\u0947 "
-      "\u0915\u0941\u0930\u0941\u0915\u094D\u0937\u0947\u0924\u094D\u0930\u0947 "
-      "\u0938\u092E\u0935\u0947\u0924\u093E \u092F\u0941\u092F\u0941\u0924\u094D\u0938\u0935\u0903 \u0964 ";
-  std::string text;
-  for (int number = 1; text.size() < bytes; ++number) text += line + std::to_string(number) + "\r\n";
-  return text;
-}
 
 int Run(const QString& folder) {
   FakePrompts prompts;
@@ -49,22 +42,47 @@ int Run(const QString& folder) {
   MainWindow window(oSys, "");
   window.rgInType->SetValue(2);
   window.ebInputText->SetValue(std::string(300 * 1024, 'a').replace(0, 5, "namo "), BoxFormat::kUtf8);
-  window.ebOutputText->SetValue(LargeDevanagari(3 * 1024 * 1024), BoxFormat::kUtf8, "/home/user/texts/gita.txt");
+  window.ebOutputText->SetValue(LargeDevanagari(40 * 1024 * 1024), BoxFormat::kUtf8, "/home/user/texts/gita.txt");
   window.ebOutputText->SetFontSpec(oSys.hFonts.at("UDev").Name, 14);
   window.show();
   if (!QTest::qWaitForWindowExposed(&window)) return Fail("the main window was not shown");
   QTest::qWait(300);
   if (!SavePng(Grab(window), folder + "/main-window-large-texts.png")) return Fail("cannot write a PNG file");
 
+  // The expanded output window as soon as it shows, still filling, then
+  // full and scrolled to its end.
   window.btExpandOutput->click();
   QWidget* expanded = window.findChild<QWidget*>("wExpandOut");
   if (!expanded || !QTest::qWaitForWindowExposed(expanded)) return Fail("the expanded window was not shown");
   auto* text = expanded->findChild<RichTextBox*>("ebExpandText");
+  QTest::qWait(100);
+  if (!text->WholeView()->isReadOnly()) return Fail("the expanded window was full at once");
+  if (!SavePng(Grab(*expanded), folder + "/expanded-output-filling.png")) return Fail("cannot write a PNG file");
   while (text->WholeView()->isReadOnly()) QTest::qWait(20);
   QScrollBar* bar = text->WholeView()->verticalScrollBar();
   bar->setValue(bar->maximum());
   QTest::qWait(300);
   if (!SavePng(Grab(*expanded), folder + "/expanded-output-whole.png")) return Fail("cannot write a PNG file");
+  expanded->close();
+
+  // The report of the Ostrival example read with the Sinhala scheme, about
+  // 334 KB of RTF, whole in the error pane.
+  ConvertByScheme(oSys, "SINHALA");
+  MainWindow reporting(oSys, "");
+  reporting.rgInType->SetValue(2);
+  reporting.rgErrType->SetValue(2);
+  reporting.rgOutType->SetValue(2);
+  reporting.ebInputText->SetValue(OstrivalExample(), BoxFormat::kAnsi);
+  reporting.show();
+  if (!QTest::qWaitForWindowExposed(&reporting)) return Fail("the main window was not shown");
+  reporting.btConvert->click();
+  if (reporting.ebErrorText->HoldsLargeText()) return Fail("the report is not shown whole");
+  QTest::qWait(300);
+  if (!SavePng(Grab(reporting), folder + "/main-window-report.png")) return Fail("cannot write a PNG file");
+  reporting.ebErrorText->setFocus();
+  QTest::keyClick(reporting.ebErrorText, Qt::Key_End, Qt::ControlModifier);
+  QTest::qWait(1000);
+  if (!SavePng(Grab(reporting), folder + "/main-window-report-end.png")) return Fail("cannot write a PNG file");
   return 0;
 }
 

@@ -147,6 +147,45 @@ TEST_F(ConversionRun, ConvertsALargeTextInTheInputBoxWhole) {
   EXPECT_EQ(BoxText(window_.ebOutputText), expected);
 }
 
+// A report of some hundred kilobytes of RTF (the Ostrival example read
+// with the Sinhala scheme: nearly every character is reported) holds far
+// less text than markup, and the error pane shows it whole and editable.
+TEST_F(ConversionRun, ShowsAReportOfHundredsOfKilobytesWhole) {
+  UseType(1);
+  for (int key = 1; key <= sys_.aKeyCodes.size(); ++key) {
+    if (sys_.aKeyCodes[key] == "SINHALA") sys_.nKeyType = key;
+  }
+  std::ifstream example(VELTRANA_EXAMPLES_DIR "/ostrival.txt", std::ios::binary);
+  std::ostringstream ostrival;
+  ostrival << example.rdbuf();
+  SetPanes(Text(ostrival.str()), Text(), Text());
+  Run();
+  ASSERT_GT(sys_.cErrBuff.size(), kLargeTextBytes);
+  EXPECT_FALSE(window_.ebErrorText->HoldsLargeText());
+  EXPECT_FALSE(window_.ebErrorText->isReadOnly());
+  const QString report = window_.ebErrorText->toPlainText();
+  EXPECT_TRUE(report.contains("Line 7: mA karmaphalaheturbhUrmA te sazgo'stvakarmaNi ..47.."));
+  EXPECT_TRUE(report.contains("Out of 229 characters, 195 were invalid."));
+}
+
+// A text of kLargeTextBytes is shown whole, editable; one byte more and
+// the pane shows its beginning, read-only, and keeps the whole.
+TEST_F(ConversionRun, APaneShowsTextsUpToTheLargeSizeWhole) {
+  UseType(1);
+  for (const size_t bytes : {kLargeTextBytes, kLargeTextBytes + 1}) {
+    std::string input;
+    while (input.size() < bytes) input += "kama\r\n";
+    input.resize(bytes - 1);
+    input += "a";
+    SetPanes(Text(input), Text(), Text());
+    const bool large = bytes > kLargeTextBytes;
+    EXPECT_EQ(window_.ebInputText->HoldsLargeText(), large);
+    EXPECT_EQ(window_.ebInputText->isReadOnly(), large);
+    EXPECT_EQ(window_.ebInputText->toPlainText().size() < static_cast<qsizetype>(bytes / 2), large);
+    EXPECT_EQ(BoxText(window_.ebInputText), input);
+  }
+}
+
 TEST_F(ConversionRun, ShowsAnsiEngineOutputAsUnicode) {
   // Unicode to unmarked UTF-8 gives the UTF-8 bytes as ANSI text, which the
   // box shows character by character.

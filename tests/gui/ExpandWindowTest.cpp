@@ -4,14 +4,18 @@
 #include <QFile>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextTable>
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "ConversionTypes.h"
 #include "Environment.h"
 #include "ExpandWindow.h"
 #include "FakePrompts.h"
@@ -20,6 +24,7 @@
 #include "MainWindowFixture.h"
 #include "ModalDriver.h"
 #include "Sys.h"
+#include "TextFiles.h"
 
 namespace veltrana {
 namespace {
@@ -330,31 +335,141 @@ QByteArray LargeDevanagari(qsizetype bytes) {
   return text;
 }
 
-// A large output in the pane is shown whole in the expanded window, to its
-// last line, and Write writes the very bytes the run gave the pane, behind
-// the UTF-8 mark, as the console writes them.
-TEST_F(ExpandWindowTest, WritesALargeOutputWholeByteForByte) {
-  const QByteArray output = LargeDevanagari(3 * kLargeTextBytes);
-  window_->ebOutputText->SetValue(output.toStdString(), BoxFormat::kUtf8);
-  ASSERT_TRUE(window_->ebOutputText->HoldsLargeText());
-  QWidget& expanded = Expand(window_->btExpandOutput, "wExpandOut");
-  RichTextBox* text = TextOf(expanded);
-  ASSERT_TRUE(text->ShowsLargeTextWhole());
-  QPlainTextEdit* view = text->WholeView();
-  EXPECT_EQ(view->toPlainText(), QString::fromUtf8(output).replace("\r\n", "\n"));
-  view->moveCursor(QTextCursor::End);
-  EXPECT_EQ(view->cursorForPosition(view->cursorRect().center()).position(), view->textCursor().position());
+// A conversion of a file in the window and by the console, and what Write
+// of the expanded output window writes: whatever the size and the form of
+// the output (UTF-8 with and without its mark, UTF-16 of either order,
+// ANSI), the very bytes the console wrote for the same input.
+struct ConsoleCase {
+  const char* name;
+  QStringList codes;  // the type's code, then its subcodes
+  QByteArray input;
+};
 
-  prompts_.AnswerFiles({Path("out.txt")});
-  MenuItem(expanded, "&Write to file...")->trigger();
-  EXPECT_EQ(prompts_.shown().back().text, "Text written to \r\n" + Path("out.txt") + ".");
-  EXPECT_EQ(ReadFile(Path("out.txt")), "\xef\xbb\xbf" + output);
+QByteArray Example(const char* name) {
+  QFile file(QString(VELTRANA_EXAMPLES_DIR "/") + name);
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+  return file.readAll();
+}
+
+// The text repeated to at least `bytes` bytes.
+QByteArray Repeated(const QByteArray& text, qsizetype bytes) {
+  QByteArray repeated;
+  while (repeated.size() < bytes) repeated += text;
+  return repeated;
+}
+
+QByteArray Utf16(const QByteArray& utf8, bool bigEndian) {
+  const QString text = QString::fromUtf8(utf8);
+  QByteArray bytes;
+  for (const QChar unit : text) {
+    const char high = static_cast<char>(unit.unicode() >> 8);
+    const char low = static_cast<char>(unit.unicode() & 0xFF);
+    bytes += bigEndian ? QByteArray{&high, 1} + QByteArray{&low, 1} : QByteArray{&low, 1} + QByteArray{&high, 1};
+  }
+  return bytes;
+}
+
+// The window's settings for a type and subcodes of the console.
+void SetTypeByCodes(Sys& s, const QStringList& codes) {
+  const auto indexOf = [](const List<std::string>& list, const QString& code) {
+    const auto found = std::ranges::find(list, code.toStdString());
+    return found == list.end() ? 0 : static_cast<int>(found - list.begin()) + 1;
+  };
+  s.nConvType = indexOf(s.aConvCodes, codes[0]);
+  ASSERT_NE(s.nConvType, 0) << codes[0].toStdString();
+  const ConversionType& type = *ConversionTypeOf(s.nConvType);
+  for (qsizetype n = 1; n < codes.size(); ++n) {
+    const Subcode& rule = type.subcodes[static_cast<size_t>(n - 1)];
+    const int index = rule.codes ? indexOf(s.*rule.codes, codes[n]) : 0;
+    ASSERT_TRUE(!rule.codes || index != 0) << codes[n].toStdString();
+    rule.set(s, index, codes[n].toStdString());
+  }
+}
+
+TEST_F(ExpandWindowTest, WriteGivesTheConsolesOutputByteForByte) {
+  const QByteArray ostrival = Example("ostrival.txt");
+  const QByteArray devanagari = Example("devanagari.txt");
+  const qsizetype large = static_cast<qsizetype>(kLargeTextBytes) + 5000;
+  const ConsoleCase cases[] = {
+      {"UTF-8 with its mark", {"KEY2UNIDEV", "OSTRIVAL", "NOCOPY"}, ostrival},
+      {"large UTF-8 with its mark", {"KEY2UNIDEV", "OSTRIVAL", "NOCOPY"}, Repeated(ostrival, large)},
+      {"ANSI", {"UNIDEV2REM", "KRUTIDEV010"}, devanagari},
+      {"large ANSI", {"UNIDEV2REM", "KRUTIDEV010"}, Repeated(devanagari, 3 * large)},
+      {"UTF-8 without a mark", {"UNIUTF8", "FROMUNICODE"}, "\xef\xbb\xbf" + devanagari},
+      {"large UTF-8 without a mark", {"UNIUTF8", "FROMUNICODE"}, "\xef\xbb\xbf" + Repeated(devanagari, large)},
+      {"UTF-16LE with its mark", {"UNICODEMARK", "ADD", "UTF16LE"}, Utf16(devanagari, false)},
+      {"large UTF-16BE with its mark", {"UNICODEMARK", "ADD", "UTF16BE"}, Utf16(Repeated(devanagari, 2 * large), true)},
+  };
+  window_->rgErrType->SetValue(2);
+  for (const ConsoleCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string input = WriteFile("in.txt", c.input);
+    QProcess console;
+    console.setWorkingDirectory(dir_.path());
+    QStringList switches{"/Q", "/T=" + c.codes[0], "/I=in.txt", "/O=console.txt"};
+    for (qsizetype n = 1; n < c.codes.size(); ++n) switches << QString("/S%1=%2").arg(n).arg(c.codes[n]);
+    console.start(VELTRANA_CMD, switches);
+    ASSERT_TRUE(console.waitForFinished(20000));
+    const QByteArray expected = ReadFile(Path("console.txt"));
+    ASSERT_FALSE(expected.isEmpty()) << console.readAllStandardError().toStdString();
+
+    SetTypeByCodes(*oSys_, c.codes);
+    window_->rgInType->SetValue(MainWindow::kFile);
+    window_->tbInputFile->setText(QString::fromStdString(input));
+    window_->rgOutType->SetValue(MainWindow::kFile);
+    window_->tbOutputFile->setText(QString::fromStdString(Path("window.txt")));
+    window_->btConvert->click();
+    ASSERT_TRUE(window_->STATUSITEM->text().endsWith(" completed")) << window_->STATUSITEM->text().toStdString();
+    EXPECT_EQ(window_->ebOutputText->HoldsLargeText(), QByteArray(c.name).startsWith("large"));
+
+    // Some of the types write files only: the output is written from the
+    // pane once it is turned to Text.
+    window_->rgOutType->SetValue(2);
+    QWidget& expanded = Expand(window_->btExpandOutput, "wExpandOut");
+    prompts_.AnswerFiles({Path("written.txt")});
+    MenuItem(expanded, "&Write to file...")->trigger();
+    const QByteArray written = ReadFile(Path("written.txt"));
+    EXPECT_EQ(written.size(), expected.size());
+    EXPECT_TRUE(written == expected);  // not printed: a large text would fill the log
+    expanded.findChild<QPushButton*>("btCancel")->click();
+  }
+}
+
+// An edited output is written in the form of the run's output; one that
+// its single-byte form cannot hold, as UTF-16LE with its mark. A typed text
+// has no form: UTF-16LE with its mark when it holds a character above
+// U+00FF, else ANSI.
+TEST_F(ExpandWindowTest, AnEditedTextKeepsTheFormOfTheOutput) {
+  const struct {
+    std::optional<int> form;
+    QString typed;
+    QByteArray written;
+  } cases[] = {
+      {FILE_UTF8_NOMARK, QString::fromUtf8("a\u0928"), "a\xe0\xa4\xa8"},
+      {FILE_UTF8, QString::fromUtf8("a\u0928"), "\xef\xbb\xbf" "a\xe0\xa4\xa8"},
+      {FILE_UTF16BE, QString::fromUtf8("a\u0928"), QByteArray("\xfe\xff\0a\x09\x28", 6)},
+      {FILE_ANSI, QString::fromUtf8("caf\u00e9"), "caf\xe9"},
+      {FILE_ANSI, QString::fromUtf8("a\u0928"), QByteArray("\xff\xfe" "a\0\x28\x09", 6)},
+      {std::nullopt, QString::fromUtf8("caf\u00e9"), "caf\xe9"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed.toStdString());
+    window_->ebOutputText->SetValue("given", BoxFormat::kUtf8);
+    window_->ebOutputText->SetFileForm(c.form);
+    QWidget& expanded = Expand(window_->btExpandOutput, "wExpandOut");
+    TextOf(expanded)->selectAll();
+    TextOf(expanded)->insertPlainText(c.typed);
+    prompts_.AnswerFiles({Path("edited.txt")});
+    MenuItem(expanded, "&Write to file...")->trigger();
+    EXPECT_EQ(ReadFile(Path("edited.txt")), c.written);
+    expanded.findChild<QPushButton*>("btCancel")->click();
+  }
 }
 
 // A large file read into the expanded input window, edited and taken back
 // by OK is the input whole with the edit; no note is ever part of it.
 TEST_F(ExpandWindowTest, ALargeFileReadEditedAndTakenBackStaysWhole) {
-  const QByteArray input = LargeDevanagari(71 * 1024);
+  const QByteArray input = LargeDevanagari(static_cast<qsizetype>(kLargeTextBytes) + 7 * 1024);
   WriteFile("large.txt", "\xef\xbb\xbf" + input);
   QWidget& expanded = Expand(window_->btExpandInput, "wExpandIn");
   RichTextBox* text = TextOf(expanded);

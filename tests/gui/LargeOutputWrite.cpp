@@ -12,11 +12,13 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
 #include "ExpandWindow.h"
 #include "FakePrompts.h"
+#include "LargeTexts.h"
 #include "MainWindow.h"
 #include "Sys.h"
 #include "WindowKit.h"
@@ -41,9 +43,7 @@ QByteArray ReadAll(const QString& path) {
 
 int Run(const QString& input, const QString& consoleOutput, const QString& written, const QString& png) {
   Sys oSys(true);
-  oSys.nConvType = 1;
-  oSys.nKeyType = 1;
-  oSys.lKeyCType = false;
+  ConvertByScheme(oSys, "OSTRIVAL");
   MainWindow window(oSys, input.toStdString());
   window.rgErrType->SetValue(2);
   window.rgOutType->SetValue(2);
@@ -67,8 +67,17 @@ int Run(const QString& input, const QString& consoleOutput, const QString& writt
   Report("expanded output window shown", clock);
   auto* text = expanded->findChild<RichTextBox*>("ebExpandText");
   if (!text->ShowsLargeTextWhole()) return Fail("the expanded window does not show the text whole");
-  while (text->WholeView()->isReadOnly()) QTest::qWait(20);
+  // The longest the window went without processing its events while the
+  // view filled.
+  qint64 longestStall = 0;
+  QElapsedTimer stall;
+  while (text->WholeView()->isReadOnly()) {
+    stall.start();
+    QTest::qWait(20);
+    longestStall = std::max(longestStall, stall.elapsed() - 20);
+  }
   Report("the whole output in the view", clock);
+  std::printf("longest stall while it filled: %lld ms\n", static_cast<long long>(longestStall));
   QScrollBar* bar = text->WholeView()->verticalScrollBar();
   bar->setValue(bar->maximum());
   QTest::qWait(300);

@@ -22,6 +22,7 @@
 #include <string>
 
 #include "ConversionRun.h"
+#include "LargeTexts.h"
 #include "MainWindow.h"
 #include "Sys.h"
 
@@ -38,10 +39,9 @@ int Fail(const std::string& what) {
 // The Ostrival example, which type 1 converts to Devanagari without bad
 // characters, repeated to kInputBytes.
 bool WriteInput(const QString& path) {
-  QFile example(VELTRANA_EXAMPLES_DIR "/ostrival.txt");
   QFile file(path);
-  if (!example.open(QIODevice::ReadOnly) || !file.open(QIODevice::WriteOnly)) return false;
-  const QByteArray text = example.readAll().trimmed() + "\r\n";
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  const QByteArray text = QByteArray::fromStdString(OstrivalExample()).trimmed() + "\r\n";
   QByteArray block;
   while (block.size() < 1024 * 1024) block += text;
   for (qint64 written = 0; written < kInputBytes; written += block.size()) file.write(block);
@@ -96,9 +96,7 @@ int Run(const QString& pngPath) {
   if (!WriteInput(input)) return Fail("cannot write the input file");
 
   Sys oSys(true);
-  oSys.nConvType = 1;
-  oSys.nKeyType = 1;
-  oSys.lKeyCType = false;
+  ConvertByScheme(oSys, "OSTRIVAL");
   MainWindow window(oSys, input.toStdString());
   window.rgErrType->SetValue(2);
   window.rgOutType->SetValue(1);

@@ -23,6 +23,7 @@
 #include "ConversionRun.h"
 #include "TypeDialogs.h"
 #include "FakePrompts.h"
+#include "LargeTexts.h"
 #include "MainWindow.h"
 #include "ModalWait.h"
 #include "Screenshot.h"
@@ -84,20 +85,17 @@ int ShootDialogs(Sys& oSys, const QString& folder) {
 }
 
 int Run(const QString& pngPath) {
-  QFile example(VELTRANA_EXAMPLES_DIR "/ostrival.txt");
-  if (!example.open(QIODevice::ReadOnly)) return Fail("cannot read examples/ostrival.txt");
-  const QByteArray ostrival = example.readAll();
+  const std::string ostrival = OstrivalExample();
+  if (ostrival.empty()) return Fail("cannot read examples/ostrival.txt");
 
   FakePrompts prompts;
   Sys oSys(true);
-  oSys.nConvType = 1;
-  oSys.nKeyType = 1;
-  oSys.lKeyCType = false;
+  ConvertByScheme(oSys, "OSTRIVAL");
   MainWindow window(oSys, "");
   window.rgInType->SetValue(2);
   window.rgErrType->SetValue(2);
   window.rgOutType->SetValue(2);
-  window.ebInputText->SetValue(ostrival.toStdString(), BoxFormat::kAnsi);
+  window.ebInputText->SetValue(ostrival, BoxFormat::kAnsi);
   window.show();
   if (!QTest::qWaitForWindowExposed(&window)) return Fail("the window was not shown");
 

@@ -140,10 +140,21 @@ TEST_F(MainWindowTest, ControlsCarryTheirNamesCaptionsAndTooltips) {
   }
 }
 
+// The places of the controls after a layout, in design pixels, as the
+// numbers they must be.
 struct LayoutCase {
   int width, height;  // asked for
   int W, H;           // the window's size after the layout
-  int h, errorRow, outputRow, buttonRow;
+  int frameWidth;     // the four frames
+  int labelWidth;     // the type label
+  int boxWidth;       // the file boxes and the text boxes
+  int rightColumn;    // Select, Browse and Expand
+  int boxHeight;      // the text boxes
+  int paneHeight;     // the pane frames
+  std::array<int, 3> paneRows;      // the input, error and output frames
+  std::array<int, 3> fileRows;      // their radio groups, file boxes and Browse buttons
+  std::array<int, 3> textRows;      // their text boxes and Expand buttons
+  int buttonRow;
   std::array<int, 5> buttonCols;
 };
 
@@ -152,34 +163,34 @@ void ExpectLayout(const MainWindow& window, const LayoutCase& c) {
   const LayoutScale scale = LayoutScale::Of(&window);
   const auto at = [&](int col, int row, int width, int height) { return scale.Rect({col, row, width, height}); };
   EXPECT_EQ(scale.WindowSize(window.size()), QSize(c.W, c.H));
-  EXPECT_EQ(window.frConvType->geometry(), at(10, 10, c.W - 30, 50));
-  EXPECT_EQ(window.laConvType->width(), scale.X(c.W - 120));
-  EXPECT_EQ(window.btSelectType->pos(), at(c.W - 90, 30, 0, 0).topLeft());
-  struct PaneRows {
+  EXPECT_EQ(window.frConvType->geometry(), at(10, 10, c.frameWidth, 50));
+  EXPECT_EQ(window.laConvType->width(), scale.X(c.labelWidth));
+  EXPECT_EQ(window.btSelectType->pos(), at(c.rightColumn, 30, 0, 0).topLeft());
+  struct PaneControls {
     const QGroupBox* frame;
     const RadioGroup* choice;
     const QLineEdit* fileBox;
     const QPushButton* browse;
     const RichTextBox* textBox;
     const QPushButton* expand;
-    int row;
   };
-  const PaneRows panes[] = {
+  const PaneControls panes[] = {
       {window.frInput, window.rgInType, window.tbInputFile, window.btBrowInput, window.ebInputText,
-       window.btExpandInput, 70},
+       window.btExpandInput},
       {window.frError, window.rgErrType, window.tbErrorFile, window.btBrowError, window.ebErrorText,
-       window.btExpandError, c.errorRow},
-      {window.frOutput, window.rgOutType, window.tbOutputFile, window.btBrowOutput,
-       window.ebOutputText, window.btExpandOutput, c.outputRow},
+       window.btExpandError},
+      {window.frOutput, window.rgOutType, window.tbOutputFile, window.btBrowOutput, window.ebOutputText,
+       window.btExpandOutput},
   };
-  for (const PaneRows& p : panes) {
+  for (size_t n = 0; n < 3; ++n) {
+    const PaneControls& p = panes[n];
     SCOPED_TRACE(p.frame->objectName().toStdString());
-    EXPECT_EQ(p.frame->geometry(), at(10, p.row, c.W - 30, c.h + 55));
-    EXPECT_EQ(p.choice->pos(), at(20, p.row + 15, 0, 0).topLeft());
-    EXPECT_EQ(p.fileBox->geometry(), at(70, p.row + 15, c.W - 170, 22));
-    EXPECT_EQ(p.browse->geometry(), at(c.W - 90, p.row + 15, 60, 22));
-    EXPECT_EQ(p.textBox->geometry(), at(70, p.row + 45, c.W - 170, c.h));
-    EXPECT_EQ(p.expand->geometry(), at(c.W - 90, p.row + 45, 60, 22));
+    EXPECT_EQ(p.frame->geometry(), at(10, c.paneRows[n], c.frameWidth, c.paneHeight));
+    EXPECT_EQ(p.choice->pos(), at(20, c.fileRows[n], 0, 0).topLeft());
+    EXPECT_EQ(p.fileBox->geometry(), at(70, c.fileRows[n], c.boxWidth, 22));
+    EXPECT_EQ(p.browse->geometry(), at(c.rightColumn, c.fileRows[n], 60, 22));
+    EXPECT_EQ(p.textBox->geometry(), at(70, c.textRows[n], c.boxWidth, c.boxHeight));
+    EXPECT_EQ(p.expand->geometry(), at(c.rightColumn, c.textRows[n], 60, 22));
   }
   const QPushButton* bottom[] = {window.btConvert, window.btCycle, window.btFonts, window.btHelp,
                                  window.btExit};
@@ -209,13 +220,21 @@ TEST_F(MainWindowTest, LayoutFollowsEverySize) {
   const LayoutCase cases[] = {
       // The first positions of the controls are those of a 620 x 470 window
       // (but for the bottom row, which the layout spaces evenly).
-      {620, 470, 620, 470, 40, 175, 280, 380, {10, 140, 270, 400, 530}},
-      // The first start's size: button columns 10, 102.5, 195, 287.5, 380, rounded.
-      {470, 620, 470, 620, 90, 225, 380, 530, {10, 103, 195, 288, 380}},
-      // Too small: snaps to 400 x 420.
-      {300, 300, 400, 420, 23, 158, 246, 329, {10, 85, 160, 235, 310}},
-      {399, 900, 400, 900, 183, 318, 566, 809, {10, 85, 160, 235, 310}},
-      {801, 421, 801, 421, 23, 158, 246, 329, {10, 185, 361, 536, 711}}  // 360.5 rounds up,
+      {620, 470, 620, 470, 590, 500, 450, 530, 40, 95, {70, 175, 280}, {85, 190, 295}, {115, 220, 325}, 380,
+       {10, 140, 270, 400, 530}},
+      // The first start's size: text boxes 90 high, frames at rows 70, 225
+      // and 380, buttons at row 530 and columns 10, 102.5, 195, 287.5, 380,
+      // rounded.
+      {470, 620, 470, 620, 440, 350, 300, 380, 90, 145, {70, 225, 380}, {85, 240, 395}, {115, 270, 425}, 530,
+       {10, 103, 195, 288, 380}},
+      // Too small: snaps to 400 x 420, text boxes 23 high.
+      {300, 300, 400, 420, 370, 280, 230, 310, 23, 78, {70, 158, 246}, {85, 173, 261}, {115, 203, 291}, 329,
+       {10, 85, 160, 235, 310}},
+      {399, 900, 400, 900, 370, 280, 230, 310, 183, 238, {70, 318, 566}, {85, 333, 581}, {115, 363, 611}, 809,
+       {10, 85, 160, 235, 310}},
+      // Button columns 10, 185.25, 360.5 (rounds up), 535.75, 711.
+      {801, 421, 801, 421, 771, 681, 631, 711, 23, 78, {70, 158, 246}, {85, 173, 261}, {115, 203, 291}, 329,
+       {10, 185, 361, 536, 711}},
   };
   MainWindow& window = Open();
   for (const LayoutCase& c : cases) {

@@ -11,6 +11,7 @@
 #include <QTextDocument>
 #include <QTextTable>
 #include <functional>
+#include <random>
 #include <string>
 #include <variant>
 
@@ -449,12 +450,12 @@ TEST(RichTextBoxLargeText, ABoxThatShowsTextsWholeShowsAndEditsAllOfIt) {
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->toPlainText(), QString::fromStdString(text));
   EXPECT_FALSE(view->isReadOnly());
-  ASSERT_NE(box.UneditedLargeText(), nullptr);
-  EXPECT_EQ(box.UneditedLargeText()->bytes, text);
+  ASSERT_NE(box.UneditedValue(), nullptr);
+  EXPECT_EQ(*box.UneditedValue()->bytes, text);
 
   view->moveCursor(QTextCursor::End);
   QTest::keyClicks(view, "xy");
-  EXPECT_EQ(box.UneditedLargeText(), nullptr);
+  EXPECT_EQ(box.UneditedValue(), nullptr);
   EXPECT_EQ(box.Value(BoxFormat::kUtf8), WithCrLfBreaks(text + "xy"));
   EXPECT_EQ(box.PlainText().format, BoxFormat::kUtf16Le);
 
@@ -480,15 +481,77 @@ TEST(RichTextBoxLargeText, TheWholeViewFillsInPiecesAndIsEditableOnceFull) {
   EXPECT_TRUE(first.endsWith('\n'));  // a piece ends after a line
   EXPECT_TRUE(whole.startsWith(first));
   EXPECT_EQ(box.Value(BoxFormat::kUtf8), WithCrLfBreaks(text));
-  EXPECT_NE(box.UneditedLargeText(), nullptr);
+  EXPECT_NE(box.UneditedValue(), nullptr);
 
   int rounds = 0;
   while (view->isReadOnly() && rounds++ < 1000) QApplication::processEvents();
   EXPECT_GT(rounds, 1);
   EXPECT_FALSE(view->isReadOnly());
   EXPECT_EQ(view->toPlainText(), whole);
-  EXPECT_NE(box.UneditedLargeText(), nullptr);  // filling is no edit
+  EXPECT_NE(box.UneditedValue(), nullptr);  // filling is no edit
   EXPECT_FALSE(view->document()->isUndoAvailable());
+}
+
+// Read in pieces of any size, a text is what it is read whole: no piece
+// cuts a character, a malformed sequence or a CR LF (which Qt would show
+// as two line breaks), and a mark or a bad byte at the start of a piece
+// reads as it does inside the text.
+TEST(RichTextBoxLargeText, PiecesReadAsTheWholeText) {
+  // Bytes of every kind: characters of one to four bytes of UTF-8, marks,
+  // CR LF, lone CR and LF, stray and cut sequences, halves of surrogate
+  // pairs in UTF-16.
+  const std::string parts[] = {"a", kNamaste, kGrinningUtf8, "\r\n", "\r", "\n", "\xEF\xBB\xBF", "\xFF\xFE",
+                               "\x80", "\xE0\xA4", "\xF0\x9F\x98", std::string("\0\xD8", 2), "\xDC",
+                               kGrinningUtf16Le, "\r\0\n\0"};
+  std::mt19937 random(30);
+  std::string bytes;
+  while (bytes.size() < 20000) bytes += parts[random() % std::size(parts)];
+  for (const BoxFormat format : {BoxFormat::kUtf8, BoxFormat::kUtf16Le, BoxFormat::kAnsi, BoxFormat::kRtf}) {
+    const std::string value = format == BoxFormat::kRtf
+                                  ? tessaron::UNITORTF(bytes, tessaron::UNI_UTF8, false, nullptr, true, std::nullopt,
+                                                       "Arial", 10)
+                                  : bytes;
+    TextPieces whole(value, format, value.size());
+    const QString expected = whole.Next();
+    ASSERT_TRUE(whole.AtEnd());
+    for (const size_t pieceBytes : {8, 9, 10, 13, 64, 1000}) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(format)) + " in pieces of " + std::to_string(pieceBytes));
+      TextPieces pieces(value, format, pieceBytes);
+      QString read;
+      int count = 0;
+      while (!pieces.AtEnd()) {
+        const QString piece = pieces.Next();
+        ASSERT_FALSE(piece.isEmpty());
+        EXPECT_FALSE(piece.startsWith('\n') && read.endsWith('\r'));
+        read += piece;
+        ++count;
+      }
+      EXPECT_GT(count, 1);
+      EXPECT_EQ(read, expected);
+    }
+  }
+}
+
+// A text of megabytes with long lines goes into the whole view whole and
+// unchanged but for its line breaks, piece by piece; once edited, the box's
+// text is the view's.
+TEST(RichTextBoxLargeText, TheWholeViewHoldsTheWholeTextByteForByte) {
+  std::string text;
+  while (text.size() < 1100 * 1024) text += kNamaste + kGrinningUtf8 + "\xC3\xA9";  // past a piece, no line break
+  for (int line = 0; line < 20000; ++line) text += kNamaste + " " + std::to_string(line) + (line % 3 ? "\r\n" : "\n");
+  RichTextBox box;
+  box.ShowTextsWhole();
+  box.SetValue(text, BoxFormat::kUtf8);
+  QPlainTextEdit* view = box.WholeView();
+  ASSERT_NE(view, nullptr);
+  while (view->isReadOnly()) QApplication::processEvents();
+  EXPECT_TRUE(view->toPlainText() == QString::fromStdString(text).replace("\r\n", "\n"));
+  view->moveCursor(QTextCursor::End);
+  QTest::keyClicks(view, "z");
+  EXPECT_EQ(box.UneditedValue(), nullptr);
+  std::string crLf;
+  for (const char c : text) crLf += c == '\n' && !crLf.ends_with('\r') ? std::string("\r\n") : std::string(1, c);
+  EXPECT_TRUE(box.Value(BoxFormat::kUtf8) == crLf + "z");
 }
 
 // A large text without line breaks is cut between characters, in every
