@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <vector>
 #include <string>
 
 #include "ConversionTypes.h"
@@ -386,11 +387,11 @@ void SetTypeByCodes(Sys& s, const QStringList& codes) {
   }
 }
 
-TEST_F(ExpandWindowTest, WriteGivesTheConsolesOutputByteForByte) {
+std::vector<ConsoleCase> ConsoleCases() {
   const QByteArray ostrival = Example("ostrival.txt");
   const QByteArray devanagari = Example("devanagari.txt");
   const qsizetype large = static_cast<qsizetype>(kLargeTextBytes) + 5000;
-  const ConsoleCase cases[] = {
+  return {
       {"UTF-8 with its mark", {"KEY2UNIDEV", "OSTRIVAL", "NOCOPY"}, ostrival},
       {"large UTF-8 with its mark", {"KEY2UNIDEV", "OSTRIVAL", "NOCOPY"}, Repeated(ostrival, large)},
       {"ANSI", {"UNIDEV2REM", "KRUTIDEV010"}, devanagari},
@@ -400,8 +401,15 @@ TEST_F(ExpandWindowTest, WriteGivesTheConsolesOutputByteForByte) {
       {"UTF-16LE with its mark", {"UNICODEMARK", "ADD", "UTF16LE"}, Utf16(devanagari, false)},
       {"large UTF-16BE with its mark", {"UNICODEMARK", "ADD", "UTF16BE"}, Utf16(Repeated(devanagari, 2 * large), true)},
   };
+}
+
+// One conversion each: under the sanitizers a large one takes a while.
+class WriteLikeTheConsole : public ExpandWindowTest, public testing::WithParamInterface<size_t> {};
+
+TEST_P(WriteLikeTheConsole, GivesTheConsolesOutputByteForByte) {
+  const ConsoleCase c = ConsoleCases()[GetParam()];
   window_->rgErrType->SetValue(2);
-  for (const ConsoleCase& c : cases) {
+  {
     SCOPED_TRACE(c.name);
     const std::string input = WriteFile("in.txt", c.input);
     QProcess console;
@@ -434,6 +442,12 @@ TEST_F(ExpandWindowTest, WriteGivesTheConsolesOutputByteForByte) {
     expanded.findChild<QPushButton*>("btCancel")->click();
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Forms, WriteLikeTheConsole, testing::Range(size_t{0}, ConsoleCases().size()),
+                         [](const testing::TestParamInfo<size_t>& param) {
+                           QString name = ConsoleCases()[param.param].name;
+                           return name.replace('-', '_').replace(' ', '_').toStdString();
+                         });
 
 // An edited output is written in the form of the run's output; one that
 // its single-byte form cannot hold, as UTF-16LE with its mark. A typed text
