@@ -96,7 +96,7 @@ void WriteFile(const std::string& name, std::string_view bytes) {
 }
 
 Outcome RunCustom(const std::string& controlName, std::string_view input) {
-  Sys sys = fuzz::StartingSettings();
+  Sys& sys = fuzz::FreshSettings();
   sys.nConvType = kCustomConversion;
   sys.cCustFile = controlName;
   return fuzz::ConvertInProcess(sys, input, fuzz::AsReadFromFile, false);

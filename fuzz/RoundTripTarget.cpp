@@ -97,9 +97,9 @@ KeyTexts TripKeys(const std::string& trip, KeyTexts keys) {
 }
 
 // The settings of a direction, chosen as the console chooses them from
-// subcodes.
-Sys SettingsOf(const Direction& direction) {
-  Sys sys = fuzz::StartingSettings();
+// subcodes (until the next call).
+const Sys& SettingsOf(const Direction& direction) {
+  Sys& sys = fuzz::FreshSettings();
   sys.nConvType = direction.convType;
   const ConversionType& type = *ConversionTypeOf(direction.convType);
   for (int n = 0; n < type.RequiredSubcodes(); ++n) {
