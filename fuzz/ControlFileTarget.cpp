@@ -10,6 +10,8 @@
 // in whatever kind they happen to be, and the run must only end cleanly.
 #include <algorithm>
 #include <fstream>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -48,8 +50,22 @@ struct Expected {
   int64_t untransformable = 0;
 };
 
+// The lengths in characters that a candidate may match at: those of the
+// table's keys and of the blanks and line breaks, longest first.
+std::vector<size_t> CandidateLengths(const ControlFile& control) {
+  std::set<size_t, std::greater<>> lengths = {1, 2};
+  for (const Key& key : KeysOf(control.table)) {
+    const auto* text = std::get_if<std::string>(&key);
+    lengths.insert(text ? Characters(*text).size() : 1);
+  }
+  return {lengths.begin(), lengths.end()};
+}
+
 // The walk over the input by the control file's table, one candidate at a
-// time from the longest down, as the control file's rules describe it.
+// time from the longest down, as the control file's rules describe it;
+// lengths that no key has are passed over. A candidate is a view of the
+// text, looked up through one key whose text keeps its room: a string made
+// for each would allocate for every long one.
 Expected PlainWalk(const ControlFile& control, std::string_view text) {
   const std::vector<std::string_view> characters = Characters(text);
   Expected expected;
@@ -57,16 +73,20 @@ Expected PlainWalk(const ControlFile& control, std::string_view text) {
     ++(invalid ? expected.invalid : expected.untransformable);
     expected.output += control.errorMark;
   };
+  Key probe = std::string();
+  std::string& probeText = std::get<std::string>(probe);
+  const std::vector<size_t> lengths = CandidateLengths(control);
   for (size_t at = 0; at < characters.size();) {
     size_t taken = 0;
-    for (auto length = static_cast<size_t>(std::max<int64_t>(control.longestKey, 1)); length >= 1 && taken == 0; --length) {
-      const size_t count = std::min(length, characters.size() - at);
-      std::string candidate;
-      for (size_t n = 0; n < count; ++n) candidate += characters[at + n];
+    for (const size_t count : lengths) {
+      if (count > characters.size() - at) continue;
+      const std::string_view last = characters[at + count - 1];
+      const std::string_view candidate(characters[at].data(), static_cast<size_t>(last.data() + last.size() - characters[at].data()));
+      probeText.assign(candidate);
       if (candidate == "\r\n" || candidate == "\n" || candidate == "\t" || candidate == "\f" || candidate == "\r" ||
           candidate == " ") {
         expected.output += candidate;
-      } else if (const CustomRow* row = control.table.find(Key(candidate))) {
+      } else if (const CustomRow* row = control.table.find(probe)) {
         if (row->action == CustomAction::kSubstitute) {
           expected.output += row->target;
         } else {
@@ -76,6 +96,7 @@ Expected PlainWalk(const ControlFile& control, std::string_view text) {
         continue;
       }
       taken = count;
+      break;
     }
     if (taken == 0) {
       const bool control0 = static_cast<uint8_t>(characters[at][0]) <= 31;
@@ -96,7 +117,7 @@ void WriteFile(const std::string& name, std::string_view bytes) {
 }
 
 Outcome RunCustom(const std::string& controlName, std::string_view input) {
-  Sys sys = fuzz::StartingSettings();
+  Sys& sys = fuzz::FreshSettings();
   sys.nConvType = kCustomConversion;
   sys.cCustFile = controlName;
   return fuzz::ConvertInProcess(sys, input, fuzz::AsReadFromFile, false);

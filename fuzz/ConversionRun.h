@@ -44,6 +44,22 @@ inline const Sys& StartingSettings() {
   return settings;
 }
 
+// `target` set to `settings`. Settings objects that live across the
+// process's runs are assigned, not copied anew: an assignment reuses the
+// room of their catalogues' texts, where each copy would allocate all of
+// them again (under the sanitizers, a good part of a short run).
+inline Sys& Reset(Sys& target, const Sys& settings) {
+  target = settings;
+  return target;
+}
+
+// The starting settings for one run to choose its type in; what the
+// previous call returned is overwritten.
+inline Sys& FreshSettings() {
+  static Sys settings = StartingSettings();
+  return Reset(settings, StartingSettings());
+}
+
 // Brings the input into its form as the console does with a file's bytes.
 inline void AsReadFromFile(Sys& sys) { BringInputIntoForm(sys); }
 
@@ -64,10 +80,6 @@ inline auto InForm(int textType) {
   };
 }
 
-// Converts `text`, brought into form by `prepare`, by the type and subtype
-// chosen on `sys` (a copy of the starting settings). With `entries` the
-// error report is written as with an error file, else bad characters are
-// only counted and marked.
 // The reports' start stamp at one fixed time while it lives, so that two
 // runs of one input give the same report whatever second each starts in.
 class FixedReportClock {
@@ -88,15 +100,19 @@ class FixedReportClock {
   ReportClock previous_;
 };
 
+// Converts `text`, brought into form by `prepare`, by the type and subtype
+// chosen on `chosen` (the starting settings with a type chosen). With
+// `entries` the error report is written as with an error file, else bad
+// characters are only counted and marked.
 template <class Prepare>
-Outcome ConvertInProcess(Sys sys, std::string_view text, Prepare prepare, bool entries) {
+Outcome ConvertInProcess(const Sys& chosen, std::string_view text, Prepare prepare, bool entries) {
   const FixedReportClock clock;
-  // The error report takes room for a whole report with its first entry:
-  // one buffer serves every run of the process, so that each run does not
-  // allocate (and the sanitizers poison) megabytes anew.
-  static std::string reportRoom;
-  reportRoom.clear();
-  sys.cErrBuff = std::move(reportRoom);
+  // One settings object serves every run of the process. The error report
+  // takes room for a whole report with its first entry, which its text
+  // keeps, so that each run does not allocate (and the sanitizers poison)
+  // megabytes anew.
+  static Sys room = StartingSettings();
+  Sys& sys = Reset(room, chosen);
   Outcome outcome;
   try {
     CallFrame frame;
@@ -122,7 +138,6 @@ Outcome ConvertInProcess(Sys sys, std::string_view text, Prepare prepare, bool e
   outcome.invalid = sys.nInv;
   outcome.untransformable = sys.nUnt;
   outcome.report = sys.cErrBuff;
-  reportRoom = std::move(sys.cErrBuff);
   return outcome;
 }
 

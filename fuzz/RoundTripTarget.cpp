@@ -54,6 +54,30 @@ struct Trip {
 const std::vector<std::string> kFormingTrips = {"KEY ", "REM ", "GLYPH ", "ROMAN ", "ASCII "};
 constexpr int kFormingLegs = 4;
 
+// The Remington writers put the short-i sign's glyph before its cluster,
+// and every such sign of a syllable there; the readers give a short-i
+// glyph to the cluster after it and close the syllable before at a second
+// one. A syllable that holds the sign after another vowel sign, a
+// modifier or the virama (no written form) therefore gives the sign
+// before to the syllable before it on each leg, and a text of many such
+// syllables comes back only after as many legs: a text that holds one, or
+// comes to on a leg, is no start of these trips.
+const std::vector<std::string> kShortIBeforeClusterTrips = {"REM "};
+constexpr CodePoint kShortI = 0x093F;
+
+bool SignBeforeShortI(const Outcome& start) {
+  const auto isSign = [](CodePoint code) {
+    return (code >= 0x0900 && code <= 0x0903) || (code >= 0x093A && code <= 0x094D && code != 0x093C) ||
+           (code >= 0x094E && code <= 0x094F) || (code >= 0x0955 && code <= 0x0957) || code == 0x0962 ||
+           code == 0x0963;
+  };
+  const tessaron::CodePointArray codes = UNICODE2ARRAY(start.output, start.outType, false);
+  for (size_t n = 1; n < codes.size(); ++n) {
+    if (codes[n] == kShortI && isSign(codes[n - 1])) return true;
+  }
+  return false;
+}
+
 // Keys that the reading table reads into a pivot text that the writing
 // table has no way back for; they make no texts of the trips named.
 struct OneWayKeys {
@@ -97,9 +121,9 @@ KeyTexts TripKeys(const std::string& trip, KeyTexts keys) {
 }
 
 // The settings of a direction, chosen as the console chooses them from
-// subcodes.
-Sys SettingsOf(const Direction& direction) {
-  Sys sys = fuzz::StartingSettings();
+// subcodes (until the next call).
+const Sys& SettingsOf(const Direction& direction) {
+  Sys& sys = fuzz::FreshSettings();
   sys.nConvType = direction.convType;
   const ConversionType& type = *ConversionTypeOf(direction.convType);
   for (int n = 0; n < type.RequiredSubcodes(); ++n) {
@@ -183,8 +207,8 @@ void Show(const Trip& trip, const std::vector<std::pair<const char*, const Outco
   }
 }
 
-bool Forming(const Trip& trip) {
-  return std::ranges::any_of(kFormingTrips, [&](const std::string& prefix) { return trip.name.starts_with(prefix); });
+bool NamedIn(const std::vector<std::string>& prefixes, const Trip& trip) {
+  return std::ranges::any_of(prefixes, [&](const std::string& prefix) { return trip.name.starts_with(prefix); });
 }
 
 // The text written and read back, and whether both went without a report.
@@ -202,13 +226,14 @@ Leg ThereAndBack(const Trip& trip, const Outcome& start) {
 
 // Whether the text goes there and back, with what failing trips went
 // through on standard error; nullopt when the text is no start: it reads
-// with reports, or a leg of a forming trip reports before the text has
-// come back unchanged.
+// with reports, it holds a short-i sign that moves one syllable a leg, or
+// a leg of a forming trip reports before the text has come back unchanged.
 std::optional<bool> TripHolds(const Trip& trip, const std::string& text) {
   Outcome start = Convert(trip.reading, text, trip.keyType);
   if (start.stopped || start.Reported() != 0) return std::nullopt;
-  const int legs = Forming(trip) ? kFormingLegs : 1;
+  const int legs = NamedIn(kFormingTrips, trip) ? kFormingLegs : 1;
   for (int n = 1; n <= legs; ++n) {
+    if (NamedIn(kShortIBeforeClusterTrips, trip) && SignBeforeShortI(start)) return std::nullopt;
     Leg leg = ThereAndBack(trip, start);
     const bool same = leg.Clean() && leg.back.output == start.output && leg.back.outType == start.outType;
     if (same) return true;

@@ -123,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzInput input(data, size);
   const auto types = ConversionTypes();
   const ConversionType& type = types[input.Choice(types.size())];
-  Sys chosen = fuzz::StartingSettings();
+  Sys& chosen = fuzz::FreshSettings();
   chosen.nConvType = ConversionTypeNumber(type);
   ChooseSubtype(chosen, type, input);
   const std::string_view text = input.Rest();

@@ -173,7 +173,7 @@ template <class WindowFn>
 void ForEachInWindow(const Entry& entry, int64_t before, int64_t after, WindowFn fn) {
   const auto [first, last] = WindowOf(entry, before, after);
   int64_t position = 0;
-  entry.chars.ForEachCode([&](int64_t code) {
+  entry.chars.ForEachCode([&, first = first, last = last](int64_t code) {
     if (++position >= first) fn(position, code);
     return position < last;
   });
