@@ -65,26 +65,26 @@ LongestMatch::LongestMatch(const std::vector<Key>& keys) {
     const uint16_t byteClass = classOf_[byte];
     rootChild_[byte] = byteClass == 0 ? kNoRow : rows_[byteClass];
   }
-  AddPairHits();
 }
 
-void LongestMatch::AddPairHits() {
-  const auto starts = static_cast<std::size_t>(
-      std::count_if(rootChild_.begin(), rootChild_.end(), [](int32_t child) { return child != kNoRow; }));
-  pairHits_.assign((1 + starts) * classCount_, 0);  // the row of no hits first
+LongestMatch::PairTable::PairTable(const LongestMatch& matcher) : classOf_(matcher.classOf_) {
+  const std::size_t classCount = matcher.classCount_;
+  const auto starts = static_cast<std::size_t>(std::count_if(
+      matcher.rootChild_.begin(), matcher.rootChild_.end(), [](int32_t child) { return child != kNoRow; }));
+  pairHits_.assign((1 + starts) * classCount, 0);  // the row of no hits first
   std::size_t pairRow = 0;
-  for (std::size_t byte = 0; byte < rootChild_.size(); ++byte) {
-    const int32_t first = rootChild_[byte];
+  for (std::size_t byte = 0; byte < matcher.rootChild_.size(); ++byte) {
+    const int32_t first = matcher.rootChild_[byte];
     if (first == kNoRow) continue;
-    pairRow += classCount_;
+    pairRow += classCount;
     pairRowOf_[byte] = static_cast<uint32_t>(pairRow);
     uint32_t* const hits = pairHits_.data() + pairRow;
-    hits[0] = KeyHit(first, 1);  // the next byte is in no key, or there is none
-    for (std::size_t byteClass = 1; byteClass < classCount_; ++byteClass) {
-      const int32_t second = rows_[static_cast<std::size_t>(first) + byteClass];
-      hits[byteClass] = second == kNoRow      ? KeyHit(first, 1)
-                        : HasChild(second) ? kLongerKey
-                                           : KeyHit(second, 2);
+    hits[0] = matcher.KeyHit(first, 1);  // the next byte is in no key, or there is none
+    for (std::size_t byteClass = 1; byteClass < classCount; ++byteClass) {
+      const int32_t second = matcher.rows_[static_cast<std::size_t>(first) + byteClass];
+      hits[byteClass] = second == kNoRow              ? matcher.KeyHit(first, 1)
+                        : matcher.HasChild(second) ? kLongerKey
+                                                   : matcher.KeyHit(second, 2);
     }
   }
 }

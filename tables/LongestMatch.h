@@ -52,22 +52,37 @@ class LongestMatch {
     return best;
   }
 
-  // The slot of the table of byte pairs for the byte at `bytes` and the one
-  // after it, which must be part of the text: wherever the key found there
-  // is at most two bytes long and no longer key starts with the pair, the
-  // slot holds Find's hit. A scan of short tokens may keep answers of its
-  // own by slot (PairSlots of them).
-  std::size_t PairSlot(const char* bytes) const {
-    return pairRowOf_[static_cast<uint8_t>(bytes[0])] + classOf_[static_cast<uint8_t>(bytes[1])];
-  }
-  std::size_t PairSlots() const { return pairHits_.size(); }
-  // The hit of a slot (length 0: no key); none where a longer key starts
-  // with the pair, so that only Find can tell.
-  std::optional<Hit> SlotHit(std::size_t slot) const {
-    const uint32_t hit = pairHits_[slot];
-    if (hit == kLongerKey) return std::nullopt;
-    return Hit{hit & kLengthMask, hit >> kLengthBits};
-  }
+  // The hits of Find for every byte and the one after it, for a scan of
+  // short tokens that keeps answers of its own by slot; made from a matcher
+  // only where such a scan runs.
+  class PairTable {
+   public:
+    explicit PairTable(const LongestMatch& matcher);
+
+    // The slot for the byte at `bytes` and the one after it, which must be
+    // part of the text: wherever the key found there is at most two bytes
+    // long and no longer key starts with the pair, the slot holds Find's
+    // hit.
+    std::size_t PairSlot(const char* bytes) const {
+      return pairRowOf_[static_cast<uint8_t>(bytes[0])] + classOf_[static_cast<uint8_t>(bytes[1])];
+    }
+    std::size_t PairSlots() const { return pairHits_.size(); }
+    // The hit of a slot (length 0: no key); none where a longer key starts
+    // with the pair, so that only Find can tell.
+    std::optional<Hit> SlotHit(std::size_t slot) const {
+      const uint32_t hit = pairHits_[slot];
+      if (hit == kLongerKey) return std::nullopt;
+      return Hit{hit & kLengthMask, hit >> kLengthBits};
+    }
+
+   private:
+    std::array<uint16_t, 256> classOf_{};  // the matcher's byte classes
+    // One row of pair hits per byte that starts a key, indexed by the byte
+    // class of the next byte (class 0 also at the text's end); the row at 0,
+    // of no hits, for the other bytes.
+    std::array<uint32_t, 256> pairRowOf_{};
+    std::vector<uint32_t> pairHits_;
+  };
 
   // The first offset from `offset` on where some key starts with the byte
   // there (the text's size when there is none): Find finds nothing before.
@@ -95,7 +110,6 @@ class LongestMatch {
   static constexpr uint32_t kLongerKey = kLengthMask;
 
   int32_t AddNode();
-  void AddPairHits();
   bool HasChild(int32_t row) const;
   uint32_t KeyHit(int32_t row, uint32_t length) const;
 
@@ -104,11 +118,6 @@ class LongestMatch {
   std::size_t classCount_ = 1;
   std::vector<int32_t> rows_;
   std::size_t longestKey_ = 0;
-  // One row of classCount_ pair hits per byte that starts a key, indexed by
-  // the byte class of the next byte (class 0 also at the text's end); the
-  // row at 0, of no hits, for the other bytes.
-  std::array<uint32_t, 256> pairRowOf_{};
-  std::vector<uint32_t> pairHits_;
 };
 
 // Direct index over the code point keys of a table: one 256-entry page per
