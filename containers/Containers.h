@@ -11,11 +11,18 @@
 //    erase() removes a key and keeps the order of the others.
 //    find() gives nullptr for a missing key; at() throws std::out_of_range.
 //    Lookups are hashed, so a probe costs no scan of the entries.
+//  - ZeroedArray<T> is a fixed number of plain values that start as zero
+//    bytes, taken zeroed from the allocator: a large one costs only the
+//    pages that are written, not a clearing of all of them.
 //  - "nil" is std::nullopt: values that may be nil are std::optional.
 #pragma once
 
 #include <cstddef>
+#include <cstdlib>
 #include <initializer_list>
+#include <memory>
+#include <new>
+#include <type_traits>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -65,6 +72,32 @@ class List {
   std::vector<T> items_;
 };
 
+template <class T>
+class ZeroedArray {
+  static_assert(std::is_trivially_copyable_v<T>, "zero bytes must make a value");
+
+ public:
+  ZeroedArray() = default;
+  explicit ZeroedArray(std::size_t size) : items_(static_cast<T*>(std::calloc(size, sizeof(T)))), size_(size) {
+    if (items_ == nullptr && size > 0) throw std::bad_alloc();
+  }
+
+  std::size_t size() const { return size_; }
+  T& operator[](std::size_t i) { return items_.get()[i]; }
+  const T& operator[](std::size_t i) const { return items_.get()[i]; }
+  T* begin() { return items_.get(); }
+  T* end() { return items_.get() + size_; }
+  const T* begin() const { return items_.get(); }
+  const T* end() const { return items_.get() + size_; }
+
+ private:
+  struct Free {
+    void operator()(T* items) const { std::free(items); }
+  };
+  std::unique_ptr<T, Free> items_;
+  std::size_t size_ = 0;
+};
+
 template <class K, class V>
 class OrderedMap {
  public:
@@ -77,6 +110,12 @@ class OrderedMap {
 
   std::size_t size() const { return entries_.size(); }
   bool empty() const { return entries_.empty(); }
+  // Room for `count` keys, so that a map built to a known size is not moved
+  // as it grows.
+  void reserve(std::size_t count) {
+    entries_.reserve(count);
+    index_.reserve(count);
+  }
 
   bool contains(const K& key) const { return index_.contains(key); }
 
