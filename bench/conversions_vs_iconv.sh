@@ -39,58 +39,16 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 
-# A word list in Ostrival keys: 40000 words of one to four syllables, each a
-# consonant (one in four a nukta letter) with a vowel, a few with a
-# modifier, one word a line, CR LF, in a fixed order.
-word_list() {
-  awk 'BEGIN {
-    plains = split("k kh g gh c ch j jh T Th D Dh N t th d dh n p ph b bh m y r l v f S s h", plain, " ")
-    nuktas = split("k* kh* g* j* D* Dh* ph* y*", nukta, " ")
-    vowels = split("a a a A i I u U e ai o au q", vowel, " ")
-    modifiers = split("M H", modifier, " ")
-    srand(19)
-    for (w = 0; w < 40000; w++) {
-      word = ""
-      syllables = 1 + int(rand() * 4)
-      for (n = 0; n < syllables; n++) {
-        word = word (rand() < 0.25 ? nukta[1 + int(rand() * nuktas)] : plain[1 + int(rand() * plains)])
-        word = word vowel[1 + int(rand() * vowels)]
-      }
-      if (rand() < 0.1) word = word modifier[1 + int(rand() * modifiers)]
-      printf "%s\r\n", word
-    }
-  }'
-}
-
-# The runs that make the inputs end with 3 where the text holds characters
-# the target cannot show; those are reported, and the rest is written.
-
 # Makes the inputs of one kind of text from its Ostrival copy (kind.txt):
 # kind-ostrival.txt, kind-devanagari.txt, kind-bengali.txt, ... each at least
 # the size.
 make_inputs() {
-  local kind=$1 copy=$1.txt
-  "$program" /T=KEY2UNIDEV /S=OSTRIVAL /S2=NOCOPY /I="$copy" /O="$kind-u16.txt" /Q || true
-  iconv -f UTF-16 -t UTF-8 "$kind-u16.txt" > "$kind-u8.txt"
-  make_form "$kind" bengali /T=UNIDEV2KEY /S=BENGALI /S2=NOCOPY
-  make_form "$kind" krutidev /T=UNIDEV2REM /S=KRUTIDEV010
-  "$program" /T=KEY2UNITRANS /S=IAST /S2=NOCOPY /I="$copy" /O="$kind-iast-one.txt" /Q || true
-  "$program" /T=KEY2ASCII /S=ITRANS /S2=NOCOPY /I="$copy" /O="$kind-itrans-one.txt" /Q || true
-  "$program" /T=KEY2ENCODE /S=SARVEL97 /I="$copy" /O="$kind-sarvel97-one.txt" /Q || true
-  repeat_to_size "$copy" "$megabytes" > "$kind-ostrival.txt"
-  repeat_to_size "$kind-u8.txt" "$megabytes" > "$kind-devanagari.txt"
-  local form
-  for form in bengali krutidev iast itrans sarvel97; do
-    unmarked "$kind-$form-one.txt" > "$kind-$form-unmarked.txt"
-    repeat_to_size "$kind-$form-unmarked.txt" "$megabytes" > "$kind-$form.txt"
+  local kind=$1 form
+  text_forms "$program" "$kind.txt" "$kind-one" bengali krutidev iast itrans sarvel97
+  repeat_to_size "$kind.txt" "$megabytes" > "$kind-ostrival.txt"
+  for form in devanagari bengali krutidev iast itrans sarvel97; do
+    repeat_to_size "$kind-one-$form.txt" "$megabytes" > "$kind-$form.txt"
   done
-}
-
-# One converted copy of the Devanagari text of a kind.
-make_form() {
-  local kind=$1 form=$2
-  shift 2
-  "$program" "$@" /I="$kind-u8.txt" /O="$kind-$form-one.txt" /Q || true
 }
 
 # One run: its wall time in seconds and its peak resident set size in

@@ -7,8 +7,9 @@
 #
 # Two rows for each conversion:
 #   documents  200 documents of about 50 KB each (DOCS and KB change that),
-#              cut at line ends from the word list of conversions_vs_iconv.sh
-#              in the form the type reads; one process per document;
+#              cut at line ends from the word list of the benchmarks
+#              (bench/lib.sh) in the form the type reads; one process per
+#              document;
 #   one line   the first line of the first document, run LINE_RUNS times
 #              (default 20).
 # Each round (ROUNDS, default 5) runs the two programs in turn on each file,
@@ -31,12 +32,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 
-# The word list of the 20 MB bench and its reading of a converted file as
-# unmarked text, taken from that script as they stand so that both measure
-# the same text.
-for helper in word_list unmarked; do
-  eval "$(sed -n "/^$helper() {/,/^}/p" "$here/conversions_vs_iconv.sh")"
-done
+# shellcheck source=bench/lib.sh
+source "$here/lib.sh"
 
 # The Ostrival word list repeated to the size of all the documents.
 word_list > words.txt
@@ -55,15 +52,10 @@ cut_documents() {
   head -n 1 "$form/doc-000.txt" > "$form/line.txt"
 }
 
-# 3: characters the target cannot show were reported; the rest is written.
-"$program" /T=KEY2UNIDEV /S=OSTRIVAL /S2=NOCOPY /I=words.txt /O=u16.txt /Q || [ $? -eq 3 ]
-unmarked u16.txt > devanagari.txt
-"$program" /T=UNIDEV2KEY /S=BENGALI /S2=NOCOPY /I=devanagari.txt /O=bengali-marked.txt /Q || [ $? -eq 3 ]
-"$program" /T=UNIDEV2REM /S=KRUTIDEV010 /I=devanagari.txt /O=krutidev-marked.txt /Q || [ $? -eq 3 ]
-unmarked bengali-marked.txt > bengali.txt
-unmarked krutidev-marked.txt > krutidev.txt
-for form in words devanagari bengali krutidev; do
-  cut_documents "$form" "$form.txt"
+text_forms "$program" words.txt words bengali krutidev
+mv words.txt words-ostrival.txt
+for form in ostrival devanagari bengali krutidev; do
+  cut_documents "$form" "words-$form.txt"
 done
 rm -f ./*.txt
 
@@ -74,11 +66,6 @@ elapsed() {
   "$@" > /dev/null 2>&1 || [ $? -eq 3 ]
   local end=${EPOCHREALTIME/./}
   echo $(( end - start ))
-}
-
-# The middle value of numbers given one a line.
-median() {
-  sort -g | awk '{ value[NR] = $1 } END { print (NR % 2) ? value[(NR + 1) / 2] : (value[NR / 2] + value[NR / 2 + 1]) / 2 }'
 }
 
 printf '%-50s %-9s %10s %10s %8s %7s\n' "conversion" "files" "ours ms" "iconv ms" "x iconv" "target"
@@ -107,7 +94,7 @@ compare_files() {
     echo "$ours $theirs" | awk '{ print $1 / $2 }' >> ratios.txt
   done
   printf '%-50s %-9s %10.2f %10.2f %8.2f %7s\n' "$label" "$(wc -w <<< "$files") x $repeats" \
-    "$(median < ours.txt)" "$(median < theirs.txt)" "$(median < ratios.txt)" "$target"
+    "$(median $(< ours.txt))" "$(median $(< theirs.txt))" "$(median $(< ratios.txt))" "$target"
 }
 
 # The two rows of one conversion of the files of a form.
@@ -121,10 +108,10 @@ compare() {
   compare_files "$label" "$target" 1 "$(find "$form" -name 'doc-*.txt' | sort | tr '\n' ' ')" "$from" "$@"
 }
 
-compare "1, Ostrival to Unicode Devanagari" 1.5 words /T=KEY2UNIDEV /S=OSTRIVAL /S2=NOCOPY
+compare "1, Ostrival to Unicode Devanagari" 1.5 ostrival /T=KEY2UNIDEV /S=OSTRIVAL /S2=NOCOPY
 compare "1, Bengali to Unicode Devanagari" 1.5 bengali /T=KEY2UNIDEV /S=BENGALI /S2=NOCOPY
 compare "2, Unicode Devanagari to Ostrival" 1.5 devanagari /T=UNIDEV2KEY /S=OSTRIVAL /S2=NOCOPY
 compare "2, Unicode Devanagari to Bengali" 1.5 devanagari /T=UNIDEV2KEY /S=BENGALI /S2=NOCOPY
 compare "3, Kruti Dev 010 to Unicode Devanagari" 2 krutidev /T=REM2UNIDEV /S=KRUTIDEV010
 compare "4, Unicode Devanagari to Kruti Dev 010" 2 devanagari /T=UNIDEV2REM /S=KRUTIDEV010
-compare "5, Ostrival to IAST" 2 words /T=KEY2UNITRANS /S=IAST /S2=NOCOPY
+compare "5, Ostrival to IAST" 2 ostrival /T=KEY2UNITRANS /S=IAST /S2=NOCOPY

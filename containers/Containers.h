@@ -10,12 +10,22 @@
 //    a new key at the end, so the size is the number of distinct keys.
 //    erase() removes a key and keeps the order of the others.
 //    find() gives nullptr for a missing key; at() throws std::out_of_range.
-//    Lookups are hashed, so a probe costs no scan of the entries.
+//    Lookups are hashed into a flat index of positions, so a probe costs no
+//    scan of the entries and a key is held once.
+//  - ZeroedArray<T> is a fixed number of plain values that start as zero
+//    bytes, taken zeroed from the allocator: a large one costs only the
+//    pages that are written, not a clearing of all of them.
 //  - "nil" is std::nullopt: values that may be nil are std::optional.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
 #include <initializer_list>
+#include <memory>
+#include <new>
+#include <type_traits>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -65,6 +75,32 @@ class List {
   std::vector<T> items_;
 };
 
+template <class T>
+class ZeroedArray {
+  static_assert(std::is_trivially_copyable_v<T>, "zero bytes must make a value");
+
+ public:
+  ZeroedArray() = default;
+  explicit ZeroedArray(std::size_t size) : items_(static_cast<T*>(std::calloc(size, sizeof(T)))), size_(size) {
+    if (items_ == nullptr && size > 0) throw std::bad_alloc();
+  }
+
+  std::size_t size() const { return size_; }
+  T& operator[](std::size_t i) { return items_.get()[i]; }
+  const T& operator[](std::size_t i) const { return items_.get()[i]; }
+  T* begin() { return items_.get(); }
+  T* end() { return items_.get() + size_; }
+  const T* begin() const { return items_.get(); }
+  const T* end() const { return items_.get() + size_; }
+
+ private:
+  struct Free {
+    void operator()(T* items) const { std::free(items); }
+  };
+  std::unique_ptr<T, Free> items_;
+  std::size_t size_ = 0;
+};
+
 template <class K, class V>
 class OrderedMap {
  public:
@@ -72,17 +108,25 @@ class OrderedMap {
 
   OrderedMap() = default;
   OrderedMap(std::initializer_list<Entry> entries) {
+    reserve(entries.size());
     for (const Entry& entry : entries) set(entry.first, entry.second);
   }
 
   std::size_t size() const { return entries_.size(); }
   bool empty() const { return entries_.empty(); }
+  // Room for `count` keys, so that a map built to a known size is not moved
+  // as it grows.
+  void reserve(std::size_t count) {
+    entries_.reserve(count);
+    if (SlotsFor(count) > slots_.size()) Index(SlotsFor(count));
+  }
 
-  bool contains(const K& key) const { return index_.contains(key); }
+  bool contains(const K& key) const { return find(key) != nullptr; }
 
   const V* find(const K& key) const {
-    const auto it = index_.find(key);
-    return it == index_.end() ? nullptr : &entries_[it->second].second;
+    if (slots_.empty()) return nullptr;
+    const uint32_t slot = slots_[SlotOf(key)];
+    return slot == kEmpty ? nullptr : &entries_[slot - 1].second;
   }
   V* find(const K& key) { return const_cast<V*>(std::as_const(*this).find(key)); }
 
@@ -94,25 +138,24 @@ class OrderedMap {
 
   // Replaces in place, or appends a new key at the end.
   void set(const K& key, V value) {
-    const auto [it, added] = index_.try_emplace(key, entries_.size());
-    if (added) {
-      entries_.emplace_back(key, std::move(value));
-    } else {
-      entries_[it->second].second = std::move(value);
+    if (SlotsFor(entries_.size() + 1) > slots_.size()) Index(SlotsFor(entries_.size() + 1));
+    uint32_t& slot = slots_[SlotOf(key)];
+    if (slot != kEmpty) {
+      entries_[slot - 1].second = std::move(value);
+      return;
     }
+    entries_.emplace_back(key, std::move(value));
+    slot = static_cast<uint32_t>(entries_.size());
   }
 
   // Removes the key and its value; the keys after it move up one place.
   // Returns whether the key was there.
   bool erase(const K& key) {
-    const auto it = index_.find(key);
-    if (it == index_.end()) return false;
-    const std::size_t position = it->second;
-    index_.erase(it);
-    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(position));
-    for (auto& entry : index_) {
-      if (entry.second > position) --entry.second;
-    }
+    if (slots_.empty()) return false;
+    const uint32_t slot = slots_[SlotOf(key)];
+    if (slot == kEmpty) return false;
+    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(slot - 1));
+    Index(slots_.size());
     return true;
   }
 
@@ -130,8 +173,36 @@ class OrderedMap {
   bool operator==(const OrderedMap& other) const { return entries_ == other.entries_; }
 
  private:
+  // The index is a table of slots with open addressing: each holds the
+  // position of an entry plus one, or kEmpty. It is a power of two in size
+  // and kept at most half full, so that a probe meets an empty slot soon.
+  static constexpr uint32_t kEmpty = 0;
+  static std::size_t SlotsFor(std::size_t count) {
+    std::size_t size = 16;
+    while (size < 2 * count) size *= 2;
+    return size;
+  }
+
+  // The slot that holds the key, or the empty slot where it would go.
+  std::size_t SlotOf(const K& key) const {
+    const std::size_t mask = slots_.size() - 1;
+    // Fibonacci hashing spreads keys that the hash leaves close together,
+    // such as code points.
+    std::size_t at = (std::hash<K>{}(key) * std::size_t{0x9E3779B97F4A7C15}) >> 16 & mask;
+    while (slots_[at] != kEmpty && !(entries_[slots_[at] - 1].first == key)) at = (at + 1) & mask;
+    return at;
+  }
+
+  // Makes the index anew with `size` slots (Qt takes the word "slots").
+  void Index(std::size_t size) {
+    slots_.assign(size, kEmpty);
+    for (std::size_t position = 0; position < entries_.size(); ++position) {
+      slots_[SlotOf(entries_[position].first)] = static_cast<uint32_t>(position + 1);
+    }
+  }
+
   std::vector<Entry> entries_;
-  std::unordered_map<K, std::size_t> index_;
+  std::vector<uint32_t> slots_;
 };
 
 }  // namespace veltrana

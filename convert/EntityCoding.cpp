@@ -36,22 +36,32 @@ constexpr CodePoint kSemicolon = ';';
 // one: with all names the first name of each row of the entity tables, else
 // only the four of ENTITYCODECHARSLOW.
 class WrittenNames {
-  static constexpr std::uint16_t kNone = 0xFFFF;
+  static constexpr std::uint16_t kNone = 0;
 
  public:
   explicit WrittenNames(bool allNames) {
     if (!allNames) {
-      for (const auto& [code, name] : ENTITYCODECHARSLOW()) Add(std::get<CodePoint>(code), name);
+      const KeyedMap<std::string> low = ENTITYCODECHARSLOW();
+      CodePoint highest = 0;
+      for (const auto& [code, name] : low) highest = std::max(highest, std::get<CodePoint>(code));
+      byCode_ = ZeroedArray<Entry>(static_cast<std::size_t>(highest) + 1);
+      for (const auto& [code, name] : low) Add(std::get<CodePoint>(code), name);
       return;
     }
-    for (const EntityCharRow& row : ENTITYCODECHARS()) Add(row.code, row.names.front());
-    for (const EntityPairRow& row : ENTITYCODECHARS2()) AddPair(row.first, row.second, row.names.front());
+    const std::vector<EntityCharRow> rows = ENTITYCODECHARS();
+    const std::vector<EntityPairRow> pairs = ENTITYCODECHARS2();
+    CodePoint highest = 0;
+    for (const EntityCharRow& row : rows) highest = std::max(highest, row.code);
+    for (const EntityPairRow& row : pairs) highest = std::max(highest, row.first);
+    byCode_ = ZeroedArray<Entry>(static_cast<std::size_t>(highest) + 1);
+    for (const EntityCharRow& row : rows) Add(row.code, row.names.front());
+    for (const EntityPairRow& row : pairs) AddPair(row.first, row.second, row.names.front());
   }
 
   // What a code point has: a name alone, and whether it begins a named
   // pair.
   struct Entry {
-    std::uint16_t name = kNone;  // index into names_
+    std::uint16_t name = kNone;  // its number (Keep)
     bool beginsPair = false;
   };
 
@@ -61,14 +71,14 @@ class WrittenNames {
   }
 
   // The name of an entry; nullptr when it has none.
-  const std::string* NameOf(Entry entry) const { return entry.name == kNone ? nullptr : &names_[entry.name]; }
+  const std::string* NameOf(Entry entry) const { return entry.name == kNone ? nullptr : &names_[entry.name - 1]; }
 
   // The name of `first` followed by `second`; nullptr when the two have none.
   const std::string* OfPair(int32_t first, int32_t second) const {
     const auto seconds = pairs_.find(first);
     if (seconds == pairs_.end()) return nullptr;
     for (const auto& [code, name] : seconds->second) {
-      if (code == second) return &names_[name];
+      if (code == second) return &names_[name - 1];
     }
     return nullptr;
   }
@@ -80,14 +90,12 @@ class WrittenNames {
   }
 
  private:
-  Entry& Slot(CodePoint code) {
-    if (static_cast<std::size_t>(code) >= byCode_.size()) byCode_.resize(static_cast<std::size_t>(code) + 1);
-    return byCode_[static_cast<std::size_t>(code)];
-  }
+  Entry& Slot(CodePoint code) { return byCode_[static_cast<std::size_t>(code)]; }
 
+  // The name's number: its place in names_ plus one (kNone: no name).
   std::uint16_t Keep(const std::string& name) {
     names_.push_back(name);
-    return static_cast<std::uint16_t>(names_.size() - 1);
+    return static_cast<std::uint16_t>(names_.size());
   }
 
   void Add(CodePoint code, const std::string& name) { Slot(code).name = Keep(name); }
@@ -98,7 +106,7 @@ class WrittenNames {
   }
 
   std::vector<std::string> names_;
-  std::vector<Entry> byCode_;  // by code point, up to the highest that has a name
+  ZeroedArray<Entry> byCode_;  // by code point, up to the highest that has a name
   std::unordered_map<CodePoint, std::vector<std::pair<CodePoint, std::uint16_t>>> pairs_;
 };
 

@@ -51,8 +51,9 @@ std::u16string UnitsOf(CodePoint code) {
 }  // namespace
 
 RemingtonReader::Workings::Workings(RemReadTable table, CoreShape shape)
-    : table_(std::move(table)), matcher_(table_), shape_(shape) {
+    : table_(std::move(table)), shape_(shape) {
   BuildKeyTable();
+  if (!keys_.holdsAllKeys || shape_ == CoreShape::kRules) matcher_.emplace(table_);
   steps_.reserve(table_.size());
   for (const auto& [key, row] : table_) steps_.push_back(Compile(row, std::get<std::string>(key)));
   steps_.push_back(Step{});
@@ -108,7 +109,7 @@ void RemingtonReader::Workings::BuildKeyTable() {
 }
 
 LongestMatch::Hit RemingtonReader::Workings::KeyAt(std::string_view input, std::size_t offset) const {
-  if (!keys_.holdsAllKeys) return matcher_.Find(input, offset);
+  if (matcher_) return matcher_->Find(input, offset);
   return HitOf(FindKey(keys_, input, offset, static_cast<uint8_t>(input[offset]), ClassAt(keys_, input, offset + 1)));
 }
 
@@ -248,7 +249,7 @@ std::string RemingtonReader::Workings::Convert(std::string_view input, CoreRepor
 void RemingtonReader::Workings::ReadWithRules(std::string_view input, std::size_t offset, CoreReporter& reporter,
                                               LineTracker& place) {
   while (offset < input.size()) {
-    const LongestMatch::Hit hit = matcher_.Find(input, offset);
+    const LongestMatch::Hit hit = KeyAt(input, offset);
     offset = Scan(input, offset, hit, reporter, place);
     if (hit && table_.valueAt(hit.position).action == kReadLineBreak) place.EndAt(static_cast<int64_t>(offset));
   }

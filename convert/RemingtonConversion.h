@@ -39,7 +39,9 @@ class RemingtonReader {
   // Convert hands its text to `drain` as it grows (null: it returns it whole).
   void DrainOutputTo(const tessaron::TextDrain* drain);
 
-  // The longest key at an offset, found in the flat tables of the keys.
+  // The longest key at an offset: found in the flat tables of the keys
+  // where they hold all of them, else (and for the rules) by the
+  // longest-match walk.
   LongestMatch::Hit KeyAt(std::string_view input, std::size_t offset) const;
 
  private:

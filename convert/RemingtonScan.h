@@ -239,7 +239,7 @@ class RemingtonReader::Workings {
   void Unstage(std::size_t end);
 
   RemReadTable table_;
-  LongestMatch matcher_;
+  std::optional<LongestMatch> matcher_;  // only where KeyAt walks
   KeyTable keys_;
   std::vector<Step> steps_;  // by table position, then one handed back for no key
   std::vector<HeldStep> heldSteps_;  // the same, as the held syllable takes them

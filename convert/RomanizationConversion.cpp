@@ -161,13 +161,14 @@ class TokenScan {
             const SeparatorRule& separator, CopiedBytes copied, bool copy, bool unknownInvalid,
             BadCharacterReporter& reporter, const tessaron::TextDrain* drain)
       : scan_(input, keys, reporter),
+        pairs_(scan_.Matcher()),
         writings_(std::move(writings)),
         separator_(separator),
         copied_(copied),
         copy_(copy),
         unknownInvalid_(unknownInvalid),
         steps_(StepsOf(writings_)),
-        slotSteps_(SlotSteps(scan_.Matcher())),
+        slotSteps_(SlotSteps(pairs_)),
         mostBytesPerKeyByte_(MostBytesPerKeyByte(keys)),
         block_((kRunRoom - kRoomAfter) / mostBytesPerKeyByte_ - scan_.LongestKey()),
         output_(mostBytesPerKeyByte_ * input.size()) {
@@ -210,7 +211,7 @@ class TokenScan {
       return (to - offset + scan_.LongestKey()) * mostBytesPerKeyByte_ + kRoomAfter;
     };
     // Locals: a store through the output's end may alias any member.
-    const LongestMatch& matcher = scan_.Matcher();
+    const LongestMatch::PairTable& pairs = pairs_;
     const char* const input = scan_.Input().data();
     const TokenStep* const steps = steps_.data();
     const uint16_t* const slotSteps = slotSteps_.data();
@@ -222,7 +223,7 @@ class TokenScan {
     // the step it stands at.
     uint16_t* const positions = positionSteps_.data();
     for (std::size_t offset = from; offset < to; ++offset) {
-      positions[offset - from] = slotSteps[matcher.PairSlot(input + offset)];
+      positions[offset - from] = slotSteps[pairs.PairSlot(input + offset)];
     }
     char* at = output_.End(room(from));
     std::size_t offset = from;
@@ -366,22 +367,30 @@ class TokenScan {
   // (at most two bytes): the first step for a slot without a hit.
   static constexpr uint16_t kSlotLengthBits = 2;
   static constexpr uint16_t kSlotLengthMask = (1u << kSlotLengthBits) - 1;
-  static std::vector<uint16_t> SlotSteps(const LongestMatch& matcher) {
-    std::vector<uint16_t> steps(matcher.PairSlots());
+  static std::vector<uint16_t> SlotSteps(const LongestMatch::PairTable& pairs) {
+    std::vector<uint16_t> steps(pairs.PairSlots());
     for (std::size_t slot = 0; slot < steps.size(); ++slot) {
-      const std::optional<LongestMatch::Hit> hit = matcher.SlotHit(slot);
+      const std::optional<LongestMatch::Hit> hit = pairs.SlotHit(slot);
       if (hit && *hit) steps[slot] = Narrow<uint16_t>(StepOf(hit->position) << kSlotLengthBits | hit->length);
     }
     return steps;
   }
 
   // The row of separator lengths before a text: the first row whose
-  // lengths are those the rule gives, added where there is none yet.
+  // lengths are those the rule gives, added where there is none yet. The
+  // lengths depend on the text's first byte only, so a row is found once
+  // for each first byte.
   uint16_t SeparatorRowOf(const std::string& text) {
+    if (separator_.separator().empty() || text.empty()) return 0;
+    std::optional<uint16_t>& known = separatorRowOfFirst_[static_cast<uint8_t>(text.front())];
+    if (!known) known = SeparatorRowBefore(text.front());
+    return *known;
+  }
+  uint16_t SeparatorRowBefore(char first) {
     std::array<uint8_t, kSeparatorRowBytes> row{};
     bool any = false;
     for (std::size_t last = 0; last < kNothingWritten; ++last) {
-      const std::string_view between = separator_.Between(std::string(1, static_cast<char>(last)), text);
+      const std::string_view between = separator_.Between(static_cast<char>(last), first);
       if (between.empty()) continue;
       if (between.size() > TokenStep::kStore) throw std::logic_error("a separator longer than a store");
       std::copy(between.begin(), between.end(), separatorText_.begin());
@@ -417,6 +426,7 @@ class TokenScan {
   }
 
   ByteScan scan_;
+  const LongestMatch::PairTable pairs_;
   const std::vector<TokenWriting> writings_;
   const SeparatorRule separator_;
   const CopiedBytes copied_;
@@ -425,6 +435,7 @@ class TokenScan {
   // Filled while the steps are made: empty where the rule never separates.
   std::vector<uint8_t> separatorBytes_;
   TokenStep::Text separatorText_{};
+  std::array<std::optional<uint16_t>, 256> separatorRowOfFirst_{};
   const std::vector<TokenStep> steps_;
   const std::vector<uint16_t> slotSteps_;
   const std::size_t mostBytesPerKeyByte_;

@@ -128,7 +128,7 @@ std::size_t PairOf(std::string_view character) {
 // so is an ASCII character that starts no key.
 void UnicodeLineTranslation::AddSteps() {
   steps_.resize(kStepPage);  // the stop page
-  stepPageOf_.assign(std::size_t{1} << 16, kStopPage);
+  stepPageOf_ = ZeroedArray<uint16_t>(std::size_t{1} << 16);  // every pair names kStopPage
   match_.ForEachDecided([&](std::string_view character, CharacterMatch::Hit hit) {
     if (!hit || hit.length != character.size()) return;
     const KeyTranslation& key = keys_[hit.position];

@@ -192,7 +192,7 @@ class UnicodeLineTranslation {
   // character with a step. A character of one or two bytes has a page of
   // its own, all alike, which all pairs of bytes it starts name.
   static constexpr std::size_t kStepPage = 256;
-  static constexpr uint16_t kStopPage = 0;
+  static constexpr uint16_t kStopPage = 0;  // so that the index starts as zeroed memory
 
   // False where no watched key goes on at offset `q` of `text`, after the
   // character it starts with: the second and third bytes there are those of
@@ -263,7 +263,7 @@ class UnicodeLineTranslation {
   const CharacterMatch match_;
   std::vector<KeyTranslation> keys_;
   std::vector<Step> steps_;
-  std::vector<uint16_t> stepPageOf_;  // by a character's first two bytes
+  ZeroedArray<uint16_t> stepPageOf_;  // by a character's first two bytes; kStopPage is 0
   std::string values_;         // the values end to end, then kShortValue bytes more
   std::size_t widening_ = 1;   // the most bytes a value has per byte of its key
   const bool copy_;

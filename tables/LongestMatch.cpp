@@ -13,22 +13,45 @@ constexpr std::size_t kPageSize = 256;
 
 const std::string* TextKey(const Key& key) { return std::get_if<std::string>(&key); }
 
-// The nodes of the trie of the text keys: the root and one for each prefix
-// that some key starts with.
-std::size_t NodesOf(const std::vector<Key>& keys) {
-  std::vector<std::string_view> texts;
-  for (const Key& key : keys) {
-    if (const std::string* text = TextKey(key)) texts.emplace_back(*text);
+// A text key and its position in the table.
+struct TextAt {
+  std::string_view text;
+  std::size_t position;
+};
+
+// The text keys, sorted.
+std::vector<TextAt> SortedTexts(const std::vector<Key>& keys) {
+  std::vector<TextAt> texts;
+  for (std::size_t position = 0; position < keys.size(); ++position) {
+    if (const std::string* text = TextKey(keys[position])) texts.push_back({*text, position});
   }
-  std::sort(texts.begin(), texts.end());
+  std::sort(texts.begin(), texts.end(), [](const TextAt& a, const TextAt& b) { return a.text < b.text; });
+  return texts;
+}
+
+// At most the nodes of the trie of the sorted texts: the root and one for
+// each prefix that some key starts with.
+std::size_t MostNodesOf(const std::vector<TextAt>& texts) {
   std::size_t nodes = 1;
   std::string_view before;
-  for (const std::string_view text : texts) {
-    const auto shared = std::mismatch(text.begin(), text.end(), before.begin(), before.end()).first;
-    nodes += static_cast<std::size_t>(text.end() - shared);
-    before = text;
+  for (const TextAt& at : texts) {
+    const auto shared = std::mismatch(at.text.begin(), at.text.end(), before.begin(), before.end()).first;
+    nodes += static_cast<std::size_t>(at.text.end() - shared);
+    before = at.text;
   }
   return nodes;
+}
+
+// By table position: whether a longer key starts with the key there. In
+// sorted order such a key is the next one that differs.
+std::vector<bool> LongerKeysGoOn(const std::vector<TextAt>& texts, std::size_t positions) {
+  std::vector<bool> goesOn(positions);
+  std::size_t next = texts.size();  // the first text after the current one that differs from it
+  for (std::size_t i = texts.size(); i-- > 0;) {
+    if (i + 1 < texts.size() && texts[i + 1].text != texts[i].text) next = i + 1;
+    goesOn[texts[i].position] = next < texts.size() && texts[next].text.starts_with(texts[i].text);
+  }
+  return goesOn;
 }
 
 }  // namespace
@@ -42,22 +65,29 @@ LongestMatch::LongestMatch(const std::vector<Key>& keys) {
       if (byteClass == 0) byteClass = static_cast<uint16_t>(classCount_++);
     }
   }
+  const std::vector<TextAt> texts = SortedTexts(keys);
+  const std::vector<bool> goesOn = LongerKeysGoOn(texts, keys.size());
   // The rows are made in room for all of them, never moved as they grow.
-  rows_.reserve(NodesOf(keys) * classCount_);
+  rows_.reserve(MostNodesOf(texts) * classCount_);
   AddNode();  // the root
   for (std::size_t position = 0; position < keys.size(); ++position) {
     const std::string* text = TextKey(keys[position]);
     if (text == nullptr || text->empty()) continue;
+    const bool leaf = !goesOn[position];
     int32_t row = 0;
-    for (const char byte : *text) {
-      const std::size_t edge = static_cast<std::size_t>(row) + classOf_[static_cast<uint8_t>(byte)];
+    for (std::size_t i = 0; i < text->size(); ++i) {
+      const std::size_t edge = static_cast<std::size_t>(row) + classOf_[static_cast<uint8_t>((*text)[i])];
+      if (leaf && i + 1 == text->size()) {
+        rows_[edge] = ~static_cast<int32_t>(position);
+        break;
+      }
       if (rows_[edge] == kNoRow) {
         const int32_t child = AddNode();
         rows_[edge] = child;
       }
       row = rows_[edge];
     }
-    rows_[static_cast<std::size_t>(row) + kKeySlot] = static_cast<int32_t>(position);
+    if (!leaf) rows_[static_cast<std::size_t>(row) + kKeySlot] = static_cast<int32_t>(position);
     longestKey_ = std::max(longestKey_, text->size());
   }
   // The first step of every probe goes straight from the byte to its row.
@@ -65,40 +95,36 @@ LongestMatch::LongestMatch(const std::vector<Key>& keys) {
     const uint16_t byteClass = classOf_[byte];
     rootChild_[byte] = byteClass == 0 ? kNoRow : rows_[byteClass];
   }
-  AddPairHits();
 }
 
-void LongestMatch::AddPairHits() {
-  const auto starts = static_cast<std::size_t>(
-      std::count_if(rootChild_.begin(), rootChild_.end(), [](int32_t child) { return child != kNoRow; }));
-  pairHits_.assign((1 + starts) * classCount_, 0);  // the row of no hits first
+LongestMatch::PairTable::PairTable(const LongestMatch& matcher) : classOf_(matcher.classOf_) {
+  const std::size_t classCount = matcher.classCount_;
+  const auto starts = static_cast<std::size_t>(std::count_if(
+      matcher.rootChild_.begin(), matcher.rootChild_.end(), [](int32_t child) { return child != kNoRow; }));
+  pairHits_.assign((1 + starts) * classCount, 0);  // the row of no hits first
   std::size_t pairRow = 0;
-  for (std::size_t byte = 0; byte < rootChild_.size(); ++byte) {
-    const int32_t first = rootChild_[byte];
+  for (std::size_t byte = 0; byte < matcher.rootChild_.size(); ++byte) {
+    const int32_t first = matcher.rootChild_[byte];
     if (first == kNoRow) continue;
-    pairRow += classCount_;
+    pairRow += classCount;
     pairRowOf_[byte] = static_cast<uint32_t>(pairRow);
     uint32_t* const hits = pairHits_.data() + pairRow;
-    hits[0] = KeyHit(first, 1);  // the next byte is in no key, or there is none
-    for (std::size_t byteClass = 1; byteClass < classCount_; ++byteClass) {
-      const int32_t second = rows_[static_cast<std::size_t>(first) + byteClass];
-      hits[byteClass] = second == kNoRow      ? KeyHit(first, 1)
-                        : HasChild(second) ? kLongerKey
-                                           : KeyHit(second, 2);
+    hits[0] = matcher.KeyHit(first, 1);  // the next byte is in no key, or there is none
+    for (std::size_t byteClass = 1; byteClass < classCount; ++byteClass) {
+      // A leaf has no children; a node with a row has some.
+      const int32_t second = first < 0 ? kNoRow : matcher.rows_[static_cast<std::size_t>(first) + byteClass];
+      hits[byteClass] = second == kNoRow ? matcher.KeyHit(first, 1)
+                        : second > 0     ? kLongerKey
+                                         : matcher.KeyHit(second, 2);
     }
   }
 }
 
-bool LongestMatch::HasChild(int32_t row) const {
-  const auto slots = rows_.begin() + row;
-  return std::any_of(slots + 1, slots + static_cast<std::ptrdiff_t>(classCount_),
-                     [](int32_t child) { return child != kNoRow; });
-}
-
-// The hit of the key ending at the node of `row`, `length` bytes below the
-// root; no hit when none ends there.
-uint32_t LongestMatch::KeyHit(int32_t row, uint32_t length) const {
-  const int32_t position = rows_[static_cast<std::size_t>(row) + kKeySlot];
+// The hit of the key ending at the node that `edge` leads to, `length`
+// bytes below the root; no hit when none ends there.
+uint32_t LongestMatch::KeyHit(int32_t edge, uint32_t length) const {
+  const int32_t position =
+      edge < 0 ? static_cast<int32_t>(LeafPosition(edge)) : rows_[static_cast<std::size_t>(edge) + kKeySlot];
   return position < 0 ? 0 : static_cast<uint32_t>(position) << kLengthBits | length;
 }
 

@@ -131,7 +131,11 @@ void SharedHaRow(RemWriteTable& t) {
 }
 
 RemWriteTable DevLys010Base() {
+  // Room for the base's rows and the few that a font's delta adds, so that
+  // the table, whose rows are large, is not moved as it grows.
+  constexpr std::size_t kRowsWithDelta = 280;
   RemWriteTable t;
+  t.reserve(kRowsWithDelta);
   RangeRows(t, kWriteUntransformable,
             {0x0900, 0x0904, 0x090C, 0x090E, 0x0912, {0x093A, 0x093B}, 0x0946, 0x094A, {0x094E, 0x0957},
              {0x0960, 0x0963}, {0x0971, 0x097F}, {0x0FD5, 0x0FD8}, {0x1CD0, 0x1CFA}, 0x2014, {0xA830, 0xA839},

@@ -1,5 +1,4 @@
 #include <stdexcept>
-#include <unordered_map>
 #include <utility>
 
 #include "ScriptTables.h"
@@ -26,23 +25,23 @@ class ColumnCells {
     }
     for (const CodePoint code : Expand(column.same)) Add(code, CellType::kBoth, {code});
     for (const CodePoint code : Expand(column.none)) {
-      cells_[code] = ScriptCell{CellType::kUntransformable, std::nullopt};
+      cells_.set(code, ScriptCell{CellType::kUntransformable, std::nullopt});
     }
     for (const ScriptCellLiteral& cell : column.cells) Add(cell.devanagari, cell.type, cell.script);
   }
 
   const ScriptCell& Of(CodePoint code) const {
-    const auto found = cells_.find(code);
-    if (found == cells_.end()) throw std::logic_error("script column without a cell for a base row");
-    return found->second;
+    const ScriptCell* found = cells_.find(code);
+    if (found == nullptr) throw std::logic_error("script column without a cell for a base row");
+    return *found;
   }
 
  private:
   void Add(CodePoint code, CellType type, const std::vector<CodePoint>& script) {
-    cells_[code] = ScriptCell{type, ScriptText(script)};
+    cells_.set(code, ScriptCell{type, ScriptText(script)});
   }
 
-  std::unordered_map<CodePoint, ScriptCell> cells_;
+  OrderedMap<CodePoint, ScriptCell> cells_;
 };
 
 using Codes = std::vector<CodePoint>;

@@ -203,12 +203,16 @@ bool IsOneOf(std::string_view key, const std::vector<std::string_view>& keys) {
 
 class ForwardBuilder {
  public:
-  explicit ForwardBuilder(Column column) : column_(column), letters_(LetterRows()) {}
+  explicit ForwardBuilder(Column column) : column_(column), letters_(LetterRows()) {
+    std::ranges::stable_sort(letters_, {}, &LetterRow::token);  // the first row of a token stays first
+  }
 
   RomanTable Common() const {
+    const TextList added = RomanizationAddedKeys();
     RomanTable table;
+    table.reserve(kCommonKeys.size() + added.size());
     for (const std::string_view key : kCommonKeys) Add(table, key);
-    for (const std::string& key : RomanizationAddedKeys()) Add(table, key);
+    for (const std::string& key : added) Add(table, key);
     return table;
   }
 
@@ -223,14 +227,15 @@ class ForwardBuilder {
     if (key == "+Hj" && (column_ == kIast || column_ == kKolkata)) return CapitalHjException(column_);
     if (key.size() > 1 && key.front() == '+') return CapitalRow(RowOf(key.substr(1)));
     if (IsOneOf(key, kUntransformableKeys) || key.front() == '[') return kNone;
-    for (const LetterRow& letter : letters_) {
-      if (letter.token == key) return letter.cells[static_cast<std::size_t>(column_)];
+    const auto letter = std::ranges::lower_bound(letters_, key, {}, &LetterRow::token);
+    if (letter == letters_.end() || letter->token != key) {
+      throw std::logic_error("a forward key without a rule: " + std::string(key));
     }
-    throw std::logic_error("a forward key without a rule: " + std::string(key));
+    return letter->cells[static_cast<std::size_t>(column_)];
   }
 
   const Column column_;
-  const std::vector<LetterRow> letters_;
+  std::vector<LetterRow> letters_;  // sorted by token
 };
 
 // The capital form of a token: "+" before it.

@@ -25,12 +25,13 @@ std::string ReferenceMatch(const KeyTable& table, std::string_view text, std::si
   return "";
 }
 
-// The key that Find matches; the pair slot there must give the same hit
-// wherever it has an answer.
+// The key that Find matches; the slot of the matcher's pair table there
+// must give the same hit wherever it has an answer.
 std::string MatchedKey(const KeyTable& table, const LongestMatch& matcher, std::string_view text, std::size_t offset) {
   const LongestMatch::Hit hit = matcher.Find(text, offset);
   if (offset + 1 < text.size()) {
-    const std::optional<LongestMatch::Hit> slotHit = matcher.SlotHit(matcher.PairSlot(text.data() + offset));
+    const LongestMatch::PairTable pairs(matcher);
+    const std::optional<LongestMatch::Hit> slotHit = pairs.SlotHit(pairs.PairSlot(text.data() + offset));
     EXPECT_TRUE(!slotHit || (slotHit->length == hit.length && (!hit || slotHit->position == hit.position)))
         << text << " at " << offset;
   }
