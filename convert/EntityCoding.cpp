@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -198,26 +199,33 @@ class EntityWriter {
   tessaron::ChunkedText out_;
 };
 
-// The input's code points handed to `put` one by one, walked where they lie:
-// UTF-16LE text, or standard UTF-8, which the front end passes on as it was
-// read (with the status texts of its conversion already shown) and whose
-// mark is no character of the text. Any other type is read into a list.
+// The code points of a text of file type `type` handed to `put` one by one,
+// as UNICODE2ARRAY lists them: UTF-16LE and UTF-8 are walked where they lie,
+// any other type is read into a list.
 template <class Put>
-void WalkInput(const Sys& sys, Put&& put) {
-  std::string_view text = InputBytes(sys);
-  if (sys.nInType == FILE_UTF16LE) {
+void WalkCodes(std::string_view text, int type, Put&& put) {
+  if (type == FILE_UTF16LE) {
     tessaron::U16WalkPlain<tessaron::ByteOrder::Little>(text, put);
     return;
   }
-  if (sys.nInType == FILE_UTF8) {
-    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  if (type == FILE_UTF8) {
     const auto putAscii = [&put](std::string_view run) {
       for (const char c : run) put(static_cast<int32_t>(static_cast<unsigned char>(c)));
     };
     tessaron::U8WalkLenient(text, putAscii, put);
     return;
   }
-  for (const int32_t code : UNICODE2ARRAY(text, sys.nInType, false)) put(code);
+  for (const int32_t code : UNICODE2ARRAY(text, type, false)) put(code);
+}
+
+// The input's code points: UTF-16LE text, or standard UTF-8, which the front
+// end passes on as it was read (with the status texts of its conversion
+// already shown) and whose mark is no character of the text.
+template <class Put>
+void WalkInput(const Sys& sys, Put&& put) {
+  std::string_view text = InputBytes(sys);
+  if (sys.nInType == FILE_UTF8 && text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  WalkCodes(text, sys.nInType, put);
 }
 
 void ToEntities(const RoutineRun& run) {
@@ -263,87 +271,161 @@ class NameReader {
     return found == characters_.end() ? nullptr : &found->second;
   }
 
+  std::size_t LongestName() const {
+    std::size_t longest = 0;
+    for (const auto& [name, characters] : characters_) longest = std::max(longest, name.size());
+    return longest;
+  }
+
  private:
   std::unordered_map<std::string, CodePointArray> characters_;
 };
 
-// Replaces the references of a code list by their characters.
+// Replaces the references of a text by their characters, taking its code
+// points one by one and holding no more of a reference than a name can be
+// long: a text of any length is read in one pass.
+//
+// A reference starts with "&": "&#" and decimal digits, "&#x" or "&#X" and
+// hexadecimal digits, or a name of the tables (letters and digits, all of
+// them); a ";" after it is part of it. Where none starts, the "&" and what
+// was read after it stay as text, and reading goes on at the character that
+// ended it.
 class EntityReader {
  public:
-  CodePointArray Read(const CodePointArray& codes) {
-    codes_ = &codes;
-    CodePointArray out;
-    out.reserve(codes.size());
-    for (std::size_t i = 0; i < codes.size();) {
-      const std::optional<std::size_t> after = codes[i] == kAmpersand ? Reference(i + 1, out) : std::nullopt;
-      if (after) {
-        i = *after;
-      } else {
-        // No reference: the "&" stays, and what follows it is read as text.
-        out.push_back(codes[i++]);
-      }
+  explicit EntityReader(tessaron::Utf16LeWriter& out) : out_(out), longestName_(names_.LongestName()) {}
+
+  void Put(CodePoint code) {
+    switch (state_) {
+      case State::kText:
+        if (code == kEndOfText) return;
+        if (code != kAmpersand) return out_.Put(code);
+        read_.assign(1, kAmpersand);
+        state_ = State::kAfterAmpersand;
+        return;
+      case State::kAfterAmpersand:
+        if (code == '#') {
+          read_ += '#';
+          state_ = State::kHash;
+          return;
+        }
+        if (!IsAsciiAlphanumeric(code)) return GiveUp(code);
+        state_ = State::kName;
+        return PutNameCharacter(code);
+      case State::kHash:
+        digits_ = 0;
+        significant_.clear();
+        if (code != 'x' && code != 'X') {
+          state_ = State::kDecimal;
+          return PutDigit(code);
+        }
+        read_ += static_cast<char>(code);
+        state_ = State::kHexadecimal;
+        return;
+      case State::kDecimal:
+      case State::kHexadecimal: return PutDigit(code);
+      case State::kName: return PutNameCharacter(code);
+      case State::kLongName:
+        if (IsAsciiAlphanumeric(code)) return out_.Put(code);
+        state_ = State::kText;
+        return Put(code);
     }
-    return out;
   }
+
+  // The end of the text ends a reference as any other character would.
+  void Finish() { Put(kEndOfText); }
 
  private:
-  // The reference whose body starts at `from`, just after an "&": appends
-  // its characters and returns the position after it (and its ";"), or
-  // nothing when no reference starts there.
-  std::optional<std::size_t> Reference(std::size_t from, CodePointArray& out) const {
-    if (At(from) == '#') {
-      const bool hexadecimal = At(from + 1) == 'x' || At(from + 1) == 'X';
-      return Number(hexadecimal ? from + 2 : from + 1, hexadecimal, out);
+  enum class State { kText, kAfterAmpersand, kHash, kDecimal, kHexadecimal, kName, kLongName };
+  // No code point of any text.
+  static constexpr CodePoint kEndOfText = std::numeric_limits<CodePoint>::min();
+
+  void PutDigit(CodePoint code) {
+    const bool hexadecimal = state_ == State::kHexadecimal;
+    if (hexadecimal ? IsAsciiHexDigit(code) : IsAsciiDigit(code)) {
+      ++digits_;
+      // Leading zeros add nothing, and past kSignificantDigits the number
+      // is above Unicode whatever follows.
+      if ((code != '0' || !significant_.empty()) && significant_.size() < kSignificantDigits) {
+        significant_.push_back(static_cast<char>(code));
+      }
+      return;
     }
-    const std::size_t end = RunEnd(from, IsAsciiAlphanumeric);
-    if (end == from) return std::nullopt;
-    const CodePointArray* characters = names_.Find(AsciiText(from, end));
-    if (!characters) return std::nullopt;
-    out.insert(out.end(), characters->begin(), characters->end());
-    return AfterSemicolon(end);
+    if (digits_ == 0) return GiveUp(code);
+    out_.Put(static_cast<CodePoint>(ReferenceValue()));
+    EndReference(code);
   }
 
-  // The digits from `from` on; U+0000 and what lies above Unicode become
-  // U+FFFD.
-  std::optional<std::size_t> Number(std::size_t from, bool hexadecimal, CodePointArray& out) const {
-    const std::size_t end = RunEnd(from, hexadecimal ? IsAsciiHexDigit : IsAsciiDigit);
-    if (end == from) return std::nullopt;
-    const int64_t value = tessaron::HtmlReferenceValue(AsciiText(from, end), hexadecimal ? 16 : 10);
-    out.push_back(static_cast<CodePoint>(value == 0 ? tessaron::kReplacementChar : value));
-    return AfterSemicolon(end);
+  void PutNameCharacter(CodePoint code) {
+    if (IsAsciiAlphanumeric(code)) {
+      if (read_.size() - 1 < longestName_) {
+        read_.push_back(static_cast<char>(code));
+        return;
+      }
+      // Longer than any name: no reference, and the rest of the run is text.
+      PutRead();
+      out_.Put(code);
+      state_ = State::kLongName;
+      return;
+    }
+    const CodePointArray* characters = names_.Find(Name());
+    if (!characters) return GiveUp(code);
+    for (const CodePoint character : *characters) out_.Put(character);
+    EndReference(code);
   }
 
-  // The code at `position`; -1 past the end.
-  CodePoint At(std::size_t position) const { return position < codes_->size() ? (*codes_)[position] : -1; }
-
-  template <class Test>
-  std::size_t RunEnd(std::size_t from, Test&& test) const {
-    std::size_t end = from;
-    while (end < codes_->size() && test((*codes_)[end])) ++end;
-    return end;
+  // U+0000 and what lies above Unicode become U+FFFD.
+  int64_t ReferenceValue() const {
+    if (significant_.empty()) return tessaron::kReplacementChar;
+    return tessaron::HtmlReferenceValue(significant_, state_ == State::kHexadecimal ? 16 : 10);
   }
 
-  std::size_t AfterSemicolon(std::size_t end) const { return At(end) == kSemicolon ? end + 1 : end; }
+  std::string Name() const { return read_.substr(1); }
 
-  // The codes from `from` to `end`, all ASCII, as a text.
-  std::string AsciiText(std::size_t from, std::size_t end) const {
-    std::string text;
-    text.reserve(end - from);
-    for (std::size_t k = from; k < end; ++k) text += static_cast<char>((*codes_)[k]);
-    return text;
+  // No reference: what was read stays as text, and `code` is read again.
+  void GiveUp(CodePoint code) {
+    PutRead();
+    state_ = State::kText;
+    Put(code);
   }
 
+  // The reference ended at `code`: a ";" is part of it, anything else is
+  // read again.
+  void EndReference(CodePoint code) {
+    state_ = State::kText;
+    if (code != kSemicolon) Put(code);
+  }
+
+  void PutRead() {
+    for (const char c : read_) out_.Put(static_cast<unsigned char>(c));
+  }
+
+  // More digits than a number up to U+10FFFF has without leading zeros.
+  static constexpr std::size_t kSignificantDigits = 16;
+
+  tessaron::Utf16LeWriter& out_;
   const NameReader names_;
-  const CodePointArray* codes_ = nullptr;
+  const std::size_t longestName_;
+  State state_ = State::kText;
+  std::string read_;          // "&", then "#" and "x" or "X", or the name
+  std::size_t digits_ = 0;    // of a number, leading zeros included
+  std::string significant_;   // its digits from the first that is not 0
 };
 
 void FromEntities(const RoutineRun& run) {
   Sys& sys = run.sys();
   sys.cInFont = "Ansi";
   run.SetOutput(FILE_UTF16LE, true, "UDev");
-  const CodePointArray codes = UNICODE2ARRAY(InputBytes(sys), sys.nInType, true);
+  const std::string_view input = InputBytes(sys);
+  // A reference is never longer than its character in UTF-16.
+  tessaron::Utf16LeWriter out(2 * input.size() + 2);
+  out.DrainTo(OutputDrain(sys));
+  EntityReader reader(out);
+  STAT("Converting text to array");
   run.InProgress();
-  sys.cOutBuff = ARRAY2UNICODE(EntityReader().Read(codes), FILE_UTF16LE, true);
+  STAT("Converting array to text");
+  WalkCodes(input, sys.nInType, [&reader](int32_t code) { reader.Put(code); });
+  reader.Finish();
+  sys.cOutBuff = out.Take();
 }
 
 }  // namespace

@@ -9,8 +9,6 @@
 namespace veltrana {
 namespace {
 
-using tessaron::CodePointArray;
-
 struct OutputSettings {
   int nOutType;
   bool lOutUni;
@@ -42,13 +40,13 @@ bool IsUndecodable(int32_t code) { return !tessaron::ISUNICHAR(code); }
 // one) after `visit` has seen them; `visit` gets every code point with its
 // position, counted from 1, and the run's reporter.
 template <typename Visit>
-void WalkLines(Sys& s, const CodePointArray& list, Visit visit) {
-  BadCharacters bad(s, list, false);
-  for (size_t k = 0; k < list.size(); ++k) {
-    const int32_t code = list[k];
+void WalkLines(Sys& s, const CodeStream& codes, Visit visit) {
+  BadCharacters bad(s, codes, false);
+  for (size_t k = 0; codes.Has(k); ++k) {
+    const int32_t code = codes[k];
     const int64_t position = static_cast<int64_t>(k) + 1;
     visit(code, position, bad);
-    if (code == '\r' || code == '\n') bad.lines().Break(code, k + 1 < list.size() ? list[k + 1] : 0, position);
+    if (code == '\r' || code == '\n') bad.lines().Break(code, codes.At(k + 1), position);
   }
 }
 
@@ -56,10 +54,10 @@ void WalkLines(Sys& s, const CodePointArray& list, Visit visit) {
 // map or identity cannot write is reported with its line and position, and
 // ERRORCHAR's mark takes its place. An undecodable code is invalid, any
 // other code point without a byte untransformable.
-void WriteAnsiChecked(Sys& s, const CodePointArray& list) {
+void WriteAnsiChecked(Sys& s, const CodeStream& codes) {
   const tessaron::CodePageMap writing = AnsiWritingCodePage();
-  s.cOutBuff.reserve(list.size());
-  WalkLines(s, list, [&](int32_t code, int64_t position, BadCharacters& bad) {
+  s.cOutBuff.reserve(codes.MostCodes());
+  WalkLines(s, codes, [&](int32_t code, int64_t position, BadCharacters& bad) {
     const int32_t held = writing.Find(code);
     if (code == '\r' || code == '\n') {
       s.cOutBuff.push_back(static_cast<char>(code));
@@ -99,7 +97,8 @@ bool HoldsReplacement(std::string_view text, int type) {
 std::string ConvertReportingUndecodable(Sys& s, std::string_view text, int fromType, int toType, bool status) {
   std::string converted = ConvertText(text, fromType, toType, status);
   if (!HoldsReplacement(converted, toType)) return converted;
-  WalkLines(s, UNICODE2ARRAY(text, fromType, false), [](int32_t code, int64_t position, BadCharacters& bad) {
+  const CodeStream codes(text, fromType, false);
+  WalkLines(s, codes, [](int32_t code, int64_t position, BadCharacters& bad) {
     if (IsUndecodable(code)) bad.Report(int64_t{code}, position, true);
   });
   return converted;
@@ -131,9 +130,9 @@ void UNIANSICONV(Sys& oSys) {
   oSys.cOutBuff.clear();
   const auto mark = run.BindErrorMark([&oSys](const std::string& text) { oSys.cOutBuff += text; });
   if (oSys.nInType != FILE_ANSI && oSys.nOutType == FILE_ANSI) {
-    const CodePointArray list = UNICODE2ARRAY(oSys.cInBuff, oSys.nInType, true);
+    const CodeStream codes(oSys, true);
     run.InProgress();
-    WriteAnsiChecked(oSys, list);
+    WriteAnsiChecked(oSys, codes);
   } else {
     // The mark that a report hands over is dropped: U+FFFD stands in its
     // place.

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
-#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -95,28 +93,6 @@ bool KeysStartWithCharacters(const RewriteMap& map) {
     return key == nullptr || key->empty() || FirstCharacter(*key);
   });
 }
-
-// Room for translated text, written through a pointer: grown as needed and
-// never filled ahead of the writing.
-class WriteRoom {
- public:
-  // Room for `bytes` more after the first `used`, which are kept.
-  char* After(std::size_t used, std::size_t bytes) {
-    if (used + bytes > capacity_) {
-      const std::size_t capacity = std::max(used + bytes, 2 * capacity_);
-      auto grown = std::make_unique_for_overwrite<char[]>(capacity);
-      if (used > 0) std::memcpy(grown.get(), data_.get(), used);
-      data_ = std::move(grown);
-      capacity_ = capacity;
-    }
-    return data_.get() + used;
-  }
-  char* Data() const { return data_.get(); }
-
- private:
-  std::unique_ptr<char[]> data_;
-  std::size_t capacity_ = 0;
-};
 
 // Lines are translated in blocks of whole lines of about this many bytes.
 constexpr std::size_t kBlockBytes = std::size_t{1} << 16;
@@ -282,7 +258,7 @@ class BlockTranslation {
   // The translation of the lines of `block`, which lacks the LF of its last
   // line; valid until the next block.
   std::string_view Translate(std::string_view block) {
-    at_ = room_.After(0, translation_.Room(block.size() + 1));
+    at_ = room_.After(room_.Data(), translation_.Room(block.size() + 1));
     for (std::size_t start = 0;;) {
       ++lineNumber_;
       std::size_t p = translation_.TranslatePlain(block, start, at_, norm_.match);
@@ -327,11 +303,8 @@ class BlockTranslation {
   void TranslateRest(std::string_view line, std::size_t from, std::size_t after) {
     std::string_view source = Rewritten(line, norm_, normalised_, from);
     if (reading_) source = ReadPreposed(source, *reading_, preposed_);
-    rest_.clear();
-    translation_.TranslateRest(source, from, lineNumber_, rest_);
-    at_ = room_.After(static_cast<std::size_t>(at_ - room_.Data()), rest_.size() + translation_.Room(after + 1));
-    std::memcpy(at_, rest_.data(), rest_.size());
-    at_ += rest_.size();
+    translation_.TranslateRest(source, from, lineNumber_, room_, at_);
+    at_ = room_.After(at_, translation_.Room(after + 1));
   }
 
   UnicodeLineTranslation translation_;
@@ -341,7 +314,6 @@ class BlockTranslation {
   char* at_ = nullptr;
   int64_t lineNumber_ = 0;
   std::string normalised_;
-  std::string rest_;
   PreposedScratch preposed_;
 };
 

@@ -230,31 +230,22 @@ char* UnicodeLineTranslation::PutBadPiece(char* at, std::string_view line, std::
   return at + left.size();
 }
 
-void UnicodeLineTranslation::Translate(std::string_view line, std::string& out) {
-  TranslateRest(line, 0, ++lineNumber_, out);
+void UnicodeLineTranslation::Translate(std::string_view line, WriteRoom& room, char*& at) {
+  TranslateRest(line, 0, ++lineNumber_, room, at);
 }
 
-// The translation is written straight into room made in `out` for the rest
-// of the line, grown where values longer than their keys need more (so that
-// a long line takes no room for the most it could widen to), and `out` is
-// cut back to what is written at the end. What a bad piece leaves is never
-// longer than the piece.
+// The translation is written straight into room made for the rest of the
+// line, grown where values longer than their keys need more (so that a long
+// line takes no room for the most it could widen to). What a bad piece
+// leaves is never longer than the piece.
 void UnicodeLineTranslation::TranslateRest(std::string_view line, std::size_t from, int64_t lineNumber,
-                                           std::string& out) {
+                                           WriteRoom& room, char*& at) {
   int64_t c = 1 + CharacterCount(line.substr(0, from));
   std::size_t p = from;
-  const std::size_t written = out.size();
-  out.resize(written + (line.size() - p) + kShortValue);
-  char* at = out.data() + written;
   // Room for a value of `bytes` with the rest of the line after it, as a
   // bad piece, which leaves no more than its bytes, counts on.
-  auto makeRoom = [&](std::size_t bytes) {
-    const std::size_t needed = bytes + (line.size() - p) + kShortValue;
-    if (static_cast<std::size_t>(out.data() + out.size() - at) >= needed) return;
-    const auto used = static_cast<std::size_t>(at - out.data());
-    out.resize(used + needed);
-    at = out.data() + used;
-  };
+  auto makeRoom = [&](std::size_t bytes) { at = room.After(at, bytes + (line.size() - p) + kShortValue); };
+  makeRoom(0);
   auto put = [&](std::string_view piece, bool invalid) {
     at = PutBadPiece(at, line, piece, lineNumber, [c] { return c; }, invalid);
   };
@@ -277,19 +268,19 @@ void UnicodeLineTranslation::TranslateRest(std::string_view line, std::size_t fr
       p += length;
     }
   }
-  out.resize(static_cast<std::size_t>(at - out.data()));
 }
 
 std::string HASHTRANEXUNI(Sys& oSys, std::string_view text, const RewriteMap& map, bool lCopy) {
   if (NothingToDo(text, map)) return std::string(text);
-  std::string result;
-  result.reserve(text.size() + text.size() / 4);
   UnicodeLineTranslation translation(oSys, map, lCopy);
+  WriteRoom room;
+  char* at = room.After(room.Data(), text.size() + text.size() / 4);
   ForEachLineToTranslate(text, [&](std::string_view line) {
-    translation.Translate(line, result);
-    result += '\n';
+    translation.Translate(line, room, at);
+    at = room.After(at, 1);
+    *at++ = '\n';
   });
-  return result;
+  return std::string(room.Data(), room.Used(at));
 }
 
 std::string HASHTRANEXBYTE(Sys& oSys, std::string_view text, const RewriteMap& map, bool lCopy) {

@@ -21,6 +21,7 @@
 #include <bitset>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -79,6 +80,32 @@ void ForEachLineToTranslate(std::string_view text, LineFn fn) {
   }
 }
 
+// Room for translated text, written through a pointer: grown as needed and
+// never filled ahead of the writing, so that room made for the most a long
+// line could take costs only what is written.
+class WriteRoom {
+ public:
+  // Room for `bytes` more after `at`, a place in the room (or its Data()),
+  // keeping what was written before it.
+  char* After(const char* at, std::size_t bytes) {
+    const std::size_t used = Used(at);
+    if (used + bytes > capacity_) {
+      const std::size_t capacity = std::max(used + bytes, 2 * capacity_);
+      auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+      if (used > 0) std::memcpy(grown.get(), data_.get(), used);
+      data_ = std::move(grown);
+      capacity_ = capacity;
+    }
+    return data_.get() + used;
+  }
+  std::size_t Used(const char* at) const { return static_cast<std::size_t>(at - data_.get()); }
+  char* Data() const { return data_.get(); }
+
+ private:
+  std::unique_ptr<char[]> data_;
+  std::size_t capacity_ = 0;
+};
+
 // Points bErrMark at the text `*target` names (which may change while the
 // binding lasts), and back at the caller's callback afterwards.
 class MarkInto {
@@ -104,15 +131,16 @@ class UnicodeLineTranslation {
  public:
   UnicodeLineTranslation(Sys& oSys, const RewriteMap& map, bool lCopy);
 
-  // Appends the translation of `line` (without its LF), the next line of the
-  // text, to `out`; bad pieces are reported against it.
-  void Translate(std::string_view line, std::string& out);
+  // Writes the translation of `line` (without its LF), the next line of the
+  // text, at `at` in `room` (`at` moves on); bad pieces are reported against
+  // it.
+  void Translate(std::string_view line, WriteRoom& room, char*& at);
 
-  // Appends the translation of `line` from byte `from` on (a character's
-  // start) to `out`, as Translate would translate that part where it took
-  // the characters before one by one. Bad pieces are reported against the
-  // line, as line `lineNumber` of the text.
-  void TranslateRest(std::string_view line, std::size_t from, int64_t lineNumber, std::string& out);
+  // Writes the translation of `line` from byte `from` on (a character's
+  // start) at `at` in `room`, as Translate would translate that part where
+  // it took the characters before one by one. Bad pieces are reported
+  // against the line, as line `lineNumber` of the text.
+  void TranslateRest(std::string_view line, std::size_t from, int64_t lineNumber, WriteRoom& room, char*& at);
 
   // Translates `text` from byte `p` on while the character there translates
   // on its own, writing its value at `at` (which moves on) with room for

@@ -76,10 +76,12 @@ class ChunkedText {
   }
   void SetEnd(const char* end) { used_ = static_cast<std::size_t>(end - chunk_.data()); }
 
-  // Appends a piece: a short one through the chunk, a long one directly.
+  // Appends a piece: a short one through the chunk, a long one directly, and
+  // one long enough to drain straight to the drain, never copied.
   void Append(std::string_view piece) {
     if (piece.size() > kDirectFrom) {
       Spill();
+      if (drain_ != nullptr && piece.size() >= kDrainFrom) return DrainAlong(piece);
       text_.append(piece);
       DrainIfFull();
       return;
@@ -134,6 +136,16 @@ class ChunkedText {
     text_.append(chunk_.data(), used_);
     used_ = 0;
     DrainIfFull();
+  }
+
+  // Hands the text and then `piece` to the drain, all but the piece's last
+  // kKeptBytes, which the text keeps.
+  void DrainAlong(std::string_view piece) {
+    const std::size_t gone = piece.size() - kKeptBytes;
+    if (!text_.empty()) (*drain_)(text_);
+    (*drain_)(piece.substr(0, gone));
+    drained_ += text_.size() + gone;
+    text_.assign(piece.substr(gone));
   }
 
   void DrainIfFull() {

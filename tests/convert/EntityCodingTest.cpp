@@ -167,6 +167,11 @@ TEST_F(EntityCoding, FromEntitiesReadsReferences) {
        {0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0x10FFFD}},
       {"characters beside references stay Unicode", {0x0915, "&amp;", 0x1F600, "&#x0915;"},
        {0x0915, '&', 0x1F600, 0x0915}},
+      {"a reference starts again where one failed", {"&&amp; &#&#65; &#x&#x41; &#xg&lt"}, {"&& &#A &#xA &#xg<"}},
+      {"leading zeros of any number", {"&#", std::string(40, '0'), "65;&#x", std::string(40, '0'), "41"}, {"AA"}},
+      {"a run of letters longer than any name stays", {"&", std::string(100, 'a'), ";&lt;"},
+       {"&", std::string(100, 'a'), ";<"}},
+      {"the end of the text after an ampersand and a hash", {"&#"}, {"&#"}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FromEntities(Codes(c.input)), Codes(c.output)) << c.name;

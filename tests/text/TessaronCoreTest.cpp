@@ -361,6 +361,12 @@ TEST(ChunkedText, DrainedTextArrivesWholeInPieces) {
     if (n % 1000 == 0) text.Append(std::string(5000, letter));  // long pieces go past the chunk
     expected += std::string{letter, '-'};
     if (n % 1000 == 0) expected += std::string(5000, letter);
+    if (n % 200'000 == 100'000) {  // pieces that go straight to the drain
+      const std::string piece = std::string(1 << 20, letter) + "<end>";
+      text.Append(piece);
+      expected += piece;
+      ASSERT_TRUE(text.EndsWith(letter + std::string("<end>"))) << n;
+    }
     if (n % 333 == 0) {
       ASSERT_TRUE(text.EndsWith(expected.substr(expected.size() - 3))) << n;
       text.DropBack(1);
