@@ -36,9 +36,14 @@ RoutineRun::ErrorMarkBinding::~ErrorMarkBinding() { sys_.bErrMark = NoMark; }
 
 void RoutineRun::Stop(std::string_view message) const { StopRun(sys_, message); }
 
-void BadCharacters::ReportAt(ErrorChar character, int64_t line, int64_t lineStart, int64_t position, bool invalid) {
-  if (!sys_.lErrEntries) return CountWithoutEntry(sys_, invalid);
-  ERRORCHAR(sys_, text_, type_, character, line, lineStart, position, invalid, {}, &cursor_);
+std::string_view BadCharacters::ReportAt(ErrorChar character, int64_t line, int64_t lineStart, int64_t position,
+                                        bool invalid) {
+  if (sys_.lErrEntries) {
+    ERRORCHAR(sys_, text_, type_, character, line, lineStart, position, invalid, {}, &cursor_);
+  } else {
+    CountWithoutEntry(sys_, invalid);
+  }
+  return kErrorMark;
 }
 
 std::string_view InputBytes(const Sys& sys) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "BadCharacter.h"
 #include "CodeStream.h"
 #include "CoreShape.h"
 #include "ErrorReport.h"
@@ -94,12 +95,13 @@ class BadCharacters {
   LineTracker& lines() { return lines_; }
   bool copies() const { return copy_; }
 
+  // Reports the character and returns the mark that stands in its place.
   // Out of line: the scans that call it stay small in their hot loops.
-  [[gnu::noinline]] void Report(ErrorChar character, int64_t position, bool invalid) {
-    ReportAt(character, lines_.line(), lines_.start(), position, invalid);
+  [[gnu::noinline]] std::string_view Report(ErrorChar character, int64_t position, bool invalid) {
+    return ReportAt(character, lines_.line(), lines_.start(), position, invalid);
   }
   // The same, in a line that the caller keeps count of.
-  void ReportAt(ErrorChar character, int64_t line, int64_t lineStart, int64_t position, bool invalid);
+  std::string_view ReportAt(ErrorChar character, int64_t line, int64_t lineStart, int64_t position, bool invalid);
 
   // True when the copy flag is set and the output can hold the character
   // (`holds`): the caller copies it. Otherwise reports it and returns false.
@@ -121,42 +123,22 @@ class BadCharacters {
   ErrorCursor cursor_;
 };
 
-// One bad character that a conversion core finds: its bytes or code, the
-// line it is in, the position where that line starts and its own position,
-// all counted from 1 in the unit of the core's input.
-struct CoreBadChar {
-  ErrorChar character;
-  int64_t line = 1;
-  int64_t lineStart = 1;
-  int64_t position = 1;
-  bool invalid = true;  // false: untransformable
-};
-
-// Where a conversion core sends its bad characters.
-class CoreReporter {
- public:
-  virtual ~CoreReporter() = default;
-  virtual void Report(const CoreBadChar& bad) = 0;
-};
-
 // Hands a core's bad characters, each at the line the core keeps count of,
-// to the run's report.
-class RunReporter final : public CoreReporter {
+// to the run's report, and the report's mark back to the core.
+class RunReporter final : public BadCharacterReporter {
  public:
   explicit RunReporter(BadCharacters& bad) : bad_(bad) {}
-  void Report(const CoreBadChar& bad) override {
-    bad_.ReportAt(bad.character, bad.line, bad.lineStart, bad.position, bad.invalid);
+  std::string_view Report(const BadCharacter& bad) override {
+    return bad_.ReportAt(bad.character, bad.line, bad.lineStart, bad.position, bad.invalid);
   }
 
  private:
   BadCharacters& bad_;
 };
 
-// Runs a conversion core over `input`: its AddMark places the error marks
-// while it converts, and its bad characters go to `bad`.
+// Runs a conversion core over `input`, its bad characters going to `bad`.
 template <class Core, class Input>
 std::string RunCore(const RoutineRun& run, Core& core, const Input& input, BadCharacters& bad) {
-  const auto mark = run.BindErrorMark([&core](const std::string& text) { core.AddMark(text); });
   if constexpr (requires { core.DrainOutputTo(OutputDrain(run.sys())); }) core.DrainOutputTo(OutputDrain(run.sys()));
   RunReporter reporter(bad);
   run.InProgress();

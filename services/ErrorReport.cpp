@@ -20,8 +20,6 @@ namespace {
 using tessaron::CodePointArray;
 
 const std::string kCrLf = "\r\n";
-// The mark that stands in the output for each bad character.
-const std::string kErrorMark = "?";
 constexpr int kRuleLength = 80;
 constexpr int64_t kLightRule = 0x2500;
 constexpr int64_t kDoubleRule = 0x2550;
@@ -387,7 +385,7 @@ void ERRORCHAR(Sys& oSys, std::optional<ErrorText> xText, std::optional<int> nTe
   } else {
     AppendTextEntry(oSys.cErrBuff, style, entry);
   }
-  oSys.bErrMark(kErrorMark);
+  oSys.bErrMark(std::string(kErrorMark));
 }
 
 bool CountUnlisted(Sys& oSys, bool lInvalidChar) {
@@ -401,7 +399,7 @@ bool CountUnlisted(Sys& oSys, bool lInvalidChar) {
 void CountWithoutEntry(Sys& oSys, bool lInvalidChar) {
   ++(lInvalidChar ? oSys.nInv : oSys.nUnt);
   oSys.lErrCust = oSys.lCustRead;
-  oSys.bErrMark(kErrorMark);
+  oSys.bErrMark(std::string(kErrorMark));
 }
 
 std::string ERRORFINISH(Sys& oSys) {

@@ -18,21 +18,15 @@
 #include <string_view>
 #include <variant>
 
+#include "BadCharacter.h"
 #include "Sys.h"
 #include "Tessaron.h"
 #include "TessaronAnsi.h"
 
 namespace veltrana {
 
-// The text a bad character stands in: a byte text (addressed by the
-// file-type code given with it) or a code point array (addressed by
-// element). The array is held by reference, so pass it straight to the call.
-using ErrorText = std::variant<std::string_view, std::reference_wrapper<const tessaron::CodePointArray>>;
-
-// The bad character: its code point (for an array), or its bytes: UTF-8 for
-// a type-3 text, UTF-16LE for a type-5 text, a text whose first byte is the
-// character for any other type.
-using ErrorChar = std::variant<int64_t, std::string_view>;
+// The mark that stands in the output where a bad character stood.
+inline constexpr std::string_view kErrorMark = "?";
 
 // The size of cErrBuff up to which entries are still made.
 inline constexpr size_t kErrorReportCap = 4128768;
