@@ -18,7 +18,7 @@
 #include "KeySchemes.h"
 #include "LongestMatch.h"
 #include "RoutineKit.h"
-#include "ScriptConversion.h"
+#include "ScriptRun.h"
 #include "ShortKeyMatch.h"
 #include "Tessaron.h"
 #include "TessaronU16.h"
@@ -573,8 +573,7 @@ std::string Decode(const RoutineRun& run, Options... options) {
   Sys& s = run.sys();
   run.SetOutput(FILE_UTF16LE, true, "UDev");
   BadCharacters bad(s, s.lKeyCType);
-  RunReporter reporter(bad);
-  Decoder decoder(InputBytes(s), KeySchemeOf(s.nKeyType), s.lKeyCType, reporter, OutputDrain(s), options...);
+  Decoder decoder(InputBytes(s), KeySchemeOf(s.nKeyType), s.lKeyCType, bad, OutputDrain(s), options...);
   run.InProgress();
   return decoder.Convert();
 }
@@ -587,10 +586,7 @@ struct Decoding {
   std::string operator()(KeyTableProvider /*table*/) const { return Decode<KeySchemeDecoder>(run, shape); }
   std::string operator()(IsciiDecodingProvider /*table*/) const { return Decode<IsciiDecoder>(run); }
   std::string operator()(const ScriptTablesOf& tables) const {
-    std::string converted;
-    const std::string_view text = ScriptRunText(run, "UDev", converted);
-    run.InProgress();
-    return ScriptToDevanagari(run.sys(), text, tables.script, run.sys().lKeyCType);
+    return ConvertScriptRun(run, "UDev", tables.script, ScriptWays::kToDevanagari);
   }
 };
 

@@ -46,9 +46,8 @@ template <class Convert>
 std::string ConvertBytes(const RoutineRun& run, Convert convert) {
   Sys& s = run.sys();
   BadCharacters bad(s, s.lKeyCType);
-  RunReporter reporter(bad);
   run.InProgress();
-  return convert(InputBytes(s), reporter);
+  return convert(InputBytes(s), bad);
 }
 
 }  // namespace
@@ -73,9 +72,8 @@ void UNITRANS2KEY(Sys& oSys) {
   const CodeStream codes(oSys, true);
   const ReverseTable table = romanization.table();
   BadCharacters bad(oSys, codes, oSys.lKeyCType);
-  RunReporter reporter(bad);
   run.InProgress();
-  oSys.cOutBuff = UnicodeRomanizationToOstrival(codes, table, oSys.lKeyCType, reporter, OutputDrain(oSys));
+  oSys.cOutBuff = UnicodeRomanizationToOstrival(codes, table, oSys.lKeyCType, bad, OutputDrain(oSys));
   run.Completed();
 }
 

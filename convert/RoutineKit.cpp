@@ -4,6 +4,8 @@
 #include <string>
 #include <utility>
 
+#include "TextFiles.h"
+
 namespace veltrana {
 namespace {
 
@@ -38,13 +40,26 @@ void RoutineRun::Stop(std::string_view message) const { StopRun(sys_, message); 
 
 std::string_view BadCharacters::ReportAt(ErrorChar character, int64_t line, int64_t lineStart, int64_t position,
                                         bool invalid) {
+  return Enter(text_, type_, character, line, lineStart, position, invalid, &cursor_);
+}
+
+// The line is no part of the run's text: the run's cursor stays where it is.
+std::string_view BadCharacters::ReportInLine(const BadCharacter& bad) {
+  return Enter(ErrorText{bad.lineText}, FILE_UTF8, bad.character, bad.line, 1, bad.position, bad.invalid, nullptr);
+}
+
+std::string_view BadCharacters::Enter(const std::optional<ErrorText>& text, std::optional<int> type, ErrorChar character,
+                                      int64_t line, int64_t lineStart, int64_t position, bool invalid,
+                                      ErrorCursor* cursor) {
   if (sys_.lErrEntries) {
-    ERRORCHAR(sys_, text_, type_, character, line, lineStart, position, invalid, {}, &cursor_);
+    ERRORCHAR(sys_, text, type, character, line, lineStart, position, invalid, {}, cursor);
   } else {
     CountWithoutEntry(sys_, invalid);
   }
   return kErrorMark;
 }
+
+bool BadCharacters::ReadsPlaces() const { return sys_.lErrEntries; }
 
 std::string_view InputBytes(const Sys& sys) {
   return std::string_view(sys.cInBuff).substr(0, static_cast<size_t>(std::max<int64_t>(sys.nInLen, 0)));

@@ -77,10 +77,12 @@ inline const OutDrainFn* OutputDrain(const Sys& sys) { return sys.bOutDrain ? &s
 [[noreturn]] void StopRun(const Sys& sys, std::string_view message);
 
 // Reports the bad characters of one run's text through ERRORCHAR, at the
-// line its tracker stands in; positions count from 1 in the text's unit.
-// Owns the run's cursor into the text. With the copy flag of the routine
-// set, a bad character that can be copied is copied instead of reported.
-class BadCharacters {
+// line its tracker stands in (or, as the reporter of a conversion core, at
+// the line the core keeps count of); positions count from 1 in the text's
+// unit. Owns the run's cursor into the text. With the copy flag of the
+// routine set, a bad character that can be copied is copied instead of
+// reported.
+class BadCharacters final : public BadCharacterReporter {
  public:
   // The bad characters of cInBuff, in its type nInType.
   BadCharacters(Sys& sys, bool copyFlag) : BadCharacters(sys, std::nullopt, std::nullopt, copyFlag) {}
@@ -102,6 +104,12 @@ class BadCharacters {
   }
   // The same, in a line that the caller keeps count of.
   std::string_view ReportAt(ErrorChar character, int64_t line, int64_t lineStart, int64_t position, bool invalid);
+  std::string_view Report(const BadCharacter& bad) override {
+    if (!bad.lineText.empty()) return ReportInLine(bad);
+    return ReportAt(bad.character, bad.line, bad.lineStart, bad.position, bad.invalid);
+  }
+  // False where the run makes no entries (lErrEntries).
+  bool ReadsPlaces() const override;
 
   // True when the copy flag is set and the output can hold the character
   // (`holds`): the caller copies it. Otherwise reports it and returns false.
@@ -112,6 +120,13 @@ class BadCharacters {
   }
 
  private:
+  // A bad character of a UTF-8 line that a core made, reported against it.
+  std::string_view ReportInLine(const BadCharacter& bad);
+  // Enters the character in the report, or only counts it where the run
+  // makes no entries; gives the mark.
+  std::string_view Enter(const std::optional<ErrorText>& text, std::optional<int> type, ErrorChar character, int64_t line,
+                         int64_t lineStart, int64_t position, bool invalid, ErrorCursor* cursor);
+
   BadCharacters(Sys& sys, std::optional<ErrorText> text, std::optional<int> type, bool copyFlag)
       : sys_(sys), text_(text), type_(type), copy_(copyFlag) {}
 
@@ -123,26 +138,12 @@ class BadCharacters {
   ErrorCursor cursor_;
 };
 
-// Hands a core's bad characters, each at the line the core keeps count of,
-// to the run's report, and the report's mark back to the core.
-class RunReporter final : public BadCharacterReporter {
- public:
-  explicit RunReporter(BadCharacters& bad) : bad_(bad) {}
-  std::string_view Report(const BadCharacter& bad) override {
-    return bad_.ReportAt(bad.character, bad.line, bad.lineStart, bad.position, bad.invalid);
-  }
-
- private:
-  BadCharacters& bad_;
-};
-
 // Runs a conversion core over `input`, its bad characters going to `bad`.
 template <class Core, class Input>
 std::string RunCore(const RoutineRun& run, Core& core, const Input& input, BadCharacters& bad) {
   if constexpr (requires { core.DrainOutputTo(OutputDrain(run.sys())); }) core.DrainOutputTo(OutputDrain(run.sys()));
-  RunReporter reporter(bad);
   run.InProgress();
-  return core.Convert(input, reporter);
+  return core.Convert(input, bad);
 }
 
 }  // namespace veltrana

@@ -22,7 +22,7 @@
 #include "KeySchemes.h"
 #include "LongestMatch.h"
 #include "RoutineKit.h"
-#include "ScriptConversion.h"
+#include "ScriptRun.h"
 #include "TextFiles.h"
 #include "VeltranaBack.h"
 
@@ -889,10 +889,7 @@ struct Encoding {
     return Encode<IsciiWriter>();
   }
   std::string operator()(const ScriptTablesOf& tables) const {
-    std::string converted;
-    const std::string_view text = ScriptRunText(run, run.sys().cKeyFont, converted);
-    run.InProgress();
-    return DevanagariToScript(run.sys(), text, tables.script, run.sys().lKeyCType);
+    return ConvertScriptRun(run, run.sys().cKeyFont, tables.script, ScriptWays::kToScript);
   }
 
   template <class Writer, class... Options>
@@ -901,8 +898,7 @@ struct Encoding {
     const CodeStream codes(s, true);
     run.InProgress();
     BadCharacters bad(run.sys(), codes, s.lKeyCType);
-    RunReporter reporter(bad);
-    return Writer(codes, KeySchemeOf(s.nKeyType), s.lKeyCType, reporter, options...).Run();
+    return Writer(codes, KeySchemeOf(s.nKeyType), s.lKeyCType, bad, options...).Run();
   }
 };
 

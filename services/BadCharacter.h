@@ -33,6 +33,10 @@ struct BadCharacter {
   int64_t lineStart = 1;
   int64_t position = 1;
   bool invalid = true;  // false: untransformable
+  // The UTF-8 line the character stands in, where a conversion reports
+  // against a line of its own making (lineStart is then 1, and the
+  // position counts the line's characters); empty: against its input.
+  std::string_view lineText = {};
 };
 
 // Where a conversion sends its bad characters.
@@ -43,6 +47,9 @@ class BadCharacterReporter {
   // output where it stood ("?"; empty when no mark is to be written), valid
   // until the next report.
   virtual std::string_view Report(const BadCharacter& bad) = 0;
+  // False where a report only counts the character: a conversion may then
+  // leave out finding its line and position.
+  virtual bool ReadsPlaces() const { return true; }
 };
 
 }  // namespace veltrana
