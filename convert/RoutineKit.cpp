@@ -7,17 +7,8 @@
 #include "TextFiles.h"
 
 namespace veltrana {
-namespace {
 
-void NoMark(const std::string& /*mark*/) {}
-
-}  // namespace
-
-RoutineRun::RoutineRun(Sys& sys, SourcePlace where) : sys_(sys), frame_(where) {
-  sys_.bErrMark = NoMark;
-}
-
-RoutineRun::~RoutineRun() { sys_.bErrMark = NoMark; }
+RoutineRun::RoutineRun(Sys& sys, SourcePlace where) : sys_(sys), frame_(where) {}
 
 void RoutineRun::InProgress() const { STAT(sys_.cConvType + ": in progress"); }
 
@@ -28,13 +19,6 @@ void RoutineRun::SetOutput(int nOutType, bool lOutUni, std::string_view cOutFont
   sys_.lOutUni = lOutUni;
   sys_.cOutFont = cOutFont;
 }
-
-RoutineRun::ErrorMarkBinding RoutineRun::BindErrorMark(ErrMarkFn mark) const {
-  sys_.bErrMark = std::move(mark);
-  return ErrorMarkBinding(sys_);
-}
-
-RoutineRun::ErrorMarkBinding::~ErrorMarkBinding() { sys_.bErrMark = NoMark; }
 
 void RoutineRun::Stop(std::string_view message) const { StopRun(sys_, message); }
 

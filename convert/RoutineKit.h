@@ -1,7 +1,7 @@
 // What every conversion routine does around its own scanning loop: the run
-// itself (call frame, status texts, output settings, error mark, stop), the
-// line a scan stands in, and the report of bad characters with the copy
-// flag's choice between copying and reporting them.
+// itself (call frame, status texts, output settings, stop), the line a scan
+// stands in, and the report of bad characters, which hands back the error
+// mark and is the reporter of the routine's core.
 #pragma once
 
 #include <cstdint>
@@ -21,13 +21,10 @@ namespace veltrana {
 
 // One run of a conversion routine, opened first thing in the routine. It is
 // the routine's call frame, shows the run's status texts and sets its output
-// settings. The error mark does nothing unless the routine binds one, and
-// whatever way the run ends (a stop included) bErrMark does nothing again
-// afterwards, so that no mark outlives the output it writes to.
+// settings.
 class RoutineRun {
  public:
   explicit RoutineRun(Sys& sys, SourcePlace where = SourcePlace::Here());
-  ~RoutineRun();
   RoutineRun(const RoutineRun&) = delete;
   RoutineRun& operator=(const RoutineRun&) = delete;
 
@@ -39,21 +36,6 @@ class RoutineRun {
 
   // nOutType, lOutUni and cOutFont.
   void SetOutput(int nOutType, bool lOutUni, std::string_view cOutFont) const;
-
-  // Sends the marks of the bad characters to `mark` while the binding lasts
-  // (at most as long as the run).
-  class ErrorMarkBinding {
-   public:
-    ~ErrorMarkBinding();
-    ErrorMarkBinding(const ErrorMarkBinding&) = delete;
-    ErrorMarkBinding& operator=(const ErrorMarkBinding&) = delete;
-
-   private:
-    friend class RoutineRun;
-    explicit ErrorMarkBinding(Sys& sys) : sys_(sys) {}
-    Sys& sys_;
-  };
-  [[nodiscard]] ErrorMarkBinding BindErrorMark(ErrMarkFn mark) const;
 
   // The stop message of the run (StopRun).
   [[noreturn]] void Stop(std::string_view message) const;
@@ -110,14 +92,6 @@ class BadCharacters final : public BadCharacterReporter {
   }
   // False where the run makes no entries (lErrEntries).
   bool ReadsPlaces() const override;
-
-  // True when the copy flag is set and the output can hold the character
-  // (`holds`): the caller copies it. Otherwise reports it and returns false.
-  bool CopyOrReport(ErrorChar character, int64_t position, bool invalid, bool holds = true) {
-    if (copy_ && holds) return true;
-    Report(character, position, invalid);
-    return false;
-  }
 
  private:
   // A bad character of a UTF-8 line that a core made, reported against it.

@@ -1,6 +1,6 @@
 // The error-character report: every conversion routine reports each bad
-// character of its input through ERRORCHAR, which counts it, appends an
-// entry to Sys::cErrBuff and hands the error mark to Sys::bErrMark;
+// character of its input through ERRORCHAR, which counts it and appends an
+// entry to Sys::cErrBuff (the routine writes kErrorMark in its place);
 // ERRORFINISH wraps the entries in a header and a summary when the run has
 // ended. The report is ANSI text, UTF-8 text (without mark) or RTF, as
 // Sys::nErrType says.
@@ -56,23 +56,16 @@ class ErrorCursor {
 // nPos are element indexes for an array, character indexes for types 3 and
 // 5, byte positions otherwise, all counted from 1. Counts the character in
 // nInv (lInvalidChar) or nUnt; past the size cap it counts it in nOth as
-// well, else it appends the entry; then it calls bErrMark with "?". A UTF-8
+// well, else it appends the entry. A UTF-8
 // or UTF-16LE text is stepped through `cursor` when one is given, else from
 // its beginning.
 void ERRORCHAR(Sys& oSys, std::optional<ErrorText> xText, std::optional<int> nTextType,
                std::optional<ErrorChar> xChar, int64_t nLine, int64_t nLineStart, int64_t nPos,
                bool lInvalidChar, std::string_view cReason = {}, ErrorCursor* cursor = nullptr);
 
-// What ERRORCHAR does for a bad character that gets no entry, where the run
-// makes none (lErrEntries false) or the report has passed its size cap:
-// counts and marks it, and gives true. Gives false, and does nothing, where
-// ERRORCHAR would make an entry: a caller can then leave out finding what
-// only the entry needs (its position, say).
-bool CountUnlisted(Sys& oSys, bool lInvalidChar);
-
 // What ERRORCHAR does for a bad character when the run makes no entries
-// (lErrEntries false): counts it in nInv (lInvalidChar) or nUnt and calls
-// bErrMark with "?". Cheaper to call from a hot loop.
+// (lErrEntries false): counts it in nInv (lInvalidChar) or nUnt. Cheaper to
+// call from a hot loop.
 void CountWithoutEntry(Sys& oSys, bool lInvalidChar);
 
 // Completes cErrBuff with header, "other errors" line and summary, and
