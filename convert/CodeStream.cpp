@@ -5,6 +5,7 @@
 #include <string>
 
 #include "FrontEnd.h"
+#include "Sys.h"
 #include "TessaronU16.h"
 #include "TessaronU8.h"
 #include "TextFiles.h"

@@ -9,11 +9,13 @@
 #include <string_view>
 #include <vector>
 
-#include "ErrorReport.h"
+#include "BadCharacter.h"
 #include "TableModel.h"
 #include "Tessaron.h"
 
 namespace veltrana {
+
+class Sys;
 
 // Standard UTF-8 (every character a Unicode scalar value that is no
 // noncharacter) and UTF-16LE of whole units are decoded a block at a time

@@ -16,8 +16,6 @@
 namespace veltrana {
 namespace {
 
-void NoMark(const std::string& /*mark*/) {}
-
 // The reading of one control file: the error report starts afresh and
 // speaks of control-file lines until the reading ends, however it ends.
 class ControlFileScan {
@@ -26,7 +24,6 @@ class ControlFileScan {
     sys_.lCustRead = true;
     sys_.cErrBuff.clear();
     sys_.nInv = sys_.nUnt = sys_.nOth = 0;
-    sys_.bErrMark = NoMark;  // bad control-file lines put no mark anywhere
   }
   ~ControlFileScan() { sys_.lCustRead = false; }
   ControlFileScan(const ControlFileScan&) = delete;
@@ -127,8 +124,7 @@ bool IsCopiedSpace(char byte) { return byte == '\t' || byte == '\f' || byte == '
 class CustomRewrite {
  public:
   CustomRewrite(const RoutineRun& run, const ControlFile& file, std::string_view text)
-      : sys_(run.sys()), file_(file), match_(file.table), text_(text),
-        mark_(run.BindErrorMark([this](const std::string& /*mark*/) { out_ += file_.errorMark; })) {
+      : sys_(run.sys()), file_(file), match_(file.table), text_(text) {
     out_.reserve(text.size());
   }
 
@@ -164,6 +160,7 @@ class CustomRewrite {
   void Report(size_t bytes, int64_t chars, bool invalid) {
     ERRORCHAR(sys_, ErrorText(text_), FILE_UTF8, ErrorChar(text_.substr(at_, bytes)), line_, lineStart_, position_,
               invalid, {}, &cursor_);
+    out_ += file_.errorMark;
     Move(bytes, chars);
   }
 
@@ -190,7 +187,6 @@ class CustomRewrite {
   const LongestMatch match_;
   const std::string_view text_;
   std::string out_;
-  const RoutineRun::ErrorMarkBinding mark_;
   ErrorCursor cursor_;
   size_t at_ = 0;
   int64_t position_ = 1;  // of the character at at_, from 1

@@ -88,7 +88,8 @@ class PaddedKeyWriter {
 // The place of the scan: the line it is in, for the bad bytes it reports.
 class GlyphDecoder::Scan {
  public:
-  Scan(std::string_view input, CoreReporter& reporter) : input_(input), reporter_(reporter) {}
+  Scan(GlyphDecoder& decoder, std::string_view input, BadCharacterReporter& reporter)
+      : decoder_(decoder), input_(input), reporter_(reporter) {}
 
   // The glyph at 0-based position i, read from the byte at `at`.
   void MoveTo(std::size_t i, std::size_t at) {
@@ -96,7 +97,8 @@ class GlyphDecoder::Scan {
     at_ = at;
   }
   void Report(bool invalid = true) {
-    reporter_.Report({input_.substr(at_, 1), lines_.line(), lines_.start(), static_cast<int64_t>(i_ + 1), invalid});
+    decoder_.PutMark(
+        reporter_.Report({input_.substr(at_, 1), lines_.line(), lines_.start(), static_cast<int64_t>(i_ + 1), invalid}));
   }
   // A line break here: the next line starts at the byte after it.
   void NextLine() { lines_.EndAt(static_cast<int64_t>(i_ + 1)); }
@@ -105,8 +107,9 @@ class GlyphDecoder::Scan {
   char byte() const { return input_[at_]; }
 
  private:
+  GlyphDecoder& decoder_;
   std::string_view input_;
-  CoreReporter& reporter_;
+  BadCharacterReporter& reporter_;
   std::size_t i_ = 0;
   std::size_t at_ = 0;
   LineTracker lines_;  // positions from 1
@@ -124,16 +127,14 @@ GlyphDecoder::GlyphDecoder(const GlyphFont& font, CoreShape shape) {
   }
 }
 
+GlyphDecoder::~GlyphDecoder() = default;
+
 // A mark joins the open syllable as a letter of its own. Marks that follow
 // one another share the first one's letter: the marks of a syllable are
 // written one after the other all the same, and a long run of bad glyphs
 // keeps one letter, not one for each.
-GlyphDecoder::~GlyphDecoder() = default;
-
-void GlyphDecoder::AddMark(std::string_view mark) {
-  if (rules_) {
-    rules_->AddMark(mark);
-  } else if (!reading_) {
+void GlyphDecoder::PutMark(std::string_view mark) {
+  if (!reading_) {
     output_->Append(mark);
   } else if (!syllable_.empty() && IsMarkLetter(syllable_.back())) {
     Letter& last = syllable_.back();
@@ -144,7 +145,7 @@ void GlyphDecoder::AddMark(std::string_view mark) {
   }
 }
 
-std::string GlyphDecoder::Convert(std::string_view input, CoreReporter& reporter) {
+std::string GlyphDecoder::Convert(std::string_view input, BadCharacterReporter& reporter) {
   if (rules_) return rules_->Convert(input, reporter);
   // A glyph gives a few letters at most.
   tessaron::ChunkedText output(2 * input.size() + 16);
@@ -164,9 +165,9 @@ std::string GlyphDecoder::Convert(std::string_view input, CoreReporter& reporter
   return output.Take();
 }
 
-void GlyphDecoder::ConvertSimple(std::string_view input, CoreReporter& reporter) {
+void GlyphDecoder::ConvertSimple(std::string_view input, BadCharacterReporter& reporter) {
   tessaron::ChunkedText& output = *output_;
-  Scan scan(input, reporter);
+  Scan scan(*this, input, reporter);
   int previous = kTransInvalid;
   auto actionAt = [&](std::size_t i) { return i < input.size() ? pairs_[static_cast<unsigned char>(input[i])].action : kTransInvalid; };
   for (std::size_t i = 0; i < input.size(); ++i) {
@@ -226,8 +227,8 @@ GlyphDecoder::Lookahead GlyphDecoder::LookaheadAfter(std::string_view input, std
   return {at, traitsAt(at), &reading_->steps[static_cast<unsigned char>(input[at])]};
 }
 
-void GlyphDecoder::ConvertSyllabic(std::string_view input, CoreReporter& reporter) {
-  Scan scan(input, reporter);
+void GlyphDecoder::ConvertSyllabic(std::string_view input, BadCharacterReporter& reporter) {
+  Scan scan(*this, input, reporter);
   bool blankMoved = false;
   const auto readFrom = [&](std::size_t i) {
     return Lookahead{i, 0, i < input.size() ? &reading_->steps[static_cast<unsigned char>(input[i])] : nullptr};

@@ -1,8 +1,8 @@
 // The decoding core of the six glyph fonts: a font's glyph bytes back to
 // romanized text (Ostrival or ITRANS). It takes the font's row
 // (GlyphFonts.h), builds the font's reading and reports the bad bytes it
-// meets through a reporter; while it reports, the reporter may hand an
-// error mark back through AddMark.
+// meets through a reporter, writing the error mark that the reporter hands
+// back.
 #pragma once
 
 #include <array>
@@ -16,7 +16,8 @@
 
 #include "GlyphFonts.h"
 #include "GlyphReading.h"
-#include "RoutineKit.h"
+#include "BadCharacter.h"
+#include "CoreShape.h"
 #include "TessaronMemory.h"
 
 namespace veltrana {
@@ -36,12 +37,7 @@ class GlyphDecoder {
   // The scan puts the common runs between syllables at once and reads the
   // rest by the steps of the font's reading; the rules (GlyphDecoderRules.h)
   // build each syllable from the whole rows of its glyphs.
-  std::string Convert(std::string_view input, CoreReporter& reporter);
-
-  // The Devanagari fonts write the mark inside the syllable being built,
-  // after its letters; the romanization fonts write it where the output
-  // stands.
-  void AddMark(std::string_view mark);
+  std::string Convert(std::string_view input, BadCharacterReporter& reporter);
 
   // Convert hands its text to `drain` as it grows (null: it returns it
   // whole). The rules return it whole.
@@ -49,6 +45,11 @@ class GlyphDecoder {
 
  private:
   using Letter = GlyphLetter;
+
+  // The Devanagari fonts write the mark inside the syllable being built,
+  // after its letters; the romanization fonts write it where the output
+  // stands.
+  void PutMark(std::string_view mark);
   // The glyph read after the current one: where it stands (npos: the end
   // of the text) and what it is.
   struct Lookahead {
@@ -95,8 +96,8 @@ class GlyphDecoder {
   // Pieces put between two checks for room in the output.
   static constexpr std::size_t kCommonBlock = 512;
 
-  void ConvertSimple(std::string_view input, CoreReporter& reporter);
-  void ConvertSyllabic(std::string_view input, CoreReporter& reporter);
+  void ConvertSimple(std::string_view input, BadCharacterReporter& reporter);
+  void ConvertSyllabic(std::string_view input, BadCharacterReporter& reporter);
   Lookahead LookaheadAfter(std::string_view input, std::size_t i, bool& blankMoved) const;
   std::size_t PutCommonRun(std::string_view input, std::size_t i, Scan& scan);
   bool PutCommonBlock(std::string_view input, std::size_t end, CommonRun& run);

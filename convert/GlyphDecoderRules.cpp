@@ -64,7 +64,7 @@ GlyphDecoderRules::GlyphDecoderRules(const GlyphFont& font) {
   }
 }
 
-void GlyphDecoderRules::AddMark(std::string_view mark) {
+void GlyphDecoderRules::PutMark(std::string_view mark) {
   if (rules_) {
     syllable_.push_back(MadeRow(kGlyphPunctuation, std::nullopt, std::nullopt, std::string(mark)));
   } else {
@@ -72,7 +72,7 @@ void GlyphDecoderRules::AddMark(std::string_view mark) {
   }
 }
 
-std::string GlyphDecoderRules::Convert(std::string_view input, CoreReporter& reporter) {
+std::string GlyphDecoderRules::Convert(std::string_view input, BadCharacterReporter& reporter) {
   output_.clear();
   syllable_.clear();
   pendingI_ = 0;
@@ -109,7 +109,7 @@ void GlyphDecoderRules::Flush() {
   pendingI_ = 0;
 }
 
-void GlyphDecoderRules::ConvertSimple(std::string_view input, CoreReporter& reporter) {
+void GlyphDecoderRules::ConvertSimple(std::string_view input, BadCharacterReporter& reporter) {
   int64_t line = 1;
   int64_t lineStart = 1;
   int previous = kTransInvalid;
@@ -118,7 +118,7 @@ void GlyphDecoderRules::ConvertSimple(std::string_view input, CoreReporter& repo
     const char byte = input[i];
     const TransPair& pair = pairs_[static_cast<unsigned char>(byte)];
     auto report = [&](bool invalid) {
-      reporter.Report({input.substr(i, 1), line, lineStart, static_cast<int64_t>(i + 1), invalid});
+      PutMark(reporter.Report({input.substr(i, 1), line, lineStart, static_cast<int64_t>(i + 1), invalid}));
     };
     switch (pair.action) {
       case kTransInvalid: report(true); break;
@@ -155,7 +155,7 @@ void GlyphDecoderRules::ConvertSimple(std::string_view input, CoreReporter& repo
   }
 }
 
-void GlyphDecoderRules::ConvertSanskrit(std::string_view input, CoreReporter& reporter) {
+void GlyphDecoderRules::ConvertSanskrit(std::string_view input, BadCharacterReporter& reporter) {
   int64_t line = 1;
   int64_t lineStart = 1;
   std::optional<GlyphRow> rewritten;  // the next glyph as a nukta has marked it
@@ -164,7 +164,7 @@ void GlyphDecoderRules::ConvertSanskrit(std::string_view input, CoreReporter& re
     rewritten.reset();
     const GlyphRow& next = i + 1 < input.size() ? rows_[static_cast<unsigned char>(input[i + 1])] : kNoRow;
     const int n = next.cls;
-    auto report = [&]() { reporter.Report({input.substr(i, 1), line, lineStart, static_cast<int64_t>(i + 1), true}); };
+    auto report = [&]() { PutMark(reporter.Report({input.substr(i, 1), line, lineStart, static_cast<int64_t>(i + 1), true})); };
     bool flush = false;
     switch (row.cls) {
       case kGlyphInvalid: report(); break;
@@ -300,7 +300,7 @@ void GlyphDecoderRules::ConvertSanskrit(std::string_view input, CoreReporter& re
   Flush();
 }
 
-void GlyphDecoderRules::ConvertSarvel(std::string_view input, CoreReporter& reporter) {
+void GlyphDecoderRules::ConvertSarvel(std::string_view input, BadCharacterReporter& reporter) {
   int64_t line = 1;
   int64_t lineStart = 1;
   const GlyphRow blank = rows_[' '];
@@ -337,7 +337,7 @@ void GlyphDecoderRules::ConvertSarvel(std::string_view input, CoreReporter& repo
     next = lookaheadOf(i, nextByte);
     const int n = next.cls;
     const std::string byteText(1, byte);
-    auto report = [&]() { reporter.Report({byteText, line, lineStart, static_cast<int64_t>(i + 1), true}); };
+    auto report = [&]() { PutMark(reporter.Report({byteText, line, lineStart, static_cast<int64_t>(i + 1), true})); };
     bool flush = false;
     switch (row.cls) {
       case kGlyphInvalid: report(); break;

@@ -10,10 +10,10 @@
 #include <string_view>
 #include <vector>
 
+#include "BadCharacter.h"
 #include "GlyphFontTables.h"
 #include "GlyphFonts.h"
 #include "KeyAppend.h"
-#include "RoutineKit.h"
 
 namespace veltrana {
 
@@ -23,13 +23,13 @@ class GlyphDecoderRules {
   GlyphDecoderRules(const GlyphDecoderRules&) = delete;
   GlyphDecoderRules& operator=(const GlyphDecoderRules&) = delete;
 
-  std::string Convert(std::string_view input, CoreReporter& reporter);
-  void AddMark(std::string_view mark);
+  std::string Convert(std::string_view input, BadCharacterReporter& reporter);
 
  private:
-  void ConvertSimple(std::string_view input, CoreReporter& reporter);
-  void ConvertSanskrit(std::string_view input, CoreReporter& reporter);
-  void ConvertSarvel(std::string_view input, CoreReporter& reporter);
+  void PutMark(std::string_view mark);
+  void ConvertSimple(std::string_view input, BadCharacterReporter& reporter);
+  void ConvertSanskrit(std::string_view input, BadCharacterReporter& reporter);
+  void ConvertSarvel(std::string_view input, BadCharacterReporter& reporter);
   void Flush();
 
   std::optional<GlyphReadingRules> rules_;  // none: a romanization font

@@ -301,7 +301,7 @@ void GlyphEncoder::PlaceRows() {
   endRow_.classBit = static_cast<uint16_t>(1u << blank.cls);
 }
 
-void GlyphEncoder::AddMark(std::string_view mark) {
+void GlyphEncoder::PutMark(std::string_view mark) {
   AppendShort(*output_, syllabic_ ? std::string_view(font_.errorMark) : mark);
 }
 
@@ -322,7 +322,7 @@ void SyllableShapes::Grow() {
   }
 }
 
-std::string GlyphEncoder::Convert(std::string_view input, CoreReporter& reporter) {
+std::string GlyphEncoder::Convert(std::string_view input, BadCharacterReporter& reporter) {
   // The glyphs take about as many bytes as the letters.
   tessaron::ChunkedText output(input.size() + 16);
   output.DrainTo(drain_);
@@ -338,7 +338,7 @@ std::string GlyphEncoder::Convert(std::string_view input, CoreReporter& reporter
   return output.Take();
 }
 
-void GlyphEncoder::ConvertSimple(std::string_view input, CoreReporter& reporter) {
+void GlyphEncoder::ConvertSimple(std::string_view input, BadCharacterReporter& reporter) {
   tessaron::ChunkedText& output = *output_;
   Line line;
   for (std::size_t p = 0; p < input.size();) {
@@ -348,12 +348,12 @@ void GlyphEncoder::ConvertSimple(std::string_view input, CoreReporter& reporter)
     const auto position = static_cast<int64_t>(p + 1);
     p += length;
     if (!hit) {
-      reporter.Report({token, line.number, line.start, position, true});
+      PutMark(reporter.Report({token, line.number, line.start, position, true}));
       continue;
     }
     const SimpleRow& row = simple_.valueAt(hit.position);
     switch (row.action) {
-      case kSimpleInvalid: reporter.Report({token, line.number, line.start, position, true}); break;
+      case kSimpleInvalid: PutMark(reporter.Report({token, line.number, line.start, position, true})); break;
       case kSimpleToken: output.Append(token); break;
       case kSimpleCapital: output.Append(Upper(token)); break;
       case kSimpleGlyphs: output.Append(row.glyphs); break;
@@ -368,10 +368,10 @@ void GlyphEncoder::ConvertSimple(std::string_view input, CoreReporter& reporter)
 }
 
 // Handles one token; false when it took no part in a syllable.
-bool GlyphEncoder::Handle(const Token& token, const char* input, Syllable& syllable, CoreReporter& reporter) {
+bool GlyphEncoder::Handle(const Token& token, const char* input, Syllable& syllable, BadCharacterReporter& reporter) {
   const SyllableRow& row = *token.row->row;
   auto report = [&](bool invalid) {
-    reporter.Report({token.text, token.line.number, token.line.start, token.text.data() - input + 1, invalid});
+    PutMark(reporter.Report({token.text, token.line.number, token.line.start, token.text.data() - input + 1, invalid}));
   };
   switch (token.row->cls) {
     case kSylUntransformable: report(false); return true;
@@ -385,7 +385,7 @@ bool GlyphEncoder::Handle(const Token& token, const char* input, Syllable& sylla
   }
 }
 
-void GlyphEncoder::ConvertSyllabic(std::string_view input, CoreReporter& reporter) {
+void GlyphEncoder::ConvertSyllabic(std::string_view input, BadCharacterReporter& reporter) {
   Line line;
   std::size_t p = 0;
   auto next = [&]() -> Token {
@@ -427,17 +427,17 @@ void GlyphEncoder::ConvertSyllabic(std::string_view input, CoreReporter& reporte
 }
 
 void GlyphEncoder::ReportSkipped(std::string_view skipped, std::string_view input, const Line& line,
-                                 CoreReporter& reporter) {
+                                 BadCharacterReporter& reporter) {
   const auto from = skipped.data() - input.data();
   for (std::size_t i = 0; i < skipped.size(); ++i) {
-    reporter.Report({skipped.substr(i, 1), line.number, line.start, static_cast<int64_t>(from + i) + 1, true});
+    PutMark(reporter.Report({skipped.substr(i, 1), line.number, line.start, static_cast<int64_t>(from + i) + 1, true}));
   }
 }
 
 // The rules of ConvertSyllabic in one pass that keeps the open syllable as
 // its shape key and where its text begins. A token that writes or reports
 // is finished once the token after it is read, as there.
-void GlyphEncoder::ConvertByShape(std::string_view input, CoreReporter& reporter) {
+void GlyphEncoder::ConvertByShape(std::string_view input, BadCharacterReporter& reporter) {
   Line line;
   uint64_t key = 0;        // the open syllable's shape
   uint16_t closing = 0;    // the classes that close it after the token read last
@@ -491,7 +491,7 @@ void GlyphEncoder::ConvertByShape(std::string_view input, CoreReporter& reporter
 
 [[gnu::always_inline]] inline void GlyphEncoder::Finish(const TokenRow& row, std::string_view token,
                                                        std::string_view input, const Line& line,
-                                                       CoreReporter& reporter) {
+                                                       BadCharacterReporter& reporter) {
   if (row.closedBy == 0) {
     AppendShort(*output_, row.glyphs);
   } else {
@@ -500,8 +500,8 @@ void GlyphEncoder::ConvertByShape(std::string_view input, CoreReporter& reporter
 }
 
 void GlyphEncoder::ReportUnfinished(const TokenRow& row, std::string_view token, std::string_view input,
-                                    const Line& line, CoreReporter& reporter) {
-  reporter.Report({token, line.number, line.start, token.data() - input.data() + 1, row.cls != kSylUntransformable});
+                                    const Line& line, BadCharacterReporter& reporter) {
+  PutMark(reporter.Report({token, line.number, line.start, token.data() - input.data() + 1, row.cls != kSylUntransformable}));
 }
 
 // The glyphs kept for the syllable's shape, or those built from its text

@@ -1,8 +1,8 @@
 // The encoding core of the six glyph fonts: romanized text (Ostrival or
 // ITRANS) to a font's glyph bytes (the decoding core is GlyphDecoder.h). It
 // takes the font's row (GlyphFonts.h), builds the font's tables and reports
-// the bad characters it meets through a reporter; while it reports, the
-// reporter may hand an error mark back through AddMark.
+// the bad characters it meets through a reporter, writing the error mark
+// that the reporter hands back.
 #pragma once
 
 #include <array>
@@ -12,11 +12,12 @@
 #include <string_view>
 #include <vector>
 
+#include "BadCharacter.h"
+#include "CoreShape.h"
 #include "GlyphFontTables.h"
 #include "GlyphFonts.h"
 #include "KeyAppend.h"
 #include "LongestMatch.h"
-#include "RoutineKit.h"
 #include "TessaronMemory.h"
 
 namespace veltrana {
@@ -127,11 +128,7 @@ class GlyphEncoder {
   // its shape (the same consonants, vowel, modifier and accents), which the
   // scan reads as a key while it reads the tokens. The rules: each token
   // handled on its own and every syllable built anew.
-  std::string Convert(std::string_view input, CoreReporter& reporter);
-
-  // The Devanagari fonts write their own error glyph and ignore `mark`; the
-  // romanization fonts write `mark`. It lands where the output stands.
-  void AddMark(std::string_view mark);
+  std::string Convert(std::string_view input, BadCharacterReporter& reporter);
 
   // Convert hands its text to `drain` as it grows (null: it returns it whole).
   void DrainOutputTo(const tessaron::TextDrain* drain) { drain_ = drain; }
@@ -159,18 +156,21 @@ class GlyphEncoder {
   struct Syllable;
 
   void PlaceRows();
-  void ConvertSimple(std::string_view input, CoreReporter& reporter);
-  void ConvertSyllabic(std::string_view input, CoreReporter& reporter);
-  bool Handle(const Token& token, const char* input, Syllable& syllable, CoreReporter& reporter);
-  void ConvertByShape(std::string_view input, CoreReporter& reporter);
+  void ConvertSimple(std::string_view input, BadCharacterReporter& reporter);
+  void ConvertSyllabic(std::string_view input, BadCharacterReporter& reporter);
+  bool Handle(const Token& token, const char* input, Syllable& syllable, BadCharacterReporter& reporter);
+  void ConvertByShape(std::string_view input, BadCharacterReporter& reporter);
   // What a token that takes no part in a syllable, or one reported, does
   // once the token after it is read.
   void Finish(const TokenRow& row, std::string_view token, std::string_view input, const Line& line,
-              CoreReporter& reporter);
+              BadCharacterReporter& reporter);
   // Reports each byte of `skipped`, a run of bytes that are no token.
-  void ReportSkipped(std::string_view skipped, std::string_view input, const Line& line, CoreReporter& reporter);
+  void ReportSkipped(std::string_view skipped, std::string_view input, const Line& line, BadCharacterReporter& reporter);
   void ReportUnfinished(const TokenRow& row, std::string_view token, std::string_view input, const Line& line,
-                        CoreReporter& reporter);
+                        BadCharacterReporter& reporter);
+  // The Devanagari fonts write their own error glyph and ignore `mark`; the
+  // romanization fonts write `mark`. It lands where the output stands.
+  void PutMark(std::string_view mark);
   void WriteShape(uint64_t key, std::string_view input, std::size_t begin, std::size_t end);
   void BuildShape(uint64_t key, std::string_view text);
   // The syllable whose tokens `text` holds, with the bytes that are no token skipped.

@@ -18,7 +18,7 @@
 #include "KeySchemes.h"
 #include "LongestMatch.h"
 #include "RoutineKit.h"
-#include "ScriptConversion.h"
+#include "ScriptRun.h"
 #include "ShortKeyMatch.h"
 #include "Tessaron.h"
 #include "TessaronU16.h"
@@ -32,9 +32,9 @@ constexpr CodePoint kAbsent = -1;  // no code point: adds nothing to the output
 
 uint8_t ByteAt(std::string_view text, size_t offset) { return static_cast<uint8_t>(text[offset]); }
 
-// The code point of the error mark handed over by ERRORCHAR: its byte value
-// ("?" is 63).
-CodePoint MarkCode(const std::string& mark) { return mark.empty() ? kAbsent : static_cast<uint8_t>(mark[0]); }
+// The code point of the error mark that the reporter hands back: its byte
+// value ("?" is 63).
+CodePoint MarkCode(std::string_view mark) { return mark.empty() ? kAbsent : static_cast<uint8_t>(mark[0]); }
 
 // The UTF-16LE bytes of a code point as the output writes it (nothing for
 // an absent one): UL16CHAR with replacement, so what is no character
@@ -52,7 +52,7 @@ class Utf16Output {
   static constexpr size_t kPieceBytes = 8;
   using Piece = std::array<char, kPieceBytes>;
 
-  Utf16Output(size_t inputBytes, const OutDrainFn* drain) : text_(2 * inputBytes) { text_.DrainTo(drain); }
+  Utf16Output(size_t inputBytes, const tessaron::TextDrain* drain) : text_(2 * inputBytes) { text_.DrainTo(drain); }
   // The stage's end points into the object itself.
   Utf16Output(const Utf16Output&) = delete;
   Utf16Output& operator=(const Utf16Output&) = delete;
@@ -124,32 +124,36 @@ class Utf16Output {
   char* end_ = stage_.data();
 };
 
-// What the key-scheme and ISCII scans share for one run.
+// What the key-scheme and ISCII scans share for one run: the input, the
+// output, the line the scan stands in and the bad keys with the copy flag.
 class Scan {
  public:
-  explicit Scan(Sys& s)
-      : bad_(s, s.lKeyCType),
-        input_(InputBytes(s)),
-        output_(input_.size(), OutputDrain(s)) {}
+  Scan(std::string_view input, bool copy, BadCharacterReporter& reporter, const tessaron::TextDrain* drain)
+      : input_(input), output_(input.size(), drain), copy_(copy), reporter_(reporter) {}
 
   std::string_view input() const { return input_; }
   Utf16Output& output() { return output_; }
   const Utf16Output& output() const { return output_; }
-  LineTracker& lines() { return bad_.lines(); }
+  LineTracker& lines() { return lines_; }
 
   // A key or byte that decodes to nothing, at its 0-based offset. Copied
   // with the copy flag on: the character of its first byte is returned,
   // read as the ANSI text the input is (0x93 is U+201C). Otherwise it is
-  // reported invalid, and nothing is returned. Kept out of the scan loops.
+  // reported invalid, its error mark written, and nothing is returned. Kept
+  // out of the scan loops.
   [[gnu::noinline]] std::optional<CodePoint> Copied(std::string_view token, size_t offset) {
-    if (!bad_.CopyOrReport(ErrorChar{token}, static_cast<int64_t>(offset) + 1, true)) return std::nullopt;
-    return ansi_.Resolve(static_cast<uint8_t>(token[0]));
+    if (copy_) return ansi_.Resolve(static_cast<uint8_t>(token[0]));
+    const BadCharacter bad{token, lines_.line(), lines_.start(), static_cast<int64_t>(offset) + 1, true};
+    output_.Add(MarkCode(reporter_.Report(bad)));
+    return std::nullopt;
   }
 
  private:
-  BadCharacters bad_;
   std::string_view input_;
   Utf16Output output_;
+  const bool copy_;
+  BadCharacterReporter& reporter_;
+  LineTracker lines_;
   tessaron::CodePageMap ansi_ = AnsiReadingCodePage();
 };
 
@@ -222,9 +226,16 @@ class LineBreaks {
 // the whole text.
 class KeySchemeDecoder final : private KeySyllableWriter {
  public:
-  KeySchemeDecoder(Sys& s, CoreShape shape) : KeySchemeDecoder(s, KeySchemeOf(s.nKeyType), shape) {}
-
-  void AddMark(const std::string& mark) { Add(MarkCode(mark)); }
+  KeySchemeDecoder(std::string_view input, const KeyScheme& scheme, bool copy, BadCharacterReporter& reporter,
+                   const tessaron::TextDrain* drain, CoreShape shape)
+      : scan_(input, copy, reporter, drain),
+        table_(std::get<KeyTableProvider>(scheme.decoding)()),
+        rules_(table_, scheme.hindi),
+        matcher_(table_),
+        shortMatch_(table_),
+        hindi_(scheme.hindi),
+        steps_(StepsOf(table_, hindi_)),
+        shape_(shape) {}
 
   // The positions followed by enough bytes are matched a block at a time,
   // the last few one by one.
@@ -249,16 +260,6 @@ class KeySchemeDecoder final : private KeySyllableWriter {
   }
   static constexpr std::size_t kBlock = Utf16Output::kMostRoom / Utf16Output::kPieceBytes;
   static constexpr uint8_t kViramaBytes = 2;
-
-  KeySchemeDecoder(Sys& s, const KeyScheme& scheme, CoreShape shape)
-      : scan_(s),
-        table_(std::get<KeyTableProvider>(scheme.decoding)()),
-        rules_(table_, scheme.hindi),
-        matcher_(table_),
-        shortMatch_(table_),
-        hindi_(scheme.hindi),
-        steps_(StepsOf(table_, hindi_)),
-        shape_(shape) {}
 
   // What Apply does for the row, as moves where it is one of the common
   // actions.
@@ -484,10 +485,9 @@ class KeySchemeDecoder final : private KeySyllableWriter {
 // halant forms and EXT).
 class IsciiDecoder {
  public:
-  explicit IsciiDecoder(Sys& s)
-      : scan_(s), table_(std::get<IsciiDecodingProvider>(KeySchemeOf(s.nKeyType).decoding)()) {}
-
-  void AddMark(const std::string& mark) { scan_.output().Add(MarkCode(mark)); }
+  IsciiDecoder(std::string_view input, const KeyScheme& scheme, bool copy, BadCharacterReporter& reporter,
+               const tessaron::TextDrain* drain)
+      : scan_(input, copy, reporter, drain), table_(std::get<IsciiDecodingProvider>(scheme.decoding)()) {}
 
   std::string Convert() {
     for (size_t offset = 0; offset < scan_.input().size(); ++offset) offset += Apply(offset);
@@ -570,9 +570,10 @@ class IsciiDecoder {
 
 template <class Decoder, class... Options>
 std::string Decode(const RoutineRun& run, Options... options) {
+  Sys& s = run.sys();
   run.SetOutput(FILE_UTF16LE, true, "UDev");
-  Decoder decoder(run.sys(), options...);
-  const auto mark = run.BindErrorMark([&decoder](const std::string& text) { decoder.AddMark(text); });
+  BadCharacters bad(s, s.lKeyCType);
+  Decoder decoder(InputBytes(s), KeySchemeOf(s.nKeyType), s.lKeyCType, bad, OutputDrain(s), options...);
   run.InProgress();
   return decoder.Convert();
 }
@@ -585,10 +586,7 @@ struct Decoding {
   std::string operator()(KeyTableProvider /*table*/) const { return Decode<KeySchemeDecoder>(run, shape); }
   std::string operator()(IsciiDecodingProvider /*table*/) const { return Decode<IsciiDecoder>(run); }
   std::string operator()(const ScriptTablesOf& tables) const {
-    std::string converted;
-    const std::string_view text = ScriptRunText(run, "UDev", converted);
-    run.InProgress();
-    return ScriptToDevanagari(run.sys(), text, tables.script, run.sys().lKeyCType);
+    return ConvertScriptRun(run, "UDev", tables.script, ScriptWays::kToDevanagari);
   }
 };
 

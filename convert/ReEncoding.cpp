@@ -52,7 +52,7 @@ void WalkLines(Sys& s, const CodeStream& codes, Visit visit) {
 
 // Writes the code points as ANSI bytes into cOutBuff: a code point the ANSI
 // map or identity cannot write is reported with its line and position, and
-// ERRORCHAR's mark takes its place. An undecodable code is invalid, any
+// the report's mark takes its place. An undecodable code is invalid, any
 // other code point without a byte untransformable.
 void WriteAnsiChecked(Sys& s, const CodeStream& codes) {
   const tessaron::CodePageMap writing = AnsiWritingCodePage();
@@ -66,7 +66,7 @@ void WriteAnsiChecked(Sys& s, const CodeStream& codes) {
     } else if (code >= 0 && code <= 255) {
       s.cOutBuff.push_back(static_cast<char>(code));
     } else {
-      bad.Report(int64_t{code}, position, IsUndecodable(code));
+      s.cOutBuff += bad.Report(int64_t{code}, position, IsUndecodable(code));
     }
   });
 }
@@ -128,14 +128,12 @@ void UNIANSICONV(Sys& oSys) {
   oSys.cInFont = InputFont(oSys);
   SetOutput(run, kAnsiConvOutputs.at(static_cast<size_t>(oSys.nAnunType - 1)));
   oSys.cOutBuff.clear();
-  const auto mark = run.BindErrorMark([&oSys](const std::string& text) { oSys.cOutBuff += text; });
   if (oSys.nInType != FILE_ANSI && oSys.nOutType == FILE_ANSI) {
     const CodeStream codes(oSys, true);
     run.InProgress();
     WriteAnsiChecked(oSys, codes);
   } else {
-    // The mark that a report hands over is dropped: U+FFFD stands in its
-    // place.
+    // U+FFFD stands in the place of each character reported.
     oSys.cOutBuff = ConvertReportingUndecodable(oSys, oSys.cInBuff, oSys.nInType, oSys.nOutType, true);
   }
   run.Completed();

@@ -225,11 +225,11 @@ RemingtonReader::Workings::HeldStep RemingtonReader::Workings::CompileHeld(const
   return held;
 }
 
-void RemingtonReader::Workings::AddMark(std::string_view mark) {
+void RemingtonReader::Workings::PutMark(std::string_view mark) {
   if (!mark.empty()) AddCodes(kCluster, {static_cast<uint8_t>(mark[0])});
 }
 
-std::string RemingtonReader::Workings::Convert(std::string_view input, CoreReporter& reporter) {
+std::string RemingtonReader::Workings::Convert(std::string_view input, BadCharacterReporter& reporter) {
   // Most keys stand for one code point; ligature keys for up to five.
   tessaron::ChunkedText output(3 * input.size());
   output.DrainTo(drain_);
@@ -246,7 +246,7 @@ std::string RemingtonReader::Workings::Convert(std::string_view input, CoreRepor
 }
 
 // Reads the keys from `offset` on by the rules.
-void RemingtonReader::Workings::ReadWithRules(std::string_view input, std::size_t offset, CoreReporter& reporter,
+void RemingtonReader::Workings::ReadWithRules(std::string_view input, std::size_t offset, BadCharacterReporter& reporter,
                                               LineTracker& place) {
   while (offset < input.size()) {
     const LongestMatch::Hit hit = KeyAt(input, offset);
@@ -259,7 +259,7 @@ void RemingtonReader::Workings::ReadWithRules(std::string_view input, std::size_
 // units it writes cannot alias; keys it cannot hold take the general way.
 // GCC would pair the syllable's ends in vector registers, moving them to and
 // fro on every key: the scan is kept in registers.
-KEEP_SCALAR std::size_t RemingtonReader::Workings::ScanCompiled(std::string_view input, CoreReporter& reporter,
+KEEP_SCALAR std::size_t RemingtonReader::Workings::ScanCompiled(std::string_view input, BadCharacterReporter& reporter,
                                                                 LineTracker& place) {
   HeldSyllable held = *Held(syllable_);
   LineEnds lines;
@@ -301,7 +301,7 @@ void RemingtonReader::Workings::FindKeys(std::string_view input, std::size_t fro
 // units, and moves `offset` past it.
 bool RemingtonReader::Workings::ScanKey(HeldSyllable& held, LineEnds& lines, std::size_t& room, uint32_t key,
                                         const HeldStep* steps, std::string_view input, std::size_t& offset,
-                                        CoreReporter& reporter, LineTracker& place) {
+                                        BadCharacterReporter& reporter, LineTracker& place) {
   if (held.tail > room) [[unlikely]] {
     Release(held, syllable_);
     KeepRoom(kStepRoom);
@@ -349,7 +349,7 @@ bool RemingtonReader::Workings::ScanKey(HeldSyllable& held, LineEnds& lines, std
 // A key read on syllable_: by the rules, or by its compiled step with all
 // its ops. Returns the offset after it.
 std::size_t RemingtonReader::Workings::ScanGeneral(std::string_view input, std::size_t offset, LongestMatch::Hit hit,
-                                                   CoreReporter& reporter, const LineTracker& place) {
+                                                   BadCharacterReporter& reporter, const LineTracker& place) {
   const Step& step = steps_[hit.position];
   if (step.handBack) return Scan(input, offset, hit, reporter, place);
   ApplyStep(syllable_, step);
@@ -395,11 +395,11 @@ uint32_t RemingtonReader::Workings::Syllable::Mode() const {
 // One key read by the rules: reported invalid, or applied by its action.
 // Returns the offset after it.
 std::size_t RemingtonReader::Workings::Scan(std::string_view input, std::size_t offset, const LongestMatch::Hit& hit,
-                                            CoreReporter& reporter, const LineTracker& place) {
+                                            BadCharacterReporter& reporter, const LineTracker& place) {
   const std::string_view key = input.substr(offset, hit ? hit.length : 1);
   const RemReadRow* row = hit ? &table_.valueAt(hit.position) : nullptr;
   if (row == nullptr || row->action == kReadInvalid) {
-    reporter.Report({key, place.line(), place.start(), static_cast<int64_t>(offset) + 1, true});
+    PutMark(reporter.Report({key, place.line(), place.start(), static_cast<int64_t>(offset) + 1, true}));
   } else {
     ApplyRow(*row, key);
   }
@@ -848,8 +848,6 @@ void RemingtonWriter::Workings::Add(Bound slot, std::string_view glyph) {
   syllable_.Insert(slot, glyph);
 }
 
-void RemingtonWriter::Workings::AddMark(std::string_view mark) { Add(kClusterEnd, mark); }
-
 void RemingtonWriter::Workings::FlushUnlessHalf() { syllable_.FlushIf(!syllable_.half); }
 
 void RemingtonWriter::Workings::KeepRoom(std::size_t count) {
@@ -875,7 +873,7 @@ void RemingtonWriter::Workings::Unstage() {
 
 // ---- Writing: the scan ----
 
-std::string RemingtonWriter::Workings::Convert(const CodeStream& codes, CoreReporter& reporter) {
+std::string RemingtonWriter::Workings::Convert(const CodeStream& codes, BadCharacterReporter& reporter) {
   codes_ = &codes;
   // Most codes take one byte or none; a few signs take two.
   tessaron::ChunkedText output(2 * codes.MostCodes());
@@ -899,7 +897,7 @@ std::string RemingtonWriter::Workings::Convert(const CodeStream& codes, CoreRepo
 // that the bytes it writes cannot alias; codes whose step is handed back, or whose
 // next codes or a waiting reph choose another, are handed back to the rules,
 // and so is every code while the syllable is long or the block near full.
-KEEP_SCALAR void RemingtonWriter::Workings::ScanCompiled(CoreReporter& reporter, LineTracker& place) {
+KEEP_SCALAR void RemingtonWriter::Workings::ScanCompiled(BadCharacterReporter& reporter, LineTracker& place) {
   const CodeStream& codes = *codes_;
   PackedSyllable syllable;
   LineTracker line = place;
@@ -983,13 +981,13 @@ std::size_t RemingtonWriter::Workings::ChoiceAt(const PackedSyllable& syllable, 
 // One code written by the rules: reported, or its step chosen by its row
 // and the codes after it and applied by its action. Returns the index after
 // the codes it took.
-std::size_t RemingtonWriter::Workings::RuleStep(std::size_t i, CoreReporter& reporter, LineTracker& place) {
+std::size_t RemingtonWriter::Workings::RuleStep(std::size_t i, BadCharacterReporter& reporter, LineTracker& place) {
   const CodePoint code = (*codes_)[i];
   const std::optional<std::size_t> position = PositionOf(code);
   const Choice choice =
       position ? Choose(i, code, table_.valueAt(*position), followers_[*position]) : Choice{nullptr, false};
   if (code < 0 || choice.step == nullptr || choice.step->action == kWriteUntransformable) {
-    reporter.Report({int64_t{code}, place.line(), place.start(), static_cast<int64_t>(i) + 1, code < 0});
+    Add(kClusterEnd, reporter.Report({int64_t{code}, place.line(), place.start(), static_cast<int64_t>(i) + 1, code < 0}));
     return i + 1;
   }
   i += 1 + Apply(choice, i, code);
@@ -1160,10 +1158,9 @@ std::size_t RemingtonWriter::Workings::Apply(const Choice& choice, std::size_t i
 RemingtonReader::RemingtonReader(RemReadTable table, CoreShape shape)
     : workings_(std::make_unique<Workings>(std::move(table), shape)) {}
 RemingtonReader::~RemingtonReader() = default;
-std::string RemingtonReader::Convert(std::string_view input, CoreReporter& reporter) {
+std::string RemingtonReader::Convert(std::string_view input, BadCharacterReporter& reporter) {
   return workings_->Convert(input, reporter);
 }
-void RemingtonReader::AddMark(std::string_view mark) { workings_->AddMark(mark); }
 void RemingtonReader::DrainOutputTo(const tessaron::TextDrain* drain) { workings_->DrainOutputTo(drain); }
 LongestMatch::Hit RemingtonReader::KeyAt(std::string_view input, std::size_t offset) const {
   return workings_->KeyAt(input, offset);
@@ -1172,10 +1169,9 @@ LongestMatch::Hit RemingtonReader::KeyAt(std::string_view input, std::size_t off
 RemingtonWriter::RemingtonWriter(RemWriteTable table, CoreShape shape)
     : workings_(std::make_unique<Workings>(std::move(table), shape)) {}
 RemingtonWriter::~RemingtonWriter() = default;
-std::string RemingtonWriter::Convert(const CodeStream& codes, CoreReporter& reporter) {
+std::string RemingtonWriter::Convert(const CodeStream& codes, BadCharacterReporter& reporter) {
   return workings_->Convert(codes, reporter);
 }
-void RemingtonWriter::AddMark(std::string_view mark) { workings_->AddMark(mark); }
 void RemingtonWriter::DrainOutputTo(const tessaron::TextDrain* drain) { workings_->DrainOutputTo(drain); }
 std::optional<std::size_t> RemingtonWriter::PositionOf(CodePoint code) const { return workings_->PositionOf(code); }
 const RemFollowerRow* RemingtonWriter::FollowerAt(std::size_t position, CodePoint code) const {

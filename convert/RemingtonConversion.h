@@ -1,8 +1,7 @@
 // The two conversion cores of the Remington fonts: glyph text of a font to
 // Unicode Devanagari, and back. Each takes one font's table and reports the
-// bad characters it meets through a reporter; while it reports, the
-// reporter may hand an error mark back through AddMark, which puts it where
-// the syllable's consonants go.
+// bad characters it meets through a reporter; the error mark that the
+// reporter hands back goes where the syllable's consonants go.
 #pragma once
 
 #include <cstddef>
@@ -11,9 +10,11 @@
 #include <string>
 #include <string_view>
 
+#include "BadCharacter.h"
+#include "CodeStream.h"
+#include "CoreShape.h"
 #include "LongestMatch.h"
 #include "RemingtonTables.h"
-#include "RoutineKit.h"
 #include "TessaronMemory.h"
 
 namespace veltrana {
@@ -31,10 +32,7 @@ class RemingtonReader {
 
   // The input's glyph bytes as UTF-16LE text. Bytes that are no key and
   // keys without meaning are reported invalid.
-  std::string Convert(std::string_view input, CoreReporter& reporter);
-
-  // The error mark's first byte goes where the syllable's consonants go.
-  void AddMark(std::string_view mark);
+  std::string Convert(std::string_view input, BadCharacterReporter& reporter);
 
   // Convert hands its text to `drain` as it grows (null: it returns it whole).
   void DrainOutputTo(const tessaron::TextDrain* drain);
@@ -63,13 +61,10 @@ class RemingtonWriter {
 
   // The codes (a negative code marks an undecodable unit, reported invalid)
   // as glyph bytes. Codes the font cannot show are reported untransformable.
-  std::string Convert(const CodeStream& codes, CoreReporter& reporter);
-  std::string Convert(const tessaron::CodePointArray& codes, CoreReporter& reporter) {
+  std::string Convert(const CodeStream& codes, BadCharacterReporter& reporter);
+  std::string Convert(const tessaron::CodePointArray& codes, BadCharacterReporter& reporter) {
     return Convert(CodeStream(codes), reporter);
   }
-
-  // The error mark goes where the syllable's consonants go.
-  void AddMark(std::string_view mark);
 
   // Convert hands its text to `drain` as it grows (null: it returns it whole).
   void DrainOutputTo(const tessaron::TextDrain* drain);

@@ -14,10 +14,9 @@
 #include <vector>
 
 #include "DevanagariCodes.h"
-#include "ErrorReport.h"
 #include "LongestMatch.h"
 #include "RemingtonTables.h"
-#include "RoutineKit.h"
+#include "LineTracker.h"
 #include "Tessaron.h"
 #include "TessaronMemory.h"
 #include "TessaronU16.h"
@@ -43,8 +42,7 @@ class RemingtonReader::Workings {
  public:
   Workings(RemReadTable table, CoreShape shape);
 
-  std::string Convert(std::string_view input, CoreReporter& reporter);
-  void AddMark(std::string_view mark);
+  std::string Convert(std::string_view input, BadCharacterReporter& reporter);
   void DrainOutputTo(const tessaron::TextDrain* drain) { drain_ = drain; }
   LongestMatch::Hit KeyAt(std::string_view input, std::size_t offset) const;
 
@@ -204,7 +202,7 @@ class RemingtonReader::Workings {
   static HeldStep CompileHeld(const Step& step);
   // Returns the offset up to which it read: the end, or where the syllable
   // grew too long to hold.
-  std::size_t ScanCompiled(std::string_view input, CoreReporter& reporter, LineTracker& place);
+  std::size_t ScanCompiled(std::string_view input, BadCharacterReporter& reporter, LineTracker& place);
   // The lines that ended since `place` last heard of it: how many, and the
   // offset after the last in after[1] (each key's offset goes to
   // after[ends a line], a store in place of a branch).
@@ -222,15 +220,17 @@ class RemingtonReader::Workings {
   // syllable_.
   [[gnu::always_inline]] inline bool ScanKey(HeldSyllable& held, LineEnds& lines, std::size_t& room, uint32_t key,
                                              const HeldStep* steps, std::string_view input, std::size_t& offset,
-                                             CoreReporter& reporter, LineTracker& place);
+                                             BadCharacterReporter& reporter, LineTracker& place);
   [[gnu::noinline]] std::size_t ScanGeneral(std::string_view input, std::size_t offset, LongestMatch::Hit hit,
-                                            CoreReporter& reporter, const LineTracker& place);
-  void ReadWithRules(std::string_view input, std::size_t offset, CoreReporter& reporter, LineTracker& place);
+                                            BadCharacterReporter& reporter, const LineTracker& place);
+  void ReadWithRules(std::string_view input, std::size_t offset, BadCharacterReporter& reporter, LineTracker& place);
   std::size_t Scan(std::string_view input, std::size_t offset, const LongestMatch::Hit& hit,
-                   CoreReporter& reporter, const LineTracker& place);
+                   BadCharacterReporter& reporter, const LineTracker& place);
   static void ApplyStep(Syllable& syllable, const Step& step);
   void ApplyRow(const RemReadRow& row, std::string_view key);
   void AddCodes(PartIndex part, std::initializer_list<CodePoint> codes);
+  // The error mark's first byte goes where the syllable's consonants go.
+  void PutMark(std::string_view mark);
   void Flush() { syllable_.Flush(); }
   void ConditionalFlush() {
     if (!syllable_.HoldsOpen()) Flush();
@@ -270,8 +270,7 @@ class RemingtonWriter::Workings {
   Workings(const Workings&) = delete;
   Workings& operator=(const Workings&) = delete;
 
-  std::string Convert(const CodeStream& codes, CoreReporter& reporter);
-  void AddMark(std::string_view mark);
+  std::string Convert(const CodeStream& codes, BadCharacterReporter& reporter);
   void DrainOutputTo(const tessaron::TextDrain* drain) { drain_ = drain; }
   std::optional<std::size_t> PositionOf(CodePoint code) const;
   const RemFollowerRow* FollowerAt(std::size_t position, CodePoint code) const {
@@ -391,12 +390,12 @@ class RemingtonWriter::Workings {
   const Step& FollowerStep(const Step& step, CodePoint next, std::size_t index) const;
   [[gnu::always_inline]] inline uint64_t NextClassBit(CodePoint next) const;
 
-  void ScanCompiled(CoreReporter& reporter, LineTracker& place);
+  void ScanCompiled(BadCharacterReporter& reporter, LineTracker& place);
   [[gnu::always_inline]] inline void ApplyStep(PackedSyllable& syllable, char* bytes, const Step& step) const;
   std::size_t ChoiceAt(const PackedSyllable& syllable, const char* bytes, const Step& step) const;
   bool Pack(PackedSyllable& packed) const;
   void Unpack(const PackedSyllable& packed);
-  std::size_t RuleStep(std::size_t index, CoreReporter& reporter, LineTracker& place);
+  std::size_t RuleStep(std::size_t index, BadCharacterReporter& reporter, LineTracker& place);
   std::optional<CodePoint> At(std::size_t index) const;
   Choice Choose(std::size_t index, CodePoint code, const RemWriteRow& row, const FollowerList& followers) const;
   std::size_t Apply(const Choice& choice, std::size_t index, CodePoint code);

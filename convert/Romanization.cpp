@@ -2,7 +2,6 @@
 
 #include <array>
 #include <string>
-#include <variant>
 
 #include "KeyAppend.h"
 #include "RoutineKit.h"
@@ -41,38 +40,14 @@ const Row& Selected(const std::array<Row, N>& rows, int selector) {
   return rows.at(static_cast<std::size_t>(selector - 1));
 }
 
-// Hands the bad characters that a romanization core finds to the run's
-// report, and hands back the mark that the report gives for each. The marks
-// are caught for the reporter's whole life: only its reports write any. A
-// mark is a byte or two, gathered byte by byte.
-class MarkingRunReporter final : public BadCharacterReporter {
- public:
-  MarkingRunReporter(const RoutineRun& run, BadCharacters& bad)
-      : bad_(bad), binding_(run.BindErrorMark([this](const std::string& text) { AppendShort(mark_, text); })) {}
-
-  std::string_view Report(const BadCharacter& bad) override {
-    mark_.clear();
-    const ErrorChar character =
-        std::visit([](auto value) { return ErrorChar{value}; }, bad.character);
-    bad_.ReportAt(character, bad.line, bad.lineStart, bad.position, bad.invalid);
-    return mark_;
-  }
-
- private:
-  BadCharacters& bad_;
-  std::string mark_;
-  const RoutineRun::ErrorMarkBinding binding_;
-};
-
 // A run over cInBuff's bytes, Ostrival or ASCII romanization: `convert`
 // takes the bytes and the reporter.
 template <class Convert>
 std::string ConvertBytes(const RoutineRun& run, Convert convert) {
   Sys& s = run.sys();
   BadCharacters bad(s, s.lKeyCType);
-  MarkingRunReporter reporter(run, bad);
   run.InProgress();
-  return convert(InputBytes(s), reporter);
+  return convert(InputBytes(s), bad);
 }
 
 }  // namespace
@@ -97,9 +72,8 @@ void UNITRANS2KEY(Sys& oSys) {
   const CodeStream codes(oSys, true);
   const ReverseTable table = romanization.table();
   BadCharacters bad(oSys, codes, oSys.lKeyCType);
-  MarkingRunReporter reporter(run, bad);
   run.InProgress();
-  oSys.cOutBuff = UnicodeRomanizationToOstrival(codes, table, oSys.lKeyCType, reporter, OutputDrain(oSys));
+  oSys.cOutBuff = UnicodeRomanizationToOstrival(codes, table, oSys.lKeyCType, bad, OutputDrain(oSys));
   run.Completed();
 }
 

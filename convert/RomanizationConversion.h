@@ -11,36 +11,14 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <variant>
 
+#include "BadCharacter.h"
 #include "CodeStream.h"
 #include "CoreShape.h"
 #include "RomanizationTables.h"
 #include "Tessaron.h"
 
 namespace veltrana {
-
-// One bad character: the bytes that were looked up (their first byte is the
-// character; byte texts) or the code (code lists), the line number, the
-// 1-based position where that line starts, the 1-based position of the
-// character (bytes in a byte text, elements in a code list), and whether it
-// is invalid or untransformable.
-struct BadCharacter {
-  std::variant<std::string_view, CodePoint> character;
-  int64_t line = 1;
-  int64_t lineStart = 1;
-  int64_t position = 1;
-  bool invalid = true;
-};
-
-class BadCharacterReporter {
- public:
-  virtual ~BadCharacterReporter() = default;
-  // Reports one bad character and returns the error mark that stands in the
-  // output where it stood ("?"; empty when no mark is to be written), valid
-  // until the next report.
-  virtual std::string_view Report(const BadCharacter& bad) = 0;
-};
 
 // Ostrival bytes to a Unicode romanization, as UTF-16LE text without mark.
 // A key that the table cannot write is untransformable, a byte that starts

@@ -4,18 +4,11 @@
 #include <string>
 #include <utility>
 
+#include "TextFiles.h"
+
 namespace veltrana {
-namespace {
 
-void NoMark(const std::string& /*mark*/) {}
-
-}  // namespace
-
-RoutineRun::RoutineRun(Sys& sys, SourcePlace where) : sys_(sys), frame_(where) {
-  sys_.bErrMark = NoMark;
-}
-
-RoutineRun::~RoutineRun() { sys_.bErrMark = NoMark; }
+RoutineRun::RoutineRun(Sys& sys, SourcePlace where) : sys_(sys), frame_(where) {}
 
 void RoutineRun::InProgress() const { STAT(sys_.cConvType + ": in progress"); }
 
@@ -27,19 +20,30 @@ void RoutineRun::SetOutput(int nOutType, bool lOutUni, std::string_view cOutFont
   sys_.cOutFont = cOutFont;
 }
 
-RoutineRun::ErrorMarkBinding RoutineRun::BindErrorMark(ErrMarkFn mark) const {
-  sys_.bErrMark = std::move(mark);
-  return ErrorMarkBinding(sys_);
-}
-
-RoutineRun::ErrorMarkBinding::~ErrorMarkBinding() { sys_.bErrMark = NoMark; }
-
 void RoutineRun::Stop(std::string_view message) const { StopRun(sys_, message); }
 
-void BadCharacters::ReportAt(ErrorChar character, int64_t line, int64_t lineStart, int64_t position, bool invalid) {
-  if (!sys_.lErrEntries) return CountWithoutEntry(sys_, invalid);
-  ERRORCHAR(sys_, text_, type_, character, line, lineStart, position, invalid, {}, &cursor_);
+std::string_view BadCharacters::ReportAt(ErrorChar character, int64_t line, int64_t lineStart, int64_t position,
+                                        bool invalid) {
+  return Enter(text_, type_, character, line, lineStart, position, invalid, &cursor_);
 }
+
+// The line is no part of the run's text: the run's cursor stays where it is.
+std::string_view BadCharacters::ReportInLine(const BadCharacter& bad) {
+  return Enter(ErrorText{bad.lineText}, FILE_UTF8, bad.character, bad.line, 1, bad.position, bad.invalid, nullptr);
+}
+
+std::string_view BadCharacters::Enter(const std::optional<ErrorText>& text, std::optional<int> type, ErrorChar character,
+                                      int64_t line, int64_t lineStart, int64_t position, bool invalid,
+                                      ErrorCursor* cursor) {
+  if (sys_.lErrEntries) {
+    ERRORCHAR(sys_, text, type, character, line, lineStart, position, invalid, {}, cursor);
+  } else {
+    CountWithoutEntry(sys_, invalid);
+  }
+  return kErrorMark;
+}
+
+bool BadCharacters::ReadsPlaces() const { return sys_.lErrEntries; }
 
 std::string_view InputBytes(const Sys& sys) {
   return std::string_view(sys.cInBuff).substr(0, static_cast<size_t>(std::max<int64_t>(sys.nInLen, 0)));

@@ -1,7 +1,7 @@
 // What every conversion routine does around its own scanning loop: the run
-// itself (call frame, status texts, output settings, error mark, stop), the
-// line a scan stands in, and the report of bad characters with the copy
-// flag's choice between copying and reporting them.
+// itself (call frame, status texts, output settings, stop), the line a scan
+// stands in, and the report of bad characters, which hands back the error
+// mark and is the reporter of the routine's core.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "BadCharacter.h"
 #include "CodeStream.h"
 #include "CoreShape.h"
 #include "ErrorReport.h"
@@ -20,13 +21,10 @@ namespace veltrana {
 
 // One run of a conversion routine, opened first thing in the routine. It is
 // the routine's call frame, shows the run's status texts and sets its output
-// settings. The error mark does nothing unless the routine binds one, and
-// whatever way the run ends (a stop included) bErrMark does nothing again
-// afterwards, so that no mark outlives the output it writes to.
+// settings.
 class RoutineRun {
  public:
   explicit RoutineRun(Sys& sys, SourcePlace where = SourcePlace::Here());
-  ~RoutineRun();
   RoutineRun(const RoutineRun&) = delete;
   RoutineRun& operator=(const RoutineRun&) = delete;
 
@@ -38,21 +36,6 @@ class RoutineRun {
 
   // nOutType, lOutUni and cOutFont.
   void SetOutput(int nOutType, bool lOutUni, std::string_view cOutFont) const;
-
-  // Sends the marks of the bad characters to `mark` while the binding lasts
-  // (at most as long as the run).
-  class ErrorMarkBinding {
-   public:
-    ~ErrorMarkBinding();
-    ErrorMarkBinding(const ErrorMarkBinding&) = delete;
-    ErrorMarkBinding& operator=(const ErrorMarkBinding&) = delete;
-
-   private:
-    friend class RoutineRun;
-    explicit ErrorMarkBinding(Sys& sys) : sys_(sys) {}
-    Sys& sys_;
-  };
-  [[nodiscard]] ErrorMarkBinding BindErrorMark(ErrMarkFn mark) const;
 
   // The stop message of the run (StopRun).
   [[noreturn]] void Stop(std::string_view message) const;
@@ -76,10 +59,12 @@ inline const OutDrainFn* OutputDrain(const Sys& sys) { return sys.bOutDrain ? &s
 [[noreturn]] void StopRun(const Sys& sys, std::string_view message);
 
 // Reports the bad characters of one run's text through ERRORCHAR, at the
-// line its tracker stands in; positions count from 1 in the text's unit.
-// Owns the run's cursor into the text. With the copy flag of the routine
-// set, a bad character that can be copied is copied instead of reported.
-class BadCharacters {
+// line its tracker stands in (or, as the reporter of a conversion core, at
+// the line the core keeps count of); positions count from 1 in the text's
+// unit. Owns the run's cursor into the text. With the copy flag of the
+// routine set, a bad character that can be copied is copied instead of
+// reported.
+class BadCharacters final : public BadCharacterReporter {
  public:
   // The bad characters of cInBuff, in its type nInType.
   BadCharacters(Sys& sys, bool copyFlag) : BadCharacters(sys, std::nullopt, std::nullopt, copyFlag) {}
@@ -94,22 +79,28 @@ class BadCharacters {
   LineTracker& lines() { return lines_; }
   bool copies() const { return copy_; }
 
+  // Reports the character and returns the mark that stands in its place.
   // Out of line: the scans that call it stay small in their hot loops.
-  [[gnu::noinline]] void Report(ErrorChar character, int64_t position, bool invalid) {
-    ReportAt(character, lines_.line(), lines_.start(), position, invalid);
+  [[gnu::noinline]] std::string_view Report(ErrorChar character, int64_t position, bool invalid) {
+    return ReportAt(character, lines_.line(), lines_.start(), position, invalid);
   }
   // The same, in a line that the caller keeps count of.
-  void ReportAt(ErrorChar character, int64_t line, int64_t lineStart, int64_t position, bool invalid);
-
-  // True when the copy flag is set and the output can hold the character
-  // (`holds`): the caller copies it. Otherwise reports it and returns false.
-  bool CopyOrReport(ErrorChar character, int64_t position, bool invalid, bool holds = true) {
-    if (copy_ && holds) return true;
-    Report(character, position, invalid);
-    return false;
+  std::string_view ReportAt(ErrorChar character, int64_t line, int64_t lineStart, int64_t position, bool invalid);
+  std::string_view Report(const BadCharacter& bad) override {
+    if (!bad.lineText.empty()) return ReportInLine(bad);
+    return ReportAt(bad.character, bad.line, bad.lineStart, bad.position, bad.invalid);
   }
+  // False where the run makes no entries (lErrEntries).
+  bool ReadsPlaces() const override;
 
  private:
+  // A bad character of a UTF-8 line that a core made, reported against it.
+  std::string_view ReportInLine(const BadCharacter& bad);
+  // Enters the character in the report, or only counts it where the run
+  // makes no entries; gives the mark.
+  std::string_view Enter(const std::optional<ErrorText>& text, std::optional<int> type, ErrorChar character, int64_t line,
+                         int64_t lineStart, int64_t position, bool invalid, ErrorCursor* cursor);
+
   BadCharacters(Sys& sys, std::optional<ErrorText> text, std::optional<int> type, bool copyFlag)
       : sys_(sys), text_(text), type_(type), copy_(copyFlag) {}
 
@@ -121,46 +112,12 @@ class BadCharacters {
   ErrorCursor cursor_;
 };
 
-// One bad character that a conversion core finds: its bytes or code, the
-// line it is in, the position where that line starts and its own position,
-// all counted from 1 in the unit of the core's input.
-struct CoreBadChar {
-  ErrorChar character;
-  int64_t line = 1;
-  int64_t lineStart = 1;
-  int64_t position = 1;
-  bool invalid = true;  // false: untransformable
-};
-
-// Where a conversion core sends its bad characters.
-class CoreReporter {
- public:
-  virtual ~CoreReporter() = default;
-  virtual void Report(const CoreBadChar& bad) = 0;
-};
-
-// Hands a core's bad characters, each at the line the core keeps count of,
-// to the run's report.
-class RunReporter final : public CoreReporter {
- public:
-  explicit RunReporter(BadCharacters& bad) : bad_(bad) {}
-  void Report(const CoreBadChar& bad) override {
-    bad_.ReportAt(bad.character, bad.line, bad.lineStart, bad.position, bad.invalid);
-  }
-
- private:
-  BadCharacters& bad_;
-};
-
-// Runs a conversion core over `input`: its AddMark places the error marks
-// while it converts, and its bad characters go to `bad`.
+// Runs a conversion core over `input`, its bad characters going to `bad`.
 template <class Core, class Input>
 std::string RunCore(const RoutineRun& run, Core& core, const Input& input, BadCharacters& bad) {
-  const auto mark = run.BindErrorMark([&core](const std::string& text) { core.AddMark(text); });
   if constexpr (requires { core.DrainOutputTo(OutputDrain(run.sys())); }) core.DrainOutputTo(OutputDrain(run.sys()));
-  RunReporter reporter(bad);
   run.InProgress();
-  return core.Convert(input, reporter);
+  return core.Convert(input, bad);
 }
 
 }  // namespace veltrana

@@ -241,9 +241,9 @@ std::string_view Rewritten(std::string_view text, const RewritePass& pass, std::
 // comes before that character as it stands.
 class BlockTranslation {
  public:
-  BlockTranslation(Sys& oSys, const RewriteMap& map, bool lCopy, const RewritePass& norm,
+  BlockTranslation(const RewriteMap& map, bool lCopy, BadCharacterReporter& reporter, const RewritePass& norm,
                    const PreposedVowels* reading)
-      : translation_(oSys, map, lCopy), norm_(norm), reading_(reading) {
+      : translation_(map, lCopy, reporter), norm_(norm), reading_(reading) {
     for (const auto& entry : norm.map) {
       const auto* key = std::get_if<std::string>(&entry.first);
       if (const auto first = key ? FirstCharacter(*key) : std::nullopt) {
@@ -326,16 +326,16 @@ class BlockTranslation {
 // same lines, blank at the same places, and no match of the join map and no
 // consonant cluster crosses a line end: the join and the placing on writing
 // run over a block of lines at once.
-std::string ScriptConverter::TranslateByLines(Sys& oSys, std::string_view text, bool lCopy,
-                                              const RewritePass& norm, const RewriteMap& map,
-                                              const RewritePass* join) const {
+std::string ScriptConverter::TranslateByLines(std::string_view text, bool lCopy, BadCharacterReporter& reporter,
+                                              const tessaron::TextDrain* drain, const RewritePass& norm,
+                                              const RewriteMap& map, const RewritePass* join) const {
   if (IsBlankText(text)) return std::string(text);
   tessaron::ChunkedText out(text.size() + text.size() / 8 + 16);
-  out.DrainTo(OutputDrain(oSys));
+  out.DrainTo(drain);
   const bool writing = join != nullptr;  // only the writing direction has a join pass
   if (join && join->map.empty()) join = nullptr;
   const PreposedVowels* placeAfter = preposed_ && writing ? &*preposed_ : nullptr;
-  BlockTranslation translation(oSys, map, lCopy, norm, preposed_ && !writing ? &*preposed_ : nullptr);
+  BlockTranslation translation(map, lCopy, reporter, norm, preposed_ && !writing ? &*preposed_ : nullptr);
   std::string joined;
   PreposedScratch preposed;
   ForEachBlockOfLines(LinesToTranslate(text), [&](std::string_view block) {
@@ -351,58 +351,41 @@ void ScriptConverter::CheckBuiltFor(ScriptWays way) const {
   if (ways_ != ScriptWays::kBoth && ways_ != way) throw std::logic_error("a script converter used the way it was not built for");
 }
 
-std::string ScriptConverter::ToScript(Sys& oSys, std::string_view text, bool lCopy, CoreShape shape) const {
+std::string ScriptConverter::ToScript(std::string_view text, bool lCopy, BadCharacterReporter& reporter,
+                                      const tessaron::TextDrain* drain, CoreShape shape) const {
   CheckBuiltFor(ScriptWays::kToScript);
-  if (shape == CoreShape::kRules || !toScriptByLines_) return ToScriptWithRules(oSys, text, lCopy);
-  return TranslateByLines(oSys, text, lCopy, devanagariNorm_, forward_, &join_);
+  if (shape == CoreShape::kRules || !toScriptByLines_) return ToScriptWithRules(text, lCopy, reporter);
+  return TranslateByLines(text, lCopy, reporter, drain, devanagariNorm_, forward_, &join_);
 }
 
-std::string ScriptConverter::ToDevanagari(Sys& oSys, std::string_view text, bool lCopy, CoreShape shape) const {
+std::string ScriptConverter::ToDevanagari(std::string_view text, bool lCopy, BadCharacterReporter& reporter,
+                                          const tessaron::TextDrain* drain, CoreShape shape) const {
   CheckBuiltFor(ScriptWays::kToDevanagari);
-  if (shape == CoreShape::kRules || !toDevanagariByLines_) return ToDevanagariWithRules(oSys, text, lCopy);
-  return TranslateByLines(oSys, text, lCopy, scriptNorm_, back_, nullptr);
+  if (shape == CoreShape::kRules || !toDevanagariByLines_) return ToDevanagariWithRules(text, lCopy, reporter);
+  return TranslateByLines(text, lCopy, reporter, drain, scriptNorm_, back_, nullptr);
 }
 
-std::string ScriptConverter::ToScriptWithRules(Sys& oSys, std::string_view text, bool lCopy) const {
+std::string ScriptConverter::ToScriptWithRules(std::string_view text, bool lCopy, BadCharacterReporter& reporter) const {
   const std::string normalised = HASHTRAN(text, devanagariNorm_.map);
-  const std::string joined =
-      HASHTRAN(HASHTRANEXUNI(oSys, normalised, forward_, lCopy), join_.map);
+  const std::string joined = HASHTRAN(HASHTRANEXUNI(normalised, forward_, lCopy, reporter), join_.map);
   return preposed_ ? WritePreposedVowels(joined, *preposed_) : joined;
 }
 
-std::string ScriptConverter::ToDevanagariWithRules(Sys& oSys, std::string_view text, bool lCopy) const {
+std::string ScriptConverter::ToDevanagariWithRules(std::string_view text, bool lCopy,
+                                                   BadCharacterReporter& reporter) const {
   std::string normalised = HASHTRAN(text, scriptNorm_.map);
   if (preposed_) normalised = ReadPreposedVowels(normalised, *preposed_);
-  return HASHTRANEXUNI(oSys, normalised, back_, lCopy);
+  return HASHTRANEXUNI(normalised, back_, lCopy, reporter);
 }
 
-std::string_view ScriptRunText(const RoutineRun& run, std::string_view cOutFont,
-                               std::string& converted) {
-  Sys& s = run.sys();
-  const int type = UNICODETYPETOUNITYPE(s.nInType);
-  std::string_view text = s.cInBuff;
-  if (type == tessaron::UNI_UTF8 && text.starts_with(tessaron::U8BOM())) {
-    text.remove_prefix(tessaron::U8BOM().size());
-  }
-  // The console found the whole of cInBuff standard already; the window
-  // leaves that to be found here.
-  const bool standard =
-      type == tessaron::UNI_UTF8 && (s.lInStandardUtf8 || tessaron::StandardPrefixLength(text) == text.size());
-  if (!standard) {
-    converted = tessaron::UNITOU8(s.cInBuff, type, true, nullptr, true);
-    text = converted;
-  }
-  s.nInType = FILE_UTF8;
-  run.SetOutput(FILE_UTF8, true, cOutFont);
-  return text;
+std::string DevanagariToScript(std::string_view text, std::size_t script, bool lCopy, BadCharacterReporter& reporter,
+                               const tessaron::TextDrain* drain) {
+  return ScriptConverter(script, ScriptWays::kToScript).ToScript(text, lCopy, reporter, drain);
 }
 
-std::string DevanagariToScript(Sys& oSys, std::string_view text, std::size_t script, bool lCopy) {
-  return ScriptConverter(script, ScriptWays::kToScript).ToScript(oSys, text, lCopy);
-}
-
-std::string ScriptToDevanagari(Sys& oSys, std::string_view text, std::size_t script, bool lCopy) {
-  return ScriptConverter(script, ScriptWays::kToDevanagari).ToDevanagari(oSys, text, lCopy);
+std::string ScriptToDevanagari(std::string_view text, std::size_t script, bool lCopy, BadCharacterReporter& reporter,
+                               const tessaron::TextDrain* drain) {
+  return ScriptConverter(script, ScriptWays::kToDevanagari).ToDevanagari(text, lCopy, reporter, drain);
 }
 
 }  // namespace veltrana

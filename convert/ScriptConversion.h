@@ -3,9 +3,10 @@
 //
 // Both directions translate line by line through hash translation: every
 // line of the result ends with LF, blank lines at the end are dropped. A
-// character without counterpart is reported to the error report of oSys
+// character without counterpart is reported to a reporter against its line
 // (untransformable; a character no key starts with is invalid) and leaves
-// the error mark "?" in its place, or is copied as it stands with lCopy.
+// the error mark that the reporter hands back in its place, or is copied as
+// it stands with lCopy.
 #pragma once
 
 #include <cstddef>
@@ -13,10 +14,11 @@
 #include <string>
 #include <string_view>
 
+#include "BadCharacter.h"
 #include "CharacterMatch.h"
-#include "RoutineKit.h"
+#include "CoreShape.h"
 #include "ScriptTables.h"
-#include "Sys.h"
+#include "TessaronMemory.h"
 
 namespace veltrana {
 
@@ -34,8 +36,8 @@ enum class ScriptWays { kToScript, kToDevanagari, kBoth };
 //
 // Where the maps leave line ends and blanks alone, which the script tables'
 // maps do, the passes run together one line at a time and only the result
-// is written out: to the output drain of oSys (bOutDrain) as it grows, when
-// there is one, and only its rest is returned: that is the scan. The rules
+// is written out: to the drain as it grows, when there is one, and only its
+// rest is returned: that is the scan. The rules
 // run each pass over the whole text, and give the same result for every
 // map; the scan hands a script whose maps touch line ends or blanks back to
 // them.
@@ -47,17 +49,20 @@ class ScriptConverter {
   // translated, joined with the script's join map, preposed vowels placed
   // before their cluster. std::logic_error where the converter was not
   // built that way.
-  std::string ToScript(Sys& oSys, std::string_view text, bool lCopy, CoreShape shape = CoreShape::kScan) const;
+  std::string ToScript(std::string_view text, bool lCopy, BadCharacterReporter& reporter,
+                       const tessaron::TextDrain* drain = nullptr, CoreShape shape = CoreShape::kScan) const;
   // The script into Devanagari: normalised with the script's map, preposed
   // vowels placed after their cluster, translated. std::logic_error where
   // the converter was not built that way.
-  std::string ToDevanagari(Sys& oSys, std::string_view text, bool lCopy, CoreShape shape = CoreShape::kScan) const;
+  std::string ToDevanagari(std::string_view text, bool lCopy, BadCharacterReporter& reporter,
+                           const tessaron::TextDrain* drain = nullptr, CoreShape shape = CoreShape::kScan) const;
 
  private:
-  std::string ToScriptWithRules(Sys& oSys, std::string_view text, bool lCopy) const;
-  std::string ToDevanagariWithRules(Sys& oSys, std::string_view text, bool lCopy) const;
-  std::string TranslateByLines(Sys& oSys, std::string_view text, bool lCopy, const RewritePass& norm,
-                               const RewriteMap& map, const RewritePass* join) const;
+  std::string ToScriptWithRules(std::string_view text, bool lCopy, BadCharacterReporter& reporter) const;
+  std::string ToDevanagariWithRules(std::string_view text, bool lCopy, BadCharacterReporter& reporter) const;
+  std::string TranslateByLines(std::string_view text, bool lCopy, BadCharacterReporter& reporter,
+                               const tessaron::TextDrain* drain, const RewritePass& norm, const RewriteMap& map,
+                               const RewritePass* join) const;
 
   // Throws where the converter was not built for `way`.
   void CheckBuiltFor(ScriptWays way) const;
@@ -74,17 +79,11 @@ class ScriptConverter {
 };
 
 // One text converted with a converter made for it.
-std::string DevanagariToScript(Sys& oSys, std::string_view text, std::size_t script, bool lCopy);
+std::string DevanagariToScript(std::string_view text, std::size_t script, bool lCopy, BadCharacterReporter& reporter,
+                               const tessaron::TextDrain* drain = nullptr);
 
-std::string ScriptToDevanagari(Sys& oSys, std::string_view text, std::size_t script, bool lCopy);
-
-// The text of a run of a script scheme: cInBuff as UTF-8, its mark dropped
-// and invalid sequences replaced. From here on the input counts as UTF-8
-// text (nInType), and the output is UTF-8 text in the font cOutFont. When
-// cInBuff is standard UTF-8 already, the text is a view into it; otherwise
-// it is converted into `converted`.
-std::string_view ScriptRunText(const RoutineRun& run, std::string_view cOutFont,
-                               std::string& converted);
+std::string ScriptToDevanagari(std::string_view text, std::size_t script, bool lCopy, BadCharacterReporter& reporter,
+                               const tessaron::TextDrain* drain = nullptr);
 
 // The translation maps of one script, built from the base table and then the
 // script's multi-character rows (a later key replaces an earlier one in

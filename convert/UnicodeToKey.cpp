@@ -22,7 +22,7 @@
 #include "KeySchemes.h"
 #include "LongestMatch.h"
 #include "RoutineKit.h"
-#include "ScriptConversion.h"
+#include "ScriptRun.h"
 #include "TextFiles.h"
 #include "VeltranaBack.h"
 
@@ -64,37 +64,38 @@ class CodeWindow {
   std::size_t start_ = 0;  // the index of the window's first code
 };
 
-// What both paths share: the run, the codes and their bad codes with the
-// copy flag. Positions count codes from 1.
+// What both paths share: the codes and their bad codes with the copy flag,
+// whose error marks go to the end of `marks`. Positions count codes from 1.
+template <class Marks>
 class CodeWriter {
  protected:
-  CodeWriter(const RoutineRun& run, const CodeStream& codes)
-      : run_(run), codes_(codes), bad_(run.sys(), codes, run.sys().lKeyCType) {}
+  CodeWriter(const CodeStream& codes, bool copy, BadCharacterReporter& reporter, Marks& marks)
+      : codes_(codes), copy_(copy), reporter_(reporter), marks_(marks) {}
 
   // The code after index k (0-based), or 0 past the end.
   CodePoint CodeAfter(std::size_t k) const { return codes_.At(k + 1); }
 
-  void Report(CodePoint code, int64_t position, bool invalid) { bad_.Report(int64_t{code}, position, invalid); }
+  // Out of line: the scans that call it stay small in their hot loops.
+  [[gnu::noinline]] void Report(CodePoint code, int64_t position, bool invalid) {
+    marks_ += reporter_.Report({int64_t{code}, lines_.line(), lines_.start(), position, invalid});
+  }
   // The byte that copies a bad code under the copy flag, where the output
   // holds the codes up to `highest`; otherwise the code is reported.
   std::optional<char> CopyOrReport(CodePoint code, int64_t position, bool invalid, CodePoint highest) {
     const std::optional<char> byte = CopiedByte(code, highest);
-    if (!bad_.CopyOrReport(int64_t{code}, position, invalid, byte.has_value())) return std::nullopt;
-    return byte;
+    if (copy_ && byte) return byte;
+    Report(code, position, invalid);
+    return std::nullopt;
   }
-  LineTracker& lines() { return bad_.lines(); }
+  LineTracker& lines() { return lines_; }
 
-  // Marks go at the end of `target` while the writer runs.
-  template <class Target>
-  [[nodiscard]] RoutineRun::ErrorMarkBinding MarkInto(Target& target) const {
-    return run_.BindErrorMark([&target](const std::string& mark) { target += mark; });
-  }
-
-  const RoutineRun& run_;
   const CodeStream& codes_;
 
  private:
-  BadCharacters bad_;
+  const bool copy_;
+  BadCharacterReporter& reporter_;
+  Marks& marks_;
+  LineTracker lines_;
 };
 
 // ---- Key schemes ---------------------------------------------------------------
@@ -459,16 +460,26 @@ class KeyMoves {
 
 // Writes key-scheme text syllable by syllable: the tokens of a syllable
 // collect in the pending text, which goes to the output at a flush.
-class KeySchemeWriter : CodeWriter {
+class KeySchemeWriter : CodeWriter<PendingKeys> {
  public:
-  KeySchemeWriter(const RoutineRun& run, const CodeStream& codes, CoreShape shape)
-      : KeySchemeWriter(run, codes, KeySchemeOf(run.sys().nKeyType), shape) {}
+  KeySchemeWriter(const CodeStream& codes, const KeyScheme& scheme, bool copy, BadCharacterReporter& reporter,
+                  CoreShape shape, const tessaron::TextDrain* drain)
+      : CodeWriter(codes, copy, reporter, pending_),
+        columnNumber_(std::get<SchemeColumnNumber>(scheme.encoding)),
+        column_(UNIDEV2SCHEME(columnNumber_)),
+        rule_(scheme.separator == KeySeparator::kOstrival ? OstrivalSeparatorRule() : SeparatorRule()),
+        moves_(column_, columnNumber_),
+        hindi_(scheme.hindi),
+        scans_(shape == CoreShape::kScan && rule_.separator().size() <= 1),
+        separatorByte_(rule_.separator().empty() ? 0 : static_cast<uint8_t>(rule_.separator().front())),
+        out_(2 * codes.MostCodes() + 16) {
+    out_.DrainTo(drain);
+  }
 
   // The common codes go through the compiled scan, from where the output
   // has a last byte on; the rules take each syllable that the scan
   // leaves, and is the reference that the scan must match.
   std::string Run() {
-    const auto marks = MarkInto(pending_);
     CodeWindow codes(codes_);
     std::size_t k = 0;
     while (codes.Has(k)) {
@@ -480,19 +491,6 @@ class KeySchemeWriter : CodeWriter {
   }
 
  private:
-  KeySchemeWriter(const RoutineRun& run, const CodeStream& codes, const KeyScheme& scheme, CoreShape shape)
-      : CodeWriter(run, codes),
-        columnNumber_(std::get<SchemeColumnNumber>(scheme.encoding)),
-        column_(UNIDEV2SCHEME(columnNumber_)),
-        rule_(scheme.separator == KeySeparator::kOstrival ? OstrivalSeparatorRule() : SeparatorRule()),
-        moves_(column_, columnNumber_),
-        hindi_(scheme.hindi),
-        scans_(shape == CoreShape::kScan && rule_.separator().size() <= 1),
-        separatorByte_(rule_.separator().empty() ? 0 : static_cast<uint8_t>(rule_.separator().front())),
-        out_(2 * codes.MostCodes() + 16) {
-    out_.DrainTo(OutputDrain(run.sys()));
-  }
-
   // Carries out the codes from k on by the rules until a code leaves
   // the syllable closed, with nothing carried over to the code after it (an
   // LF that is the second half of a CR's line break), or to the end; returns
@@ -786,13 +784,12 @@ class IsciiTables {
 };
 
 // Writes ISCII bytes code by code.
-class IsciiWriter : CodeWriter {
+class IsciiWriter : CodeWriter<std::string> {
  public:
-  IsciiWriter(const RoutineRun& run, const CodeStream& codes)
-      : CodeWriter(run, codes), tables_(KeySchemeOf(run.sys().nKeyType)) {}
+  IsciiWriter(const CodeStream& codes, const KeyScheme& scheme, bool copy, BadCharacterReporter& reporter)
+      : CodeWriter(codes, copy, reporter, out_), tables_(scheme) {}
 
   std::string Run() {
-    const auto marks = MarkInto(out_);
     ReserveLarge(out_, codes_.MostCodes() + codes_.MostCodes() / 2 + 16);
     for (std::size_t k = 0; codes_.Has(k); ++k) {
       const CodePoint code = codes_[k];
@@ -885,24 +882,23 @@ struct Encoding {
 
   std::string operator()(SchemeColumnNumber /*column*/) const {
     run.SetOutput(FILE_ASCII, false, run.sys().cKeyFont);
-    return Encode<KeySchemeWriter>(shape);
+    return Encode<KeySchemeWriter>(shape, OutputDrain(run.sys()));
   }
   std::string operator()(IsciiEncodingProvider /*table*/) const {
     run.SetOutput(FILE_ANSI, false, run.sys().cKeyFont);
     return Encode<IsciiWriter>();
   }
   std::string operator()(const ScriptTablesOf& tables) const {
-    std::string converted;
-    const std::string_view text = ScriptRunText(run, run.sys().cKeyFont, converted);
-    run.InProgress();
-    return DevanagariToScript(run.sys(), text, tables.script, run.sys().lKeyCType);
+    return ConvertScriptRun(run, run.sys().cKeyFont, tables.script, ScriptWays::kToScript);
   }
 
   template <class Writer, class... Options>
   std::string Encode(Options... options) const {
-    const CodeStream codes(run.sys(), true);
+    const Sys& s = run.sys();
+    const CodeStream codes(s, true);
     run.InProgress();
-    return Writer(run, codes, options...).Run();
+    BadCharacters bad(run.sys(), codes, s.lKeyCType);
+    return Writer(codes, KeySchemeOf(s.nKeyType), s.lKeyCType, bad, options...).Run();
   }
 };
 

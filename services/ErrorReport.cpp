@@ -20,8 +20,6 @@ namespace {
 using tessaron::CodePointArray;
 
 const std::string kCrLf = "\r\n";
-// The mark that stands in the output for each bad character.
-const std::string kErrorMark = "?";
 constexpr int kRuleLength = 80;
 constexpr int64_t kLightRule = 0x2500;
 constexpr int64_t kDoubleRule = 0x2550;
@@ -367,6 +365,18 @@ std::tm LocalNow() {
   return local;
 }
 
+// What ERRORCHAR does for a bad character that gets no entry, where the run
+// makes none (lErrEntries false) or the report has passed its size cap:
+// counts it, and gives true. Gives false, and does nothing, where ERRORCHAR
+// makes an entry.
+bool CountUnlisted(Sys& oSys, bool lInvalidChar) {
+  if (oSys.lErrEntries && oSys.cErrBuff.size() <= kErrorReportCap) return false;
+  // The report is full, but the character is still counted.
+  if (oSys.lErrEntries) ++oSys.nOth;
+  CountWithoutEntry(oSys, lInvalidChar);
+  return true;
+}
+
 }  // namespace
 
 void ERRORCHAR(Sys& oSys, std::optional<ErrorText> xText, std::optional<int> nTextType,
@@ -387,21 +397,11 @@ void ERRORCHAR(Sys& oSys, std::optional<ErrorText> xText, std::optional<int> nTe
   } else {
     AppendTextEntry(oSys.cErrBuff, style, entry);
   }
-  oSys.bErrMark(kErrorMark);
-}
-
-bool CountUnlisted(Sys& oSys, bool lInvalidChar) {
-  if (oSys.lErrEntries && oSys.cErrBuff.size() <= kErrorReportCap) return false;
-  // The report is full, but the character is still counted and marked.
-  if (oSys.lErrEntries) ++oSys.nOth;
-  CountWithoutEntry(oSys, lInvalidChar);
-  return true;
 }
 
 void CountWithoutEntry(Sys& oSys, bool lInvalidChar) {
   ++(lInvalidChar ? oSys.nInv : oSys.nUnt);
   oSys.lErrCust = oSys.lCustRead;
-  oSys.bErrMark(kErrorMark);
 }
 
 std::string ERRORFINISH(Sys& oSys) {

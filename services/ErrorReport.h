@@ -1,6 +1,6 @@
 // The error-character report: every conversion routine reports each bad
-// character of its input through ERRORCHAR, which counts it, appends an
-// entry to Sys::cErrBuff and hands the error mark to Sys::bErrMark;
+// character of its input through ERRORCHAR, which counts it and appends an
+// entry to Sys::cErrBuff (the routine writes kErrorMark in its place);
 // ERRORFINISH wraps the entries in a header and a summary when the run has
 // ended. The report is ANSI text, UTF-8 text (without mark) or RTF, as
 // Sys::nErrType says.
@@ -18,21 +18,15 @@
 #include <string_view>
 #include <variant>
 
+#include "BadCharacter.h"
 #include "Sys.h"
 #include "Tessaron.h"
 #include "TessaronAnsi.h"
 
 namespace veltrana {
 
-// The text a bad character stands in: a byte text (addressed by the
-// file-type code given with it) or a code point array (addressed by
-// element). The array is held by reference, so pass it straight to the call.
-using ErrorText = std::variant<std::string_view, std::reference_wrapper<const tessaron::CodePointArray>>;
-
-// The bad character: its code point (for an array), or its bytes: UTF-8 for
-// a type-3 text, UTF-16LE for a type-5 text, a text whose first byte is the
-// character for any other type.
-using ErrorChar = std::variant<int64_t, std::string_view>;
+// The mark that stands in the output where a bad character stood.
+inline constexpr std::string_view kErrorMark = "?";
 
 // The size of cErrBuff up to which entries are still made.
 inline constexpr size_t kErrorReportCap = 4128768;
@@ -62,23 +56,16 @@ class ErrorCursor {
 // nPos are element indexes for an array, character indexes for types 3 and
 // 5, byte positions otherwise, all counted from 1. Counts the character in
 // nInv (lInvalidChar) or nUnt; past the size cap it counts it in nOth as
-// well, else it appends the entry; then it calls bErrMark with "?". A UTF-8
+// well, else it appends the entry. A UTF-8
 // or UTF-16LE text is stepped through `cursor` when one is given, else from
 // its beginning.
 void ERRORCHAR(Sys& oSys, std::optional<ErrorText> xText, std::optional<int> nTextType,
                std::optional<ErrorChar> xChar, int64_t nLine, int64_t nLineStart, int64_t nPos,
                bool lInvalidChar, std::string_view cReason = {}, ErrorCursor* cursor = nullptr);
 
-// What ERRORCHAR does for a bad character that gets no entry, where the run
-// makes none (lErrEntries false) or the report has passed its size cap:
-// counts and marks it, and gives true. Gives false, and does nothing, where
-// ERRORCHAR would make an entry: a caller can then leave out finding what
-// only the entry needs (its position, say).
-bool CountUnlisted(Sys& oSys, bool lInvalidChar);
-
 // What ERRORCHAR does for a bad character when the run makes no entries
-// (lErrEntries false): counts it in nInv (lInvalidChar) or nUnt and calls
-// bErrMark with "?". Cheaper to call from a hot loop.
+// (lErrEntries false): counts it in nInv (lInvalidChar) or nUnt. Cheaper to
+// call from a hot loop.
 void CountWithoutEntry(Sys& oSys, bool lInvalidChar);
 
 // Completes cErrBuff with header, "other errors" line and summary, and

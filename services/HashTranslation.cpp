@@ -6,7 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "ErrorReport.h"
 #include "CharacterMatch.h"
 #include "LongestMatch.h"
 #include "TessaronU8.h"
@@ -15,9 +14,6 @@
 namespace veltrana {
 
 namespace {
-
-constexpr int kUtf8Text = 3;
-constexpr int kByteText = 1;
 
 bool NothingToDo(std::string_view text, const RewriteMap& map) {
   return map.empty() || IsBlankText(text);
@@ -87,15 +83,8 @@ std::string HASHTRAN(std::string_view text, const RewriteMap& map) {
   return result;
 }
 
-MarkInto::MarkInto(Sys& oSys, std::string* const& target)
-    : sys_(oSys), saved_(std::move(oSys.bErrMark)) {
-  sys_.bErrMark = [&target](const std::string& mark) { *target += mark; };
-}
-
-MarkInto::~MarkInto() { sys_.bErrMark = std::move(saved_); }
-
-UnicodeLineTranslation::UnicodeLineTranslation(Sys& oSys, const RewriteMap& map, bool lCopy)
-    : sys_(oSys), match_(map), copy_(lCopy), marks_(oSys, marksTarget_) {
+UnicodeLineTranslation::UnicodeLineTranslation(const RewriteMap& map, bool lCopy, BadCharacterReporter& reporter)
+    : reporter_(reporter), match_(map), copy_(lCopy) {
   keys_.reserve(map.size());
   for (const auto& [key, value] : map) {
     const auto* text = std::get_if<std::string>(&key);
@@ -220,11 +209,8 @@ char* UnicodeLineTranslation::PutBadPiece(char* at, std::string_view line, std::
                                           ColumnFn column, bool invalid) {
   std::string_view left = piece;
   if (!copy_) {
-    badMarks_.clear();
-    if (!CountUnlisted(sys_, invalid)) {
-      ERRORCHAR(sys_, ErrorText{line}, kUtf8Text, ErrorChar{piece}, lineNumber, 1, column(), invalid);
-    }
-    left = badMarks_;
+    const int64_t position = reporter_.ReadsPlaces() ? column() : 1;
+    left = reporter_.Report({piece, lineNumber, 1, position, invalid, line});
   }
   std::memcpy(at, left.data(), left.size());
   return at + left.size();
@@ -270,9 +256,9 @@ void UnicodeLineTranslation::TranslateRest(std::string_view line, std::size_t fr
   }
 }
 
-std::string HASHTRANEXUNI(Sys& oSys, std::string_view text, const RewriteMap& map, bool lCopy) {
+std::string HASHTRANEXUNI(std::string_view text, const RewriteMap& map, bool lCopy, BadCharacterReporter& reporter) {
   if (NothingToDo(text, map)) return std::string(text);
-  UnicodeLineTranslation translation(oSys, map, lCopy);
+  UnicodeLineTranslation translation(map, lCopy, reporter);
   WriteRoom room;
   char* at = room.After(room.Data(), text.size() + text.size() / 4);
   ForEachLineToTranslate(text, [&](std::string_view line) {
@@ -283,20 +269,17 @@ std::string HASHTRANEXUNI(Sys& oSys, std::string_view text, const RewriteMap& ma
   return std::string(room.Data(), room.Used(at));
 }
 
-std::string HASHTRANEXBYTE(Sys& oSys, std::string_view text, const RewriteMap& map, bool lCopy) {
+std::string HASHTRANEXBYTE(std::string_view text, const RewriteMap& map, bool lCopy, BadCharacterReporter& reporter) {
   if (NothingToDo(text, map)) return std::string(text);
   const LongestMatch match(map);
   std::string result;
   result.reserve(text.size());
-  std::string* const target = &result;
-  const MarkInto marks(oSys, target);
   int64_t line = 1;
   int64_t lineStart = 1;
   bool afterCr = false;
   std::size_t p = 0;
   auto report = [&](std::string_view piece, bool invalid) {
-    ERRORCHAR(oSys, ErrorText{text}, kByteText, ErrorChar{piece}, line, lineStart,
-              static_cast<int64_t>(p) + 1, invalid);
+    result += reporter.Report({piece, line, lineStart, static_cast<int64_t>(p) + 1, invalid});
   };
   while (p < text.size()) {
     const LongestMatch::Hit hit = match.Find(text, p);

@@ -12,9 +12,8 @@
 //
 // All three hand back the text unchanged when it is blank (nothing but
 // blanks, TABs, CR and LF) or the map is empty; none changes the map. The
-// reporting ones point Sys::bErrMark at their own result while they run, so
-// the "?" that the error report hands over takes the bad piece's place in
-// the result.
+// reporting ones hand each bad piece to a reporter and put the mark that it
+// hands back in the piece's place in the result.
 #pragma once
 
 #include <algorithm>
@@ -27,8 +26,8 @@
 #include <string_view>
 #include <vector>
 
+#include "BadCharacter.h"
 #include "CharacterMatch.h"
-#include "Sys.h"
 #include "TableModel.h"
 
 namespace veltrana {
@@ -40,15 +39,14 @@ std::string HASHTRAN(std::string_view text, const RewriteMap& map);
 // Keys and lengths in UTF-8 characters (a stray continuation byte is one
 // character). The text is split at LF; trailing lines that are blank are
 // dropped, and every line comes back followed by one LF. A bad piece is
-// reported against its own line: ERRORCHAR(oSys, line, 3, piece, line
-// number, 1, character index in the line, invalid).
-std::string HASHTRANEXUNI(Sys& oSys, std::string_view text, const RewriteMap& map, bool lCopy);
+// reported against its own line (lineText), at its line number and its
+// character index in the line.
+std::string HASHTRANEXUNI(std::string_view text, const RewriteMap& map, bool lCopy, BadCharacterReporter& reporter);
 
 // Keys and lengths in bytes. A bad piece is reported against the whole text
-// with byte positions: ERRORCHAR(oSys, text, 1, piece, line, line start, p,
-// invalid). A matched piece that is CR, LF or FF ends a line (CR LF ends
-// one); bytes that match no key do not count lines.
-std::string HASHTRANEXBYTE(Sys& oSys, std::string_view text, const RewriteMap& map, bool lCopy);
+// with byte positions. A matched piece that is CR, LF or FF ends a line (CR
+// LF ends one); bytes that match no key do not count lines.
+std::string HASHTRANEXBYTE(std::string_view text, const RewriteMap& map, bool lCopy, BadCharacterReporter& reporter);
 
 // The pieces of the translations above for callers that run several maps
 // over a text line by line, without a whole-text copy between them.
@@ -106,22 +104,7 @@ class WriteRoom {
   std::size_t capacity_ = 0;
 };
 
-// Points bErrMark at the text `*target` names (which may change while the
-// binding lasts), and back at the caller's callback afterwards.
-class MarkInto {
- public:
-  MarkInto(Sys& oSys, std::string* const& target);
-  ~MarkInto();
-  MarkInto(const MarkInto&) = delete;
-  MarkInto& operator=(const MarkInto&) = delete;
-
- private:
-  Sys& sys_;
-  ErrMarkFn saved_;
-};
-
-// HASHTRANEXUNI's translation of one line at a time. While it lives, the
-// error marks of oSys go into the line being translated.
+// HASHTRANEXUNI's translation of one line at a time.
 //
 // Besides, most characters of a script table translate on their own: a
 // character that is a whole key, that no longer key starts with, and whose
@@ -129,7 +112,7 @@ class MarkInto {
 // lines or reports, and leaves the rest to TranslateRest.
 class UnicodeLineTranslation {
  public:
-  UnicodeLineTranslation(Sys& oSys, const RewriteMap& map, bool lCopy);
+  UnicodeLineTranslation(const RewriteMap& map, bool lCopy, BadCharacterReporter& reporter);
 
   // Writes the translation of `line` (without its LF), the next line of the
   // text, at `at` in `room` (`at` moves on); bad pieces are reported against
@@ -171,9 +154,9 @@ class UnicodeLineTranslation {
     return p + 2 < text.size() && StepAt(text.data() + p).kind == StepKind::kBad;
   }
 
-  // True when the report of a bad character reads its line: when the error
-  // report makes entries and the copy flag is off.
-  bool ReportsLines() const { return !copy_ && sys_.lErrEntries; }
+  // True when the report of a bad character reads its line: when the
+  // reporter reads places and the copy flag is off.
+  bool ReportsLines() const { return !copy_ && reporter_.ReadsPlaces(); }
 
   // Reports or copies the bad character at `p` of `line`, line `lineNumber`
   // of the text, as TranslateRest would, where IsBadAt found it; what it
@@ -266,7 +249,7 @@ class UnicodeLineTranslation {
   // Copies or reports the bad `piece` of `line`, line `lineNumber` of the
   // text, and writes what it leaves (the piece or the error mark) at `at`;
   // gives the end of what it wrote. column() gives the piece's character
-  // index in the line, asked only where the report makes an entry.
+  // index in the line, asked only where the reporter reads places.
   template <class ColumnFn>
   char* PutBadPiece(char* at, std::string_view line, std::string_view piece, int64_t lineNumber, ColumnFn column,
                     bool invalid);
@@ -287,7 +270,7 @@ class UnicodeLineTranslation {
     int64_t column_ = 1;
   };
 
-  Sys& sys_;
+  BadCharacterReporter& reporter_;
   const CharacterMatch match_;
   std::vector<KeyTranslation> keys_;
   std::vector<Step> steps_;
@@ -297,9 +280,6 @@ class UnicodeLineTranslation {
   const bool copy_;
   std::bitset<std::size_t{1} << 16> restPairs_;  // the second and third bytes of the rests of watched keys
   bool restsKnown_ = true;                        // false once a rest shorter than three bytes is watched
-  std::string badMarks_;  // what the error report leaves for a bad character
-  std::string* const marksTarget_ = &badMarks_;
-  const MarkInto marks_;
   LineColumns columns_;
   int64_t lineNumber_ = 0;
 };

@@ -43,9 +43,6 @@ using VersionFonts = List<std::optional<std::string>>;
 // A file-dialog filter: description and mask.
 using FileSpec = std::pair<std::string, std::string>;
 
-// Called by the error report with the error mark after each entry.
-using ErrMarkFn = std::function<void(const std::string& mark)>;
-
 // Takes the output of a conversion piece by piece from its start while the
 // routine writes it, for a front end that writes it to a file as it comes.
 using OutDrainFn = std::function<void(std::string_view piece)>;
@@ -226,7 +223,6 @@ class Sys : public SysCatalogues {
   bool lErrGen = true;
   int nErrType = 1;
   bool lErrCust = false;
-  ErrMarkFn bErrMark = [](const std::string&) {};
   // Empty: the routine leaves its whole output in cOutBuff. Else a routine
   // that writes its output piece by piece may hand it here as it grows and
   // leave only the rest in cOutBuff.

@@ -87,8 +87,6 @@ TEST(FontAndRomanizationRoutines, ConvertMarkAndSetTheirOutput) {
     EXPECT_EQ(sys.nUnt, c.untransformable);
     ASSERT_FALSE(StatusCalls().empty());
     EXPECT_EQ(StatusCalls().back(), (StatusCall{StatusCall::kStatEnd, sys.cConvType + " completed"}));
-    sys.bErrMark("?");  // the run's mark binding is gone: nothing changes
-    EXPECT_EQ(ToHex(sys.cOutBuff), ToHex(c.output));
   }
 }
 

@@ -54,18 +54,13 @@ struct Reported {
 
 // Records each bad character and hands the error report's mark "?" back to
 // the core, as the error report does.
-template <class Core>
-class MarkingReporter : public CoreReporter {
+class MarkingReporter : public BadCharacterReporter {
  public:
-  explicit MarkingReporter(Core& core) : core_(core) {}
-  void Report(const CoreBadChar& bad) override {
+  std::string_view Report(const BadCharacter& bad) override {
     reported.push_back({std::string(std::get<std::string_view>(bad.character)), bad.line, bad.lineStart, bad.position, bad.invalid});
-    core_.AddMark("?");
+    return "?";
   }
   std::vector<Reported> reported;
-
- private:
-  Core& core_;
 };
 
 struct Result {
@@ -77,7 +72,7 @@ struct Result {
 // What `convert` of `core` leaves, the marks "?" included.
 template <class Core, class Convert>
 Result RunOn(Core& core, Convert convert, std::string_view input) {
-  MarkingReporter<Core> reporter(core);
+  MarkingReporter reporter;
   std::string text = (core.*convert)(input, reporter);
   return {std::move(text), reporter.reported};
 }

@@ -258,15 +258,6 @@ TEST_F(KeyToUnicode, EmptyInputGivesEmptyOutput) {
   }
 }
 
-TEST_F(KeyToUnicode, ErrorMarkOfAFinishedRunReachesNothing) {
-  for (const int keyType : {kOstrival, kIscii}) {
-    Run(keyType, Hex("FF"));
-    const std::string output = sys.cOutBuff;
-    sys.bErrMark("?");
-    EXPECT_EQ(sys.cOutBuff, output) << keyType;
-  }
-}
-
 TEST_F(KeyToUnicode, IsciiDecodesByteByByte) {
   struct IsciiCase {
     const char* name;

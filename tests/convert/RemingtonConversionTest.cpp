@@ -250,7 +250,7 @@ TEST(RemingtonReader, ScanAgreesWithTheRules) {
     RemingtonReader scan(table, CoreShape::kScan);
     const auto readBy = [](RemingtonReader& reader) {
       return [&reader](const std::string& text) {
-        MarkingReporter reports(reader);
+        MarkingReporter reports;
         std::string codes = reader.Convert(text, reports);
         return std::pair(std::move(codes), reports.reported);
       };
@@ -295,7 +295,7 @@ TEST(RemingtonWriter, ScanAgreesWithTheRules) {
     RemingtonWriter scan(table, CoreShape::kScan);
     const auto writeBy = [](RemingtonWriter& writer) {
       return [&writer](const CodePointArray& text) {
-        MarkingReporter reports(writer);
+        MarkingReporter reports;
         std::string glyphs = writer.Convert(text, reports);
         return std::pair(std::move(glyphs), reports.reported);
       };
@@ -308,7 +308,7 @@ TEST(RemingtonWriter, ScanAgreesWithTheRules) {
     std::string utf8;
     tessaron::U8EncodeAppend(decodable, false, std::nullopt, false, utf8);
     ExpectAgreement(std::vector<CodePointArray>{decodable}, writeBy(rules), [&](const CodePointArray&) {
-      MarkingReporter reports(scan);
+      MarkingReporter reports;
       std::string glyphs = scan.Convert(CodeStream(utf8, FILE_UTF8, false), reports);
       return std::pair(std::move(glyphs), reports.reported);
     });

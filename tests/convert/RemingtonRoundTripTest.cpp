@@ -69,9 +69,7 @@ class FontRoundTrip {
   explicit FontRoundTrip(int font)
       : table_(RemingtonWritingTable(font)),
         writer_(table_),
-        reader_(RemingtonReadingTable(font)),
-        writerReports_(writer_),
-        readerReports_(reader_) {}
+        reader_(RemingtonReadingTable(font)) {}
 
   const RemWriteTable& Table() const { return table_; }
 
@@ -90,8 +88,8 @@ class FontRoundTrip {
   RemWriteTable table_;
   RemingtonWriter writer_;
   RemingtonReader reader_;
-  MarkingReporter<RemingtonWriter> writerReports_;
-  MarkingReporter<RemingtonReader> readerReports_;
+  MarkingReporter writerReports_;
+  MarkingReporter readerReports_;
 };
 
 std::vector<CodePoint> CodesWithAction(const RemWriteTable& table, std::initializer_list<int> actions) {

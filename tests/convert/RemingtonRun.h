@@ -21,11 +21,9 @@ struct ReportedChar {
   bool operator==(const ReportedChar&) const = default;
 };
 
-template <class Core>
-class MarkingReporter : public CoreReporter {
+class MarkingReporter : public BadCharacterReporter {
  public:
-  explicit MarkingReporter(Core& core) : core_(core) {}
-  void Report(const CoreBadChar& bad) override {
+  std::string_view Report(const BadCharacter& bad) override {
     std::variant<int64_t, std::string> character;
     if (const auto* code = std::get_if<int64_t>(&bad.character)) {
       character = *code;
@@ -33,12 +31,9 @@ class MarkingReporter : public CoreReporter {
       character = std::string(std::get<std::string_view>(bad.character));
     }
     reported.push_back({character, bad.line, bad.lineStart, bad.position, bad.invalid});
-    core_.AddMark("?");
+    return "?";
   }
   std::vector<ReportedChar> reported;
-
- private:
-  Core& core_;
 };
 
 struct ReadResult {
@@ -53,7 +48,7 @@ struct WriteResult {
 
 inline ReadResult ReadFont(int font, std::string_view glyphs) {
   RemingtonReader reader(RemingtonReadingTable(font));
-  MarkingReporter reporter(reader);
+  MarkingReporter reporter;
   const std::string text = reader.Convert(glyphs, reporter);
   ReadResult result{{}, reporter.reported};
   tessaron::U16DecodeAppend(tessaron::ByteOrder::Little, text, 1, false, tessaron::kReplacementChar, result.codes);
@@ -62,7 +57,7 @@ inline ReadResult ReadFont(int font, std::string_view glyphs) {
 
 inline WriteResult WriteFont(int font, const tessaron::CodePointArray& codes) {
   RemingtonWriter writer(RemingtonWritingTable(font));
-  MarkingReporter reporter(writer);
+  MarkingReporter reporter;
   std::string glyphs = writer.Convert(codes, reporter);
   return {std::move(glyphs), reporter.reported};
 }

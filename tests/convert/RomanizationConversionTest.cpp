@@ -40,7 +40,7 @@ class RecordingReporter : public BadCharacterReporter {
     if (const auto* token = std::get_if<std::string_view>(&bad.character)) {
       entry.token = std::string(*token);
     } else {
-      entry.code = std::get<CodePoint>(bad.character);
+      entry.code = static_cast<CodePoint>(std::get<int64_t>(bad.character));
     }
     entries.push_back(entry);
     return "?";

@@ -14,35 +14,18 @@ namespace {
 
 using tessaron::CodePointArray;
 
-TEST(RoutineRun, ErrorMarkReachesNothingOnceTheRunHasEnded) {
-  Sys sys(false);
-  std::string output;
-  {
-    const RoutineRun run(sys);
-    const auto mark = run.BindErrorMark([&output](const std::string& text) { output += text; });
-    sys.bErrMark("?");
-  }
-  EXPECT_EQ(output, "?");
-  sys.bErrMark("?");
-  EXPECT_EQ(output, "?");
-}
-
-TEST(RoutineRun, AStopEndsTheRunAndUnbindsTheMark) {
+TEST(RoutineRun, AStopEndsTheRun) {
   Sys sys(false);
   sys.cConvType = "Add or remove Unicode file mark";
-  std::string output;
   ClearStopMessages();
   const auto stoppedRun = [&] {
     const RoutineRun run(sys);
-    const auto mark = run.BindErrorMark([&output](const std::string& text) { output += text; });
     run.Stop("in.txt is not marked as a Unicode file.");
   };
   EXPECT_THROW(stoppedRun(), RunBreak);
   ASSERT_EQ(StopMessages().size(), 1u);
   EXPECT_EQ(StopMessages()[0].text, "in.txt is not marked as a Unicode file.");
   EXPECT_EQ(StopMessages()[0].title, sys.cConvType);
-  sys.bErrMark("?");
-  EXPECT_EQ(output, "");
 }
 
 TEST(RoutineRun, IsTheRoutinesCallFrameAndSetsTheOutput) {
@@ -101,25 +84,38 @@ TEST(InputSize, LengthsAndPositionsPastTwoGiB) {
 
 class BadCharactersTest : public ::testing::Test {
  protected:
-  BadCharactersTest() : sys(false) {
-    sys.nErrType = FILE_ANSI;
-    sys.bErrMark = [this](const std::string& mark) { marks += mark; };
-  }
+  BadCharactersTest() : sys(false) { sys.nErrType = FILE_ANSI; }
   Sys sys;
-  std::string marks;
 };
 
-TEST_F(BadCharactersTest, TheCopyFlagCopiesInsteadOfReporting) {
+// Whether the run makes entries or only counts, each report hands back the
+// mark that stands in the output, and a core learns whether its reports
+// read their places.
+TEST_F(BadCharactersTest, HandsBackTheMarkWithOrWithoutEntries) {
   const CodePointArray codes = {'a', 0x4F60, 'b'};
-  for (const bool copy : {true, false}) {
-    sys.nInv = sys.nUnt = 0;
+  for (const bool entries : {true, false}) {
+    sys.lErrEntries = entries;
+    sys.nUnt = 0;
     sys.cErrBuff.clear();
-    marks.clear();
-    BadCharacters bad(sys, codes, copy);
-    EXPECT_EQ(bad.CopyOrReport(int64_t{0x4F60}, 2, false), copy);
-    EXPECT_EQ(sys.nUnt, copy ? 0 : 1);
-    EXPECT_EQ(marks, copy ? "" : "?");
+    BadCharacters bad(sys, codes, false);
+    EXPECT_EQ(bad.ReadsPlaces(), entries);
+    EXPECT_EQ(bad.Report(BadCharacter{int64_t{0x4F60}, 1, 1, 2, false}), kErrorMark);
+    EXPECT_EQ(sys.nUnt, 1);
+    EXPECT_EQ(sys.cErrBuff.empty(), !entries);
   }
+}
+
+// A core that reports against a line of its own making has the entry made
+// from that line, not from the run's text.
+TEST_F(BadCharactersTest, ReportsAgainstTheLineACoreMade) {
+  sys.cInBuff = "unrelated";
+  sys.nInType = FILE_ANSI;
+  BadCharacters bad(sys, false);
+  const std::string line = "ab%c";
+  EXPECT_EQ(bad.Report(BadCharacter{std::string_view("%"), 7, 1, 3, true, line}), kErrorMark);
+  EXPECT_EQ(sys.cErrBuff.substr(0, sys.cErrBuff.find("\r\n")), "Line 7: ab%c");
+  EXPECT_NE(sys.cErrBuff.find("Position 3:"), std::string::npos) << sys.cErrBuff;
+  EXPECT_EQ(sys.nInv, 1);
 }
 
 // Each bad character of a long UTF-8 input is reported with its own line,

@@ -15,6 +15,7 @@
 #include "CoreAgreement.h"
 #include "ErrorReport.h"
 #include "HashTranslation.h"
+#include "RoutineKit.h"
 #include "TessaronU8.h"
 #include "TestSizes.h"
 #include "VeltranaBack.h"
@@ -23,6 +24,27 @@ namespace veltrana {
 namespace {
 
 using Codes = std::vector<CodePoint>;
+
+// The conversions as a run makes them, reported into `sys`.
+std::string ToScript(const ScriptConverter& converter, Sys& sys, std::string_view text, bool lCopy,
+                     CoreShape shape = CoreShape::kScan) {
+  BadCharacters report(sys, lCopy);
+  return converter.ToScript(text, lCopy, report, nullptr, shape);
+}
+
+std::string ToDevanagari(const ScriptConverter& converter, Sys& sys, std::string_view text, bool lCopy,
+                         CoreShape shape = CoreShape::kScan) {
+  BadCharacters report(sys, lCopy);
+  return converter.ToDevanagari(text, lCopy, report, nullptr, shape);
+}
+
+std::string DevanagariToScriptIn(Sys& sys, std::string_view text, std::size_t script, bool lCopy) {
+  return ToScript(ScriptConverter(script, ScriptWays::kToScript), sys, text, lCopy);
+}
+
+std::string ScriptToDevanagariIn(Sys& sys, std::string_view text, std::size_t script, bool lCopy) {
+  return ToDevanagari(ScriptConverter(script, ScriptWays::kToDevanagari), sys, text, lCopy);
+}
 
 // Code points as blank-separated hex numbers, so that a failure shows them.
 std::string HexOf(std::string_view text) {
@@ -89,11 +111,11 @@ class ScriptConversion : public testing::Test {
       const std::string devanagari = ScriptText(c.devanagari);
       const std::string script = ScriptText(c.script_text);
       if (c.forward) {
-        EXPECT_EQ(HexOf(DevanagariToScript(sys, devanagari, c.script, false)), HexOf(script + "\n"))
+        EXPECT_EQ(HexOf(DevanagariToScriptIn(sys, devanagari, c.script, false)), HexOf(script + "\n"))
             << "script " << c.script << " from " << HexOf(devanagari);
       }
       if (c.back) {
-        EXPECT_EQ(HexOf(ScriptToDevanagari(sys, script, c.script, false)), HexOf(devanagari + "\n"))
+        EXPECT_EQ(HexOf(ScriptToDevanagariIn(sys, script, c.script, false)), HexOf(devanagari + "\n"))
             << "script " << c.script << " from " << HexOf(script);
       }
     }
@@ -118,8 +140,8 @@ TEST_F(ScriptConversion, EveryBaseRowRoundTripsThroughEveryScript) {
     for (const BaseScriptRow& row : rows) {
       const ScriptCell& cell = row.Cell(script);
       if (cell.type != CellType::kBoth || readOtherwise.contains(*cell.text)) continue;
-      const std::string written = converter.ToScript(sys, row.devanagari, false);
-      EXPECT_EQ(HexOf(converter.ToDevanagari(sys, written, false)), HexOf(Line(row.devanagari)))
+      const std::string written = ToScript(converter, sys, row.devanagari, false);
+      EXPECT_EQ(HexOf(ToDevanagari(converter, sys, written, false)), HexOf(Line(row.devanagari)))
           << "script " << script << " row " << HexOf(row.devanagari) << " written "
           << HexOf(written);
     }
@@ -134,11 +156,11 @@ TEST_F(ScriptConversion, AConverterBuiltOneWayConvertsThatWayAlone) {
   const ScriptConverter both(kBengali);
   const ScriptConverter toScript(kBengali, ScriptWays::kToScript);
   const ScriptConverter toDevanagari(kBengali, ScriptWays::kToDevanagari);
-  const std::string bengali = both.ToScript(sys, devanagari, false);
-  EXPECT_EQ(toScript.ToScript(sys, devanagari, false), bengali);
-  EXPECT_EQ(toDevanagari.ToDevanagari(sys, bengali, false), both.ToDevanagari(sys, bengali, false));
-  EXPECT_THROW(toScript.ToDevanagari(sys, bengali, false), std::logic_error);
-  EXPECT_THROW(toDevanagari.ToScript(sys, devanagari, false), std::logic_error);
+  const std::string bengali = ToScript(both, sys, devanagari, false);
+  EXPECT_EQ(ToScript(toScript, sys, devanagari, false), bengali);
+  EXPECT_EQ(ToDevanagari(toDevanagari, sys, bengali, false), ToDevanagari(both, sys, bengali, false));
+  EXPECT_THROW(ToDevanagari(toScript, sys, bengali, false), std::logic_error);
+  EXPECT_THROW(ToScript(toDevanagari, sys, devanagari, false), std::logic_error);
   EXPECT_EQ(Reported(), 0);
 }
 
@@ -150,7 +172,7 @@ TEST_F(ScriptConversion, EveryBackKeyIsReachedAfterNormalisation) {
     for (const auto& [key, value] : BackScriptMap(script)) {
       const std::string& text = std::get<std::string>(key);
       const int before = sys.nUnt;
-      const std::string read = converter.ToDevanagari(sys, text, false);
+      const std::string read = ToDevanagari(converter, sys, text, false);
       if (value) {
         const std::string expected = IsBlankText(text) ? text : *value + "\n";
         EXPECT_EQ(HexOf(read), HexOf(expected)) << "script " << script << " key " << HexOf(text);
@@ -210,7 +232,7 @@ TEST_F(ScriptConversion, MendedLetters) {
 
 TEST_F(ScriptConversion, RraHasNoCounterpartWhereTheDotBelowLetterIsDdddha) {
   for (const std::size_t script : {kBengali, kGurmukhi, kOriya}) {
-    EXPECT_EQ(DevanagariToScript(sys, ScriptText({0x0931}), script, false), "?\n");
+    EXPECT_EQ(DevanagariToScriptIn(sys, ScriptText({0x0931}), script, false), "?\n");
   }
   EXPECT_EQ(sys.nUnt, 3);
 }
@@ -236,7 +258,7 @@ TEST_F(ScriptConversion, PartCases) {
       {kSinhala, {0x0919, 0x094D, 0x0917}, {0x0D9F}, true, true},
   };
   for (std::size_t script = kBengali; script <= kMalayalam; ++script) {
-    EXPECT_EQ(DevanagariToScript(sys, ScriptText({0x1CD1}), script, false), ScriptText({0x1CD1}) + "\n");
+    EXPECT_EQ(DevanagariToScriptIn(sys, ScriptText({0x1CD1}), script, false), ScriptText({0x1CD1}) + "\n");
   }
   ExpectCases(cases);
 }
@@ -244,22 +266,22 @@ TEST_F(ScriptConversion, PartCases) {
 TEST_F(ScriptConversion, BadCharactersLeaveTheMarkOrAreCopied) {
   // U+0904 has no Bengali counterpart; U+0041 starts no key at all.
   const std::string text = ScriptText({0x0915, 0x0904, 0x0915, 0x0041});
-  EXPECT_EQ(DevanagariToScript(sys, text, kBengali, false), ScriptText({0x0995}) + "?" + ScriptText({0x0995}) + "?\n");
+  EXPECT_EQ(DevanagariToScriptIn(sys, text, kBengali, false), ScriptText({0x0995}) + "?" + ScriptText({0x0995}) + "?\n");
   EXPECT_EQ(sys.nUnt, 1);
   EXPECT_EQ(sys.nInv, 1);
-  EXPECT_EQ(DevanagariToScript(sys, text, kBengali, true),
+  EXPECT_EQ(DevanagariToScriptIn(sys, text, kBengali, true),
             ScriptText({0x0995, 0x0904, 0x0995, 0x0041}) + "\n");
   // Tamil U+11FC0 is known, without counterpart: untransformable, not invalid.
-  EXPECT_EQ(ScriptToDevanagari(sys, ScriptText({0x11FC0}), kTamil, false), "?\n");
+  EXPECT_EQ(ScriptToDevanagariIn(sys, ScriptText({0x11FC0}), kTamil, false), "?\n");
   EXPECT_EQ(sys.nUnt, 2);
   EXPECT_EQ(sys.nInv, 1);
   EXPECT_NE(sys.cErrBuff.find("Line 1:"), std::string::npos);
 }
 
 TEST_F(ScriptConversion, LinesAndBlankTextPassThrough) {
-  EXPECT_EQ(DevanagariToScript(sys, " \r\n\t\n", kBengali, false), " \r\n\t\n");
+  EXPECT_EQ(DevanagariToScriptIn(sys, " \r\n\t\n", kBengali, false), " \r\n\t\n");
   const std::string text = ScriptText({0x0915, 0x000D, 0x000A, 0x0916, 0x000A});
-  EXPECT_EQ(DevanagariToScript(sys, text, kGujarati, false),
+  EXPECT_EQ(DevanagariToScriptIn(sys, text, kGujarati, false),
             ScriptText({0x0A95, 0x000D, 0x000A, 0x0A96, 0x000A}));
   EXPECT_EQ(Reported(), 0);
 }
@@ -319,12 +341,12 @@ TEST_P(ScriptConversionByLinesOf, AgreesWithThePassesOverTheWholeText) {
     byLines.lErrEntries = rules.lErrEntries = entries;
     for (std::size_t round = 0; round < test_sizes::ForBuild(150); ++round) {
       const std::string forward = devanagari.Make(random);
-      ASSERT_EQ(HexOf(converter.ToScript(byLines, forward, lCopy)),
-                HexOf(converter.ToScript(rules, forward, lCopy, CoreShape::kRules)))
+      ASSERT_EQ(HexOf(ToScript(converter, byLines, forward, lCopy)),
+                HexOf(ToScript(converter, rules, forward, lCopy, CoreShape::kRules)))
           << "from " << HexOf(forward);
       const std::string back = scriptText.Make(random);
-      ASSERT_EQ(HexOf(converter.ToDevanagari(byLines, back, lCopy)),
-                HexOf(converter.ToDevanagari(rules, back, lCopy, CoreShape::kRules)))
+      ASSERT_EQ(HexOf(ToDevanagari(converter, byLines, back, lCopy)),
+                HexOf(ToDevanagari(converter, rules, back, lCopy, CoreShape::kRules)))
           << "from " << HexOf(back);
       ASSERT_EQ(byLines.cErrBuff, rules.cErrBuff);
     }
@@ -353,9 +375,9 @@ TEST(ScriptConversionByLines, AgreesOverTextsOfManyBlocks) {
     Sys byLines(false);
     Sys rules(false);
     byLines.nErrType = rules.nErrType = 3;
-    EXPECT_EQ(converter.ToScript(byLines, forward, false), converter.ToScript(rules, forward, false, CoreShape::kRules))
+    EXPECT_EQ(ToScript(converter, byLines, forward, false), ToScript(converter, rules, forward, false, CoreShape::kRules))
         << "script " << script;
-    EXPECT_EQ(converter.ToDevanagari(byLines, back, false), converter.ToDevanagari(rules, back, false, CoreShape::kRules))
+    EXPECT_EQ(ToDevanagari(converter, byLines, back, false), ToDevanagari(converter, rules, back, false, CoreShape::kRules))
         << "script " << script;
     EXPECT_EQ(byLines.cErrBuff, rules.cErrBuff) << "script " << script;
     EXPECT_EQ(byLines.nInv, rules.nInv);
@@ -383,7 +405,7 @@ TEST(ScriptConversionByLines, LongLineWithManyBadCharactersIsReportedAtEachColum
   for (const auto& entry : norm[kDevanagari]) {
     Sys quiet(false);
     normKey = std::get<std::string>(entry.first);
-    converter.ToScript(quiet, normKey, false);
+    ToScript(converter, quiet, normKey, false);
     if (quiet.nInv + quiet.nUnt == 0) break;
   }
   for (const std::string& end : {std::string(), normKey}) {
@@ -392,7 +414,7 @@ TEST(ScriptConversionByLines, LongLineWithManyBadCharactersIsReportedAtEachColum
     Sys rules(false);
     Sys alone(false);
     byLines.nErrType = rules.nErrType = alone.nErrType = 3;
-    EXPECT_EQ(converter.ToScript(byLines, text, false), converter.ToScript(rules, text, false, CoreShape::kRules));
+    EXPECT_EQ(ToScript(converter, byLines, text, false), ToScript(converter, rules, text, false, CoreShape::kRules));
     const std::string normalised = HASHTRAN(text, norm[kDevanagari]);
     for (int i = 1; i <= kUnits; ++i) {
       ERRORCHAR(alone, ErrorText{std::string_view(normalised)}, 3, ErrorChar{std::string_view(bad)}, 1, 1, 2 * i,
@@ -529,10 +551,10 @@ TEST_F(ScriptConversion, WordsAgreeWithAnIndependentTransliterator) {
     }
     ++compared;
     const ScriptConverter& converter = converters.at(scheme.script);
-    EXPECT_EQ(HexOf(converter.ToScript(sys, word, false)), HexOf(fields.at(2) + "\n"))
+    EXPECT_EQ(HexOf(ToScript(converter, sys, word, false)), HexOf(fields.at(2) + "\n"))
         << fields.at(0) << " " << word;
     if (scheme.readsBack) {
-      EXPECT_EQ(HexOf(converter.ToDevanagari(sys, fields.at(2), false)), HexOf(word + "\n"))
+      EXPECT_EQ(HexOf(ToDevanagari(converter, sys, fields.at(2), false)), HexOf(word + "\n"))
           << fields.at(0) << " " << fields.at(2);
     }
   }

@@ -221,15 +221,6 @@ TEST_F(UnicodeToKey, UndecodableUnitIsInvalidOnEveryPath) {
   }
 }
 
-// The mark callback points into the run's own text; the run leaves a
-// harmless one behind.
-TEST_F(UnicodeToKey, LeavesNoMarkCallbackIntoItsText) {
-  Run(kOstrival, false, CodePointArray{0x00E9});
-  const std::string output = sys.cOutBuff;
-  sys.bErrMark("?");
-  EXPECT_EQ(sys.cOutBuff, output);
-}
-
 // The key text is gathered in chunks: a long text crosses their edges at
 // varying places within its words, where the separator rule still sees the
 // byte before.

@@ -24,13 +24,12 @@ const std::string kDashRule = Repeat("-", 80) + "\r\n";
 const std::string kLightRuleU8 = Repeat("\xE2\x94\x80", 80) + "\r\n";
 const std::string kLightRuleRtf = Repeat("\\u9472?", 80) + "\\par\r\n";
 
-// A console Sys with known fonts, a fixed clock and a recorded error mark.
+// A console Sys with known fonts and a fixed clock.
 class ErrorReportTest : public ::testing::Test {
  protected:
   ErrorReportTest() : sys(false) {
     sys.hFonts.set("Ansi", Font{"Arial", 10});
     sys.hFonts.set("UDev", Font{"Mangal", 14});
-    sys.bErrMark = [this](const std::string& mark) { marks.push_back(mark); };
     sys.cSubType = "Unicode Devanagari to Roman/Indic/Asian script - Ostrival - No copy";
     sys.cInFile = "in.txt";
     sys.lInFile = true;
@@ -43,7 +42,6 @@ class ErrorReportTest : public ::testing::Test {
   ~ErrorReportTest() override { SetReportClock(previousClock); }
 
   Sys sys;
-  std::vector<std::string> marks;
   ReportClock previousClock;
 };
 
@@ -61,7 +59,6 @@ TEST_F(ErrorReportTest, AnsiEntryListsTheLineAndAWindowAroundTheByte) {
                 kDashRule);
   EXPECT_EQ(sys.nInv, 1);
   EXPECT_EQ(sys.nUnt, 0);
-  EXPECT_EQ(marks, std::vector<std::string>{"?"});
 }
 
 TEST_F(ErrorReportTest, LineEntryHasNoPositionAndListsTheWholeLine) {
@@ -143,9 +140,9 @@ TEST_F(ErrorReportTest, RtfEntryUsesTheInputFontAndATableOfTheWindow) {
                 kLightRuleRtf);
 }
 
-// Without readers for its entries the report still counts and marks every
-// bad character, and makes no entry.
-TEST_F(ErrorReportTest, UnreadReportCountsAndMarksWithoutEntries) {
+// Without readers for its entries the report still counts every bad
+// character, and makes no entry.
+TEST_F(ErrorReportTest, UnreadReportCountsWithoutEntries) {
   sys.cInBuff = "ab";
   sys.nInType = 1;
   sys.lErrEntries = false;
@@ -153,7 +150,6 @@ TEST_F(ErrorReportTest, UnreadReportCountsAndMarksWithoutEntries) {
   ERRORCHAR(sys, std::nullopt, std::nullopt, std::string_view("b"), 1, 1, 2, false);
   EXPECT_EQ(sys.nInv, 1);
   EXPECT_EQ(sys.nUnt, 1);
-  EXPECT_EQ(marks, (std::vector<std::string>{"?", "?"}));
   EXPECT_TRUE(sys.cErrBuff.empty());
 }
 
@@ -285,7 +281,7 @@ TEST_F(ErrorReportTest, FileNamesAreReadAsUtf8ElseAsAnsi) {
   }
 }
 
-TEST_F(ErrorReportTest, PastTheSizeCapCharactersAreCountedAndMarked) {
+TEST_F(ErrorReportTest, PastTheSizeCapCharactersAreCounted) {
   sys.cInBuff = "\x01";
   sys.nInLenC = 1;
   sys.cErrBuff = std::string(kErrorReportCap, 'x');
@@ -297,7 +293,6 @@ TEST_F(ErrorReportTest, PastTheSizeCapCharactersAreCountedAndMarked) {
   EXPECT_EQ(sys.cErrBuff, full);
   EXPECT_EQ(sys.nOth, 3);
   EXPECT_EQ(sys.nUnt, 3);
-  EXPECT_EQ(marks.size(), 4u);  // every bad character keeps its mark in the output
   ERRORFINISH(sys);
   EXPECT_NE(sys.cErrBuff.find(kDashRule + "3 other errors\r\n" + kDashRule), std::string::npos);
 }

@@ -37,57 +37,65 @@ TEST(HashTran, KeysOfSeveralCharactersMatchWholeUtf8Characters) {
   EXPECT_EQ(HASHTRAN("\u0915\u093C\u0915\u0928\u093C", map), "\u0958\u0915\u0929");
 }
 
-// A console run whose error report is UTF-8, so that its entries can be read.
-class HashTranReport : public testing::Test {
- protected:
-  HashTranReport() : sys(false) {
-    sys.nErrType = 3;
-    sys.bErrMark = [this](const std::string& mark) { routineMarks.push_back(mark); };
+// Records what a translation reports, and hands back "?" as the mark.
+class RecordingReporter : public BadCharacterReporter {
+ public:
+  struct Entry {
+    std::string character;
+    int64_t line;
+    int64_t lineStart;
+    int64_t position;
+    bool invalid;
+    std::string lineText;
+    bool operator==(const Entry&) const = default;
+  };
+
+  std::string_view Report(const BadCharacter& bad) override {
+    entries.push_back({std::string(std::get<std::string_view>(bad.character)), bad.line, bad.lineStart, bad.position,
+                       bad.invalid, std::string(bad.lineText)});
+    return "?";
   }
 
-  Sys sys;
-  std::vector<std::string> routineMarks;
+  std::vector<Entry> entries;
+};
+
+class HashTranReport : public testing::Test {
+ protected:
+  RecordingReporter reporter;
 };
 
 TEST_F(HashTranReport, ExUniTranslatesLineByLineAndEndsEveryLineWithLf) {
   const RewriteMap map = Map({{"a", "A"}, {"b", "B"}, {"\r", "\r"}, {" ", " "}});
-  EXPECT_EQ(HASHTRANEXUNI(sys, "ab\nba", map, false), "AB\nBA\n");
-  EXPECT_EQ(HASHTRANEXUNI(sys, "ab\r\nba\n", map, false), "AB\r\nBA\n");
+  EXPECT_EQ(HASHTRANEXUNI("ab\nba", map, false, reporter), "AB\nBA\n");
+  EXPECT_EQ(HASHTRANEXUNI("ab\r\nba\n", map, false, reporter), "AB\r\nBA\n");
   // Blank lines at the end are not taken; blank lines between are.
-  EXPECT_EQ(HASHTRANEXUNI(sys, "a\n\nb\n \t\r\n\n", map, false), "A\n\nB\n");
-  EXPECT_EQ(HASHTRANEXUNI(sys, " \r\n", map, false), " \r\n");
-  EXPECT_EQ(sys.nInv + sys.nUnt, 0);
+  EXPECT_EQ(HASHTRANEXUNI("a\n\nb\n \t\r\n\n", map, false, reporter), "A\n\nB\n");
+  EXPECT_EQ(HASHTRANEXUNI(" \r\n", map, false, reporter), " \r\n");
+  EXPECT_TRUE(reporter.entries.empty());
 }
 
 TEST_F(HashTranReport, ExUniTwoCharacterKeyConsumesBoth) {
   // Tamil KA with superscript two reads as KHA; the superscript alone is no key.
   const RewriteMap map = Map({{"\u0B95\u00B2", "\u0916"}, {"\u0B95", "\u0915"}});
-  EXPECT_EQ(HASHTRANEXUNI(sys, "\u0B95\u00B2\u0B95", map, false), "\u0916\u0915\n");
-  EXPECT_EQ(sys.nInv, 0);
+  EXPECT_EQ(HASHTRANEXUNI("\u0B95\u00B2\u0B95", map, false, reporter), "\u0916\u0915\n");
+  EXPECT_TRUE(reporter.entries.empty());
 }
 
 TEST_F(HashTranReport, ExUniReportsAgainstTheLineAndMarksTheResult) {
   const RewriteMap map = Map({{"a", "A"}, {"\u0915", "k"}, {"xy", std::nullopt}});
-  const std::string result = HASHTRANEXUNI(sys, "a\na\n\u0915\u0915%xya\n", map, false);
-  // The invalid % and the untransformable xy each leave the mark in place.
+  const std::string result = HASHTRANEXUNI("a\na\n\u0915\u0915%xya\n", map, false, reporter);
+  // The invalid % and the untransformable xy each leave the mark in place,
+  // reported at their characters' places in their own line.
   EXPECT_EQ(result, "A\nA\nkk??A\n");
-  EXPECT_EQ(sys.nInv, 1);
-  EXPECT_EQ(sys.nUnt, 1);
-  const std::string& report = sys.cErrBuff;
-  const auto first = report.find("Line 3: \u0915\u0915%xya");
-  ASSERT_NE(first, std::string::npos) << report;
-  EXPECT_NE(report.find("Position 3:", first), std::string::npos) << report;
-  EXPECT_NE(report.find("Position 4:", first), std::string::npos) << report;
-  // The routine's own callback is back in place and saw nothing.
-  EXPECT_TRUE(routineMarks.empty());
-  sys.bErrMark("?");
-  EXPECT_EQ(routineMarks.size(), 1u);
+  const std::string line = "\u0915\u0915%xya";
+  EXPECT_EQ(reporter.entries, (std::vector<RecordingReporter::Entry>{{"%", 3, 1, 3, true, line},
+                                                                     {"xy", 3, 1, 4, false, line}}));
 }
 
 TEST_F(HashTranReport, ExUniCopyFlagCopiesWhatItCannotTranslate) {
   const RewriteMap map = Map({{"a", "A"}, {"xy", std::nullopt}});
-  EXPECT_EQ(HASHTRANEXUNI(sys, "a%xy\u0915a", map, true), "A%xy\u0915A\n");
-  EXPECT_EQ(sys.nInv + sys.nUnt, 0);
+  EXPECT_EQ(HASHTRANEXUNI("a%xy\u0915a", map, true, reporter), "A%xy\u0915A\n");
+  EXPECT_TRUE(reporter.entries.empty());
 }
 
 TEST_F(HashTranReport, ExUniWritesValuesLongerThanTheirKeysWholeAroundMarks) {
@@ -101,31 +109,30 @@ TEST_F(HashTranReport, ExUniWritesValuesLongerThanTheirKeysWholeAroundMarks) {
   const std::string line = "abc%\u0915dcba%\u0915";
   const std::string expected = fifteen + sixteen + long40 + "?" + "\u0995\u09CD\u09B7" + long40 +
                                sixteen + fifteen + "?" + "\u0995\u09CD\u09B7";
-  EXPECT_EQ(HASHTRANEXUNI(sys, line + "\n" + line, map, false), expected + "\n" + expected + "\n");
-  EXPECT_EQ(sys.nInv, 4);
+  EXPECT_EQ(HASHTRANEXUNI(line + "\n" + line, map, false, reporter), expected + "\n" + expected + "\n");
+  EXPECT_EQ(reporter.entries.size(), 4u);
   const std::string whole = "abcd\u0915cba";
-  EXPECT_EQ(HASHTRANEXUNI(sys, whole, map, false), HASHTRAN(whole, map) + "\n");
+  EXPECT_EQ(HASHTRANEXUNI(whole, map, false, reporter), HASHTRAN(whole, map) + "\n");
 }
 
 TEST_F(HashTranReport, ExUniStrayContinuationByteIsOneCharacter) {
   const RewriteMap map = Map({{"a", "A"}});
-  EXPECT_EQ(HASHTRANEXUNI(sys, "a\x80\x80" "a", map, true), "A\x80\x80" "A\n");
-  EXPECT_EQ(HASHTRANEXUNI(sys, "a\x80\x80" "a", map, false), "A??A\n");
-  EXPECT_EQ(sys.nInv, 2);
+  EXPECT_EQ(HASHTRANEXUNI("a\x80\x80" "a", map, true, reporter), "A\x80\x80" "A\n");
+  EXPECT_EQ(HASHTRANEXUNI("a\x80\x80" "a", map, false, reporter), "A??A\n");
+  EXPECT_EQ(reporter.entries, (std::vector<RecordingReporter::Entry>{{"\x80", 1, 1, 2, true, "a\x80\x80" "a"},
+                                                                     {"\x80", 1, 1, 3, true, "a\x80\x80" "a"}}));
 }
 
 TEST_F(HashTranReport, ExByteCountsLinesAtMatchedBreaks) {
   const RewriteMap map = Map({{"a", "A"}, {"\r", "\r"}, {"\n", "\n"}, {"\f", "\f"}, {"q", std::nullopt}});
-  // CR LF is one break, FF another: the bad byte stands in line 3.
-  const std::string result = HASHTRANEXBYTE(sys, "a\r\na\fa%q", map, false);
+  // CR LF is one break, FF another: the bad bytes 7 and 8 stand in line 3,
+  // which starts at byte 6; they are reported against the whole text.
+  const std::string result = HASHTRANEXBYTE("a\r\na\fa%q", map, false, reporter);
   EXPECT_EQ(result, "A\r\nA\fA??");
-  EXPECT_EQ(sys.nInv, 1);
-  EXPECT_EQ(sys.nUnt, 1);
-  EXPECT_NE(sys.cErrBuff.find("Line 3: a%q"), std::string::npos) << sys.cErrBuff;
-  // Bytes 7 and 8 of the text, the second and third of their line.
-  EXPECT_NE(sys.cErrBuff.find("Position 2:  Character \xE2\x80\x9C%"), std::string::npos) << sys.cErrBuff;
-  EXPECT_NE(sys.cErrBuff.find("Position 3:  Character \xE2\x80\x9Cq"), std::string::npos) << sys.cErrBuff;
-  EXPECT_EQ(HASHTRANEXBYTE(sys, "a%q", map, true), "A%q");
+  EXPECT_EQ(reporter.entries,
+            (std::vector<RecordingReporter::Entry>{{"%", 3, 6, 7, true, ""}, {"q", 3, 6, 8, false, ""}}));
+  EXPECT_EQ(HASHTRANEXBYTE("a%q", map, true, reporter), "A%q");
+  EXPECT_EQ(reporter.entries.size(), 2u);
 }
 
 }  // namespace

@@ -167,7 +167,6 @@ TEST(SysNew, StartsWithTheDocumentedDefaults) {
   EXPECT_EQ(s.lInUni, false);
   EXPECT_EQ(s.nInTypeF, 1);
   EXPECT_TRUE(s.lOutFileR);
-  s.bErrMark("?");  // the default mark callback exists and does nothing
   EXPECT_EQ(s.hWindows.size(), 9);
   EXPECT_EQ(s.hWindows.at("wMain").Width, 235);
   EXPECT_EQ(s.hWindows.at("wFonts").Page, 1);
