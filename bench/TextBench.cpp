@@ -44,8 +44,8 @@ const std::string& DevanagariText() {
 }
 
 const std::string& AsciiText() {
-  static const std::string text = Repeat(
-      "The quick brown fox jumps over the lazy dog; sphinx of black quartz, judge my vow 0123456789.\n");
+  static const std::string text =
+      Repeat("The quick brown fox jumps over the lazy dog; sphinx of black quartz, judge my vow 0123456789.\n");
   return text;
 }
 

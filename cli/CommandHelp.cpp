@@ -126,15 +126,16 @@ std::string COMMANDHELPARGS(bool withErrFile, bool withOutFile, const std::vecto
   parameters.emplace_back("infile", "Name of input file");
   if (withErrFile) parameters.emplace_back("errfile", "Name of error file");
   if (withOutFile) parameters.emplace_back("outfile", "Name of output file");
-  return Table("Parameter", parameters) +
-         Table("Switch", {{"/Q", "Quiet mode, no status messages"}, {"/W", "Wait for keypress after conversion complete"}});
+  return Table("Parameter", parameters) + Table("Switch", {{"/Q", "Quiet mode, no status messages"},
+                                                           {"/W", "Wait for keypress after conversion complete"}});
 }
 
 void COMMANDHELP(const Sys& oSys, std::string_view typeCode) {
   const int type = CodeIndex(oSys.aConvCodes, typeCode);
   const std::string page = type == 0 ? GeneralPage(oSys) : TypePageText(oSys, type);
   ConsoleWrite("\n" + page +
-               Lines({"", "See Help in the windowed program Veltrana for more information.", "Veltrana version " + oSys.cVersion}));
+               Lines({"", "See Help in the windowed program Veltrana for more information.",
+                      "Veltrana version " + oSys.cVersion}));
   WAITKEY();
 }
 

@@ -66,7 +66,7 @@ void BringInputIntoForm(Sys& oSys) {
     oSys.nInType = wanted;
   } else {
     characters = oSys.nInType == FILE_UTF8 && standardUtf8 ? CharacterCount(oSys.cInBuff)
-                                                          : UNICODELEN(oSys.cInBuff, oSys.nInType);
+                                                           : UNICODELEN(oSys.cInBuff, oSys.nInType);
   }
   oSys.nInLen = static_cast<int64_t>(oSys.cInBuff.size());
   oSys.nInLenC = characters;

@@ -25,9 +25,9 @@
 #include <initializer_list>
 #include <memory>
 #include <new>
-#include <type_traits>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -66,8 +66,7 @@ class List {
  private:
   size_t Offset(int n) const {
     if (n < 1 || n > size()) {
-      throw std::out_of_range("list position " + std::to_string(n) + " outside 1.." +
-                              std::to_string(size()));
+      throw std::out_of_range("list position " + std::to_string(n) + " outside 1.." + std::to_string(size()));
     }
     return static_cast<size_t>(n - 1);
   }
@@ -188,7 +187,8 @@ class OrderedMap {
     const std::size_t mask = slots_.size() - 1;
     // Fibonacci hashing spreads keys that the hash leaves close together,
     // such as code points.
-    std::size_t at = (std::hash<K>{}(key) * std::size_t{0x9E3779B97F4A7C15}) >> 16 & mask;
+    const std::size_t hash = std::hash<K>{}(key);
+    std::size_t at = (hash * std::size_t{0x9E3779B97F4A7C15}) >> 16 & mask;
     while (slots_[at] != kEmpty && !(entries_[slots_[at] - 1].first == key)) at = (at + 1) & mask;
     return at;
   }

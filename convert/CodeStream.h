@@ -82,11 +82,11 @@ class CodeStream {
   bool streamed_;
   tessaron::CodePointArray whole_;
   const tessaron::CodePointArray* list_ = nullptr;  // the whole list, when there is one
-  mutable tessaron::CodePointArray block_;  // room for a block's codes, the first windowSize_ of them in use
+  mutable tessaron::CodePointArray block_;          // room for a block's codes, the first windowSize_ of them in use
   mutable const CodePoint* window_;
   mutable std::size_t windowSize_ = 0;
-  mutable std::size_t base_ = 0;   // the index of the window's first code
-  mutable std::size_t next_ = 0;   // the byte of the text where the next block starts
+  mutable std::size_t base_ = 0;  // the index of the window's first code
+  mutable std::size_t next_ = 0;  // the byte of the text where the next block starts
 };
 
 // True when the UTF-8 text is standard: what CodeStream reads a block at a

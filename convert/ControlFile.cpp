@@ -120,14 +120,13 @@ struct Reader {
   // is bad.
   std::optional<std::string_view> Entry(std::string_view line) {
     switch (section) {
-      case Section::kSettings:
-        return Setting(line);
+      case Section::kSettings: return Setting(line);
       case Section::kInvalid:
       case Section::kUntransformable: {
         std::optional<std::string> key = RejectedKey(line);
         if (!key) return kQuoteError;
-        const CustomAction action =
-            section == Section::kInvalid ? CustomAction::kInvalid : CustomAction::kUntransformable;
+        const CustomAction action = section == Section::kInvalid ? CustomAction::kInvalid
+                                                                 : CustomAction::kUntransformable;
         Enter(std::move(*key), {action, ""});
         return std::nullopt;
       }
@@ -150,7 +149,8 @@ struct Reader {
     if (IsBlankText(line)) return std::nullopt;
     if (!comment.empty() && line.starts_with(comment)) return std::nullopt;
     const std::string upper = UpperCase(line);
-    const auto header = std::ranges::find(kHeaders, std::string_view(upper), &std::pair<std::string_view, Section>::first);
+    const auto header =
+        std::ranges::find(kHeaders, std::string_view(upper), &std::pair<std::string_view, Section>::first);
     if (header != kHeaders.end()) {
       section = header->second;
       return std::nullopt;

@@ -84,8 +84,8 @@ std::optional<std::string> ScanControlFile(Sys& sys, std::string_view name, Cust
   control.lines = ReadControlLines(text);
   sys.nCustLines = static_cast<int>(control.lines.lineCount);
   for (const BadControlLine& bad : control.lines.badLines) {
-    ERRORCHAR(sys, ErrorText(std::string_view(text)), FILE_UTF8, std::nullopt, bad.line, bad.start, bad.start,
-              true, bad.reason);
+    ERRORCHAR(sys, ErrorText(std::string_view(text)), FILE_UTF8, std::nullopt, bad.line, bad.start, bad.start, true,
+              bad.reason);
   }
   if (sys.nInv != 0) return ERRORFINISH(sys);
   return std::nullopt;

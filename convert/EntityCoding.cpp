@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
-#include <limits>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -126,7 +126,8 @@ class EntityWriter {
 
   // Inlined into the walk over the input: the rare cases are out of line.
   [[gnu::always_inline]] void Put(int32_t code) {
-    if (pending_) [[unlikely]] return PutAfterPending(code);
+    if (pending_) [[unlikely]]
+      return PutAfterPending(code);
     const WrittenNames::Entry entry = names_.EntryOf(code);
     if (entry.beginsPair) [[unlikely]] {
       pending_ = code;
@@ -155,7 +156,8 @@ class EntityWriter {
   }
 
   [[gnu::always_inline]] void WriteAlone(int32_t code, WrittenNames::Entry entry) {
-    if (const std::string* name = names_.NameOf(entry)) [[unlikely]] return WriteName(*name);
+    if (const std::string* name = names_.NameOf(entry)) [[unlikely]]
+      return WriteName(*name);
     if (StaysByte(code)) return out_.Put(static_cast<char>(code));
     // A unit that did not decode has no number of its own.
     WriteNumber(code < 0 ? static_cast<int32_t>(tessaron::kReplacementChar) : code);
@@ -406,9 +408,9 @@ class EntityReader {
   const NameReader names_;
   const std::size_t longestName_;
   State state_ = State::kText;
-  std::string read_;          // "&", then "#" and "x" or "X", or the name
-  std::size_t digits_ = 0;    // of a number, leading zeros included
-  std::string significant_;   // its digits from the first that is not 0
+  std::string read_;         // "&", then "#" and "x" or "X", or the name
+  std::size_t digits_ = 0;   // of a number, leading zeros included
+  std::string significant_;  // its digits from the first that is not 0
 };
 
 void FromEntities(const RoutineRun& run) {

@@ -72,7 +72,8 @@ class PaddedKeyWriter {
   [[gnu::always_inline]] void Put(std::string_view text) {
     const char* bytes = BytesOf(text);
     const std::string_view separator = rule_.Between(last_, bytes[0]);
-    if (!separator.empty()) [[unlikely]] output_.Append(separator);
+    if (!separator.empty()) [[unlikely]]
+      output_.Append(separator);
     PutPadded(output_, text);
     if (!text.empty()) last_ = bytes[text.size() - 1];
   }
@@ -97,8 +98,8 @@ class GlyphDecoder::Scan {
     at_ = at;
   }
   void Report(bool invalid = true) {
-    decoder_.PutMark(
-        reporter_.Report({input_.substr(at_, 1), lines_.line(), lines_.start(), static_cast<int64_t>(i_ + 1), invalid}));
+    decoder_.PutMark(reporter_.Report(
+        {input_.substr(at_, 1), lines_.line(), lines_.start(), static_cast<int64_t>(i_ + 1), invalid}));
   }
   // A line break here: the next line starts at the byte after it.
   void NextLine() { lines_.EndAt(static_cast<int64_t>(i_ + 1)); }
@@ -169,7 +170,9 @@ void GlyphDecoder::ConvertSimple(std::string_view input, BadCharacterReporter& r
   tessaron::ChunkedText& output = *output_;
   Scan scan(*this, input, reporter);
   int previous = kTransInvalid;
-  auto actionAt = [&](std::size_t i) { return i < input.size() ? pairs_[static_cast<unsigned char>(input[i])].action : kTransInvalid; };
+  auto actionAt = [&](std::size_t i) {
+    return i < input.size() ? pairs_[static_cast<unsigned char>(input[i])].action : kTransInvalid;
+  };
   for (std::size_t i = 0; i < input.size(); ++i) {
     const char byte = input[i];
     const TransPair& pair = pairs_[static_cast<unsigned char>(byte)];
@@ -255,7 +258,8 @@ void GlyphDecoder::ConvertSyllabic(std::string_view input, BadCharacterReporter&
 [[gnu::always_inline]] inline void GlyphDecoder::Push(const GlyphStep& step) {
   marked_ += step.marks;
   syllable_.push_back(step.letter);
-  if (nukta_) [[unlikely]] MarkWithNukta(syllable_.back());
+  if (nukta_) [[unlikely]]
+    MarkWithNukta(syllable_.back());
 }
 
 // The letter just pushed takes the nukta form that the glyph before it gave.
@@ -280,7 +284,8 @@ uint32_t GlyphDecoder::ChoiceContext(const Letter& last, unsigned char byte) con
   const uint64_t vowel = KeyOf(last.vowel);
   const uint32_t context = ChoiceContext(last, byte);
   MergeChoice& choice = mergeChoices_[((vowel ^ uint64_t{context} << 32) * 0x9E3779B97F4A7C15u) >> 56];
-  if (choice.vowel == vowel && choice.context == context) [[likely]] return choice;
+  if (choice.vowel == vowel && choice.context == context) [[likely]]
+    return choice;
   return Choose(choice, step, last, byte);
 }
 
@@ -320,9 +325,7 @@ std::size_t GlyphDecoder::PutCommonRun(std::string_view input, std::size_t i, Sc
   CommonRun now = run;
   // Whether the glyph at `at` keeps the one before it open, and whether it
   // is a blank that moves behind the glyph after it.
-  const auto keepsOpen = [&](std::size_t at) {
-    return (reading.traits[byteAt(at)] & keepOpen_[byteAt(at - 1)]) != 0;
-  };
+  const auto keepsOpen = [&](std::size_t at) { return (reading.traits[byteAt(at)] & keepOpen_[byteAt(at - 1)]) != 0; };
   const auto blankMoves = [&](std::size_t at) {
     return ((reading.traits[byteAt(at)] & kMovingBlank) >> 1 & reading.traits[byteAt(at + 1)]) != 0;
   };
@@ -384,9 +387,8 @@ void GlyphDecoder::PlaceCommonPieces() {
   // letters that write something, as they then do without a separator.
   const auto syllableText = [&](std::initializer_list<Letter> letters, int pendingI) -> std::optional<uint16_t> {
     const bool marked = std::any_of(letters.begin(), letters.end(), HasMarks);
-    const bool written = std::any_of(letters.begin(), letters.end(), [](const Letter& l) {
-      return !l.consonants.empty() || HasVowel(l.vowel);
-    });
+    const bool written = std::any_of(letters.begin(), letters.end(),
+                                     [](const Letter& l) { return !l.consonants.empty() || HasVowel(l.vowel); });
     if (marked && !written) return std::nullopt;
     return place(FlushedText(letters, pendingI), false);
   };
@@ -424,7 +426,7 @@ void GlyphDecoder::PlaceCommonPieces() {
     }
     const GlyphLetter& mark = next.letter;
     const bool commonMark = next.action == GlyphAction::kModifier && mark.consonants.empty() && mark.vowel.empty() &&
-                           mark.extra.empty();
+                            mark.extra.empty();
     return commonMark ? syllableText({step.letter, mark}, 0) : std::nullopt;
   };
   // A glyph that stands between syllables, as a piece of its own.
@@ -441,7 +443,7 @@ void GlyphDecoder::PlaceCommonPieces() {
   for (std::size_t first = 0; first < 256; ++first) {
     const GlyphStep& step = reading_->steps[first];
     const std::optional<uint16_t> alone = commonLetter(step) ? syllableText({step.letter}, 0)
-                                                            : between(step, static_cast<unsigned char>(first));
+                                                             : between(step, static_cast<unsigned char>(first));
     for (std::size_t after = 0; after < 256; ++after) {
       const GlyphTraits traits = reading_->traits[after];
       std::optional<uint16_t> text;
@@ -629,7 +631,7 @@ bool GlyphDecoder::MergeSignInSyllable(const GlyphStep& step, Scan& scan) {
 // Finds the first of a sign's merges that applies to the letter, for the
 // slot of its choice.
 const GlyphDecoder::MergeChoice& GlyphDecoder::Choose(MergeChoice& choice, const GlyphStep& step, const Letter& last,
-                                                       unsigned char byte) {
+                                                      unsigned char byte) {
   const uint64_t vowel = KeyOf(last.vowel);
   const bool noPendingI = pendingI_ == 0;
   choice = {vowel, ChoiceContext(last, byte), false, {}};
@@ -650,13 +652,14 @@ const GlyphDecoder::MergeChoice& GlyphDecoder::Choose(MergeChoice& choice, const
 void GlyphDecoder::AddModifier(const GlyphStep& step) {
   const bool once = reading_->marksOnce;
   const bool present = once && AnyOf(syllable_, [&](const Letter& l) {
-    return l.cls == kGlyphModifier && l.modifier == step.letter.modifier;
-  });
+                         return l.cls == kGlyphModifier && l.modifier == step.letter.modifier;
+                       });
   if (step.letter.consonants.empty()) {
     if (!present) Push(step);
     return;
   }
-  const bool hasReph = once && AnyOf(syllable_, [](const Letter& l) { return l.cls == kGlyphHalf && l.consonants == "r"; });
+  const bool hasReph = once &&
+                       AnyOf(syllable_, [](const Letter& l) { return l.cls == kGlyphHalf && l.consonants == "r"; });
   if (present || hasReph) return;
   PushHalfR();
   Letter& mark = syllable_.emplace_back();
@@ -667,8 +670,8 @@ void GlyphDecoder::AddModifier(const GlyphStep& step) {
 
 void GlyphDecoder::AddAccent(const GlyphStep& step) {
   const bool present = reading_->marksOnce && AnyOf(syllable_, [&](const Letter& l) {
-    return l.cls == kGlyphAccent && l.extra == step.letter.extra;
-  });
+                         return l.cls == kGlyphAccent && l.extra == step.letter.extra;
+                       });
   if (!present) Push(step);
 }
 

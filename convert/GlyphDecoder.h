@@ -14,10 +14,10 @@
 #include <string_view>
 #include <vector>
 
-#include "GlyphFonts.h"
-#include "GlyphReading.h"
 #include "BadCharacter.h"
 #include "CoreShape.h"
+#include "GlyphFonts.h"
+#include "GlyphReading.h"
 #include "TessaronMemory.h"
 
 namespace veltrana {
@@ -129,15 +129,15 @@ class GlyphDecoder {
   void WriteMarks(std::size_t start);
 
   std::unique_ptr<GlyphDecoderRules> rules_;  // made with CoreShape::kRules only
-  std::unique_ptr<GlyphReading> reading_;  // the Devanagari fonts only
+  std::unique_ptr<GlyphReading> reading_;     // the Devanagari fonts only
   std::array<TransPair, 256> pairs_{};
   std::vector<Letter> syllable_;
   PaddedTexts made_;  // texts made for the syllable
   int pendingI_ = 0;
-  int marked_ = 0;  // letters of the syllable with a modifier, mark or accent
-  std::optional<TextChange> nukta_;  // the form the next consonant takes
+  int marked_ = 0;                               // letters of the syllable with a modifier, mark or accent
+  std::optional<TextChange> nukta_;              // the form the next consonant takes
   std::array<MergeChoice, 256> mergeChoices_{};  // by a hash of what the choice depends on
-  std::vector<uint16_t> commonPairs_;              // by a piece's first byte << 8 | the byte after it
+  std::vector<uint16_t> commonPairs_;            // by a piece's first byte << 8 | the byte after it
   std::vector<CommonText> commonTexts_;
   std::array<uint32_t, 256> pairClassOf_{};  // by byte
   std::array<GlyphTraits, 256> keepOpen_{};  // by byte: its step's, kept compact for the run

@@ -8,11 +8,10 @@
 #include <cctype>
 #include <optional>
 #include <tuple>
-#include <variant>
 #include <utility>
+#include <variant>
 
 namespace veltrana {
-
 
 namespace {
 
@@ -113,7 +112,9 @@ void GlyphDecoderRules::ConvertSimple(std::string_view input, BadCharacterReport
   int64_t line = 1;
   int64_t lineStart = 1;
   int previous = kTransInvalid;
-  auto actionAt = [&](std::size_t i) { return i < input.size() ? pairs_[static_cast<unsigned char>(input[i])].action : kTransInvalid; };
+  auto actionAt = [&](std::size_t i) {
+    return i < input.size() ? pairs_[static_cast<unsigned char>(input[i])].action : kTransInvalid;
+  };
   for (std::size_t i = 0; i < input.size(); ++i) {
     const char byte = input[i];
     const TransPair& pair = pairs_[static_cast<unsigned char>(byte)];
@@ -133,8 +134,9 @@ void GlyphDecoderRules::ConvertSimple(std::string_view input, BadCharacterReport
       case kTransOm: {
         // "O" before an anusvara glyph, standing alone, is om. The end of
         // the text is no glyph at all.
-        const bool nextIsAnusvara = i + 1 < input.size() && actionAt(i + 1) == kTransToken &&
-                                    Is(pairs_[static_cast<unsigned char>(input[i + 1])].token, {"M", "MM", "+M", "+MM"});
+        const bool nextIsAnusvara =
+            i + 1 < input.size() && actionAt(i + 1) == kTransToken &&
+            Is(pairs_[static_cast<unsigned char>(input[i + 1])].token, {"M", "MM", "+M", "+MM"});
         const bool alone = In(previous, {kTransInvalid, kTransUntransformable, kTransCopySeparator}) &&
                            In(actionAt(i + 2), {kTransInvalid, kTransUntransformable, kTransCopySeparator});
         if (nextIsAnusvara && alone) {
@@ -164,7 +166,9 @@ void GlyphDecoderRules::ConvertSanskrit(std::string_view input, BadCharacterRepo
     rewritten.reset();
     const GlyphRow& next = i + 1 < input.size() ? rows_[static_cast<unsigned char>(input[i + 1])] : kNoRow;
     const int n = next.cls;
-    auto report = [&]() { PutMark(reporter.Report({input.substr(i, 1), line, lineStart, static_cast<int64_t>(i + 1), true})); };
+    auto report = [&]() {
+      PutMark(reporter.Report({input.substr(i, 1), line, lineStart, static_cast<int64_t>(i + 1), true}));
+    };
     bool flush = false;
     switch (row.cls) {
       case kGlyphInvalid: report(); break;
@@ -176,7 +180,8 @@ void GlyphDecoderRules::ConvertSanskrit(std::string_view input, BadCharacterRepo
                   (Is(row.vowel, {"i", "R^i", "R^I"}) && n == kGlyphSpecial && next.consonants == "&"));
         break;
       case kGlyphSign: {
-        flush = !(In(n, {kGlyphModifier, kGlyphAccent, kGlyphSpecial}) || (n == kGlyphSign && Is(next.vowel, {"e", "ai"})));
+        flush =
+            !(In(n, {kGlyphModifier, kGlyphAccent, kGlyphSpecial}) || (n == kGlyphSign && Is(next.vowel, {"e", "ai"})));
         if (syllable_.empty()) {
           report();
           break;
@@ -375,7 +380,8 @@ void GlyphDecoderRules::ConvertSarvel(std::string_view input, BadCharacterReport
           } else {
             report();
           }
-        } else if (GlyphRow* half = LastRow(syllable_, [](const GlyphRow& r) { return r.cls == kGlyphHalf && !HasVowel(r); });
+        } else if (GlyphRow* half =
+                       LastRow(syllable_, [](const GlyphRow& r) { return r.cls == kGlyphHalf && !HasVowel(r); });
                    half && Is(row.vowel, {"A", "o", "au"})) {
           // The sign's first stroke completes the half consonant.
           half->cls = kGlyphFull;
@@ -384,7 +390,8 @@ void GlyphDecoderRules::ConvertSarvel(std::string_view input, BadCharacterReport
         } else {
           report();
         }
-        flush = !(next.attaches || (completedHalf && In(n, {kGlyphSign, kGlyphModifier, kGlyphAccent, kGlyphSpecial})) ||
+        flush = !(next.attaches ||
+                  (completedHalf && In(n, {kGlyphSign, kGlyphModifier, kGlyphAccent, kGlyphSpecial})) ||
                   n == kGlyphModifier || (n == kGlyphSign && Is(next.vowel, {"A", "o", "au"})) ||
                   (n == kGlyphSpecial && Is(next.consonants, {"R", "k"})));
         break;
@@ -395,7 +402,8 @@ void GlyphDecoderRules::ConvertSarvel(std::string_view input, BadCharacterReport
         break;
       case kGlyphHalf:
         syllable_.push_back(row);
-        if (!(In(n, {kGlyphFull, kGlyphHalf, kGlyphSpecial}) || (n == kGlyphSign && Is(next.vowel, {"A", "o", "au"})))) {
+        if (!(In(n, {kGlyphFull, kGlyphHalf, kGlyphSpecial}) ||
+              (n == kGlyphSign && Is(next.vowel, {"A", "o", "au"})))) {
           report();
         }
         break;
@@ -407,7 +415,8 @@ void GlyphDecoderRules::ConvertSarvel(std::string_view input, BadCharacterReport
         if (syllable_.empty()) report();
         const auto sameMark = [&](const GlyphRow& r) { return r.cls == kGlyphModifier && r.modifier == row.modifier; };
         if (row.consonants == "R") {
-          const bool hasReph = AnyRow(syllable_, [](const GlyphRow& r) { return r.cls == kGlyphHalf && r.consonants == "r"; });
+          const bool hasReph =
+              AnyRow(syllable_, [](const GlyphRow& r) { return r.cls == kGlyphHalf && r.consonants == "r"; });
           if (!hasReph && !AnyRow(syllable_, sameMark)) {
             syllable_.insert(syllable_.begin(), MadeRow(kGlyphHalf, "r"));
             syllable_.push_back(MadeRow(kGlyphModifier, std::nullopt, std::nullopt, row.modifier));
@@ -458,19 +467,22 @@ void GlyphDecoderRules::ConvertSarvel(std::string_view input, BadCharacterReport
               report();
             } else if (last->cls == kGlyphVowel && last->vowel == "i") {
               last->vowel = "I";
-            } else if (!(last->cls == kGlyphVowel && last->vowel == "I") &&
-                       !AnyRow(syllable_, [](const GlyphRow& r) { return r.cls == kGlyphHalf && r.consonants == "r"; })) {
+            } else if (!(last->cls == kGlyphVowel && last->vowel == "I") && !AnyRow(syllable_, [](const GlyphRow& r) {
+                         return r.cls == kGlyphHalf && r.consonants == "r";
+                       })) {
               syllable_.insert(syllable_.begin(), MadeRow(kGlyphHalf, "r"));
             }
           } else if (row.consonants == "k") {
-            GlyphRow* tt = LastRow(syllable_, [](const GlyphRow& r) { return r.cls == kGlyphFull && r.consonants == "tt"; });
+            GlyphRow* tt =
+                LastRow(syllable_, [](const GlyphRow& r) { return r.cls == kGlyphFull && r.consonants == "tt"; });
             if (tt) {
               tt->consonants = "kt";
             } else {
               report();
             }
           } else if (row.consonants == "r") {
-            GlyphRow* last = LastRow(syllable_, [](const GlyphRow& r) { return r.cls == kGlyphFull || r.cls == kGlyphHalf; });
+            GlyphRow* last =
+                LastRow(syllable_, [](const GlyphRow& r) { return r.cls == kGlyphFull || r.cls == kGlyphHalf; });
             if (!last) {
               report();
             } else if (!(last->consonants->size() >= 2 && last->consonants->ends_with("r"))) {

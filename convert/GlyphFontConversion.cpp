@@ -81,11 +81,12 @@ void LigaturePass::Run(std::string& glyphs) const {
 }
 
 void LigaturePass::RunByMap(const LigatureMap& map, std::string& glyphs) {
-  ReplaceWindows(glyphs, LongestKeyOf(map), [&](std::size_t position, std::size_t length) -> std::optional<std::string_view> {
-    const std::string* replacement = map.find(glyphs.substr(position, length));
-    if (replacement == nullptr) return std::nullopt;
-    return *replacement;
-  });
+  ReplaceWindows(glyphs, LongestKeyOf(map),
+                 [&](std::size_t position, std::size_t length) -> std::optional<std::string_view> {
+                   const std::string* replacement = map.find(glyphs.substr(position, length));
+                   if (replacement == nullptr) return std::nullopt;
+                   return *replacement;
+                 });
 }
 
 namespace {
@@ -126,8 +127,10 @@ TokenPairs::TokenPairs(const LongestMatch& matcher, const std::vector<Key>& keys
     for (std::size_t second = 0; starts[first] && second < 256; ++second) {
       const std::array<char, 2> pair{static_cast<char>(first), static_cast<char>(second)};
       const LongestMatch::Hit hit = matcher.Find(std::string_view(pair.data(), pair.size()), 0);
-      if (hit.position >= (std::size_t{1} << (16 - kLengthBits))) throw std::length_error("too many tokens for a pair hit");
-      slot(std::string_view(pair.data(), pair.size())) = static_cast<uint16_t>(hit.position << kLengthBits | hit.length);
+      if (hit.position >= (std::size_t{1} << (16 - kLengthBits)))
+        throw std::length_error("too many tokens for a pair hit");
+      slot(std::string_view(pair.data(), pair.size())) =
+          static_cast<uint16_t>(hit.position << kLengthBits | hit.length);
     }
   }
   for (const Key& key : keys) {
@@ -154,8 +157,7 @@ constexpr bool Closes(int c, int n) {
       return n != kSylAnudatta && n != kSylUdatta &&
              (c == kSylModifier || c == kSylAnudatta || c == kSylUdatta || n != kSylModifier);
     case kSylConsonant:
-      return n == kSylUntransformable || n == kSylCopy || n == kSylLiteral || n == kSylSeparator ||
-             n == kSylLineBreak;
+      return n == kSylUntransformable || n == kSylCopy || n == kSylLiteral || n == kSylSeparator || n == kSylLineBreak;
     default: return false;
   }
 }
@@ -179,7 +181,7 @@ constexpr uint64_t kAnudattaBit = uint64_t{1} << 56;
 constexpr uint64_t kUdattaBit = uint64_t{1} << 57;
 constexpr uint64_t kTooMany = uint64_t{1} << 62;
 constexpr uint64_t kLetters = kTooMany | 0x00FF'FFFF'FFFF'FF00;  // a consonant or vowel
-constexpr uint64_t kKept = uint64_t{1} << 63;  // set in a kept key, which is then never 0
+constexpr uint64_t kKept = uint64_t{1} << 63;                    // set in a kept key, which is then never 0
 
 }  // namespace
 
@@ -439,9 +441,9 @@ void GlyphEncoder::ReportSkipped(std::string_view skipped, std::string_view inpu
 // is finished once the token after it is read, as there.
 void GlyphEncoder::ConvertByShape(std::string_view input, BadCharacterReporter& reporter) {
   Line line;
-  uint64_t key = 0;        // the open syllable's shape
-  uint16_t closing = 0;    // the classes that close it after the token read last
-  std::size_t begin = 0;   // where its text begins
+  uint64_t key = 0;       // the open syllable's shape
+  uint16_t closing = 0;   // the classes that close it after the token read last
+  std::size_t begin = 0;  // where its text begins
   const TokenRow* unfinished = nullptr;
   std::string_view unfinishedToken;
   std::size_t p = 0;
@@ -464,7 +466,8 @@ void GlyphEncoder::ConvertByShape(std::string_view input, BadCharacterReporter& 
       key = 0;
       begin = at;
     }
-    if (at != tokenEnd) [[unlikely]] ReportSkipped(input.substr(tokenEnd, at - tokenEnd), input, line, reporter);
+    if (at != tokenEnd) [[unlikely]]
+      ReportSkipped(input.substr(tokenEnd, at - tokenEnd), input, line, reporter);
     tokenEnd = p;
     closing = row.closedBy;
     if (row.step == Step::kConsonant) {
@@ -490,8 +493,8 @@ void GlyphEncoder::ConvertByShape(std::string_view input, BadCharacterReporter& 
 }
 
 [[gnu::always_inline]] inline void GlyphEncoder::Finish(const TokenRow& row, std::string_view token,
-                                                       std::string_view input, const Line& line,
-                                                       BadCharacterReporter& reporter) {
+                                                        std::string_view input, const Line& line,
+                                                        BadCharacterReporter& reporter) {
   if (row.closedBy == 0) {
     AppendShort(*output_, row.glyphs);
   } else {
@@ -501,13 +504,14 @@ void GlyphEncoder::ConvertByShape(std::string_view input, BadCharacterReporter& 
 
 void GlyphEncoder::ReportUnfinished(const TokenRow& row, std::string_view token, std::string_view input,
                                     const Line& line, BadCharacterReporter& reporter) {
-  PutMark(reporter.Report({token, line.number, line.start, token.data() - input.data() + 1, row.cls != kSylUntransformable}));
+  PutMark(reporter.Report(
+      {token, line.number, line.start, token.data() - input.data() + 1, row.cls != kSylUntransformable}));
 }
 
 // The glyphs kept for the syllable's shape, or those built from its text
 // (input from begin to end, where the bytes that are no token are skipped).
 [[gnu::always_inline]] inline void GlyphEncoder::WriteShape(uint64_t key, std::string_view input, std::size_t begin,
-                                                           std::size_t end) {
+                                                            std::size_t end) {
   if ((key & kTooMany) == 0) [[likely]] {
     if (const SyllableShapes::Slot* known = shapes_.Find(key | kKept)) [[likely]] {
       output_->PutFirst(std::span<const char, SyllableShapes::kMostGlyphs>(known->glyphs), known->length);
@@ -590,7 +594,8 @@ void GlyphEncoder::BuildCluster(const Syllable& syllable, std::size_t first, std
   const std::vector<Letter>& consonants = syllable.consonants;
   // The consonants from `whole` on are followed by nothing the cluster draws.
   std::size_t whole = consonants.size();
-  for (std::size_t drawn = inside.size(); whole > first && drawn == 0;) drawn += GlyphsOf(consonants[--whole].row->g1).size();
+  for (std::size_t drawn = inside.size(); whole > first && drawn == 0;)
+    drawn += GlyphsOf(consonants[--whole].row->g1).size();
   cluster_.clear();
   for (std::size_t i = first; i < whole; ++i) {
     const SyllableRow& consonant = *consonants[i].row;
@@ -619,7 +624,8 @@ void GlyphEncoder::AddAccents(std::string& glyphs, const Syllable& syllable, boo
   if (syllable.anudatta && !font_.anudatta.empty()) {
     int depth = 1;
     for (const char glyph : glyphs) depth = std::max(depth, depths_[static_cast<unsigned char>(glyph)]);
-    glyphs += font_.anudatta[static_cast<std::size_t>(std::min<int>(depth, static_cast<int>(font_.anudatta.size())) - 1)];
+    glyphs +=
+        font_.anudatta[static_cast<std::size_t>(std::min<int>(depth, static_cast<int>(font_.anudatta.size())) - 1)];
   }
   if (syllable.udatta) glyphs += hasAfterPart ? font_.udattaAfter : font_.udatta;
 }

@@ -61,7 +61,8 @@ class TokenPairs {
   LongestMatch::Hit Find(std::string_view text, std::size_t offset) const {
     if (offset + 1 < text.size()) [[likely]] {
       const uint16_t hit = hits_[static_cast<uint8_t>(text[offset]) << 8 | static_cast<uint8_t>(text[offset + 1])];
-      if (hit != kLongerKey) [[likely]] return {static_cast<std::size_t>(hit & kLengthMask), static_cast<std::size_t>(hit >> kLengthBits)};
+      if (hit != kLongerKey) [[likely]]
+        return {static_cast<std::size_t>(hit & kLengthMask), static_cast<std::size_t>(hit >> kLengthBits)};
     }
     return matcher_.Find(text, offset);
   }
@@ -165,7 +166,8 @@ class GlyphEncoder {
   void Finish(const TokenRow& row, std::string_view token, std::string_view input, const Line& line,
               BadCharacterReporter& reporter);
   // Reports each byte of `skipped`, a run of bytes that are no token.
-  void ReportSkipped(std::string_view skipped, std::string_view input, const Line& line, BadCharacterReporter& reporter);
+  void ReportSkipped(std::string_view skipped, std::string_view input, const Line& line,
+                     BadCharacterReporter& reporter);
   void ReportUnfinished(const TokenRow& row, std::string_view token, std::string_view input, const Line& line,
                         BadCharacterReporter& reporter);
   // The Devanagari fonts write their own error glyph and ignore `mark`; the
@@ -192,8 +194,8 @@ class GlyphEncoder {
   std::array<int, 256> depths_{};
   const tessaron::TextDrain* drain_ = nullptr;
   tessaron::ChunkedText* output_ = nullptr;  // while a conversion runs
-  std::vector<TokenRow> rows_;  // by position in the token table
-  TokenRow endRow_;             // the blank read past the end of the text
+  std::vector<TokenRow> rows_;               // by position in the token table
+  TokenRow endRow_;                          // the blank read past the end of the text
   SyllableShapes shapes_;
   // Room reused from syllable to syllable.
   std::unique_ptr<Syllable> read_;

@@ -76,8 +76,8 @@ FontRules SanskritRules() {
       {A::kInvalid, A::kCopy, A::kPush, A::kSign, A::kPush, A::kHalf, A::kPunctuation, A::kModifier, A::kAccent,
        A::kInvalid, A::kPush, A::kNothing, A::kLineBreak},
       {0, 0, 0, kMarks | TraitOf(kGlyphSpecial) | kSignE | kSignAi, kAfterLetter,
-       kLetters | TraitOf(kGlyphSpecial) | kSignA, 0, Traits({kGlyphSign, kGlyphAccent, kGlyphSpecial}),
-       kAfterLetter, 0, TraitOf(kGlyphAccent), 0, 0},
+       kLetters | TraitOf(kGlyphSpecial) | kSignA, 0, Traits({kGlyphSign, kGlyphAccent, kGlyphSpecial}), kAfterLetter,
+       0, TraitOf(kGlyphAccent), 0, 0},
       kMarks,
       {{{"a"}, kSignA}, {{"e"}, kSignE}, {{"i", "R^i", "R^I"}, kRephGlyph}},
       {{"#", "", A::kHalant, kLetters | kMarks},
@@ -89,7 +89,9 @@ FontRules SanskritRules() {
 }
 
 // A row's text, none read as empty; it looks into the row.
-std::string_view TextOf(const std::optional<std::string>& text) { return text ? std::string_view(*text) : std::string_view(); }
+std::string_view TextOf(const std::optional<std::string>& text) {
+  return text ? std::string_view(*text) : std::string_view();
+}
 
 // What a glyph is to the glyph before it.
 GlyphTraits TraitsOf(const GlyphRow& row) {

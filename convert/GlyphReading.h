@@ -21,13 +21,13 @@ namespace veltrana {
 
 // What a glyph does to the syllable being built.
 enum class GlyphAction : uint8_t {
-  kInvalid,          // reported
-  kCopy,             // the byte itself
-  kPush,             // joins the syllable as it is
-  kSign,             // a vowel sign, merged into the letter it follows
-  kHalf,             // a half form, which must be followed by what it joins
-  kPunctuation,      // its text, written between syllables
-  kModifier,         // a modifier; the one that carries a reph adds a half r first
+  kInvalid,      // reported
+  kCopy,         // the byte itself
+  kPush,         // joins the syllable as it is
+  kSign,         // a vowel sign, merged into the letter it follows
+  kHalf,         // a half form, which must be followed by what it joins
+  kPunctuation,  // its text, written between syllables
+  kModifier,     // a modifier; the one that carries a reph adds a half r first
   kAccent,
   kHalant,           // takes the vowel from the letter before it
   kPreBaseI,         // the i sign, written before the consonant it follows
@@ -136,18 +136,18 @@ struct GlyphReading {
   PaddedTexts texts;  // the steps' and merges' texts
   std::array<GlyphStep, 256> steps;
   std::array<GlyphTraits, 256> traits{};  // by byte: what its glyph is to the glyph before it
-  GlyphTraits endOfText = 0;  // what the end of the text is to the last glyph
+  GlyphTraits endOfText = 0;              // what the end of the text is to the last glyph
   SeparatorRule separator;
-  std::vector<SignMerge> merges;            // the first that applies counts
+  std::vector<SignMerge> merges;                     // the first that applies counts
   std::array<std::vector<SignMerge>, 256> mergesOf;  // by a sign's byte, the merges that may apply to it
-  std::vector<TextChange> halfCompletions;  // sign to the vowel of a half form it completes
-  std::vector<TextChange> nuktaForms;       // consonant to its nukta form
-  bool punctuationCloses = false;           // punctuation closes the open syllable first
-  bool marksOnce = false;                   // a syllable holds each modifier and accent once
-  bool signStartsSyllable = false;          // a sign with no letter before it still joins the syllable
-  bool halantOnLastFull = false;            // the halant takes the vowel of the last full letter
+  std::vector<TextChange> halfCompletions;           // sign to the vowel of a half form it completes
+  std::vector<TextChange> nuktaForms;                // consonant to its nukta form
+  bool punctuationCloses = false;                    // punctuation closes the open syllable first
+  bool marksOnce = false;                            // a syllable holds each modifier and accent once
+  bool signStartsSyllable = false;                   // a sign with no letter before it still joins the syllable
+  bool halantOnLastFull = false;                     // the halant takes the vowel of the last full letter
   GlyphTraits keepOpenAfterCompletedHalf = 0;
-  GlyphTraits keepOpenAfterDigit = 0;       // for an accent in a syllable that starts with a digit
+  GlyphTraits keepOpenAfterDigit = 0;  // for an accent in a syllable that starts with a digit
 };
 
 // The reading of a Devanagari font. Built once per decoder, which must not

@@ -72,7 +72,8 @@ class Utf16Output {
   // The end of the text, with room for `bytes` after it (at most
   // kMostRoom).
   char* End(size_t bytes) {
-    if (bytes > static_cast<size_t>(stage_.data() + stage_.size() - end_)) [[unlikely]] Hand();
+    if (bytes > static_cast<size_t>(stage_.data() + stage_.size() - end_)) [[unlikely]]
+      Hand();
     return end_;
   }
   static constexpr size_t kMostRoom = 48 * 1024;

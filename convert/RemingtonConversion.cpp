@@ -50,8 +50,7 @@ std::u16string UnitsOf(CodePoint code) {
 
 }  // namespace
 
-RemingtonReader::Workings::Workings(RemReadTable table, CoreShape shape)
-    : table_(std::move(table)), shape_(shape) {
+RemingtonReader::Workings::Workings(RemReadTable table, CoreShape shape) : table_(std::move(table)), shape_(shape) {
   BuildKeyTable();
   if (!keys_.holdsAllKeys || shape_ == CoreShape::kRules) matcher_.emplace(table_);
   steps_.reserve(table_.size());
@@ -122,8 +121,8 @@ uint32_t RemingtonReader::Workings::FindKey(const KeyTable& keys, std::string_vi
   constexpr uint32_t kKeyBits = (uint32_t{1} << KeyTable::kTripleShift) - 1;
   const uint32_t pair = keys.pairs[first << KeyTable::kClassBits | secondClass];
   if (pair > kKeyBits) [[unlikely]] {
-    const uint32_t triple =
-        keys.triples[std::size_t{pair >> KeyTable::kTripleShift} << KeyTable::kClassBits | ClassAt(keys, input, offset + 2)];
+    const uint32_t triple = keys.triples[std::size_t{pair >> KeyTable::kTripleShift} << KeyTable::kClassBits |
+                                         ClassAt(keys, input, offset + 2)];
     return triple != KeyTable::kNoTriple ? triple : pair & kKeyBits;
   }
   return pair;
@@ -237,7 +236,8 @@ std::string RemingtonReader::Workings::Convert(std::string_view input, BadCharac
   units_.assign(4096, 0);
   syllable_ = Syllable{units_.data()};
   LineTracker place;
-  const std::size_t offset = keys_.holdsAllKeys && shape_ == CoreShape::kScan ? ScanCompiled(input, reporter, place) : 0;
+  const std::size_t offset = keys_.holdsAllKeys && shape_ == CoreShape::kScan ? ScanCompiled(input, reporter, place)
+                                                                              : 0;
   ReadWithRules(input, offset, reporter, place);
   Flush();
   Unstage(syllable_.start);
@@ -246,8 +246,8 @@ std::string RemingtonReader::Workings::Convert(std::string_view input, BadCharac
 }
 
 // Reads the keys from `offset` on by the rules.
-void RemingtonReader::Workings::ReadWithRules(std::string_view input, std::size_t offset, BadCharacterReporter& reporter,
-                                              LineTracker& place) {
+void RemingtonReader::Workings::ReadWithRules(std::string_view input, std::size_t offset,
+                                              BadCharacterReporter& reporter, LineTracker& place) {
   while (offset < input.size()) {
     const LongestMatch::Hit hit = KeyAt(input, offset);
     offset = Scan(input, offset, hit, reporter, place);
@@ -484,7 +484,8 @@ void RemingtonReader::Workings::Unstage(std::size_t end) {
   std::string bytes;
   const char* data = reinterpret_cast<const char*>(units_.data() + 1);
   if constexpr (std::endian::native != std::endian::little) {
-    for (std::size_t i = 1; i < end; ++i) bytes += {static_cast<char>(units_[i] & 0xFF), static_cast<char>(units_[i] >> 8)};
+    for (std::size_t i = 1; i < end; ++i)
+      bytes += {static_cast<char>(units_[i] & 0xFF), static_cast<char>(units_[i] >> 8)};
     data = bytes.data();
   }
   output_->Append(std::string_view(data, (end - 1) * sizeof(char16_t)));
@@ -624,7 +625,8 @@ RemingtonWriter::Workings::Step RemingtonWriter::Workings::CompileRow(const RemW
     Step& before = followerSteps_.back().second;
     before.consonantAfter = Is(row.second, kWriteReph);
     if (!before.consonantAfter) compiled &= AddClass(before.laterClasses, kRa);
-    for (const auto& [key, follower] : row.followers) compiled &= AddClass(before.laterClasses, std::get<CodePoint>(key));
+    for (const auto& [key, follower] : row.followers)
+      compiled &= AddClass(before.laterClasses, std::get<CodePoint>(key));
   }
   for (const auto& [key, follower] : row.followers) {
     const int followerAction = follower.first ? follower.first->action : kWriteUntransformable;
@@ -783,7 +785,8 @@ const RemingtonWriter::Workings::Step& RemingtonWriter::Workings::FollowerStep(c
     if (followerSteps_[n].first == next) {
       if (follower.laterClasses == 0 && !follower.consonantAfter) return follower;
       const CodePoint after = codes_->At(index + 2);
-      const bool chosen = (follower.laterClasses & NextClassBit(after)) == 0 && (!follower.consonantAfter || IsConsonant(after));
+      const bool chosen = (follower.laterClasses & NextClassBit(after)) == 0 &&
+                          (!follower.consonantAfter || IsConsonant(after));
       return chosen ? follower : steps_[0];
     }
   }
@@ -911,7 +914,8 @@ KEEP_SCALAR void RemingtonWriter::Workings::ScanCompiled(BadCharacterReporter& r
   // it takes; false where it was handed back, which may decode further.
   const auto advance = [&](std::size_t& i, CodePoint code, CodePoint next) {
     const Step* step = &StepOf(code);
-    if ((step->nextClasses & NextClassBit(next)) != 0) [[unlikely]] step = &FollowerStep(*step, next, i);
+    if ((step->nextClasses & NextClassBit(next)) != 0) [[unlikely]]
+      step = &FollowerStep(*step, next, i);
     if (((syllable.lanes & step->slowBits) != 0) | (syllable.start >= roomEnd)) [[unlikely]] {
       if (roomEnd != 0) Unpack(syllable);
       KeepRoom(kPackedRoom);
@@ -984,10 +988,11 @@ std::size_t RemingtonWriter::Workings::ChoiceAt(const PackedSyllable& syllable, 
 std::size_t RemingtonWriter::Workings::RuleStep(std::size_t i, BadCharacterReporter& reporter, LineTracker& place) {
   const CodePoint code = (*codes_)[i];
   const std::optional<std::size_t> position = PositionOf(code);
-  const Choice choice =
-      position ? Choose(i, code, table_.valueAt(*position), followers_[*position]) : Choice{nullptr, false};
+  const Choice choice = position ? Choose(i, code, table_.valueAt(*position), followers_[*position])
+                                 : Choice{nullptr, false};
   if (code < 0 || choice.step == nullptr || choice.step->action == kWriteUntransformable) {
-    Add(kClusterEnd, reporter.Report({int64_t{code}, place.line(), place.start(), static_cast<int64_t>(i) + 1, code < 0}));
+    Add(kClusterEnd,
+        reporter.Report({int64_t{code}, place.line(), place.start(), static_cast<int64_t>(i) + 1, code < 0}));
     return i + 1;
   }
   i += 1 + Apply(choice, i, code);
@@ -1053,9 +1058,9 @@ RemingtonWriter::Workings::Choice RemingtonWriter::Workings::Choose(std::size_t 
         if (At(i + 4) == kRa && Is(ligature->third, kWriteTripleLigature)) take(ligature->third, true);
       }
     }
-  } else if (syllable.rephWaits && (action == kWriteSign || action == kWriteSignAnusvara ||
-                                    ((action == kWritePreBase || action == kWritePreBaseAnusvara) &&
-                                     syllable.clusterStart))) {
+  } else if (syllable.rephWaits &&
+             (action == kWriteSign || action == kWriteSignAnusvara ||
+              ((action == kWritePreBase || action == kWritePreBaseAnusvara) && syllable.clusterStart))) {
     // A sign written while a reph waits takes the form fused with it.
     if (const RemFollowerRow* fused = FollowerOf(followers, kRa)) {
       const bool preBase = action == kWritePreBase || action == kWritePreBaseAnusvara;

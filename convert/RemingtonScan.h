@@ -14,13 +14,13 @@
 #include <vector>
 
 #include "DevanagariCodes.h"
-#include "LongestMatch.h"
-#include "RemingtonTables.h"
 #include "LineTracker.h"
+#include "LongestMatch.h"
+#include "RemingtonConversion.h"
+#include "RemingtonTables.h"
 #include "Tessaron.h"
 #include "TessaronMemory.h"
 #include "TessaronU16.h"
-#include "RemingtonConversion.h"
 
 namespace veltrana {
 
@@ -101,16 +101,16 @@ class RemingtonReader::Workings {
   // adds.
   struct alignas(64) HeldStep {
     std::array<char16_t, kOpUnits> units{};
-    uint64_t shifts = 0;     // the ends of the reph, cluster, signs and marks move by this
-    uint32_t keep = ~0u;     // the mode's bits after the op: (mode & keep) | set
+    uint64_t shifts = 0;  // the ends of the reph, cluster, signs and marks move by this
+    uint32_t keep = ~0u;  // the mode's bits after the op: (mode & keep) | set
     uint32_t set = 0;
-    uint32_t general = 0;    // mode bits with which it takes the general way
+    uint32_t general = 0;  // mode bits with which it takes the general way
     // Those, and the bits of the parts after its op's: where these hold
     // units, it moves them.
     uint32_t unusual = 0;
-    uint32_t flushes = 0;    // by the mode's five low bits: whether it flushes first
+    uint32_t flushes = 0;  // by the mode's five low bits: whether it flushes first
     uint8_t count = 0;
-    uint8_t endShift = 0;    // where the end of its op's part lies in the held ends
+    uint8_t endShift = 0;  // where the end of its op's part lies in the held ends
     uint8_t lineBreak = 0;
   };
 
@@ -195,7 +195,7 @@ class RemingtonReader::Workings {
   // The key at `offset`, whose byte is `first` and the class of the byte
   // after it `secondClass`.
   [[gnu::always_inline]] static inline uint32_t FindKey(const KeyTable& keys, std::string_view input,
-                                                       std::size_t offset, std::size_t first, std::size_t secondClass);
+                                                        std::size_t offset, std::size_t first, std::size_t secondClass);
   // The class of the byte at `at`; 0 past the end.
   static std::size_t ClassAt(const KeyTable& keys, std::string_view input, std::size_t at);
   Step Compile(const RemReadRow& row, std::string_view key) const;
@@ -241,7 +241,7 @@ class RemingtonReader::Workings {
   RemReadTable table_;
   std::optional<LongestMatch> matcher_;  // only where KeyAt walks
   KeyTable keys_;
-  std::vector<Step> steps_;  // by table position, then one handed back for no key
+  std::vector<Step> steps_;          // by table position, then one handed back for no key
   std::vector<HeldStep> heldSteps_;  // the same, as the held syllable takes them
   CoreShape shape_;
   // The text not yet handed to output_: final units up to the syllable's
@@ -292,7 +292,16 @@ class RemingtonWriter::Workings {
 
   // The bounds of the syllable: the end of the closed bytes, then the end of
   // each slot, in the order the slots are written out.
-  enum Bound : uint8_t { kClosedEnd, kPreBaseEnd, kClusterEnd, kSignEnd, kRephEnd, kAnusvaraEnd, kFinalEnd, kBoundCount };
+  enum Bound : uint8_t {
+    kClosedEnd,
+    kPreBaseEnd,
+    kClusterEnd,
+    kSignEnd,
+    kRephEnd,
+    kAnusvaraEnd,
+    kFinalEnd,
+    kBoundCount
+  };
   using Bounds = std::array<std::size_t, kBoundCount>;
   using Glyph = std::array<char, kGlyphRoom>;
 
@@ -364,17 +373,17 @@ class RemingtonWriter::Workings {
     uint64_t laneAdds = 0;  // the glyph's length in the lane of its slot and every later one
     uint64_t keptBits = ~uint64_t{0};
     uint64_t setBits = 0;
-    uint64_t offsetMask = 0;        // the lane of its slot (none: the glyph closes at the start)
-    uint64_t closedLength = 0;      // the glyph's length where it closes at the start
-    uint16_t followers = 0;         // where its follower steps begin in followerSteps_
+    uint64_t offsetMask = 0;    // the lane of its slot (none: the glyph closes at the start)
+    uint64_t closedLength = 0;  // the glyph's length where it closes at the start
+    uint16_t followers = 0;     // where its follower steps begin in followerSteps_
     uint8_t followerCount = 0;
     uint8_t length = 0;
-    uint8_t laneShift = 0;          // of the lane of its slot
-    uint8_t choices = 0;            // the row of choices_ that picks its glyph by the cluster's last byte
-    uint8_t takes = 0;              // codes after this one that it takes
-    bool startsCluster = false;     // notes whether its consonant began an empty cluster
-    bool lineBreak = false;         // ends a line
-    bool consonantAfter = false;    // chosen only where a consonant comes after the next code
+    uint8_t laneShift = 0;        // of the lane of its slot
+    uint8_t choices = 0;          // the row of choices_ that picks its glyph by the cluster's last byte
+    uint8_t takes = 0;            // codes after this one that it takes
+    bool startsCluster = false;   // notes whether its consonant began an empty cluster
+    bool lineBreak = false;       // ends a line
+    bool consonantAfter = false;  // chosen only where a consonant comes after the next code
 
     bool HandsBack() const { return (slowBits & PackedSyllable::kAlways) != 0; }
   };
@@ -411,11 +420,11 @@ class RemingtonWriter::Workings {
   RemWriteTable table_;
   CodePointIndex index_;
   std::array<int32_t, kLowCodes> lowPositions_;
-  std::vector<FollowerList> followers_;  // by table position
-  std::vector<Step> steps_;              // one handed back for codes without a low row, then by table position
+  std::vector<FollowerList> followers_;          // by table position
+  std::vector<Step> steps_;                      // one handed back for codes without a low row, then by table position
   std::array<const Step*, kLowCodes> lowSteps_;  // by code
   std::vector<std::pair<CodePoint, Step>> followerSteps_;  // by the code they follow
-  std::array<uint8_t, kLowCodes> nextClass_{};  // 0: a code that never changes a step's choice
+  std::array<uint8_t, kLowCodes> nextClass_{};             // 0: a code that never changes a step's choice
   std::size_t nextClassCount_ = 1;
   std::vector<GlyphChoices> choices_ = std::vector<GlyphChoices>(1);  // row 0: always the default
   CoreShape shape_;

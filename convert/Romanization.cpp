@@ -4,8 +4,8 @@
 #include <string>
 
 #include "KeyAppend.h"
-#include "RoutineKit.h"
 #include "RomanizationConversion.h"
+#include "RoutineKit.h"
 #include "TextFiles.h"
 
 namespace veltrana {

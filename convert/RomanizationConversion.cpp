@@ -603,7 +603,7 @@ class ReverseNodes {
     int action = 0;  // the follower action below the top level
     bool hasToken = false;
     uint8_t tokenBytes = 0;
-    uint32_t token = 0;  // where the token starts in texts_
+    uint32_t token = 0;          // where the token starts in texts_
     uint32_t firstFollower = 0;  // in followers_
     uint32_t followerCount = 0;
     // The codes of the followers lie in the range of followerSpan codes from
@@ -868,7 +868,7 @@ class UnicodeRomanizationReader {
 class UnicodeRomanizationRuleReader {
  public:
   UnicodeRomanizationRuleReader(const CodeStream& codes, const ReverseTable& table, bool copy,
-                            BadCharacterReporter& reporter)
+                                BadCharacterReporter& reporter)
       : codes_(codes), table_(table), index_(table), copy_(copy), reporter_(reporter) {}
 
   std::string Convert() {
@@ -980,7 +980,7 @@ std::vector<TokenWriting> ReplacementWritings(const Table& table, ReplacementOf 
 // output text.
 template <class Table, class ReplacementOf, class Append>
 std::string RewriteTokens(std::string_view input, const Table& table, ReplacementOf replacementOf, bool copy,
-                                 bool unknownInvalid, BadCharacterReporter& reporter, Append append) {
+                          bool unknownInvalid, BadCharacterReporter& reporter, Append append) {
   ByteScan scan(input, table, reporter);
   std::string output;
   LineTracker line;
@@ -1022,8 +1022,8 @@ std::string OstrivalToUnicodeRomanization(std::string_view ostrival, const Roman
                                           BadCharacterReporter& reporter, const tessaron::TextDrain* drain,
                                           CoreShape shape) {
   if (shape == CoreShape::kRules) return UnicodeRomanizationWriter(ostrival, table, copy, reporter).Convert();
-  return TokenScan(ostrival, KeysOf(table), RomanWritings(table), SeparatorRule(), CopiedBytes::kAsUnits, copy,
-                   false, reporter, drain)
+  return TokenScan(ostrival, KeysOf(table), RomanWritings(table), SeparatorRule(), CopiedBytes::kAsUnits, copy, false,
+                   reporter, drain)
       .Convert();
 }
 
@@ -1056,8 +1056,8 @@ std::string AsciiRomanizationToOstrival(std::string_view text, const AsciiScheme
     };
     return RewriteTokens(text, map, TokenOf, copy, false, reporter, append);
   }
-  return TokenScan(text, KeysOf(map), ReplacementWritings(map, TokenOf), separator, CopiedBytes::kAsBytes, copy,
-                   false, reporter, drain)
+  return TokenScan(text, KeysOf(map), ReplacementWritings(map, TokenOf), separator, CopiedBytes::kAsBytes, copy, false,
+                   reporter, drain)
       .Convert();
 }
 

@@ -23,7 +23,7 @@ void RoutineRun::SetOutput(int nOutType, bool lOutUni, std::string_view cOutFont
 void RoutineRun::Stop(std::string_view message) const { StopRun(sys_, message); }
 
 std::string_view BadCharacters::ReportAt(ErrorChar character, int64_t line, int64_t lineStart, int64_t position,
-                                        bool invalid) {
+                                         bool invalid) {
   return Enter(text_, type_, character, line, lineStart, position, invalid, &cursor_);
 }
 
@@ -32,9 +32,9 @@ std::string_view BadCharacters::ReportInLine(const BadCharacter& bad) {
   return Enter(ErrorText{bad.lineText}, FILE_UTF8, bad.character, bad.line, 1, bad.position, bad.invalid, nullptr);
 }
 
-std::string_view BadCharacters::Enter(const std::optional<ErrorText>& text, std::optional<int> type, ErrorChar character,
-                                      int64_t line, int64_t lineStart, int64_t position, bool invalid,
-                                      ErrorCursor* cursor) {
+std::string_view BadCharacters::Enter(const std::optional<ErrorText>& text, std::optional<int> type,
+                                      ErrorChar character, int64_t line, int64_t lineStart, int64_t position,
+                                      bool invalid, ErrorCursor* cursor) {
   if (sys_.lErrEntries) {
     ERRORCHAR(sys_, text, type, character, line, lineStart, position, invalid, {}, cursor);
   } else {

@@ -98,8 +98,8 @@ class BadCharacters final : public BadCharacterReporter {
   std::string_view ReportInLine(const BadCharacter& bad);
   // Enters the character in the report, or only counts it where the run
   // makes no entries; gives the mark.
-  std::string_view Enter(const std::optional<ErrorText>& text, std::optional<int> type, ErrorChar character, int64_t line,
-                         int64_t lineStart, int64_t position, bool invalid, ErrorCursor* cursor);
+  std::string_view Enter(const std::optional<ErrorText>& text, std::optional<int> type, ErrorChar character,
+                         int64_t line, int64_t lineStart, int64_t position, bool invalid, ErrorCursor* cursor);
 
   BadCharacters(Sys& sys, std::optional<ErrorText> text, std::optional<int> type, bool copyFlag)
       : sys_(sys), text_(text), type_(type), copy_(copyFlag) {}

@@ -9,8 +9,8 @@
 
 #include "HashTranslation.h"
 #include "TessaronArray.h"
-#include "TessaronU8.h"
 #include "TessaronMemory.h"
+#include "TessaronU8.h"
 #include "TextFiles.h"
 #include "VeltranaBack.h"
 
@@ -54,9 +54,7 @@ std::size_t ClusterBytes(const PreposedVowels& rule, std::string_view text, std:
 
 constexpr std::string_view kBlankBytes = " \t\r\n";
 
-bool HasBlankByte(std::string_view text) {
-  return text.find_first_of(kBlankBytes) != std::string_view::npos;
-}
+bool HasBlankByte(std::string_view text) { return text.find_first_of(kBlankBytes) != std::string_view::npos; }
 
 // True when no text key holds a blank, TAB, CR or LF: no match then crosses
 // a line end, and a blank text is left as it stands. With `valuesToo`, also
@@ -66,8 +64,7 @@ bool LeavesBlanks(const RewriteMap& map, bool valuesToo) {
   return std::ranges::none_of(map, [valuesToo](const auto& entry) {
     const auto* key = std::get_if<std::string>(&entry.first);
     const std::optional<std::string>& value = entry.second;
-    return (key && HasBlankByte(*key)) ||
-           (valuesToo && value && (value->empty() || HasBlankByte(*value)));
+    return (key && HasBlankByte(*key)) || (valuesToo && value && (value->empty() || HasBlankByte(*value)));
   });
 }
 
@@ -102,8 +99,9 @@ constexpr std::size_t kBlockBytes = std::size_t{1} << 16;
 template <class BlockFn>
 void ForEachBlockOfLines(std::string_view lines, BlockFn fn) {
   for (std::size_t start = 0;;) {
-    const std::size_t end =
-        lines.size() - start <= kBlockBytes ? lines.size() : std::min(lines.find('\n', start + kBlockBytes), lines.size());
+    const std::size_t end = lines.size() - start <= kBlockBytes
+                                ? lines.size()
+                                : std::min(lines.find('\n', start + kBlockBytes), lines.size());
     fn(lines.substr(start, end - start));
     if (end == lines.size()) return;
     start = end + 1;
@@ -224,8 +222,7 @@ namespace {
 // The text rewritten by the pass, where no key of the pass starts before
 // `from`: the text itself where none starts at all, else its rewriting,
 // held in `buffer`.
-std::string_view Rewritten(std::string_view text, const RewritePass& pass, std::string& buffer,
-                           std::size_t from = 0) {
+std::string_view Rewritten(std::string_view text, const RewritePass& pass, std::string& buffer, std::size_t from = 0) {
   const std::size_t first = FirstKey(text, pass.match, from);
   if (first == text.size()) return text;
   buffer.assign(text.substr(0, first));
@@ -348,7 +345,8 @@ std::string ScriptConverter::TranslateByLines(std::string_view text, bool lCopy,
 }
 
 void ScriptConverter::CheckBuiltFor(ScriptWays way) const {
-  if (ways_ != ScriptWays::kBoth && ways_ != way) throw std::logic_error("a script converter used the way it was not built for");
+  if (ways_ != ScriptWays::kBoth && ways_ != way)
+    throw std::logic_error("a script converter used the way it was not built for");
 }
 
 std::string ScriptConverter::ToScript(std::string_view text, bool lCopy, BadCharacterReporter& reporter,
@@ -365,7 +363,8 @@ std::string ScriptConverter::ToDevanagari(std::string_view text, bool lCopy, Bad
   return TranslateByLines(text, lCopy, reporter, drain, scriptNorm_, back_, nullptr);
 }
 
-std::string ScriptConverter::ToScriptWithRules(std::string_view text, bool lCopy, BadCharacterReporter& reporter) const {
+std::string ScriptConverter::ToScriptWithRules(std::string_view text, bool lCopy,
+                                               BadCharacterReporter& reporter) const {
   const std::string normalised = HASHTRAN(text, devanagariNorm_.map);
   const std::string joined = HASHTRAN(HASHTRANEXUNI(normalised, forward_, lCopy, reporter), join_.map);
   return preposed_ ? WritePreposedVowels(joined, *preposed_) : joined;

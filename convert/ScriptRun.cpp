@@ -9,8 +9,7 @@ namespace {
 
 // The text of the run. When cInBuff is standard UTF-8 already, the text is
 // a view into it; otherwise it is converted into `converted`.
-std::string_view ScriptRunText(const RoutineRun& run, std::string_view cOutFont,
-                               std::string& converted) {
+std::string_view ScriptRunText(const RoutineRun& run, std::string_view cOutFont, std::string& converted) {
   Sys& s = run.sys();
   const int type = UNICODETYPETOUNITYPE(s.nInType);
   std::string_view text = s.cInBuff;
@@ -19,8 +18,8 @@ std::string_view ScriptRunText(const RoutineRun& run, std::string_view cOutFont,
   }
   // The console found the whole of cInBuff standard already; the window
   // leaves that to be found here.
-  const bool standard =
-      type == tessaron::UNI_UTF8 && (s.lInStandardUtf8 || tessaron::StandardPrefixLength(text) == text.size());
+  const bool standard = type == tessaron::UNI_UTF8 &&
+                        (s.lInStandardUtf8 || tessaron::StandardPrefixLength(text) == text.size());
   if (!standard) {
     converted = tessaron::UNITOU8(s.cInBuff, type, true, nullptr, true);
     text = converted;

@@ -30,7 +30,8 @@ class CharacterClasses {
   CharacterClasses() : CharacterClasses(UNIDEV2SCHEME()) {}
 
   int Of(CodePoint code) const {
-    if (code >= 0 && code < kLowCodes) [[likely]] return lowClasses_[static_cast<std::size_t>(code)];
+    if (code >= 0 && code < kLowCodes) [[likely]]
+      return lowClasses_[static_cast<std::size_t>(code)];
     const std::optional<std::size_t> position = index_.Find(code);
     return position ? classes_[*position] : kSchemeUntransformable;
   }
@@ -53,13 +54,11 @@ class CharacterClasses {
   std::array<int8_t, kLowCodes> lowClasses_;
 };
 
-
 // One run of the count over the codes.
 class SyllableCounter {
  public:
   // With the copy flag lSylCType the input lines are copied to the output.
-  SyllableCounter(Sys& sys, const CodeStream& codes)
-      : sys_(sys), codes_(codes), bad_(sys, codes, sys.lSylCType) {}
+  SyllableCounter(Sys& sys, const CodeStream& codes) : sys_(sys), codes_(codes), bad_(sys, codes, sys.lSylCType) {}
 
   // The output, in the output type.
   std::string Run() {

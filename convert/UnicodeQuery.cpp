@@ -24,7 +24,7 @@ constexpr int kRuleLength = 50;
 constexpr int64_t kLightRule = 0x2500;
 constexpr int64_t kDoubleRule = 0x2550;
 constexpr int64_t kEmDash = 0x2014;
-constexpr int kPercentWidth = 4;  // "100%"
+constexpr int kPercentWidth = 4;   // "100%"
 constexpr int kMinCountWidth = 5;  // "Chars"
 constexpr int kBlockNameWidth = 45;
 
@@ -104,8 +104,8 @@ void CountSteps(QueryCounts& counts, const std::vector<UnicodeBlock>& blocks, st
 
 void CountRtf(QueryCounts& counts, const std::vector<UnicodeBlock>& blocks, std::string_view text) {
   counts.rtfWellFormed = tessaron::ISRTF(text);
-  const auto codes = std::get<tessaron::CodePointArray>(
-      tessaron::RTFTOUNI(text, tessaron::UNI_ARRAY, false, nullptr, true));
+  const auto codes =
+      std::get<tessaron::CodePointArray>(tessaron::RTFTOUNI(text, tessaron::UNI_ARRAY, false, nullptr, true));
   for (int64_t code : codes) {
     if (code == tessaron::kReplacementChar || !tessaron::ISUNICHAR(code)) {
       ++counts.errors;
@@ -129,9 +129,7 @@ QueryCounts CountInput(const Sys& s, const std::vector<UnicodeBlock>& blocks) {
         return tessaron::UL16INC(t, p, 1, true, true, std::nullopt, code, nullptr, invalid);
       });
       break;
-    case FILE_RTF:
-      CountRtf(counts, blocks, text);
-      break;
+    case FILE_RTF: CountRtf(counts, blocks, text); break;
     default: {
       const size_t length = std::min(text.size(), static_cast<size_t>(std::max<int64_t>(s.nInLen, 0)));
       for (unsigned char byte : text.substr(0, length)) CountAnsiByte(counts, byte);
@@ -183,11 +181,9 @@ std::vector<std::string> MarkSentences(const Sys& s, const QueryCounts& counts) 
       const bool valid = counts.errors == 0 && (found != FILE_RTF || counts.rtfWellFormed);
       return {"This file is marked as " + s.aFileTypes[found] + ".",
               valid ? "The file contents are in valid " + format + " format."
-                    : "The file contents are not in valid " + format +
-                          " format and may not be interpreted correctly."};
+                    : "The file contents are not in valid " + format + " format and may not be interpreted correctly."};
     }
-    default:
-      return {};
+    default: return {};
   }
 }
 
@@ -203,8 +199,7 @@ std::string CharacterPart(const QueryCounts& counts, const ReportWriter& writer)
     return "The text contains only 7-bit characters, which may be an ASCII romanization." + writer.LineBreak();
   }
   if (counts.only8Bit) {
-    return "The text contains only 8-bit characters, which may be ANSI or non-Unicode font text." +
-           writer.LineBreak();
+    return "The text contains only 8-bit characters, which may be ANSI or non-Unicode font text." + writer.LineBreak();
   }
   return "The text contains Unicode characters which are not 8-bit characters." + writer.LineBreak();
 }
@@ -267,8 +262,8 @@ std::string AnsiReport(const QueryReport& report) {
   const std::string rule = std::string(kRuleLength, '-') + kCrLf;
   std::string out = "Veltrana -- " + report.subType + kCrLf + "Query started " + ReportStamp() + kCrLf + rule;
   out += report.fileType + rule + report.characters + rule;
-  out += PadLeft("Chars", report.countWidth) + "  " + PadLeft("Pct", kPercentWidth) + "  Character block" + kCrLf +
-         kCrLf;
+  out +=
+      PadLeft("Chars", report.countWidth) + "  " + PadLeft("Pct", kPercentWidth) + "  Character block" + kCrLf + kCrLf;
   for (const TableRow& row : report.rows) out += AnsiRow(report, row);
   out += kCrLf;
   if (report.total > 0) out += AnsiRow(report, {kTotalLabel, report.total});

@@ -249,9 +249,9 @@ class KeyMoves {
  public:
   // What the syllable is before a code.
   enum State : uint8_t {
-    kClosed,      // nothing pending
-    kOpen,        // pending, not ending with "a"
-    kOpenWithA,   // pending, ending with the "a" a vowel sign or virama takes back
+    kClosed,     // nothing pending
+    kOpen,       // pending, not ending with "a"
+    kOpenWithA,  // pending, ending with the "a" a vowel sign or virama takes back
   };
   static constexpr std::size_t kStates = 3;
 
@@ -272,14 +272,14 @@ class KeyMoves {
     // By state, and then again where a Hindi word ends after the code (for a
     // consonant, in a word of more than one syllable).
     std::array<Variant, 2 * kStates> variants{};
-    uint16_t keptOpenBefore = 0;  // the next actions before which the syllable stays open
+    uint16_t keptOpenBefore = 0;              // the next actions before which the syllable stays open
     uint8_t action = kSchemeUntransformable;  // the code's action, as the code before sees it
-    uint8_t tag = kAnyCode;       // the bit of the code among the next codes of special forms
-    uint8_t leavesBefore = 0xFF;  // the tags of the next codes before which it is handed back to the rules
-    int8_t wordsAdded = 0;        // the syllables it adds to the word's count
-    int8_t wordsKept = -1;        // 0 where it ends the word: a mask of the count
+    uint8_t tag = kAnyCode;                   // the bit of the code among the next codes of special forms
+    uint8_t leavesBefore = 0xFF;              // the tags of the next codes before which it is handed back to the rules
+    int8_t wordsAdded = 0;                    // the syllables it adds to the word's count
+    int8_t wordsKept = -1;                    // 0 where it ends the word: a mask of the count
     bool lineBreak = false;
-    bool anyWordEnd = false;      // the Hindi rule holds at any word's end (the virama)
+    bool anyWordEnd = false;  // the Hindi rule holds at any word's end (the virama)
 
     const Variant& In(State state, bool hindiWordEnd) const { return variants[state + kStates * hindiWordEnd]; }
   };
@@ -344,12 +344,12 @@ class KeyMoves {
 
   // What a code does by its action, for Variant to spell out.
   enum Rule : uint8_t {
-    kSeparated = 1 << 0,   // the separator may go before it within a syllable
-    kTakesA = 1 << 1,      // takes back the final "a"
-    kNeedsA = 1 << 2,      // is bad without one to take back
-    kAddsA = 1 << 3,       // the consonant's "a", except at a Hindi word's end
-    kAddsAAfterA = 1 << 4, // an "a" where one was taken back (the nukta)
-    kEquals = 1 << 5,      // "=" where it takes back no "a", or at a Hindi word's end (the virama)
+    kSeparated = 1 << 0,    // the separator may go before it within a syllable
+    kTakesA = 1 << 1,       // takes back the final "a"
+    kNeedsA = 1 << 2,       // is bad without one to take back
+    kAddsA = 1 << 3,        // the consonant's "a", except at a Hindi word's end
+    kAddsAAfterA = 1 << 4,  // an "a" where one was taken back (the nukta)
+    kEquals = 1 << 5,       // "=" where it takes back no "a", or at a Hindi word's end (the virama)
   };
 
   // The bit of a next code that makes a special form; kAnyCode (the code
@@ -557,7 +557,8 @@ class KeySchemeWriter : CodeWriter<PendingKeys> {
       bool wordEnd = false;
       if constexpr (kHindi) wordEnd = EndsWord(next.action) && (words != 0 || move.anyWordEnd);
       const KeyMoves::Variant& variant = move.In(state, wordEnd);
-      if ((int{move.leavesBefore & next.tag} | int{variant.bad}) != 0) [[unlikely]] break;
+      if ((int{move.leavesBefore & next.tag} | int{variant.bad}) != 0) [[unlikely]]
+        break;
       at -= variant.takesA;
       const char before = at[-1];
       last = variant.takesA ? before : last;
@@ -586,9 +587,8 @@ class KeySchemeWriter : CodeWriter<PendingKeys> {
   std::array<char, 1 + (kStagedCodes + 1) * KeyMoves::kMoveBytes> stage_;
 
   // The next actions that end a word, as bits.
-  static constexpr uint32_t kEndsWord =
-      1u << kSchemeUntransformable | 1u << kSchemeCopy | 1u << kSchemeLiteral | 1u << kSchemeLineBreak |
-      1u << kSchemeLineCountOnly | 1u << kSchemeIgnore;
+  static constexpr uint32_t kEndsWord = 1u << kSchemeUntransformable | 1u << kSchemeCopy | 1u << kSchemeLiteral |
+                                        1u << kSchemeLineBreak | 1u << kSchemeLineCountOnly | 1u << kSchemeIgnore;
 
   SchemeCode At(CodeWindow& codes, std::size_t index) const {
     const CodePoint code = codes.At(index);
@@ -750,7 +750,7 @@ class KeySchemeWriter : CodeWriter<PendingKeys> {
   tessaron::ChunkedText out_;
   PendingKeys pending_;
   std::optional<char> lastOut_;  // the last byte of the output, once there is one
-  int words_ = 0;  // syllables written so far in the current word
+  int words_ = 0;                // syllables written so far in the current word
 };
 
 // ---- ISCII ------------------------------------------------------------------------

@@ -95,8 +95,7 @@ void CONVERTPROC(Sys& oSys) {
   if (!type) return;
   const ConversionRoutine routine = RoutineOf(*type);
   if (!routine) {
-    StopRun(oSys, "Conversion type " + oSys.aConvCodes[oSys.nConvType] + " (" + oSys.cConvType +
-                      ") is not built yet.");
+    StopRun(oSys, "Conversion type " + oSys.aConvCodes[oSys.nConvType] + " (" + oSys.cConvType + ") is not built yet.");
   }
   routine(oSys);
 }

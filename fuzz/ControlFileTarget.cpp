@@ -30,7 +30,9 @@ namespace {
 constexpr int kCustomConversion = 11;
 
 // The bytes as standard UTF-8: what does not decode becomes U+FFFD.
-std::string AsUtf8(std::string_view bytes) { return ARRAY2UNICODE(UNICODE2ARRAY(bytes, FILE_UTF8, false), FILE_UTF8, false); }
+std::string AsUtf8(std::string_view bytes) {
+  return ARRAY2UNICODE(UNICODE2ARRAY(bytes, FILE_UTF8, false), FILE_UTF8, false);
+}
 
 // The characters of a standard UTF-8 text.
 std::vector<std::string_view> Characters(std::string_view text) {
@@ -81,7 +83,8 @@ Expected PlainWalk(const ControlFile& control, std::string_view text) {
     for (const size_t count : lengths) {
       if (count > characters.size() - at) continue;
       const std::string_view last = characters[at + count - 1];
-      const std::string_view candidate(characters[at].data(), static_cast<size_t>(last.data() + last.size() - characters[at].data()));
+      const std::string_view candidate(characters[at].data(),
+                                       static_cast<size_t>(last.data() + last.size() - characters[at].data()));
       probeText.assign(candidate);
       if (candidate == "\r\n" || candidate == "\n" || candidate == "\t" || candidate == "\f" || candidate == "\r" ||
           candidate == " ") {
@@ -113,7 +116,8 @@ Expected PlainWalk(const ControlFile& control, std::string_view text) {
 }
 
 void WriteFile(const std::string& name, std::string_view bytes) {
-  std::ofstream(name, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(name, std::ios::binary | std::ios::trunc)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 Outcome RunCustom(const std::string& controlName, std::string_view input) {

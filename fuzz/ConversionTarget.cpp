@@ -37,7 +37,8 @@ std::string ReadFile(const std::string& name) {
 }
 
 void WriteFile(const std::string& name, std::string_view bytes) {
-  std::ofstream(name, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(name, std::ios::binary | std::ios::trunc)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 struct Run {
@@ -82,7 +83,8 @@ void MarkRoundTrips(const std::string& in, const std::string& mark, std::string_
   const std::string unmarked = Scratch().File("unmarked.txt");
   const Run add = RunConsole({"/T=UNICODEMARK", "/S1=ADD", "/S2=" + mark, "/I=" + in, "/O=" + marked}, "", marked);
   if (add.code != kExitSuccess) return;
-  const Run remove = RunConsole({"/T=UNICODEMARK", "/S1=REMOVE", "/S2=" + mark, "/I=" + marked, "/O=" + unmarked}, "", unmarked);
+  const Run remove =
+      RunConsole({"/T=UNICODEMARK", "/S1=REMOVE", "/S2=" + mark, "/I=" + marked, "/O=" + unmarked}, "", unmarked);
   FUZZ_CHECK(remove.code == kExitSuccess && remove.output);
   FUZZ_CHECK(ReadFile(unmarked) == text);
 }

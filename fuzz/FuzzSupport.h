@@ -80,8 +80,7 @@ inline tessaron::CodePointArray AsWrittenInRtf(const tessaron::CodePointArray& c
 // The folder of this process's files, removed when the process ends.
 class ScratchFolder {
  public:
-  ScratchFolder()
-      : path_(std::filesystem::temp_directory_path() / ("veltrana-fuzz-" + std::to_string(::getpid()))) {
+  ScratchFolder() : path_(std::filesystem::temp_directory_path() / ("veltrana-fuzz-" + std::to_string(::getpid()))) {
     std::filesystem::create_directories(path_);
   }
   ~ScratchFolder() {

@@ -21,32 +21,22 @@ constexpr int kTargets[] = {UNI_ANSI, UNI_UTF8, UNI_UTF16LE, UNI_UTF16BE, UNI_AR
 
 UniValue Direct(std::string_view text, int source, int target, bool lAddBOM, bool lRepl) {
   switch (source) {
-    case UNI_ANSI:
-      return ANSITOUNI(text, target, lAddBOM);
-    case UNI_UTF8:
-      return U8TOUNI(text, target, lAddBOM, nullptr, lRepl);
-    case UNI_UTF16LE:
-      return UL16TOUNI(text, target, lAddBOM, nullptr, lRepl);
-    case UNI_UTF16BE:
-      return UB16TOUNI(text, target, lAddBOM, nullptr, lRepl);
-    default:
-      return ESCTOUNI(text, target, lAddBOM, nullptr, lRepl);
+    case UNI_ANSI: return ANSITOUNI(text, target, lAddBOM);
+    case UNI_UTF8: return U8TOUNI(text, target, lAddBOM, nullptr, lRepl);
+    case UNI_UTF16LE: return UL16TOUNI(text, target, lAddBOM, nullptr, lRepl);
+    case UNI_UTF16BE: return UB16TOUNI(text, target, lAddBOM, nullptr, lRepl);
+    default: return ESCTOUNI(text, target, lAddBOM, nullptr, lRepl);
   }
 }
 
 // The named writer of a text target, where there is one.
 std::optional<std::string> Named(std::string_view text, int source, int target, bool lRepl) {
   switch (target) {
-    case UNI_UTF8:
-      return UNITOU8(text, source, false, nullptr, lRepl);
-    case UNI_UTF16LE:
-      return UNITOUL16(text, source, false, nullptr, lRepl);
-    case UNI_UTF16BE:
-      return UNITOUB16(text, source, false, nullptr, lRepl);
-    case UNI_ESC:
-      return UNITOESC(text, source, false, nullptr, lRepl);
-    default:
-      return std::nullopt;
+    case UNI_UTF8: return UNITOU8(text, source, false, nullptr, lRepl);
+    case UNI_UTF16LE: return UNITOUL16(text, source, false, nullptr, lRepl);
+    case UNI_UTF16BE: return UNITOUB16(text, source, false, nullptr, lRepl);
+    case UNI_ESC: return UNITOESC(text, source, false, nullptr, lRepl);
+    default: return std::nullopt;
   }
 }
 

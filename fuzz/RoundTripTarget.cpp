@@ -68,8 +68,7 @@ constexpr CodePoint kShortI = 0x093F;
 bool SignBeforeShortI(const Outcome& start) {
   const auto isSign = [](CodePoint code) {
     return (code >= 0x0900 && code <= 0x0903) || (code >= 0x093A && code <= 0x094D && code != 0x093C) ||
-           (code >= 0x094E && code <= 0x094F) || (code >= 0x0955 && code <= 0x0957) || code == 0x0962 ||
-           code == 0x0963;
+           (code >= 0x094E && code <= 0x094F) || (code >= 0x0955 && code <= 0x0957) || code == 0x0962 || code == 0x0963;
   };
   const tessaron::CodePointArray codes = UNICODE2ARRAY(start.output, start.outType, false);
   for (size_t n = 1; n < codes.size(); ++n) {
@@ -106,15 +105,16 @@ const std::vector<OneWayKeys> kOneWayKeys = {
     {"GLYPH SANSKRIT99", {"\xA0"}},
     {"GLYPH SANSKRIT98", {"\xA0"}},
     {"GLYPH PALLADIO", {",", ".", "\xDD", "\xFD"}},
-    {"GLYPH TRANSLIT98", {"'", ",", ".", "B", "C", "E", "F", "G", "J", "K", "L", "M", "O", "P", "Q", "R", "S", "V",
-                          "W", "X", "Y", "Z"}},
+    {"GLYPH TRANSLIT98",
+     {"'", ",", ".", "B", "C", "E", "F", "G", "J", "K", "L", "M", "O", "P", "Q", "R", "S", "V", "W", "X", "Y", "Z"}},
 };
 
 // The keys of a trip that go both ways, with blanks and line breaks to
 // stand between them.
 KeyTexts TripKeys(const std::string& trip, KeyTexts keys) {
   for (const OneWayKeys& oneWay : kOneWayKeys) {
-    if (oneWay.trip == trip) std::erase_if(keys, [&](const std::string& key) { return std::ranges::count(oneWay.keys, key) > 0; });
+    if (oneWay.trip == trip)
+      std::erase_if(keys, [&](const std::string& key) { return std::ranges::count(oneWay.keys, key) > 0; });
   }
   keys.insert(keys.end(), {" ", "\r\n"});
   return keys;
@@ -202,7 +202,8 @@ void Show(const Trip& trip, const std::vector<std::pair<const char*, const Outco
   for (const auto& [label, run] : steps) {
     std::fprintf(stderr, "%s (type %d, %lld reported%s):", label, run->outType, static_cast<long long>(run->Reported()),
                  run->stopped ? ", stopped" : "");
-    for (const int32_t code : UNICODE2ARRAY(run->output.substr(0, 400), run->outType, false)) std::fprintf(stderr, " %X", code);
+    for (const int32_t code : UNICODE2ARRAY(run->output.substr(0, 400), run->outType, false))
+      std::fprintf(stderr, " %X", code);
     std::fprintf(stderr, "\n%s\n", run->report.substr(0, 2000).c_str());
   }
 }

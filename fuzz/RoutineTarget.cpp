@@ -24,7 +24,6 @@ using veltrana::fuzz::Outcome;
 
 namespace {
 
-
 // Where a type's output holds the marks of its bad characters: "?" for most;
 // nowhere for the line sorter, which keeps its lines as they were, and the
 // syllable count, whose bad characters get no mark; the font's own error
@@ -61,7 +60,6 @@ MarkRule RuleOf(const Sys& sys) {
   return {sys.nConvType, MarkForm::kQuestionMark};
 }
 
-
 // Chooses each required subcode of the type from the input, as the console
 // sets it from a code of its list or from a number.
 void ChooseSubtype(Sys& sys, const ConversionType& type, FuzzInput& input) {
@@ -79,7 +77,8 @@ void ChooseSubtype(Sys& sys, const ConversionType& type, FuzzInput& input) {
 
 int64_t Occurrences(std::string_view text, std::string_view piece) {
   int64_t count = 0;
-  for (size_t at = text.find(piece); !piece.empty() && at != std::string_view::npos; at = text.find(piece, at + piece.size())) {
+  for (size_t at = text.find(piece); !piece.empty() && at != std::string_view::npos;
+       at = text.find(piece, at + piece.size())) {
     ++count;
   }
   return count;
@@ -106,8 +105,8 @@ void CheckMarks(const Sys& chosen, const Outcome& run) {
   if (rule.form == MarkForm::kNone) return;
   const bool glyph = rule.form == MarkForm::kFontGlyph;
   const bool replacements = rule.form == MarkForm::kReplacement;
-  const int64_t marks =
-      glyph ? Occurrences(run.output, GlyphFontMark(chosen.nCharType)) : Marks(run.output, run.outType, replacements);
+  const int64_t marks = glyph ? Occurrences(run.output, GlyphFontMark(chosen.nCharType))
+                              : Marks(run.output, run.outType, replacements);
   const bool exact = !glyph && !rule.questionMarkWritten && Marks(run.input, run.inType, replacements) == 0;
   if (marks < run.Reported() || (exact && marks != run.Reported())) {
     std::fprintf(stderr, "type %d: %lld marks for %lld reported\n%s\n", chosen.nConvType, static_cast<long long>(marks),

@@ -55,7 +55,9 @@ enum ScriptReading { kReadingBack, kBothWays };
 
 // The texts of a script's base cells and multi-character rows.
 inline KeyTexts ScriptKeys(Script script, ScriptReading reading) {
-  const auto wanted = [reading](CellType type) { return reading == kBothWays ? type == CellType::kBoth : ReadsBack(type); };
+  const auto wanted = [reading](CellType type) {
+    return reading == kBothWays ? type == CellType::kBoth : ReadsBack(type);
+  };
   KeyTexts texts;
   for (const BaseScriptRow& row : UNIBASESCRIPT()) {
     const ScriptCell& cell = row.Cell(script);

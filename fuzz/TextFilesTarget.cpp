@@ -27,14 +27,10 @@ bool MustRoundTrip(std::string_view buffer, int type) {
   bool modified = false;
   bool standard = false;
   switch (type) {
-    case FILE_ANSI:
-      return true;
-    case FILE_UTF8:
-      return tessaron::ISU8(buffer, &modified, &standard) && standard;
-    case FILE_UTF16LE:
-      return tessaron::ISUL16(buffer);
-    default:
-      return false;
+    case FILE_ANSI: return true;
+    case FILE_UTF8: return tessaron::ISU8(buffer, &modified, &standard) && standard;
+    case FILE_UTF16LE: return tessaron::ISUL16(buffer);
+    default: return false;
   }
 }
 
@@ -49,7 +45,8 @@ void CheckBuffer(std::string_view buffer, int type, bool lUni) {
     FUZZ_CHECK(length == UNICODELEN(converted, to));
   }
   if (MustRoundTrip(buffer, type)) FUZZ_CHECK(ARRAY2UNICODE(codes, type, false) == buffer);
-  const std::string document = ARRAY2UNICODE(codes, FILE_RTF, false, lUni, std::nullopt, std::nullopt, &ConsoleSettings());
+  const std::string document =
+      ARRAY2UNICODE(codes, FILE_RTF, false, lUni, std::nullopt, std::nullopt, &ConsoleSettings());
   FUZZ_CHECK(UNICODE2ARRAY(document, FILE_RTF, false) == AsWrittenInRtf(codes));
 }
 

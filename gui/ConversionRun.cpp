@@ -33,7 +33,7 @@ const std::string kEndOfFileChar("\x1A\0", 2);
 // What a run holds beside oSys: the values it took from the window at its
 // start, and the texts it takes back from the boxes it filled itself.
 struct RunState {
-  std::string title;  // the type label, the title of every message of the run
+  std::string title;       // the type label, the title of every message of the run
   bool errorRtf = false;   // the error file name ends in ".rtf"
   bool outputRtf = false;  // the output file name ends in ".rtf"
   bool inputBlank = true;  // the input box holds only blanks, TABs, CR and LF
@@ -262,9 +262,9 @@ void ShowOutput(MainWindow& wMain, Sys& s, RunState& state) {
 // the byte order mark of a marked type.
 void WriteOutputFile(Sys& s, const RunState& state) {
   STAT("Writing output file");
-  const bool written = state.outputRtf
-                           ? FILEWRITE(s.cOutFile, state.outputRtfText, s)
-                           : FILEWRITE(s.cOutFile, IsMarkedType(s.nOutType) ? UNICODEBOF(s.nOutType) : "", s.cOutBuff, s);
+  const bool written =
+      state.outputRtf ? FILEWRITE(s.cOutFile, state.outputRtfText, s)
+                      : FILEWRITE(s.cOutFile, IsMarkedType(s.nOutType) ? UNICODEBOF(s.nOutType) : "", s.cOutBuff, s);
   if (!written) StopRun(FileFailure("Cannot write output file", kCrLf, s.cOutFile), state);
 }
 

@@ -61,9 +61,7 @@ struct WaitCursor {
   WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
-bool BlankBytes(std::string_view bytes) {
-  return bytes.find_first_not_of(" \t\r\n") == std::string_view::npos;
-}
+bool BlankBytes(std::string_view bytes) { return bytes.find_first_not_of(" \t\r\n") == std::string_view::npos; }
 
 bool EndsInRtf(std::string_view name) {
   const size_t dot = name.rfind('.');
@@ -179,8 +177,8 @@ class ExpandWindow final : public QMainWindow {
     ebExpandText->ShowTextsWhole();
     SetPlace(ebExpandText, {5, 0, 580, 420});
     btExit_ = MakeButton(client, "btExit", "&OK", {175, 425, 65, 25}, "Save changes and return to main window");
-    btCancel_ = MakeButton(client, "btCancel", "&Cancel", {265, 425, 65, 25},
-                           "Discard changes and return to main window");
+    btCancel_ =
+        MakeButton(client, "btCancel", "&Cancel", {265, 425, 65, 25}, "Discard changes and return to main window");
     btHelp_ = MakeButton(client, "btHelp", "H&elp", {355, 425, 65, 25}, "Display help window");
     connect(btExit_, &QPushButton::clicked, this, [this] { Finish(true); });
     connect(btCancel_, &QPushButton::clicked, this, [this] { Finish(false); });
@@ -263,8 +261,7 @@ class ExpandWindow final : public QMainWindow {
     const std::optional<std::string> file =
         CurrentPrompts().SaveFile("Write Text to File", oSys_.cDefFolder, oSys_.aFileSpec);
     if (!file) return;
-    if (ISFILE(*file, oSys_) &&
-        !MSGOKCANCEL(*file + " already exists.\r\n\r\nReplace it?", spec_.title)) {
+    if (ISFILE(*file, oSys_) && !MSGOKCANCEL(*file + " already exists.\r\n\r\nReplace it?", spec_.title)) {
       return;
     }
     std::string failure;  // with the reason, taken before anything else can change it

@@ -1,16 +1,16 @@
 #include "FontsWindow.h"
 
 #include <QCloseEvent>
+#include <QGlyphRun>
 #include <QPointer>
 #include <QProxyStyle>
-#include <QGlyphRun>
 #include <QRawFont>
-#include <QTextLayout>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -126,8 +126,7 @@ struct FontGroup {
 class FontsWindow final : public QWidget {
  public:
   FontsWindow(QWidget* owner, Sys& oSys, std::function<void()> closed)
-      : QWidget(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowCloseButtonHint),
+      : QWidget(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
         oSys_(oSys),
         closed_(std::move(closed)),
         working_(oSys.hFonts) {
@@ -138,12 +137,13 @@ class FontsWindow final : public QWidget {
     // The seven captions show on one row: when they need more than the
     // design's width, the window, its tab control and its frames grow by
     // what is missing, and the buttons stay centred.
-    wider_ = std::max(0, static_cast<int>(std::ceil(LayoutScale::Of(this).DesignX(
-                             tabs_->minimumSizeHint().width()))) - kTabsWidth);
+    wider_ = std::max(
+        0, static_cast<int>(std::ceil(LayoutScale::Of(this).DesignX(tabs_->minimumSizeHint().width()))) - kTabsWidth);
     const int shorter = FitToScreen(owner);
     // A page that scrolls has its scroll bar beside its frames.
-    const int scrollBar = shorter == 0 ? 0 : static_cast<int>(std::ceil(LayoutScale::Of(this).DesignX(
-                                                 style()->pixelMetric(QStyle::PM_ScrollBarExtent))));
+    const int scrollBar = shorter == 0 ? 0
+                                       : static_cast<int>(std::ceil(LayoutScale::Of(this).DesignX(
+                                             style()->pixelMetric(QStyle::PM_ScrollBarExtent))));
     FixWindowSize(this, kWindowWidth + wider_ + scrollBar, kWindowHeight - shorter);
     SetPlace(tabs_, {10, 10, kTabsWidth + wider_ + scrollBar, kTabsHeight - shorter});
     std::vector<int> groupsOnPage(kPages, 0);
@@ -160,8 +160,7 @@ class FontsWindow final : public QWidget {
     QPushButton* ok = MakeButton(this, "btOk", "&OK", {155 + centred, buttonRow, 70, 25}, "Save changes and exit");
     QPushButton* cancel =
         MakeButton(this, "btCancel", "&Cancel", {255 + centred, buttonRow, 70, 25}, "Discard changes and exit");
-    QPushButton* help =
-        MakeButton(this, "btHelp", "&Help", {355 + centred, buttonRow, 70, 25}, "Display help window");
+    QPushButton* help = MakeButton(this, "btHelp", "&Help", {355 + centred, buttonRow, 70, 25}, "Display help window");
     connect(ok, &QPushButton::clicked, this, [this] { Accept(); });
     connect(cancel, &QPushButton::clicked, this, &QWidget::close);
     connect(help, &QPushButton::clicked, this, [this] { SHOWHELP(oSys_.cFontsHelp); });
@@ -247,10 +246,12 @@ class FontsWindow final : public QWidget {
     group.name->setReadOnly(true);
     connect(group.name, &QLineEdit::textChanged, this, [group] { ShowFontInUse(group); });
     MakeLabel(page, Named("la", row, "FontSize").c_str(), "Size", {240, R + 20, 30, 22});
-    group.size = MakeTextBox(page, Named("tb", row, "FontSize").c_str(), std::to_string(font.Size), {275, R + 20, 30, 22});
+    group.size =
+        MakeTextBox(page, Named("tb", row, "FontSize").c_str(), std::to_string(font.Size), {275, R + 20, 30, 22});
     group.size->setReadOnly(true);
     group.size->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), group.size));
-    group.select = MakeButton(page, Named("btBrow", row, "Font").c_str(), "Select", {320, R + 20, 60, 22}, SelectTip(row));
+    group.select =
+        MakeButton(page, Named("btBrow", row, "Font").c_str(), "Select", {320, R + 20, 60, 22}, SelectTip(row));
     connect(group.select, &QPushButton::clicked, this, [this, group] { Select(group); });
     // The font dialog gives the focus back to Select: Enter then takes the
     // fonts, as everywhere in the window but on Cancel and Help.

@@ -61,15 +61,12 @@ class HelpViewer final : public QWidget {
     connect(contents, &QPushButton::clicked, this, [this] { Show(""); });
     connect(back, &QPushButton::clicked, browser_, &QTextBrowser::backward);
     connect(browser_, &QTextBrowser::backwardAvailable, back, &QPushButton::setEnabled);
-    connect(browser_, &QTextBrowser::sourceChanged, this,
-            [this] { setWindowTitle(browser_->documentTitle()); });
+    connect(browser_, &QTextBrowser::sourceChanged, this, [this] { setWindowTitle(browser_->documentTitle()); });
     back->setEnabled(false);
     (new KeyBindings(this))->Bind(Qt::Key_Escape, [this] { close(); });
   }
 
-  void Show(std::string_view topic) {
-    browser_->setSource(QUrl("qrc" + HelpPagePath(topic)));
-  }
+  void Show(std::string_view topic) { browser_->setSource(QUrl("qrc" + HelpPagePath(topic))); }
 
  private:
   QTextBrowser* browser_;
@@ -90,8 +87,7 @@ void Raise(QWidget* window) {
 // stores again when it closes; `closing` runs first.
 class PlacedWindow : public QDialog {
  public:
-  PlacedWindow(QWidget* owner, const char* name, Sys& oSys, QSize size)
-      : QDialog(owner), oSys_(oSys), name_(name) {
+  PlacedWindow(QWidget* owner, const char* name, Sys& oSys, QSize size) : QDialog(owner), oSys_(oSys), name_(name) {
     setObjectName(QString::fromLatin1(name));
     setAttribute(Qt::WA_DeleteOnClose);
     DressWindow(this, oSys, oSys.cTitle);

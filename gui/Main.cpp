@@ -21,10 +21,13 @@ int MAIN(std::string_view fileName) try {
   Sys oSys(true);
   REGISTERHELP();
   MainWindow wMain(oSys, fileName);
-  QObject::connect(&wMain, &MainWindow::released, qApp, [] {
-    QApplication::closeAllWindows();
-    QCoreApplication::quit();
-  }, Qt::QueuedConnection);
+  QObject::connect(
+      &wMain, &MainWindow::released, qApp,
+      [] {
+        QApplication::closeAllWindows();
+        QCoreApplication::quit();
+      },
+      Qt::QueuedConnection);
   wMain.show();
   const int code = QApplication::exec();
   // A conversion stopped by the exit may still be ending on its thread; the

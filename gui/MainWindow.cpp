@@ -50,9 +50,9 @@ struct PaneSpec {
 
 // The panes in the window's order: input, errors, output.
 const PaneSpec kPaneSpecs[] = {
-    {"frInput", "Input   F3", "rgInType", "tbInputFile", "btBrowInput",
-     "Browse your computer to choose an input file", "ebInputText", "btExpandInput",
-     "View, edit, and import input text in an expanded window", "Input File", false, 70},
+    {"frInput", "Input   F3", "rgInType", "tbInputFile", "btBrowInput", "Browse your computer to choose an input file",
+     "ebInputText", "btExpandInput", "View, edit, and import input text in an expanded window", "Input File", false,
+     70},
     {"frError", "Errors   F4", "rgErrType", "tbErrorFile", "btBrowError",
      "Browse your computer to choose an error file", "ebErrorText", "btExpandError",
      "View, edit, and save error text in an expanded window", "Error File", true, 175},
@@ -99,8 +99,7 @@ void MainWindow::BuildControls() {
   std::tie(frError, rgErrType, tbErrorFile, btBrowError, ebErrorText, btExpandError) =
       std::tie(error.frame, error.choice, error.fileBox, error.browse, error.textBox, error.expand);
   std::tie(frOutput, rgOutType, tbOutputFile, btBrowOutput, ebOutputText, btExpandOutput) =
-      std::tie(output.frame, output.choice, output.fileBox, output.browse, output.textBox,
-               output.expand);
+      std::tie(output.frame, output.choice, output.fileBox, output.browse, output.textBox, output.expand);
   panes_ = {input, error, output};
   btConvert = MakeButton(client, "btConvert", "&Convert", {10, 380, 70, 25}, "Convert input to output");
   btCycle = MakeButton(client, "btCycle", "C&ycle F6", {150, 380, 70, 25}, "Swap input and output");
@@ -159,8 +158,7 @@ void MainWindow::StartUp(std::string_view argument) {
   // The stored geometry: centre row and column, half height and width.
   placement_ = oSys.hWindows.at("wMain");
   maximized_ = placement_.Max.value_or(false);
-  resize(LayoutScale::Of(this).ClientSize(placement_.Width.value_or(0) * 2,
-                                          placement_.Height.value_or(0) * 2));
+  resize(LayoutScale::Of(this).ClientSize(placement_.Width.value_or(0) * 2, placement_.Height.value_or(0) * 2));
   PlaceByCentre(this, placement_.Row, placement_.Col);
 
   CONVTYPELABEL(oSys);
@@ -179,8 +177,7 @@ void MainWindow::StartUp(std::string_view argument) {
   MAINLAYOUT(maximized_);
 }
 
-MainWindow::Pane MainWindow::MakePane(QWidget* client, int position,
-                                      const List<std::string>& choices, int mode,
+MainWindow::Pane MainWindow::MakePane(QWidget* client, int position, const List<std::string>& choices, int mode,
                                       const std::string& fileName) {
   const PaneSpec& spec = kPaneSpecs[position];
   const int row = spec.row;
@@ -424,9 +421,9 @@ void MainWindow::Browse(const Pane& pane) {
   if (closing) return;
   SetStatus("");
   Prompts& prompts = CurrentPrompts();
-  const std::optional<std::string> name =
-      pane.saveDialog ? prompts.SaveFile(pane.dialogTitle, oSys.cDefFolder, oSys.aFileSpec)
-                      : prompts.OpenFile(pane.dialogTitle, oSys.cDefFolder, oSys.aFileSpec);
+  const std::optional<std::string> name = pane.saveDialog
+                                              ? prompts.SaveFile(pane.dialogTitle, oSys.cDefFolder, oSys.aFileSpec)
+                                              : prompts.OpenFile(pane.dialogTitle, oSys.cDefFolder, oSys.aFileSpec);
   if (!name) return;
   pane.fileBox->setText(Q(*name));
   oSys.cDefFolder = FolderOf(U8(pane.fileBox->text()));

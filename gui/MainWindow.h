@@ -124,8 +124,7 @@ class MainWindow : public QMainWindow {
   void ConnectHandlers();
   void StartUp(std::string_view argument);
   // Pane 0, 1 or 2 (input, errors, output) at its first place.
-  Pane MakePane(QWidget* client, int position, const List<std::string>& choices, int mode,
-                const std::string& fileName);
+  Pane MakePane(QWidget* client, int position, const List<std::string>& choices, int mode, const std::string& fileName);
   void Connect(const Pane& pane);
   void EnablePane(const Pane& pane, bool on);
   void PlacePane(const Pane& pane, int row, int height, int width);

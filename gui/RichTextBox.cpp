@@ -7,10 +7,10 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
-#include <QTimer>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
+#include <QTimer>
 #include <algorithm>
 #include <map>
 #include <utility>
@@ -127,15 +127,9 @@ std::string ValueUtf16Le(std::string_view bytes, BoxFormat format) {
       text = ANSITOUNI(bytes, UNI_UTF16LE, false, &reading);
       break;
     }
-    case BoxFormat::kRtf:
-      text = RTFTOUNI(bytes, UNI_UTF16LE, false, nullptr, true);
-      break;
-    case BoxFormat::kUtf16Le:
-      text = UL16TOUNI(bytes, UNI_UTF16LE, false, nullptr, true);
-      break;
-    case BoxFormat::kUtf8:
-      text = U8TOUNI(bytes, UNI_UTF16LE, false, nullptr, true);
-      break;
+    case BoxFormat::kRtf: text = RTFTOUNI(bytes, UNI_UTF16LE, false, nullptr, true); break;
+    case BoxFormat::kUtf16Le: text = UL16TOUNI(bytes, UNI_UTF16LE, false, nullptr, true); break;
+    case BoxFormat::kUtf8: text = U8TOUNI(bytes, UNI_UTF16LE, false, nullptr, true); break;
   }
   return std::get<std::string>(std::move(text));
 }
@@ -155,8 +149,9 @@ QString Thousands(size_t number) {
 
 // The note above the beginning of a large text.
 QString LargeTextNote(size_t bytes, std::string_view wholeAt) {
-  QString note = QStringLiteral("A large text of %1 bytes: its beginning is shown, read-only; "
-                                "Expand shows and edits it whole.")
+  QString note = QStringLiteral(
+                     "A large text of %1 bytes: its beginning is shown, read-only; "
+                     "Expand shows and edits it whole.")
                      .arg(Thousands(bytes));
   if (!wholeAt.empty()) note += QStringLiteral(" It is in %1.").arg(Q(wholeAt));
   return note;
@@ -221,12 +216,9 @@ CodePointArray ReadCharacters(std::string_view bytes, BoxFormat format) {
       const CodePageMap reading = AnsiReadingCodePage();
       return std::get<CodePointArray>(ANSITOUNI(bytes, UNI_ARRAY, false, &reading));
     }
-    case BoxFormat::kRtf:
-      return std::get<CodePointArray>(RTFTOUNI(bytes, UNI_ARRAY, false, nullptr, true));
-    case BoxFormat::kUtf16Le:
-      return std::get<CodePointArray>(UL16TOUNI(bytes, UNI_ARRAY, false, nullptr, true));
-    case BoxFormat::kUtf8:
-      return std::get<CodePointArray>(U8TOUNI(bytes, UNI_ARRAY, false, nullptr, true));
+    case BoxFormat::kRtf: return std::get<CodePointArray>(RTFTOUNI(bytes, UNI_ARRAY, false, nullptr, true));
+    case BoxFormat::kUtf16Le: return std::get<CodePointArray>(UL16TOUNI(bytes, UNI_ARRAY, false, nullptr, true));
+    case BoxFormat::kUtf8: return std::get<CodePointArray>(U8TOUNI(bytes, UNI_ARRAY, false, nullptr, true));
   }
   return {};
 }
@@ -294,7 +286,8 @@ constexpr ActionRow kActions[] = {
 // clang-format on
 
 const ActionRow* FindAction(std::string_view word) {
-  const auto it = std::find_if(std::begin(kActions), std::end(kActions), [&](const ActionRow& row) { return row.word == word; });
+  const auto it =
+      std::find_if(std::begin(kActions), std::end(kActions), [&](const ActionRow& row) { return row.word == word; });
   return it == std::end(kActions) ? nullptr : it;
 }
 
@@ -381,8 +374,7 @@ class RtfImporter final : public tessaron::RtfTokenHandler {
         // A negative count counts as 0.
         if (InGroup()) Top().skipCount = std::max<int64_t>(parameter, 0);
         return;
-      default:
-        return;
+      default: return;
     }
   }
 
@@ -400,44 +392,21 @@ class RtfImporter final : public tessaron::RtfTokenHandler {
   // The formatting words of text groups.
   void Format(Action action, int64_t parameter) {
     switch (action) {
-      case Action::kFont:
-        Top().chars.font = parameter;
-        return;
-      case Action::kDefaultFont:
-        defaultFont_ = parameter;
-        return;
-      case Action::kFontSize:
-        Top().chars.halfPoints = parameter;
-        return;
-      case Action::kPlain:
-        Top().chars = CharState{};
-        return;
-      case Action::kParagraphDefaults:
-        inTable_ = false;
-        return Align(Qt::AlignLeft);
-      case Action::kLeft:
-        return Align(Qt::AlignLeft);
-      case Action::kCentre:
-        return Align(Qt::AlignHCenter);
-      case Action::kRight:
-        return Align(Qt::AlignRight);
-      case Action::kJustify:
-        return Align(Qt::AlignJustify);
-      case Action::kInTable:
-        inTable_ = true;
-        return;
-      case Action::kRowDefaults:
-        cellEdges_.clear();
-        return;
-      case Action::kCellEdge:
-        cellEdges_.push_back(parameter);
-        return;
-      case Action::kCell:
-        return EndCell();
-      case Action::kRow:
-        return EndRow();
-      default:
-        return;
+      case Action::kFont: Top().chars.font = parameter; return;
+      case Action::kDefaultFont: defaultFont_ = parameter; return;
+      case Action::kFontSize: Top().chars.halfPoints = parameter; return;
+      case Action::kPlain: Top().chars = CharState{}; return;
+      case Action::kParagraphDefaults: inTable_ = false; return Align(Qt::AlignLeft);
+      case Action::kLeft: return Align(Qt::AlignLeft);
+      case Action::kCentre: return Align(Qt::AlignHCenter);
+      case Action::kRight: return Align(Qt::AlignRight);
+      case Action::kJustify: return Align(Qt::AlignJustify);
+      case Action::kInTable: inTable_ = true; return;
+      case Action::kRowDefaults: cellEdges_.clear(); return;
+      case Action::kCellEdge: cellEdges_.push_back(parameter); return;
+      case Action::kCell: return EndCell();
+      case Action::kRow: return EndRow();
+      default: return;
     }
   }
 
@@ -867,10 +836,8 @@ std::string RichTextBox::Value(BoxFormat format) const {
     }
     case BoxFormat::kRtf:
       return UNITORTF(utf16le, UNI_UTF16LE, false, nullptr, true, std::nullopt, fontName_.value_or(""), fontPoints_);
-    case BoxFormat::kUtf16Le:
-      return utf16le;
-    case BoxFormat::kUtf8:
-      return std::get<std::string>(UL16TOUNI(utf16le, UNI_UTF8, false, nullptr, true));
+    case BoxFormat::kUtf16Le: return utf16le;
+    case BoxFormat::kUtf8: return std::get<std::string>(UL16TOUNI(utf16le, UNI_UTF8, false, nullptr, true));
   }
   return {};
 }

@@ -88,8 +88,7 @@ class RichTextBox : public QTextEdit {
   // size (and `wholeAt`, where the whole text is, when not empty) that is no
   // part of the text. Value and IsBlank read the whole text; a change of the
   // box's content by the program (clear, setPlainText) drops it.
-  void SetValue(std::string_view bytes, BoxFormat format = BoxFormat::kRtf,
-                std::string_view wholeAt = {});
+  void SetValue(std::string_view bytes, BoxFormat format = BoxFormat::kRtf, std::string_view wholeAt = {});
 
   // The whole content. Plain formats end lines with CR LF (a table cell ends
   // its line too); ANSI writes "?" for what the program's writing map cannot
@@ -172,14 +171,14 @@ class RichTextBox : public QTextEdit {
   void ShowPlain(const tessaron::CodePointArray& codes);
 
   std::optional<Given> given_;  // the value as given, until an edit or another value
-  bool large_ = false;           // given_ is a large text, which the box's own document does not hold
+  bool large_ = false;          // given_ is a large text, which the box's own document does not hold
   std::optional<int> fileForm_;
   bool showing_ = false;  // the box itself is changing its content
   bool showsWhole_ = false;
-  QPlainTextEdit* whole_ = nullptr;      // the view of a large text shown whole
+  QPlainTextEdit* whole_ = nullptr;     // the view of a large text shown whole
   std::unique_ptr<TextPieces> pieces_;  // what is still to go into the view
   bool filling_ = false;
-  QLabel* note_ = nullptr;           // the note above a beginning
+  QLabel* note_ = nullptr;  // the note above a beginning
   std::optional<std::string> fontName_;
   int fontPoints_ = 0;
 };

@@ -66,8 +66,7 @@ struct ButtonRow {
 // false).
 class ModalWindow {
  public:
-  ModalWindow(QWidget* owner, const char* name, const Sys& look, std::string_view title,
-              QSize size)
+  ModalWindow(QWidget* owner, const char* name, const Sys& look, std::string_view title, QSize size)
       : window(owner), keys(&window) {
     window.setObjectName(QString::fromLatin1(name));
     DressWindow(&window, look, title);
@@ -75,11 +74,9 @@ class ModalWindow {
     window.setWindowModality(Qt::WindowModal);
   }
 
-  void AddButtons(ButtonRow place, int width, const std::string& helpTopic,
-                  std::function<bool()> accepted) {
+  void AddButtons(ButtonRow place, int width, const std::string& helpTopic, std::function<bool()> accepted) {
     QPushButton* ok = MakeButton(&window, "btExit", "&OK", {place.cols[0], place.row, width, 25});
-    QPushButton* cancel =
-        MakeButton(&window, "btQuit", "&Cancel", {place.cols[1], place.row, width, 25});
+    QPushButton* cancel = MakeButton(&window, "btQuit", "&Cancel", {place.cols[1], place.row, width, 25});
     QPushButton* help = MakeButton(&window, "btHelp", "&Help", {place.cols[2], place.row, width, 25});
     QObject::connect(ok, &QPushButton::clicked, &window, [this, accepted = std::move(accepted)] {
       if (accepted()) window.accept();
@@ -135,8 +132,7 @@ struct SubtypePage {
 };
 
 QCheckBox* AddOption(QDialog& window, const Sys& working, const Option& option) {
-  return MakeCheckBox(&window, option.name, working.*option.caption, working.*option.value,
-                      option.place);
+  return MakeCheckBox(&window, option.name, working.*option.caption, working.*option.value, option.place);
 }
 
 // Frames with one radio group each and an optional check box. When
@@ -149,9 +145,8 @@ PageBuilder ChoicePage(std::vector<Choice> choices, std::optional<Option> option
     std::vector<QWidget*> rest;
     for (const Choice& choice : choices) {
       QGroupBox* frame = MakeFrame(&window, choice.frame, choice.caption, choice.framePlace);
-      auto* group = new RadioGroup(&window, choice.group, working.*choice.options,
-                                   working.*choice.selector, choice.col, choice.row, choice.width,
-                                   choice.step, choice.flow);
+      auto* group = new RadioGroup(&window, choice.group, working.*choice.options, working.*choice.selector, choice.col,
+                                   choice.row, choice.width, choice.step, choice.flow);
       if (!groups.empty()) rest.insert(rest.end(), {frame, group});
       groups.push_back(group);
     }
@@ -199,9 +194,8 @@ PageBuilder SplitPage(const char* frame, const char* caption, Place framePlace, 
       List<std::string> part;
       for (int n = offset + 1; n <= offset + count; ++n) part.push_back((working.*options)[n]);
       const int shown = working.*selector - offset;
-      groups.push_back(new RadioGroup(&window, split.name, part,
-                                      shown >= 1 && shown <= count ? shown : 0, split.col, 25,
-                                      width));
+      groups.push_back(
+          new RadioGroup(&window, split.name, part, shown >= 1 && shown <= count ? shown : 0, split.col, 25, width));
       offsets.push_back(offset);
       offset += count;
     }
@@ -230,8 +224,7 @@ PageBuilder SplitPage(const char* frame, const char* caption, Place framePlace, 
 // of the line).
 QLineEdit* AddColumnBox(QDialog& window, const char* name, int value, Place place) {
   QLineEdit* box = MakeTextBox(&window, name, std::to_string(value), place, 9);
-  box->setValidator(
-      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), box));
+  box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), box));
   return box;
 }
 
@@ -350,9 +343,7 @@ Apply ControlFilePage(QDialog& window, const Sys& working) {
 }
 
 // The copy option that types 1, 2, 5, 6, 9 and 10 share.
-Option KeyCopy(int row) {
-  return {"cbKeyCopy", {20, row, 400, 0}, &SysCatalogues::cKeyCType, &Sys::lKeyCType};
-}
+Option KeyCopy(int row) { return {"cbKeyCopy", {20, row, 400, 0}, &SysCatalogues::cKeyCType, &Sys::lKeyCType}; }
 
 PageBuilder KeyTypePage(const char* caption) {
   return SplitPage("frKeyType", caption, {20, 10, 420, 245}, &SysCatalogues::aKeyTypes,
@@ -364,14 +355,12 @@ PageBuilder KeyTypePage(const char* caption) {
 
 PageBuilder RemTypePage(const char* caption) {
   return SplitPage("frRemType", caption, {20, 10, 340, 220}, &SysCatalogues::aRemTypes,
-                   {{"rgLTypes", 30, &SysCatalogues::nRemLfTypes},
-                    {"rgRTypes", 190, &SysCatalogues::nRemRtTypes}},
-                   140, &Sys::nRemType);
+                   {{"rgLTypes", 30, &SysCatalogues::nRemLfTypes}, {"rgRTypes", 190, &SysCatalogues::nRemRtTypes}}, 140,
+                   &Sys::nRemType);
 }
 
 Choice CharTypeChoice(const char* caption, Catalogue options) {
-  return {"frCharType", {50, 10, 220, 170}, caption, "rgCharType", 60, 25, 200, options,
-          &Sys::nCharType};
+  return {"frCharType", {50, 10, 220, 170}, caption, "rgCharType", 60, 25, 200, options, &Sys::nCharType};
 }
 
 // The subtype window of each type that has one, by the code of the type.

@@ -53,8 +53,7 @@ namespace {
 // Qt's own message boxes and file dialogs.
 class QtPrompts final : public Prompts {
  public:
-  int Message(std::string_view text, std::string_view title, Icon icon, Buttons buttons,
-              int defaultButton) override {
+  int Message(std::string_view text, std::string_view title, Icon icon, Buttons buttons, int defaultButton) override {
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(Q(title));
     box.setText(Q(text));
@@ -75,15 +74,13 @@ class QtPrompts final : public Prompts {
 
   std::optional<std::string> OpenFile(std::string_view title, std::string_view folder,
                                       const List<FileSpec>& filters) override {
-    return Chosen(QFileDialog::getOpenFileName(QApplication::activeWindow(), Q(title), Q(folder),
-                                               FilterText(filters)));
+    return Chosen(QFileDialog::getOpenFileName(QApplication::activeWindow(), Q(title), Q(folder), FilterText(filters)));
   }
 
   std::optional<std::string> SaveFile(std::string_view title, std::string_view folder,
                                       const List<FileSpec>& filters) override {
-    return Chosen(QFileDialog::getSaveFileName(QApplication::activeWindow(), Q(title), Q(folder),
-                                               FilterText(filters), nullptr,
-                                               QFileDialog::DontConfirmOverwrite));
+    return Chosen(QFileDialog::getSaveFileName(QApplication::activeWindow(), Q(title), Q(folder), FilterText(filters),
+                                               nullptr, QFileDialog::DontConfirmOverwrite));
   }
 
   // Qt's font dialog shows a font that is not installed under the family it
@@ -149,15 +146,12 @@ Prompts* installedPrompts = nullptr;
 
 }  // namespace
 
-QString Q(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 std::string U8(const QString& text) { return text.toUtf8().toStdString(); }
 
 LayoutScale::LayoutScale(const QFont& font)
-    : x_(AverageCharWidth(font) / kDesignCharWidth),
-      y_(QFontMetricsF(font).height() / kDesignCharHeight) {}
+    : x_(AverageCharWidth(font) / kDesignCharWidth), y_(QFontMetricsF(font).height() / kDesignCharHeight) {}
 
 LayoutScale LayoutScale::Of(const QWidget* widget) { return LayoutScale(widget->font()); }
 
@@ -186,9 +180,8 @@ void SetPlace(QWidget* control, Place place) {
 
 void FixWindowSize(QWidget* window, int width, int height) {
   window->setFixedSize(LayoutScale::Of(window).ClientSize(width, height));
-  window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                         Qt::MSWindowsFixedSizeDialogHint);
+  window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                         Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
 }
 
 void WidenToShowControls(QWidget* window) {
@@ -257,8 +250,7 @@ QPushButton* MakeButton(QWidget* window, const char* name, std::string_view capt
   return button;
 }
 
-QLineEdit* MakeTextBox(QWidget* window, const char* name, std::string_view text, Place place,
-                       int maxLength) {
+QLineEdit* MakeTextBox(QWidget* window, const char* name, std::string_view text, Place place, int maxLength) {
   auto* box = Named(new QLineEdit(window), name, place);
   box->setMaxLength(maxLength);
   box->setText(Q(text));
@@ -271,16 +263,15 @@ constexpr const char* kLeavesEnter = "leavesEnterToWindow";
 
 void LeaveEnterToWindow(QPushButton* button) { button->setProperty(kLeavesEnter, true); }
 
-QCheckBox* MakeCheckBox(QWidget* window, const char* name, std::string_view caption, bool checked,
-                        Place place) {
+QCheckBox* MakeCheckBox(QWidget* window, const char* name, std::string_view caption, bool checked, Place place) {
   auto* box = Named(new QCheckBox(Q(caption), window), name, place);
   box->setChecked(checked);
   if (place.height == 0) box->resize(box->width(), box->sizeHint().height());
   return box;
 }
 
-RadioGroup::RadioGroup(QWidget* window, const char* name, const List<std::string>& options,
-                       int value, int col, int row, int optionWidth, int step, Flow flow)
+RadioGroup::RadioGroup(QWidget* window, const char* name, const List<std::string>& options, int value, int col, int row,
+                       int optionWidth, int step, Flow flow)
     : QWidget(window) {
   setObjectName(QString::fromLatin1(name));
   auto* group = new QButtonGroup(this);
@@ -290,8 +281,8 @@ RadioGroup::RadioGroup(QWidget* window, const char* name, const List<std::string
   const int extent = count == 0 ? 0 : (count - 1) * step;
   const bool down = flow == Flow::kDown;
   const LayoutScale scale = LayoutScale::Of(window);
-  const QRect area = scale.Rect({col, row, down ? optionWidth : extent + optionWidth,
-                                 down ? extent + optionHeight : optionHeight});
+  const QRect area =
+      scale.Rect({col, row, down ? optionWidth : extent + optionWidth, down ? extent + optionHeight : optionHeight});
   setGeometry(area);
   for (int position = 1; position <= count; ++position) {
     auto* button = new QRadioButton(Q(options[position]), this);
@@ -352,9 +343,7 @@ bool RadioGroup::eventFilter(QObject* watched, QEvent* event) {
   return true;
 }
 
-KeyBindings::KeyBindings(QWidget* window) : QObject(window), window_(window) {
-  qApp->installEventFilter(this);
-}
+KeyBindings::KeyBindings(QWidget* window) : QObject(window), window_(window) { qApp->installEventFilter(this); }
 
 void KeyBindings::Bind(int key, Action action) {
   if (action) {
@@ -418,9 +407,7 @@ QString FamilyInUse(std::string_view name) {
   return QFontInfo(font).family();
 }
 
-bool FontInstalled(std::string_view name) {
-  return FamilyInUse(name).compare(Q(name), Qt::CaseInsensitive) == 0;
-}
+bool FontInstalled(std::string_view name) { return FamilyInUse(name).compare(Q(name), Qt::CaseInsensitive) == 0; }
 
 namespace {
 

@@ -119,15 +119,13 @@ class ElidingLabel : public QLabel {
 };
 ElidingLabel* MakeElidingLabel(QWidget* window, const char* name, std::string_view text, Place place);
 // A one-line text box holding at most `maxLength` characters.
-QLineEdit* MakeTextBox(QWidget* window, const char* name, std::string_view text, Place place,
-                       int maxLength = 255);
+QLineEdit* MakeTextBox(QWidget* window, const char* name, std::string_view text, Place place, int maxLength = 255);
 // A button that Enter does not press: Enter runs its window's binding while
 // the button has the focus, as it does where a dialog that the button opened
 // has just given the focus back to it.
 void LeaveEnterToWindow(QPushButton* button);
 
-QCheckBox* MakeCheckBox(QWidget* window, const char* name, std::string_view caption, bool checked,
-                        Place place);
+QCheckBox* MakeCheckBox(QWidget* window, const char* name, std::string_view caption, bool checked, Place place);
 
 // A group of radio buttons, one per option, laid out down a column (each
 // `step` pixels below the last) or side by side (each `step` pixels right
@@ -139,8 +137,8 @@ class RadioGroup : public QWidget {
  public:
   enum class Flow { kDown, kAcross };
 
-  RadioGroup(QWidget* window, const char* name, const List<std::string>& options, int value,
-             int col, int row, int optionWidth, int step = 25, Flow flow = Flow::kDown);
+  RadioGroup(QWidget* window, const char* name, const List<std::string>& options, int value, int col, int row,
+             int optionWidth, int step = 25, Flow flow = Flow::kDown);
 
   int Value() const;
   // 0 clears the choice.
@@ -251,8 +249,7 @@ class Prompts {
   enum class Buttons { kOk, kOkCancel, kYesNo, kYesNoCancel, kRetryCancel };
 
   virtual ~Prompts() = default;
-  virtual int Message(std::string_view text, std::string_view title, Icon icon, Buttons buttons,
-                      int defaultButton) = 0;
+  virtual int Message(std::string_view text, std::string_view title, Icon icon, Buttons buttons, int defaultButton) = 0;
   // The chosen file name, or nothing when the dialog was closed without one.
   // The dialogs never ask about replacing a file and never change the
   // process's current folder.

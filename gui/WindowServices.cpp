@@ -25,7 +25,7 @@ bool runBreakRequested = false;
 // A piece of work off the window's thread, shared by both threads.
 struct Work {
   std::function<void()> job;
-  std::exception_ptr failure;    // what the job threw
+  std::exception_ptr failure;  // what the job threw
   std::atomic<bool> ended{false};
   std::atomic<bool> abandoned{false};
 };
@@ -184,17 +184,16 @@ bool MSGOKCANCEL(std::string_view text, std::string_view title) {
   return Ask(text, title, Prompts::Icon::kQuestion, Prompts::Buttons::kOkCancel) == 1;
 }
 
-int C_MSGRESP(std::string_view text, std::string_view caption, int defaultButton, int icon,
-              int buttonSet) {
+int C_MSGRESP(std::string_view text, std::string_view caption, int defaultButton, int icon, int buttonSet) {
   // A stopped work's box counts as closed without a choice: its last button.
   int answer = buttonSet == 2 || buttonSet == 3 || buttonSet == 5 ? 2 : buttonSet == 4 ? 3 : 1;
   if (ServedForWork([&] { answer = C_MSGRESP(text, caption, defaultButton, icon, buttonSet); })) return answer;
   static constexpr Prompts::Icon kIcons[] = {Prompts::Icon::kNone, Prompts::Icon::kQuestion,
-                                             Prompts::Icon::kInformation,
-                                             Prompts::Icon::kExclamation, Prompts::Icon::kStop};
-  static constexpr Prompts::Buttons kSets[] = {
-      Prompts::Buttons::kOk,    Prompts::Buttons::kOk,          Prompts::Buttons::kOkCancel,
-      Prompts::Buttons::kYesNo, Prompts::Buttons::kYesNoCancel, Prompts::Buttons::kRetryCancel};
+                                             Prompts::Icon::kInformation, Prompts::Icon::kExclamation,
+                                             Prompts::Icon::kStop};
+  static constexpr Prompts::Buttons kSets[] = {Prompts::Buttons::kOk,          Prompts::Buttons::kOk,
+                                               Prompts::Buttons::kOkCancel,    Prompts::Buttons::kYesNo,
+                                               Prompts::Buttons::kYesNoCancel, Prompts::Buttons::kRetryCancel};
   const Prompts::Icon boxIcon = icon >= 0 && icon <= 4 ? kIcons[icon] : Prompts::Icon::kQuestion;
   const Prompts::Buttons buttons = buttonSet >= 0 && buttonSet <= 5 ? kSets[buttonSet] : Prompts::Buttons::kOk;
   const int first = defaultButton >= 1 && defaultButton <= 3 ? defaultButton : 1;

@@ -46,10 +46,8 @@ void AwaitStoppedWork();
 // or 1 OK, 2 OK/Cancel, 3 Yes/No, 4 Yes/No/Cancel, 5 Retry/Cancel, else OK).
 // Returns 1 for OK, Yes or Retry, 2 for the second button and 3 for the
 // third; a box closed without a choice answers with its last button.
-int C_MSGRESP(std::string_view text, std::string_view caption, int defaultButton, int icon,
-              int buttonSet);
+int C_MSGRESP(std::string_view text, std::string_view caption, int defaultButton, int icon, int buttonSet);
 // A Yes/No/Cancel box: 1 Yes, 2 No, 3 Cancel.
-int MSGYESNOCANCEL(std::string_view text = {}, std::string_view title = {}, int defaultButton = 1,
-                   int icon = 1);
+int MSGYESNOCANCEL(std::string_view text = {}, std::string_view title = {}, int defaultButton = 1, int icon = 1);
 
 }  // namespace veltrana

@@ -1,8 +1,8 @@
 // The program's ANSI character maps turned into the text library's code page
 // maps.
+#include "AnsiMaps.h"
 #include "TessaronAnsi.h"
 #include "TextFiles.h"
-#include "AnsiMaps.h"
 
 namespace veltrana {
 namespace {

@@ -44,11 +44,10 @@ Addressing AddressingOf(const ErrorText& text, int type) {
 
 // One plain (non-validating) measurement or run of steps of a UTF-8 or
 // UTF-16LE text.
-int64_t StepChars(Addressing kind, std::string_view text, int64_t pos, int64_t count,
-                  int64_t* code = nullptr, int64_t* length = nullptr) {
-  return kind == Addressing::kUtf8
-             ? tessaron::U8INC(text, pos, count, false, false, std::nullopt, code, length)
-             : tessaron::UL16INC(text, pos, count, false, false, std::nullopt, code, length);
+int64_t StepChars(Addressing kind, std::string_view text, int64_t pos, int64_t count, int64_t* code = nullptr,
+                  int64_t* length = nullptr) {
+  return kind == Addressing::kUtf8 ? tessaron::U8INC(text, pos, count, false, false, std::nullopt, code, length)
+                                   : tessaron::UL16INC(text, pos, count, false, false, std::nullopt, code, length);
 }
 
 // The byte position of a character index (from 1) of a UTF-8 or UTF-16LE
@@ -133,8 +132,7 @@ struct Entry {
 };
 
 Entry MakeEntry(const ErrorText& text, Addressing kind, const std::optional<ErrorChar>& xChar, int64_t nLine,
-                int64_t nLineStart, int64_t nPos, bool lInvalidChar, std::string_view cReason,
-                ErrorCursor* cursor) {
+                int64_t nLineStart, int64_t nPos, bool lInvalidChar, std::string_view cReason, ErrorCursor* cursor) {
   Entry entry(nLine, EntryLine(text, kind, nLineStart, cursor));
   bool wide = false;
   entry.chars.ForEachCode([&](int64_t code) {
@@ -268,8 +266,8 @@ const EntryStyle& StyleOf(ReportForm form) {
 // "Position C:  Character " up to the verdict, or "is " and the verdict.
 std::string PositionText(const Entry& entry, const std::string& quotedChar) {
   if (!entry.column) return "is " + entry.verdict;
-  return "Position " + std::to_string(*entry.column) + ":  Character " + quotedChar + " (" +
-         entry.prefix + DECTOHEX(entry.code, entry.width) + ") is " + entry.verdict;
+  return "Position " + std::to_string(*entry.column) + ":  Character " + quotedChar + " (" + entry.prefix +
+         DECTOHEX(entry.code, entry.width) + ") is " + entry.verdict;
 }
 
 void AppendTextEntry(std::string& out, const EntryStyle& style, const Entry& entry) {
@@ -321,8 +319,8 @@ std::string WasOrWere(int64_t count) { return count == 1 ? " was " : " were "; }
 
 std::string SummarySentence(const Sys& oSys) {
   if (oSys.lCustRead) {
-    return "Out of " + GroupedNumber(oSys.nCustLines) + " lines, " + GroupedNumber(oSys.nInv) +
-           WasOrWere(oSys.nInv) + "invalid.";
+    return "Out of " + GroupedNumber(oSys.nCustLines) + " lines, " + GroupedNumber(oSys.nInv) + WasOrWere(oSys.nInv) +
+           "invalid.";
   }
   std::string sentence = "Out of " + GroupedNumber(oSys.nInLenC) + " characters, ";
   if (oSys.nInv != 0) sentence += GroupedNumber(oSys.nInv) + WasOrWere(oSys.nInv) + "invalid";
@@ -331,17 +329,15 @@ std::string SummarySentence(const Sys& oSys) {
   return sentence + ".";
 }
 
-std::string FontName(const Sys& oSys, const std::string& fontKey) {
-  return oSys.hFonts.at(fontKey).Name.value_or("");
-}
+std::string FontName(const Sys& oSys, const std::string& fontKey) { return oSys.hFonts.at(fontKey).Name.value_or(""); }
 
 std::string TitleLine(const Sys& oSys, const ReportWriter& writer) {
-  const std::string title = "Veltrana " + (writer.Form() == ReportForm::kAnsi ? "--" : writer.Char(kEmDash)) +
-                            " " + writer.Name(oSys.cSubType) + writer.LineBreak();
+  const std::string title = "Veltrana " + (writer.Form() == ReportForm::kAnsi ? "--" : writer.Char(kEmDash)) + " " +
+                            writer.Name(oSys.cSubType) + writer.LineBreak();
   if (writer.Form() != ReportForm::kRtf) return title;
-  return "{\\rtf1{\\fonttbl{\\f0\\fswiss\\fcharset0 " + FontName(oSys, "Ansi") + ";}" +
-         "{\\f1\\fswiss\\fcharset1 " + FontName(oSys, oSys.cInFont) + ";}" + "}" + kCrLf + "\\uc1\\pard" +
-         kCrLf + "\\f0\\fs" + FontSizeText(oSys, "Ansi") + " " + title;
+  return "{\\rtf1{\\fonttbl{\\f0\\fswiss\\fcharset0 " + FontName(oSys, "Ansi") + ";}" + "{\\f1\\fswiss\\fcharset1 " +
+         FontName(oSys, oSys.cInFont) + ";}" + "}" + kCrLf + "\\uc1\\pard" + kCrLf + "\\f0\\fs" +
+         FontSizeText(oSys, "Ansi") + " " + title;
 }
 
 std::string SourceLines(const Sys& oSys, const ReportWriter& writer) {
@@ -379,9 +375,9 @@ bool CountUnlisted(Sys& oSys, bool lInvalidChar) {
 
 }  // namespace
 
-void ERRORCHAR(Sys& oSys, std::optional<ErrorText> xText, std::optional<int> nTextType,
-               std::optional<ErrorChar> xChar, int64_t nLine, int64_t nLineStart, int64_t nPos,
-               bool lInvalidChar, std::string_view cReason, ErrorCursor* cursor) {
+void ERRORCHAR(Sys& oSys, std::optional<ErrorText> xText, std::optional<int> nTextType, std::optional<ErrorChar> xChar,
+               int64_t nLine, int64_t nLineStart, int64_t nPos, bool lInvalidChar, std::string_view cReason,
+               ErrorCursor* cursor) {
   if (CountUnlisted(oSys, lInvalidChar)) return;
   ++(lInvalidChar ? oSys.nInv : oSys.nUnt);
   oSys.lErrCust = oSys.lCustRead;
@@ -449,12 +445,8 @@ void ReportWriter::AppendChar(std::string& out, int64_t code) const {
     case ReportForm::kAnsi:
       out += isChar ? static_cast<char>(tessaron::UNITOANSICODE(code, &*toAnsi_, true)) : '?';
       break;
-    case ReportForm::kUtf8:
-      tessaron::AppendU8Char(out, isChar ? code : tessaron::kReplacementChar);
-      break;
-    case ReportForm::kRtf:
-      tessaron::AppendRtfChar(out, isChar ? code : tessaron::kReplacementChar);
-      break;
+    case ReportForm::kUtf8: tessaron::AppendU8Char(out, isChar ? code : tessaron::kReplacementChar); break;
+    case ReportForm::kRtf: tessaron::AppendRtfChar(out, isChar ? code : tessaron::kReplacementChar); break;
   }
 }
 

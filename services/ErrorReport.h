@@ -59,9 +59,9 @@ class ErrorCursor {
 // well, else it appends the entry. A UTF-8
 // or UTF-16LE text is stepped through `cursor` when one is given, else from
 // its beginning.
-void ERRORCHAR(Sys& oSys, std::optional<ErrorText> xText, std::optional<int> nTextType,
-               std::optional<ErrorChar> xChar, int64_t nLine, int64_t nLineStart, int64_t nPos,
-               bool lInvalidChar, std::string_view cReason = {}, ErrorCursor* cursor = nullptr);
+void ERRORCHAR(Sys& oSys, std::optional<ErrorText> xText, std::optional<int> nTextType, std::optional<ErrorChar> xChar,
+               int64_t nLine, int64_t nLineStart, int64_t nPos, bool lInvalidChar, std::string_view cReason = {},
+               ErrorCursor* cursor = nullptr);
 
 // What ERRORCHAR does for a bad character when the run makes no entries
 // (lErrEntries false): counts it in nInv (lInvalidChar) or nUnt. Cheaper to

@@ -15,23 +15,19 @@ namespace veltrana {
 
 namespace {
 
-bool NothingToDo(std::string_view text, const RewriteMap& map) {
-  return map.empty() || IsBlankText(text);
-}
+bool NothingToDo(std::string_view text, const RewriteMap& map) { return map.empty() || IsBlankText(text); }
 
 // Bytes of the character at `offset`, as the error report's stepper counts
 // them.
 std::size_t CharacterLength(std::string_view text, std::size_t offset) {
   if (static_cast<uint8_t>(text[offset]) < 0x80) return 1;
   const int64_t next = tessaron::U8INC(text, static_cast<int64_t>(offset) + 1);
-  return std::clamp<std::size_t>(static_cast<std::size_t>(next - 1) - offset, 1,
-                                 text.size() - offset);
+  return std::clamp<std::size_t>(static_cast<std::size_t>(next - 1) - offset, 1, text.size() - offset);
 }
 
 // Characters in a key made of whole UTF-8 characters: its lead bytes.
 int64_t CharacterCount(std::string_view key) {
-  return std::count_if(key.begin(), key.end(),
-                       [](char byte) { return (static_cast<uint8_t>(byte) & 0xC0) != 0x80; });
+  return std::count_if(key.begin(), key.end(), [](char byte) { return (static_cast<uint8_t>(byte) & 0xC0) != 0x80; });
 }
 
 // A bad piece: copied with the copy flag, else handed to `report`.
@@ -46,8 +42,8 @@ void PutBad(std::string& out, std::string_view piece, bool invalid, bool copy, R
 
 // A hit: its value, or its piece as a bad one (untransformable).
 template <class ReportFn>
-void PutHit(std::string& out, std::string_view piece, const std::optional<std::string>& value,
-            bool copy, ReportFn report) {
+void PutHit(std::string& out, std::string_view piece, const std::optional<std::string>& value, bool copy,
+            ReportFn report) {
   if (value) {
     out += *value;
   } else {
@@ -57,8 +53,7 @@ void PutHit(std::string& out, std::string_view piece, const std::optional<std::s
 
 }  // namespace
 
-void HashTranAppend(std::string_view text, const RewriteMap& map, const CharacterMatch& match,
-                    std::string& out) {
+void HashTranAppend(std::string_view text, const RewriteMap& map, const CharacterMatch& match, std::string& out) {
   std::size_t unmatched = 0;  // start of the bytes passed over since the last hit
   for (std::size_t p = match.NextStart(text, 0); p < text.size(); p = match.NextStart(text, p)) {
     const CharacterMatch::Hit hit = match.Find(text, p);
@@ -89,8 +84,8 @@ UnicodeLineTranslation::UnicodeLineTranslation(const RewriteMap& map, bool lCopy
   for (const auto& [key, value] : map) {
     const auto* text = std::get_if<std::string>(&key);
     const std::string_view bytes = value ? std::string_view(*value) : std::string_view();
-    keys_.push_back({static_cast<uint32_t>(values_.size()), static_cast<uint32_t>(bytes.size()),
-                     value.has_value(), text ? CharacterCount(*text) : 0});
+    keys_.push_back({static_cast<uint32_t>(values_.size()), static_cast<uint32_t>(bytes.size()), value.has_value(),
+                     text ? CharacterCount(*text) : 0});
     values_ += bytes;
     // Only text keys match; a value longer than its key widens the line.
     if (text && !text->empty()) widening_ = std::max(widening_, (bytes.size() + text->size() - 1) / text->size());
@@ -116,7 +111,7 @@ std::size_t PairOf(std::string_view character) {
 // A character that decides a whole key without value is bad on its own, and
 // so is an ASCII character that starts no key.
 void UnicodeLineTranslation::AddSteps() {
-  steps_.resize(kStepPage);  // the stop page
+  steps_.resize(kStepPage);                                   // the stop page
   stepPageOf_ = ZeroedArray<uint16_t>(std::size_t{1} << 16);  // every pair names kStopPage
   match_.ForEachDecided([&](std::string_view character, CharacterMatch::Hit hit) {
     if (!hit || hit.length != character.size()) return;
@@ -200,7 +195,8 @@ int64_t UnicodeLineTranslation::LineColumns::At(std::string_view line, int64_t l
 std::size_t UnicodeLineTranslation::PutBad(std::string_view line, std::size_t p, int64_t lineNumber, char*& at) {
   const Step& step = StepAt(line.data() + p);
   const std::string_view piece = line.substr(p, step.keyBytes);
-  at = PutBadPiece(at, line, piece, lineNumber, [&] { return columns_.At(line, lineNumber, p); }, step.invalid);
+  at = PutBadPiece(
+      at, line, piece, lineNumber, [&] { return columns_.At(line, lineNumber, p); }, step.invalid);
   return p + piece.size();
 }
 
@@ -224,8 +220,8 @@ void UnicodeLineTranslation::Translate(std::string_view line, WriteRoom& room, c
 // line, grown where values longer than their keys need more (so that a long
 // line takes no room for the most it could widen to). What a bad piece
 // leaves is never longer than the piece.
-void UnicodeLineTranslation::TranslateRest(std::string_view line, std::size_t from, int64_t lineNumber,
-                                           WriteRoom& room, char*& at) {
+void UnicodeLineTranslation::TranslateRest(std::string_view line, std::size_t from, int64_t lineNumber, WriteRoom& room,
+                                           char*& at) {
   int64_t c = 1 + CharacterCount(line.substr(0, from));
   std::size_t p = from;
   // Room for a value of `bytes` with the rest of the line after it, as a
@@ -233,7 +229,8 @@ void UnicodeLineTranslation::TranslateRest(std::string_view line, std::size_t fr
   auto makeRoom = [&](std::size_t bytes) { at = room.After(at, bytes + (line.size() - p) + kShortValue); };
   makeRoom(0);
   auto put = [&](std::string_view piece, bool invalid) {
-    at = PutBadPiece(at, line, piece, lineNumber, [c] { return c; }, invalid);
+    at = PutBadPiece(
+        at, line, piece, lineNumber, [c] { return c; }, invalid);
   };
   while (p < line.size()) {
     const CharacterMatch::Hit hit = match_.Find(line, p);

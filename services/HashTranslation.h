@@ -53,8 +53,7 @@ std::string HASHTRANEXBYTE(std::string_view text, const RewriteMap& map, bool lC
 
 // HASHTRAN's rewriting of `text` appended to `out`, with a matcher built
 // once for the map; the text is rewritten even when it is blank.
-void HashTranAppend(std::string_view text, const RewriteMap& map, const CharacterMatch& match,
-                    std::string& out);
+void HashTranAppend(std::string_view text, const RewriteMap& map, const CharacterMatch& match, std::string& out);
 
 // The part of `text` whose lines HASHTRANEXUNI translates: up to the end of
 // the last line that is not blank; empty when there is none.
@@ -131,8 +130,7 @@ class UnicodeLineTranslation {
   // character that does not translate on its own (a bad one among them),
   // one that starts a key of `watched` (see Watch), or one of the text's
   // last two bytes.
-  std::size_t TranslatePlain(std::string_view text, std::size_t p, char*& at,
-                             const CharacterMatch& watched) const {
+  std::size_t TranslatePlain(std::string_view text, std::size_t p, char*& at, const CharacterMatch& watched) const {
     char* out = at;
     while (p + 2 < text.size()) {
       const Step& step = StepAt(text.data() + p);
@@ -275,11 +273,11 @@ class UnicodeLineTranslation {
   std::vector<KeyTranslation> keys_;
   std::vector<Step> steps_;
   ZeroedArray<uint16_t> stepPageOf_;  // by a character's first two bytes; kStopPage is 0
-  std::string values_;         // the values end to end, then kShortValue bytes more
-  std::size_t widening_ = 1;   // the most bytes a value has per byte of its key
+  std::string values_;                // the values end to end, then kShortValue bytes more
+  std::size_t widening_ = 1;          // the most bytes a value has per byte of its key
   const bool copy_;
   std::bitset<std::size_t{1} << 16> restPairs_;  // the second and third bytes of the rests of watched keys
-  bool restsKnown_ = true;                        // false once a rest shorter than three bytes is watched
+  bool restsKnown_ = true;                       // false once a rest shorter than three bytes is watched
   LineColumns columns_;
   int64_t lineNumber_ = 0;
 };

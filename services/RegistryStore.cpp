@@ -143,8 +143,7 @@ RegValues* RegistryStore::FindKey(const std::string& key) { return keys_.find(ke
 
 RegValues& RegistryStore::CreateKey(std::string_view key) {
   // Every key above it first, so that parents come before their subkeys.
-  for (size_t sep = key.find(kKeySep); sep != std::string_view::npos;
-       sep = key.find(kKeySep, sep + 1)) {
+  for (size_t sep = key.find(kKeySep); sep != std::string_view::npos; sep = key.find(kKeySep, sep + 1)) {
     const std::string parent(key.substr(0, sep));
     if (!keys_.contains(parent)) keys_.set(parent, RegValues());
   }
@@ -170,9 +169,7 @@ std::string SettingsPath() {
   return config + "/veltrana/settings";
 }
 
-RegistryStore LoadStore(const std::string& path, Sys& oSys) {
-  return RegistryStore::Parse(FILEREAD(path, oSys));
-}
+RegistryStore LoadStore(const std::string& path, Sys& oSys) { return RegistryStore::Parse(FILEREAD(path, oSys)); }
 
 bool SaveStore(const RegistryStore& store, const std::string& path, Sys& oSys) {
   if (path.empty()) return false;
@@ -196,9 +193,7 @@ TReg32& TReg32::Create(std::string_view key) {
   return *this;
 }
 
-const RegValue* TReg32::Find(std::string_view name) {
-  return key_ ? key_->find(std::string(name)) : nullptr;
-}
+const RegValue* TReg32::Find(std::string_view name) { return key_ ? key_->find(std::string(name)) : nullptr; }
 
 std::string TReg32::Get(std::string_view name, std::string_view def) {
   const RegValue* value = Find(name);

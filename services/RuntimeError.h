@@ -15,7 +15,7 @@ namespace veltrana {
 struct RuntimeError {
   int genCode = 0;
   int osCode = 0;
-  int severity = 2;  // above 1: an error, else a warning
+  int severity = 2;       // above 1: an error, else a warning
   std::string subSystem;  // empty: unknown
   std::optional<int> subCode;
   std::string description;

@@ -52,8 +52,7 @@ const RomanizationRow kUniRomanizations[] = {
     {"&Hunterian romanization", "HUNTER", "Charts\\HunterianRomanizationChart"},
     {"I&RPT cyrillization", "IRPT", "Charts\\IrptCyrillizationChart"},
 };
-const std::span<const RomanizationRow> kTuniRomanizations =
-    std::span(kUniRomanizations).first(3);
+const std::span<const RomanizationRow> kTuniRomanizations = std::span(kUniRomanizations).first(3);
 
 // Types 9 and 10 share these rows.
 const RomanizationRow kAsciiRomanizations[] = {
@@ -131,9 +130,7 @@ const FontRow kFonts[] = {
 
 // ---- Building the lists and maps from the rows ----------------------------
 
-std::optional<std::string> Nil(const char* text) {
-  return text ? std::optional<std::string>(text) : std::nullopt;
-}
+std::optional<std::string> Nil(const char* text) { return text ? std::optional<std::string>(text) : std::nullopt; }
 
 // One field of every row, in row order.
 template <class Rows, class Row>
@@ -274,8 +271,7 @@ SysCatalogues BuildCatalogues() {
       .aUtf8Codes = {"FROMUNICODE", "TOUNICODE"},
       .aAnunTypes = {"&ANSI", "8-&bit Unicode", "16-b&it Unicode"},
       .aAnunCodes = {"ANSI", "8BIT", "16BIT"},
-      .aSylDTypes = {"Count between &dandas", "Count between &numerals",
-                     "Count between &line breaks"},
+      .aSylDTypes = {"Count between &dandas", "Count between &numerals", "Count between &line breaks"},
       .aSylDCodes = {"DANDAS", "NUMERALS", "LINEBREAKS"},
       .aSylCCodes = {"COPY", "NOCOPY"},
       .aEntDTypesL = {"&Unicode to HTML entity codes", "&HTML entity codes to Unicode"},
@@ -293,15 +289,10 @@ SysCatalogues BuildCatalogues() {
       .aInTypes = {"&File", "&Text"},
       .aErrTypes = {"&File", "&Text"},
       .aOutTypes = {"Fi&le", "T&ext"},
-      .aFileSpec = {{"Text Files (*.txt)", "*.txt"},
-                    {"Rich Text Format (*.rtf)", "*.rtf"},
-                    {"All Files (*.*)", "*.*"}},
+      .aFileSpec = {{"Text Files (*.txt)", "*.txt"}, {"Rich Text Format (*.rtf)", "*.rtf"}, {"All Files (*.*)", "*.*"}},
 
-      .aFileTypes = {"an ANSI file",
-                     "an ASCII file",
-                     "a UTF-8 file (8-bit Unicode)",
-                     "an unmarked UTF-8 file (8-bit Unicode)",
-                     "a UTF-16LE file (16-bit Unicode, little endian type)",
+      .aFileTypes = {"an ANSI file", "an ASCII file", "a UTF-8 file (8-bit Unicode)",
+                     "an unmarked UTF-8 file (8-bit Unicode)", "a UTF-16LE file (16-bit Unicode, little endian type)",
                      "an unmarked UTF-16LE file (16-bit Unicode, little endian type)",
                      "a UTF-16BE file (16-bit Unicode, big endian type)",
                      "an unmarked UTF-16BE file (16-bit Unicode, big endian type)",
@@ -344,8 +335,7 @@ struct VersionIndex {
 };
 
 constexpr VersionIndex kDesktopVersions[] = {{"7", 1}, {"8", 2}, {"8.1", 2}, {"10", 3}};
-constexpr VersionIndex kServerVersions[] = {
-    {"2008 R2", 1}, {"2012", 2}, {"2012 R2", 2}, {"2016", 3}};
+constexpr VersionIndex kServerVersions[] = {{"2008 R2", 1}, {"2012", 2}, {"2012 R2", 2}, {"2016", 3}};
 
 template <size_t N>
 int LookUpVersion(const VersionIndex (&table)[N], std::string_view version) {
@@ -357,8 +347,7 @@ int LookUpVersion(const VersionIndex (&table)[N], std::string_view version) {
 
 }  // namespace
 
-Sys::Sys(bool lRead)
-    : SysCatalogues(BuildCatalogues()), hFonts(DefaultFonts()), hWindows(DefaultWindows()) {
+Sys::Sys(bool lRead) : SysCatalogues(BuildCatalogues()), hFonts(DefaultFonts()), hWindows(DefaultWindows()) {
   const int v = WINVER();
   cDefFolder = lRead ? WindowedDefaultFolder() : CurrentFolder();
   if (lRead) Read();

@@ -239,7 +239,6 @@ class Sys : public SysCatalogues {
   int64_t nInv = 0;
   int64_t nUnt = 0;
   int64_t nOth = 0;
-
 };
 
 // The Windows-version index (1, 2 or 3) that selects the suggested script

@@ -42,8 +42,8 @@ constexpr Range IndexInto(const List<std::string> SysCatalogues::*catalogue) {
 template <class Owner>
 struct StoredValue {
   const char* name;
-  std::variant<std::string Owner::*, std::optional<std::string> Owner::*, int Owner::*,
-               std::optional<int> Owner::*, bool Owner::*, std::optional<bool> Owner::*>
+  std::variant<std::string Owner::*, std::optional<std::string> Owner::*, int Owner::*, std::optional<int> Owner::*,
+               bool Owner::*, std::optional<bool> Owner::*>
       member;
   Range range = kAny;
 };
@@ -118,8 +118,7 @@ std::optional<Slot> SlotOf(Owner& owner, const StoredValue<Owner>& value) {
   return std::visit([&](auto member) { return SlotOf(owner.*member); }, value.member);
 }
 
-void ReadValue(TReg32& reg, const char* name, const Slot& slot, const Range& range,
-               const Sys& sys) {
+void ReadValue(TReg32& reg, const char* name, const Slot& slot, const Range& range, const Sys& sys) {
   std::visit(
       [&](auto* target) {
         using T = std::remove_pointer_t<decltype(target)>;
@@ -158,8 +157,7 @@ void WriteValue(TReg32& reg, const char* name, const Slot& slot) {
 
 // Reads the values of an existing key into the owner's members.
 template <class Owner, size_t N>
-void ReadKey(TReg32& reg, std::string_view key, Owner& owner,
-             const StoredValue<Owner> (&values)[N], const Sys& sys) {
+void ReadKey(TReg32& reg, std::string_view key, Owner& owner, const StoredValue<Owner> (&values)[N], const Sys& sys) {
   reg.New(key);
   if (!reg.lError) {
     for (const StoredValue<Owner>& value : values) {
@@ -182,8 +180,8 @@ void OpenOrCreate(TReg32& reg, std::string_view key) {
 // Stores the owner's members after the key's leading text value (none when
 // leadName is empty).
 template <class Owner, size_t N>
-void WriteKey(TReg32& reg, std::string_view key, std::string_view leadName,
-              std::string_view leadText, Owner& owner, const StoredValue<Owner> (&values)[N]) {
+void WriteKey(TReg32& reg, std::string_view key, std::string_view leadName, std::string_view leadText, Owner& owner,
+              const StoredValue<Owner> (&values)[N]) {
   OpenOrCreate(reg, key);
   if (!leadName.empty()) reg.Set(leadName, leadText);
   for (const StoredValue<Owner>& value : values) {
@@ -194,9 +192,7 @@ void WriteKey(TReg32& reg, std::string_view key, std::string_view leadName,
 
 std::string FontKey(const std::string& key) { return std::string(kRootKey) + "\\hFonts\\" + key; }
 
-std::string WindowKey(const std::string& window) {
-  return std::string(kRootKey) + "\\hWindows\\" + window;
-}
+std::string WindowKey(const std::string& window) { return std::string(kRootKey) + "\\hWindows\\" + window; }
 
 }  // namespace
 

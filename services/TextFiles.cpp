@@ -98,7 +98,8 @@ struct CountingSink {
   void Put(int32_t code) {
     sink.Put(code);
     ++count.codes;
-    if (!IsLowBmpCharacter(code)) [[unlikely]] count.sure = false;
+    if (!IsLowBmpCharacter(code)) [[unlikely]]
+      count.sure = false;
   }
   Sink& sink;
   CodeCount& count;
@@ -166,8 +167,8 @@ void AppendRtfChars(const CodePointArray& list, std::string& rtf) {
   for (const int32_t code : list) rtf += tessaron::RTFCHAR(code, true);
 }
 
-std::string RtfDocument(const CodePointArray& list, std::optional<bool> lUni,
-                        std::optional<std::string> fontName, std::optional<int> fontSize, const Sys* oSys) {
+std::string RtfDocument(const CodePointArray& list, std::optional<bool> lUni, std::optional<std::string> fontName,
+                        std::optional<int> fontSize, const Sys* oSys) {
   if (!oSys) throw std::invalid_argument("ARRAY2UNICODE: an RTF document needs the settings object");
   const bool unicode = lUni.value_or(true);
   const std::string font = fontName.value_or(unicode ? "Arial" : "Times New Roman");
@@ -231,9 +232,7 @@ int64_t UNICODELEN(std::string_view text, int fileType) {
           text, [&](std::string_view run) { count += static_cast<int64_t>(run.size()); }, [&](int32_t) { ++count; });
       return count;
     case FILE_UTF16LE:
-    case FILE_UTF16BE:
-      WalkUtf16(text, fileType, [&](int32_t) { ++count; });
-      return count;
+    case FILE_UTF16BE: WalkUtf16(text, fileType, [&](int32_t) { ++count; }); return count;
     case FILE_RTF: return static_cast<int64_t>(DecodeRtf(text).size());
     default: return 0;
   }
@@ -281,6 +280,5 @@ std::string ANSITORTF(std::string_view text) {
   AppendRtfChars(UNICODE2ARRAY(text, FILE_ANSI, false), rtf);
   return rtf;
 }
-
 
 }  // namespace veltrana

@@ -86,8 +86,7 @@ tessaron::CodePointArray UNICODE2ARRAY(std::string_view text, int fileType, bool
 // 8 give the empty text. With `status`, first reports "Converting array to
 // text" through STAT.
 std::string ARRAY2UNICODE(const tessaron::CodePointArray& list, int fileType, bool status,
-                          std::optional<bool> lUni = std::nullopt,
-                          std::optional<std::string> fontName = std::nullopt,
+                          std::optional<bool> lUni = std::nullopt, std::optional<std::string> fontName = std::nullopt,
                           std::optional<int> fontSize = std::nullopt, const Sys* oSys = nullptr);
 
 // ARRAY2UNICODE of UNICODE2ARRAY of a text, with the same status texts,

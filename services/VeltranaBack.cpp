@@ -6,10 +6,10 @@
 
 #include <algorithm>
 #include <array>
-#include <csignal>
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -90,9 +90,7 @@ std::optional<std::string> ReadBytes(const std::string& path, size_t maxBytes) {
   return data;
 }
 
-bool StartsWithUtf16Mark(std::string_view data) {
-  return data.starts_with("\xFF\xFE") || data.starts_with("\xFE\xFF");
-}
+bool StartsWithUtf16Mark(std::string_view data) { return data.starts_with("\xFF\xFE") || data.starts_with("\xFE\xFF"); }
 
 // Writes in pieces of at most 1 MiB: one write of a whole large text into a
 // new file costs the kernel many times more.
@@ -277,8 +275,8 @@ std::string JoinFolder(const List<std::string>& items, int from, int to) {
   return folder;
 }
 
-List<std::string> ParsedPath(const std::string& root, const std::string& folder,
-                             const std::string& rootFolder, const std::string& file) {
+List<std::string> ParsedPath(const std::string& root, const std::string& folder, const std::string& rootFolder,
+                             const std::string& file) {
   const auto dot = file.rfind('.');
   const std::string base = dot == std::string::npos ? file : file.substr(0, dot);
   const std::string ext = dot == std::string::npos ? "" : file.substr(dot);
@@ -286,8 +284,7 @@ List<std::string> ParsedPath(const std::string& root, const std::string& folder,
 }
 
 // Elements of a path whose root is known and whose components follow it.
-List<std::string> ParseComponents(const std::string& root, const List<std::string>& parts,
-                                  int first) {
+List<std::string> ParseComponents(const std::string& root, const List<std::string>& parts, int first) {
   const int last = parts.size();
   if (first > last) return ParsedPath(root, "", root, "");
   const std::string folder = JoinFolder(parts, first, last - 1);
@@ -306,9 +303,7 @@ int HexDigitValue(char c) {
 
 // ---- Text primitives ------------------------------------------------------
 
-bool IsBlankText(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), IsBlankByte);
-}
+bool IsBlankText(std::string_view text) { return std::all_of(text.begin(), text.end(), IsBlankByte); }
 
 std::string TrimItem(std::string_view text) {
   const auto end = text.find_last_not_of(' ');
@@ -369,8 +364,7 @@ bool FILEWRITE(std::string_view name, std::string_view text, Sys& oSys, bool lSe
   return FILEWRITE(name, "", text, oSys, lSetDef);
 }
 
-bool FILEWRITE(std::string_view name, std::string_view prefix, std::string_view body, Sys& oSys,
-               bool lSetDef) {
+bool FILEWRITE(std::string_view name, std::string_view prefix, std::string_view body, Sys& oSys, bool lSetDef) {
   FileReplacement file(name, oSys, lSetDef);
   return file.Append(prefix) && file.Append(body) && file.Commit();
 }
@@ -446,9 +440,7 @@ bool ISSAMEFILE(std::string_view name1, std::string_view name2, const Sys& oSys)
 
 // ---- Paths ----------------------------------------------------------------
 
-std::string STARTUPFOLDER() {
-  return STRSHAVE(PATHPARSE(ExecutablePath())[PATH_ROOTFOLDER], std::string(1, kPathSep));
-}
+std::string STARTUPFOLDER() { return STRSHAVE(PATHPARSE(ExecutablePath())[PATH_ROOTFOLDER], std::string(1, kPathSep)); }
 
 std::string PATHTRIM(std::string_view path) {
   std::string trimmed = TrimItem(path);
@@ -480,8 +472,8 @@ std::string PATHSHAVE(std::string_view path, std::string_view refPath, bool lSha
 
 // ---- Texts ----------------------------------------------------------------
 
-List<std::string> STR2ARRAY(std::string_view text, std::string_view delimiter, int maxCount,
-                            bool noTrim, bool unquote) {
+List<std::string> STR2ARRAY(std::string_view text, std::string_view delimiter, int maxCount, bool noTrim,
+                            bool unquote) {
   const bool split = !delimiter.empty();
   std::string padded(text);
   if (split && !padded.empty()) padded += delimiter;
@@ -569,8 +561,8 @@ std::string DISPDATE(const Date& date) {
   if (!date.ok()) return "";
   char year[16];
   std::snprintf(year, sizeof year, "%04d", static_cast<int>(date.year()));
-  return std::to_string(static_cast<unsigned>(date.day())) + " " +
-         kMonths[static_cast<unsigned>(date.month()) - 1] + " " + year;
+  return std::to_string(static_cast<unsigned>(date.day())) + " " + kMonths[static_cast<unsigned>(date.month()) - 1] +
+         " " + year;
 }
 
 std::optional<Date> YMD2D(int year, int month, int day) {
@@ -586,8 +578,7 @@ int64_t HEXTODEC(std::string_view hex) {
     // value * 16 + digit is the sum of digit * 16^(bytes after it); a value
     // beyond 64 bits saturates (its sign cannot change any more).
     int64_t next;
-    if (__builtin_mul_overflow(value, 16, &next) ||
-        __builtin_add_overflow(next, HexDigitValue(c), &next)) {
+    if (__builtin_mul_overflow(value, 16, &next) || __builtin_add_overflow(next, HexDigitValue(c), &next)) {
       return value < 0 ? INT64_MIN : INT64_MAX;
     }
     value = next;

@@ -18,8 +18,8 @@
 #include <limits>
 #include <memory>
 #include <optional>
-#include <string>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <type_traits>
 
@@ -65,8 +65,7 @@ std::string FILEREAD(std::string_view name, Sys& oSys, bool lSetDef = false,
 bool FILEWRITE(std::string_view name, std::string_view text, Sys& oSys, bool lSetDef = false);
 // The same with the file made of the prefix followed by the body, so that a
 // short head (a byte order mark) needs no copy of a long body.
-bool FILEWRITE(std::string_view name, std::string_view prefix, std::string_view body, Sys& oSys,
-               bool lSetDef = false);
+bool FILEWRITE(std::string_view name, std::string_view prefix, std::string_view body, Sys& oSys, bool lSetDef = false);
 // A file written piece by piece that replaces the named file (resolved as
 // FILEWRITE resolves it, symbolic links followed) only when committed: the
 // pieces go to a temporary file beside it that has no name until Commit
@@ -159,16 +158,13 @@ std::string PATHSHAVE(std::string_view path, std::string_view refPath, bool lSha
 inline bool HasExtension(std::string_view name, std::string_view extension) {
   const size_t dot = name.rfind('.');
   const std::string_view tail = dot == std::string_view::npos ? name : name.substr(dot);
-  return std::ranges::equal(tail, extension, [](unsigned char have, unsigned char want) {
-    return std::tolower(have) == want;
-  });
+  return std::ranges::equal(tail, extension,
+                            [](unsigned char have, unsigned char want) { return std::tolower(have) == want; });
 }
 
 // True when the name ends in ".txt" or ".rtf" (in any case): the files that
 // both programs read and write.
-inline bool IsTextOrRtfName(std::string_view name) {
-  return HasExtension(name, ".txt") || HasExtension(name, ".rtf");
-}
+inline bool IsTextOrRtfName(std::string_view name) { return HasExtension(name, ".txt") || HasExtension(name, ".rtf"); }
 
 // ---- Texts ----------------------------------------------------------------
 
@@ -178,8 +174,8 @@ inline bool IsTextOrRtfName(std::string_view name) {
 // rest; with a delimiter items are trimmed unless noTrim, and with unquote
 // an item in double quotes loses them. Without a delimiter every byte is an
 // item and nothing is trimmed.
-List<std::string> STR2ARRAY(std::string_view text, std::string_view delimiter = "",
-                            int maxCount = 0, bool noTrim = false, bool unquote = false);
+List<std::string> STR2ARRAY(std::string_view text, std::string_view delimiter = "", int maxCount = 0,
+                            bool noTrim = false, bool unquote = false);
 // The items joined with the delimiter between neighbours.
 std::string ARRAY2STR(const List<std::string>& items, std::string_view delimiter = "");
 // Lines split at CR LF, LF or CR.
@@ -246,8 +242,7 @@ List<T>& AAPPEND(List<T>& list, const List<T>& more) {
 template <class T>
 List<T> ASUBARRAY(const List<T>& list, int start, int count) {
   if (start < 1 || count < 0) {
-    throw std::out_of_range("ASUBARRAY start " + std::to_string(start) + " count " +
-                            std::to_string(count));
+    throw std::out_of_range("ASUBARRAY start " + std::to_string(start) + " count " + std::to_string(count));
   }
   List<T> result;
   for (int n = start; n < start + count; ++n) {

@@ -26,9 +26,7 @@ constexpr size_t kPreviewElements = 16;
 
 }  // namespace
 
-ErrorHandler SetErrorHandler(ErrorHandler handler) {
-  return std::exchange(CurrentHandler(), std::move(handler));
-}
+ErrorHandler SetErrorHandler(ErrorHandler handler) { return std::exchange(CurrentHandler(), std::move(handler)); }
 
 std::string_view UNIERRORMESSAGE(int subCode) {
   static constexpr std::string_view kMessages[] = {
@@ -129,8 +127,7 @@ bool ContainsLower(std::string_view text, std::string_view pattern) {
   auto equalFolded = [](char a, char b) {
     return FoldLower(static_cast<unsigned char>(a)) == static_cast<unsigned char>(b);
   };
-  return std::search(text.begin(), text.end(), pattern.begin(), pattern.end(), equalFolded) !=
-         text.end();
+  return std::search(text.begin(), text.end(), pattern.begin(), pattern.end(), equalFolded) != text.end();
 }
 
 using namespace std::string_view_literals;
@@ -235,18 +232,17 @@ CodePointArray JoinSurrogates(const CodePointArray& list, int32_t repl) {
   return out;
 }
 
-CodePointArray FixCodePoints(const CodePointArray& list, std::optional<bool> surrogateMode,
-                             int32_t repl) {
+CodePointArray FixCodePoints(const CodePointArray& list, std::optional<bool> surrogateMode, int32_t repl) {
   if (!surrogateMode) return KeepCharacters(list, repl);
   return *surrogateMode ? SplitSupplementary(list, repl) : JoinSurrogates(list, repl);
 }
 
 template <class Value>
-int32_t FixReplacement(const Value& value, std::optional<int> type,
-                       std::optional<bool> surrogateMode, std::optional<int64_t> nRepl) {
+int32_t FixReplacement(const Value& value, std::optional<int> type, std::optional<bool> surrogateMode,
+                       std::optional<int64_t> nRepl) {
   const int64_t repl = ResolveReplacement("UNIFIX", false, nRepl, ReplacementKind::CodePoint, [&] {
-    return std::vector<std::string>{ArgPreview(value), ArgPreview(int64_t{type.value_or(0)}),
-                                    ArgPreview(surrogateMode), ArgPreview(nRepl)};
+    return std::vector<std::string>{ArgPreview(value), ArgPreview(int64_t{type.value_or(0)}), ArgPreview(surrogateMode),
+                                    ArgPreview(nRepl)};
   });
   return detail::ClampToElement(repl);
 }
@@ -260,8 +256,7 @@ bool ISSURR(std::optional<int64_t> high, std::optional<int64_t> low, std::option
 
 int64_t SURRTOUPCODE(int64_t high, int64_t low) {
   if (!IsHighSurrogate(high) || !IsLowSurrogate(low)) {
-    UNIRAISEERROR("SURRTOUPCODE", UNIERR_SURROGATE, std::nullopt,
-                  {ArgPreview(high), ArgPreview(low)});
+    UNIRAISEERROR("SURRTOUPCODE", UNIERR_SURROGATE, std::nullopt, {ArgPreview(high), ArgPreview(low)});
     return 0;
   }
   return ((high & 0x3FF) + 64) * 1024 + (low & 0x3FF);
@@ -277,8 +272,8 @@ std::array<int64_t, 2> UPCODETOSURR(int64_t code) {
 
 namespace detail {
 
-int64_t ReplaceNonCharacter(std::string_view operation, int64_t code, bool lRepl,
-                            std::optional<int64_t> nRepl, std::vector<std::string> args) {
+int64_t ReplaceNonCharacter(std::string_view operation, int64_t code, bool lRepl, std::optional<int64_t> nRepl,
+                            std::vector<std::string> args) {
   if (!lRepl) {
     UNIRAISEERROR(operation, UNIERR_CODEPOINT, std::nullopt, std::move(args));
     return code;
@@ -343,8 +338,7 @@ std::string UNIDELBOM(std::string_view value, std::optional<int> type) {
 
 bool ISUNI(const CodePointArray& value, int type) {
   if (type < UNI_ANSI || type > UNI_ESC) {
-    UNIRAISEERROR("ISUNI", UNIERR_FORMATTYPE, std::nullopt,
-                  {ArgPreview(value), ArgPreview(int64_t{type})});
+    UNIRAISEERROR("ISUNI", UNIERR_FORMATTYPE, std::nullopt, {ArgPreview(value), ArgPreview(int64_t{type})});
     return true;
   }
   if (type != UNI_ARRAY) return false;
@@ -373,25 +367,22 @@ bool ISUNI(std::string_view value, int type) {
     case UNI_HTML: return ISHTML(value);
     case UNI_ESC: return ISESC(value);
   }
-  UNIRAISEERROR("ISUNI", UNIERR_FORMATTYPE, std::nullopt,
-                {ArgPreview(value), ArgPreview(int64_t{type})});
+  UNIRAISEERROR("ISUNI", UNIERR_FORMATTYPE, std::nullopt, {ArgPreview(value), ArgPreview(int64_t{type})});
   return true;
 }
 
-std::string UNIFIX(std::string_view value, std::optional<int> type,
-                   std::optional<bool> surrogateMode, std::optional<int64_t> nRepl,
-                   const CodePageMap* hCP, bool lU8Mod) {
+std::string UNIFIX(std::string_view value, std::optional<int> type, std::optional<bool> surrogateMode,
+                   std::optional<int64_t> nRepl, const CodePageMap* hCP, bool lU8Mod) {
   const int32_t repl = FixReplacement(value, type, surrogateMode, nRepl);
   const int resolved = type.value_or(0) != 0 ? *type : UNITYPE(value);
   const CodePointArray list = UNITOARRAY(value, resolved, false, hCP, false);
-  const UniValue fixed = ARRAYTOUNI(FixCodePoints(list, surrogateMode, repl), resolved, false, hCP,
-                                    false, std::nullopt, false, false, lU8Mod);
+  const UniValue fixed = ARRAYTOUNI(FixCodePoints(list, surrogateMode, repl), resolved, false, hCP, false, std::nullopt,
+                                    false, false, lU8Mod);
   const std::string* text = std::get_if<std::string>(&fixed);
   return text ? *text : "";
 }
 
-CodePointArray UNIFIX(const CodePointArray& value, std::optional<bool> surrogateMode,
-                      std::optional<int64_t> nRepl) {
+CodePointArray UNIFIX(const CodePointArray& value, std::optional<bool> surrogateMode, std::optional<int64_t> nRepl) {
   return FixCodePoints(value, surrogateMode, FixReplacement(value, UNI_ARRAY, surrogateMode, nRepl));
 }
 
@@ -407,8 +398,7 @@ bool ISHEXDIGIT(std::string_view text) { return !text.empty() && detail::HexDigi
 
 bool ISOCTALDIGIT(std::string_view text) { return !text.empty() && text[0] >= '0' && text[0] <= '7'; }
 
-std::string NSUBSTR(std::string_view text, std::optional<int64_t> start,
-                    std::optional<int64_t> count) {
+std::string NSUBSTR(std::string_view text, std::optional<int64_t> start, std::optional<int64_t> count) {
   const int64_t length = static_cast<int64_t>(text.size());
   int64_t from = 1;
   if (count && *count < 0) return "";
@@ -427,8 +417,7 @@ std::string NSUBSTR(std::string_view text, std::optional<int64_t> start,
 }
 
 std::string NUMTOOCTAL(int64_t number, std::optional<int64_t> width) {
-  const uint64_t magnitude =
-      number < 0 ? uint64_t{0} - static_cast<uint64_t>(number) : static_cast<uint64_t>(number);
+  const uint64_t magnitude = number < 0 ? uint64_t{0} - static_cast<uint64_t>(number) : static_cast<uint64_t>(number);
   const std::string digits = Digits(magnitude, 8);
   const std::string sign = number < 0 ? "-" : "";
   if (width.value_or(0) == 0) return sign + digits;

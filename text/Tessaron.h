@@ -65,8 +65,8 @@ struct LibraryError {
   int subCode = 0;
   int severity = 2;
   std::string subSystem = "TESSARON";
-  std::string description;  // "OPERATION: message"
-  std::string operation;    // "Byte position N (0xH)" or empty
+  std::string description;        // "OPERATION: message"
+  std::string operation;          // "Byte position N (0xH)" or empty
   std::vector<std::string> args;  // bounded previews of the operation's arguments
 };
 
@@ -115,8 +115,7 @@ std::string ArgPreview(const std::optional<T>& value) {
 // Raises the library error of `operation` (its upper-case name) with the
 // given subcode, optional byte position and argument previews, and returns
 // when the handler returns.
-void UNIRAISEERROR(std::string_view operation, int subCode,
-                   std::optional<int64_t> bytePos = std::nullopt,
+void UNIRAISEERROR(std::string_view operation, int subCode, std::optional<int64_t> bytePos = std::nullopt,
                    std::vector<std::string> args = {});
 
 // ---------------------------------------------------------------------------
@@ -129,12 +128,8 @@ constexpr int64_t kHighSurrogateLast = 0xDBFF;
 constexpr int64_t kLowSurrogateFirst = 0xDC00;
 constexpr int64_t kLowSurrogateLast = 0xDFFF;
 
-constexpr bool IsHighSurrogate(int64_t code) {
-  return code >= kHighSurrogateFirst && code <= kHighSurrogateLast;
-}
-constexpr bool IsLowSurrogate(int64_t code) {
-  return code >= kLowSurrogateFirst && code <= kLowSurrogateLast;
-}
+constexpr bool IsHighSurrogate(int64_t code) { return code >= kHighSurrogateFirst && code <= kHighSurrogateLast; }
+constexpr bool IsLowSurrogate(int64_t code) { return code >= kLowSurrogateFirst && code <= kLowSurrogateLast; }
 
 // True when the code point is a character: 0 to 0x10FFFF, none of the 50
 // non-characters (U+FDD0..U+FDDF and the last two code points of every
@@ -180,8 +175,8 @@ constexpr bool IsValidReplacement(int64_t value, ReplacementKind kind) {
 // value as it stands. `makeArgs` builds the argument previews of the
 // raising operation, only when the error is raised.
 template <class MakeArgs>
-int64_t ResolveReplacement(std::string_view operation, bool lRepl, std::optional<int64_t> nRepl,
-                           ReplacementKind kind, MakeArgs&& makeArgs) {
+int64_t ResolveReplacement(std::string_view operation, bool lRepl, std::optional<int64_t> nRepl, ReplacementKind kind,
+                           MakeArgs&& makeArgs) {
   if (!nRepl) return DefaultReplacement(kind);
   if (IsValidReplacement(*nRepl, kind)) return *nRepl;
   if (lRepl) return DefaultReplacement(kind);
@@ -190,8 +185,8 @@ int64_t ResolveReplacement(std::string_view operation, bool lRepl, std::optional
 }
 
 namespace detail {
-int64_t ReplaceNonCharacter(std::string_view operation, int64_t code, bool lRepl,
-                            std::optional<int64_t> nRepl, std::vector<std::string> args);
+int64_t ReplaceNonCharacter(std::string_view operation, int64_t code, bool lRepl, std::optional<int64_t> nRepl,
+                            std::vector<std::string> args);
 }  // namespace detail
 
 // The rule of the one-character encoders: returns the code point to encode.
@@ -200,8 +195,8 @@ int64_t ReplaceNonCharacter(std::string_view operation, int64_t code, bool lRepl
 // the given code point goes on; without `lRepl`: error 2 and the given code
 // point goes on. `makeArgs` builds the argument previews, only when needed.
 template <class MakeArgs>
-int64_t EncoderCodePoint(std::string_view operation, int64_t code, bool lRepl,
-                         std::optional<int64_t> nRepl, MakeArgs&& makeArgs) {
+int64_t EncoderCodePoint(std::string_view operation, int64_t code, bool lRepl, std::optional<int64_t> nRepl,
+                         MakeArgs&& makeArgs) {
   if (ISUNICHAR(code)) return code;
   return detail::ReplaceNonCharacter(operation, code, lRepl, nRepl, makeArgs());
 }
@@ -247,9 +242,8 @@ class CodePageMap;  // TessaronAnsi.h
 // (absent: each takes its Windows-1252 default). A text given the type
 // UNI_ARRAY is no list: error 1 and the empty text.
 std::string UNIFIX(std::string_view value, std::optional<int> type = std::nullopt,
-                   std::optional<bool> surrogateMode = std::nullopt,
-                   std::optional<int64_t> nRepl = std::nullopt, const CodePageMap* hCP = nullptr,
-                   bool lU8Mod = false);
+                   std::optional<bool> surrogateMode = std::nullopt, std::optional<int64_t> nRepl = std::nullopt,
+                   const CodePageMap* hCP = nullptr, bool lU8Mod = false);
 CodePointArray UNIFIX(const CodePointArray& value, std::optional<bool> surrogateMode = std::nullopt,
                       std::optional<int64_t> nRepl = std::nullopt);
 

@@ -54,10 +54,9 @@ constexpr BytePair kFont3252First = {0x2D, 0x2010};  // hyphen
 
 // The display glyphs of code page 437 for the bytes 0x00 to 0x1F.
 constexpr int32_t kControlPictures[32] = {
-    0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
-    0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,
-    0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,
-    0x2191, 0x2193, 0x2192, 0x2190, 0x2319, 0x2194, 0x25B2, 0x25BC,
+    0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022, 0x25D8, 0x25CB, 0x25D9,
+    0x2642, 0x2640, 0x266A, 0x266B, 0x263C, 0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7,
+    0x25AC, 0x21A8, 0x2191, 0x2193, 0x2192, 0x2190, 0x2319, 0x2194, 0x25B2, 0x25BC,
 };
 
 // The cells of one page column by byte; only 0x2D and 0x80 to 0xFF are ever set.
@@ -146,8 +145,7 @@ void CodePageMap::Add(int32_t key, int32_t value) {
   if (slot == kNotHeld) {
     pairs_.emplace_back(key, value);
   } else {
-    std::find_if(pairs_.begin(), pairs_.end(), [&](const auto& pair) { return pair.first == key; })->second =
-        value;
+    std::find_if(pairs_.begin(), pairs_.end(), [&](const auto& pair) { return pair.first == key; })->second = value;
   }
   slot = value;
   if (key < 256) lowResolved_[key] = value;
@@ -210,8 +208,8 @@ uint8_t UNITOANSICODE(int64_t codePoint, const CodePageMap* hCP, bool lRepl, std
   return raise(UNIERR_REPLACEMENT);
 }
 
-UniValue ANSITOUNI(std::string_view value, int target, bool lAddBOM, const CodePageMap* hCP, bool lTitle,
-                   bool lEscPair, bool lU8Mod) {
+UniValue ANSITOUNI(std::string_view value, int target, bool lAddBOM, const CodePageMap* hCP, bool lTitle, bool lEscPair,
+                   bool lU8Mod) {
   return ARRAYTOUNI(UNITOARRAY(value, UNI_ANSI, false, hCP), target, lAddBOM, nullptr, false, std::nullopt, lTitle,
                     lEscPair, lU8Mod);
 }
@@ -219,8 +217,7 @@ UniValue ANSITOUNI(std::string_view value, int target, bool lAddBOM, const CodeP
 std::string UNITOANSI(UniSource value, std::optional<int> source, bool lDelBOM, const CodePageMap* hCP, bool lRepl,
                       std::optional<int64_t> nRepl, bool lTitle) {
   const CodePointArray list = UNITOARRAY(value, source, lDelBOM, nullptr, false, std::nullopt, lTitle);
-  const int64_t repl = ResolveReplacement("UNITOANSI", lRepl, nRepl, ReplacementKind::Byte,
-                                          [&] {
+  const int64_t repl = ResolveReplacement("UNITOANSI", lRepl, nRepl, ReplacementKind::Byte, [&] {
     return std::vector<std::string>{SourcePreview(value), ArgPreview(lRepl), ArgPreview(nRepl)};
   });
   std::string out;

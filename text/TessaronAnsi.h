@@ -88,14 +88,13 @@ uint8_t UNITOANSICODE(int64_t codePoint, const CodePageMap* hCP = nullptr, bool 
 // ANSITOUNI: each byte through ANSITOUNICODE with the reading map (absent:
 // Windows-1252), then ARRAYTOUNI into the target without a map, lRepl or
 // nRepl of its own.
-UniValue ANSITOUNI(std::string_view value, int target, bool lAddBOM = false,
-                   const CodePageMap* hCP = nullptr, bool lTitle = false, bool lEscPair = false,
-                   bool lU8Mod = false);
+UniValue ANSITOUNI(std::string_view value, int target, bool lAddBOM = false, const CodePageMap* hCP = nullptr,
+                   bool lTitle = false, bool lEscPair = false, bool lU8Mod = false);
 // UNITOANSI: UNITOARRAY of the value (replacement off, Windows-1252 for an
 // ANSI source), then each code point through UNITOANSICODE with the writing
 // map (absent: Windows-1252), lRepl and nRepl.
-std::string UNITOANSI(UniSource value, std::optional<int> source = std::nullopt,
-                      bool lDelBOM = false, const CodePageMap* hCP = nullptr, bool lRepl = false,
-                      std::optional<int64_t> nRepl = std::nullopt, bool lTitle = false);
+std::string UNITOANSI(UniSource value, std::optional<int> source = std::nullopt, bool lDelBOM = false,
+                      const CodePageMap* hCP = nullptr, bool lRepl = false, std::optional<int64_t> nRepl = std::nullopt,
+                      bool lTitle = false);
 
 }  // namespace tessaron

@@ -31,8 +31,8 @@ void RaiseFormatType(std::string_view operation, const UniSource& value, int typ
 // The entry common to every converter: the mark of the type (which raises
 // error 1 for an unknown type) and the replacement checked by its rule.
 // Returns the replacement to use.
-int64_t Enter(std::string_view operation, const UniSource& value, int type, bool lRepl,
-              std::optional<int64_t> nRepl, ReplacementKind kind) {
+int64_t Enter(std::string_view operation, const UniSource& value, int type, bool lRepl, std::optional<int64_t> nRepl,
+              ReplacementKind kind) {
   UNIBOM(type);
   return ResolveReplacement(operation, lRepl, nRepl, kind, [&] { return Previews(value, type); });
 }
@@ -115,9 +115,7 @@ void SteppedDecodeAppend(std::string_view text, int64_t from, const Reading& rea
 void DecodeAppend(std::string_view text, int64_t from, const Reading& reading, CodePointArray& out,
                   bool* lInvalid = nullptr) {
   switch (reading.type) {
-    case UNI_UTF8:
-      U8DecodeAppend(text, from, reading.lRepl, reading.nRepl, out, lInvalid);
-      break;
+    case UNI_UTF8: U8DecodeAppend(text, from, reading.lRepl, reading.nRepl, out, lInvalid); break;
     case UNI_UTF16LE:
     case UNI_UTF16BE:
       U16DecodeAppend(reading.type == UNI_UTF16LE ? ByteOrder::Little : ByteOrder::Big, text, from, reading.lRepl,
@@ -148,8 +146,7 @@ bool IsPlainUnit(std::string_view text, size_t index, int type) {
 size_t SliceEnd(std::string_view text, int type, size_t begin) {
   size_t end = std::min(begin + kSliceBytes, text.size());
   switch (type) {
-    case UNI_ANSI:
-      return end;
+    case UNI_ANSI: return end;
     case UNI_UTF8:
       while (end < text.size() && static_cast<uint8_t>(text[end]) >= 0x80) ++end;
       return end;
@@ -158,8 +155,7 @@ size_t SliceEnd(std::string_view text, int type, size_t begin) {
       end -= (end - begin) % 2;
       while (end + 1 < text.size() && !IsPlainUnit(text, end, type)) end += 2;
       return end + 1 < text.size() ? end : text.size();
-    default:
-      return text.size();
+    default: return text.size();
   }
 }
 
@@ -171,9 +167,7 @@ void EncodeAppend(const CodePointArray& list, const Writing& writing, std::strin
         out += static_cast<char>(UNITOANSICODE(code, writing.hCP, writing.lRepl, writing.nRepl));
       }
       break;
-    case UNI_UTF8:
-      U8EncodeAppend(list, writing.lRepl, writing.nRepl, writing.lU8Mod, out);
-      break;
+    case UNI_UTF8: U8EncodeAppend(list, writing.lRepl, writing.nRepl, writing.lU8Mod, out); break;
     case UNI_UTF16LE:
     case UNI_UTF16BE:
       U16EncodeAppend(writing.target == UNI_UTF16LE ? ByteOrder::Little : ByteOrder::Big, list, writing.lRepl,
@@ -197,8 +191,7 @@ void PutUnit(ByteOrder order, char* at, uint32_t unit) {
 // directly; every other step is the validating stepper's, written by the
 // encoder exactly as on the general path, with the code of the step before
 // carried over (a bad step keeps it when the handler returns).
-std::string Utf8ToUtf16(std::string_view text, int64_t from, const Reading& reading, ByteOrder order,
-                        std::string out) {
+std::string Utf8ToUtf16(std::string_view text, int64_t from, const Reading& reading, ByteOrder order, std::string out) {
   const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
   const size_t size = text.size();
   ReserveLarge(out, out.size() + 2 * size);
@@ -268,8 +261,7 @@ void StepAndWrite(std::string_view text, int64_t from, const Reading& reading, c
 // result, whose pages are so touched only once.
 std::string Transcode(std::string_view text, int64_t from, const Reading& reading, const Writing& writing,
                       std::string out = {}) {
-  if (reading.type == UNI_UTF8 && (writing.target == UNI_UTF16LE || writing.target == UNI_UTF16BE) &&
-      !writing.lRepl) {
+  if (reading.type == UNI_UTF8 && (writing.target == UNI_UTF16LE || writing.target == UNI_UTF16BE) && !writing.lRepl) {
     const ByteOrder order = writing.target == UNI_UTF16LE ? ByteOrder::Little : ByteOrder::Big;
     return Utf8ToUtf16(text, from, reading, order, std::move(out));
   }
@@ -299,15 +291,13 @@ std::string Transcode(std::string_view text, int64_t from, const Reading& readin
 
 // The code points of a value of a known type that matches its kind, as
 // UNITOARRAY reads them; `nRepl` is already resolved.
-CodePointArray Decode(const UniSource& value, int type, bool lDelBOM, const CodePageMap* hCP, bool lRepl,
-                      int64_t nRepl, bool lTitle) {
+CodePointArray Decode(const UniSource& value, int type, bool lDelBOM, const CodePageMap* hCP, bool lRepl, int64_t nRepl,
+                      bool lTitle) {
   const std::string_view text = value.Text();
   switch (type) {
-    case UNI_ARRAY:
-      return *value.List();
+    case UNI_ARRAY: return *value.List();
     case UNI_RTF:
-      return std::get<CodePointArray>(
-          RTFTOUNI(text, UNI_ARRAY, false, nullptr, lRepl, InnerReplacement(lRepl, nRepl)));
+      return std::get<CodePointArray>(RTFTOUNI(text, UNI_ARRAY, false, nullptr, lRepl, InnerReplacement(lRepl, nRepl)));
     case UNI_HTML:
       return std::get<CodePointArray>(
           HTMLTOUNI(text, UNI_ARRAY, false, nullptr, lRepl, InnerReplacement(lRepl, nRepl), lTitle));
@@ -324,12 +314,9 @@ CodePointArray Decode(const UniSource& value, int type, bool lDelBOM, const Code
 // is already resolved.
 UniValue Encode(const CodePointArray& list, bool lAddBOM, const Writing& writing, bool lTitle) {
   switch (writing.target) {
-    case UNI_ARRAY:
-      return list;
-    case UNI_RTF:
-      return UNITORTF(list, UNI_ARRAY, false, nullptr, writing.lRepl, writing.nRepl);
-    case UNI_HTML:
-      return UNITOHTML(list, UNI_ARRAY, false, nullptr, writing.lRepl, writing.nRepl, lTitle);
+    case UNI_ARRAY: return list;
+    case UNI_RTF: return UNITORTF(list, UNI_ARRAY, false, nullptr, writing.lRepl, writing.nRepl);
+    case UNI_HTML: return UNITOHTML(list, UNI_ARRAY, false, nullptr, writing.lRepl, writing.nRepl, lTitle);
     default: {
       std::string out = lAddBOM ? UNIBOM(writing.target) : std::string();
       EncodeAppend(list, writing, out);
@@ -359,15 +346,10 @@ UniValue SteppedToUni(std::string_view operation, int format, std::string_view v
       return Transcode(value, 1, {format, nullptr, lRepl, repl},
                        {target, nullptr, false, std::nullopt, options.lEscPair, options.lU8Mod},
                        lAddBOM ? UNIBOM(target) : std::string());
-    case UNI_ARRAY:
-      return Decode(value, format, true, nullptr, lRepl, repl, false);
-    case UNI_RTF:
-      return UNITORTF(value, format, true, nullptr, lRepl, repl);
-    case UNI_HTML:
-      return UNITOHTML(value, format, true, nullptr, lRepl, repl, options.lTitle);
-    default:
-      RaiseFormatType(operation, value, target);
-      return std::string();
+    case UNI_ARRAY: return Decode(value, format, true, nullptr, lRepl, repl, false);
+    case UNI_RTF: return UNITORTF(value, format, true, nullptr, lRepl, repl);
+    case UNI_HTML: return UNITOHTML(value, format, true, nullptr, lRepl, repl, options.lTitle);
+    default: RaiseFormatType(operation, value, target); return std::string();
   }
 }
 
@@ -391,8 +373,7 @@ std::string UniToText(std::string_view operation, int format, const UniSource& v
     return out;
   };
   switch (type) {
-    case UNI_ARRAY:
-      return write(*value.List(), checked);
+    case UNI_ARRAY: return write(*value.List(), checked);
     case UNI_RTF:
       if (format == UNI_ESC) return write(Decode(value, type, false, nullptr, lRepl, repl, false), checked);
       return std::get<std::string>(
@@ -410,11 +391,10 @@ std::string UniToText(std::string_view operation, int format, const UniSource& v
 
 namespace detail {
 
-ConverterSource ReadConverterSource(std::string_view operation, UniSource value, int source,
-                                    bool lDelBOM, const CodePageMap* hCP, bool lRepl,
-                                    std::optional<int64_t> nRepl) {
-  const int64_t repl = ResolveReplacement(operation, lRepl, nRepl, ReplacementKind::CodePoint,
-                                          [&] { return Previews(value, source); });
+ConverterSource ReadConverterSource(std::string_view operation, UniSource value, int source, bool lDelBOM,
+                                    const CodePageMap* hCP, bool lRepl, std::optional<int64_t> nRepl) {
+  const int64_t repl =
+      ResolveReplacement(operation, lRepl, nRepl, ReplacementKind::CodePoint, [&] { return Previews(value, source); });
   if (!IsKnownType(source) || !KindMatches(value, source)) {
     RaiseFormatType(operation, value, source);
     return {};
@@ -434,8 +414,8 @@ UniValue ARRAYTOUNI(const CodePointArray& list, int target, bool lAddBOM, const 
   return Encode(list, lAddBOM, {target, hCP, lRepl, repl, lEscPair, lU8Mod}, lTitle);
 }
 
-CodePointArray UNITOARRAY(UniSource value, std::optional<int> source, bool lDelBOM, const CodePageMap* hCP,
-                          bool lRepl, std::optional<int64_t> nRepl, bool lTitle) {
+CodePointArray UNITOARRAY(UniSource value, std::optional<int> source, bool lDelBOM, const CodePageMap* hCP, bool lRepl,
+                          std::optional<int64_t> nRepl, bool lTitle) {
   const int type = source.value_or(value.DetectType());
   const int64_t repl = Enter("UNITOARRAY", value, type, lRepl, nRepl, ReplacementKind::CodePoint);
   if (!IsKnownType(type) || !KindMatches(value, type)) {
@@ -452,14 +432,12 @@ UniValue U8TOUNI(std::string_view value, int target, bool lAddBOM, const CodePag
 
 UniValue UL16TOUNI(std::string_view value, int target, bool lAddBOM, const CodePageMap* hCP, bool lRepl,
                    std::optional<int64_t> nRepl, bool lTitle, bool lEscPair, bool lU8Mod) {
-  return SteppedToUni("UL16TOUNI", UNI_UTF16LE, value, target, lAddBOM, hCP, lRepl, nRepl,
-                      {lTitle, lEscPair, lU8Mod});
+  return SteppedToUni("UL16TOUNI", UNI_UTF16LE, value, target, lAddBOM, hCP, lRepl, nRepl, {lTitle, lEscPair, lU8Mod});
 }
 
 UniValue UB16TOUNI(std::string_view value, int target, bool lAddBOM, const CodePageMap* hCP, bool lRepl,
                    std::optional<int64_t> nRepl, bool lTitle, bool lEscPair, bool lU8Mod) {
-  return SteppedToUni("UB16TOUNI", UNI_UTF16BE, value, target, lAddBOM, hCP, lRepl, nRepl,
-                      {lTitle, lEscPair, lU8Mod});
+  return SteppedToUni("UB16TOUNI", UNI_UTF16BE, value, target, lAddBOM, hCP, lRepl, nRepl, {lTitle, lEscPair, lU8Mod});
 }
 
 UniValue ESCTOUNI(std::string_view value, int target, bool lAddBOM, const CodePageMap* hCP, bool lRepl,

@@ -41,51 +41,43 @@ struct ConverterSource {
 // `nRepl` is checked on entry by the code point rule and an unknown source
 // type, or one that does not fit the kind of value, raises error 1, each once
 // and under `operation`; the readers inside raise neither again.
-ConverterSource ReadConverterSource(std::string_view operation, UniSource value, int source,
-                                    bool lDelBOM, const CodePageMap* hCP, bool lRepl,
-                                    std::optional<int64_t> nRepl);
+ConverterSource ReadConverterSource(std::string_view operation, UniSource value, int source, bool lDelBOM,
+                                    const CodePageMap* hCP, bool lRepl, std::optional<int64_t> nRepl);
 
 }  // namespace detail
 
-UniValue ARRAYTOUNI(const CodePointArray& list, int target, bool lAddBOM = false,
-                    const CodePageMap* hCP = nullptr, bool lRepl = false,
-                    std::optional<int64_t> nRepl = std::nullopt, bool lTitle = false,
+UniValue ARRAYTOUNI(const CodePointArray& list, int target, bool lAddBOM = false, const CodePageMap* hCP = nullptr,
+                    bool lRepl = false, std::optional<int64_t> nRepl = std::nullopt, bool lTitle = false,
                     bool lEscPair = false, bool lU8Mod = false);
 
-CodePointArray UNITOARRAY(UniSource value, std::optional<int> source = std::nullopt,
-                          bool lDelBOM = false, const CodePageMap* hCP = nullptr,
-                          bool lRepl = false, std::optional<int64_t> nRepl = std::nullopt,
-                          bool lTitle = false);
+CodePointArray UNITOARRAY(UniSource value, std::optional<int> source = std::nullopt, bool lDelBOM = false,
+                          const CodePageMap* hCP = nullptr, bool lRepl = false,
+                          std::optional<int64_t> nRepl = std::nullopt, bool lTitle = false);
 
-UniValue U8TOUNI(std::string_view value, int target, bool lAddBOM = false,
-                 const CodePageMap* hCP = nullptr, bool lRepl = false,
-                 std::optional<int64_t> nRepl = std::nullopt, bool lTitle = false,
+UniValue U8TOUNI(std::string_view value, int target, bool lAddBOM = false, const CodePageMap* hCP = nullptr,
+                 bool lRepl = false, std::optional<int64_t> nRepl = std::nullopt, bool lTitle = false,
                  bool lEscPair = false, bool lU8Mod = false);
-UniValue UL16TOUNI(std::string_view value, int target, bool lAddBOM = false,
-                   const CodePageMap* hCP = nullptr, bool lRepl = false,
-                   std::optional<int64_t> nRepl = std::nullopt, bool lTitle = false,
+UniValue UL16TOUNI(std::string_view value, int target, bool lAddBOM = false, const CodePageMap* hCP = nullptr,
+                   bool lRepl = false, std::optional<int64_t> nRepl = std::nullopt, bool lTitle = false,
                    bool lEscPair = false, bool lU8Mod = false);
-UniValue UB16TOUNI(std::string_view value, int target, bool lAddBOM = false,
-                   const CodePageMap* hCP = nullptr, bool lRepl = false,
-                   std::optional<int64_t> nRepl = std::nullopt, bool lTitle = false,
+UniValue UB16TOUNI(std::string_view value, int target, bool lAddBOM = false, const CodePageMap* hCP = nullptr,
+                   bool lRepl = false, std::optional<int64_t> nRepl = std::nullopt, bool lTitle = false,
                    bool lEscPair = false, bool lU8Mod = false);
-UniValue ESCTOUNI(std::string_view value, int target, bool lAddBOM = false,
-                  const CodePageMap* hCP = nullptr, bool lRepl = false,
-                  std::optional<int64_t> nRepl = std::nullopt, bool lTitle = false,
+UniValue ESCTOUNI(std::string_view value, int target, bool lAddBOM = false, const CodePageMap* hCP = nullptr,
+                  bool lRepl = false, std::optional<int64_t> nRepl = std::nullopt, bool lTitle = false,
                   bool lEscPair = false, bool lU8Mod = false);
 
-std::string UNITOU8(UniSource value, std::optional<int> source = std::nullopt,
-                    bool lDelBOM = false, const CodePageMap* hCP = nullptr, bool lRepl = false,
-                    std::optional<int64_t> nRepl = std::nullopt, bool lTitle = false,
-                    bool lU8Mod = false);
-std::string UNITOUL16(UniSource value, std::optional<int> source = std::nullopt,
-                      bool lDelBOM = false, const CodePageMap* hCP = nullptr, bool lRepl = false,
-                      std::optional<int64_t> nRepl = std::nullopt, bool lTitle = false);
-std::string UNITOUB16(UniSource value, std::optional<int> source = std::nullopt,
-                      bool lDelBOM = false, const CodePageMap* hCP = nullptr, bool lRepl = false,
-                      std::optional<int64_t> nRepl = std::nullopt, bool lTitle = false);
-std::string UNITOESC(UniSource value, std::optional<int> source = std::nullopt,
-                     bool lDelBOM = false, const CodePageMap* hCP = nullptr, bool lRepl = false,
-                     std::optional<int64_t> nRepl = std::nullopt, bool lEscPair = false);
+std::string UNITOU8(UniSource value, std::optional<int> source = std::nullopt, bool lDelBOM = false,
+                    const CodePageMap* hCP = nullptr, bool lRepl = false, std::optional<int64_t> nRepl = std::nullopt,
+                    bool lTitle = false, bool lU8Mod = false);
+std::string UNITOUL16(UniSource value, std::optional<int> source = std::nullopt, bool lDelBOM = false,
+                      const CodePageMap* hCP = nullptr, bool lRepl = false, std::optional<int64_t> nRepl = std::nullopt,
+                      bool lTitle = false);
+std::string UNITOUB16(UniSource value, std::optional<int> source = std::nullopt, bool lDelBOM = false,
+                      const CodePageMap* hCP = nullptr, bool lRepl = false, std::optional<int64_t> nRepl = std::nullopt,
+                      bool lTitle = false);
+std::string UNITOESC(UniSource value, std::optional<int> source = std::nullopt, bool lDelBOM = false,
+                     const CodePageMap* hCP = nullptr, bool lRepl = false, std::optional<int64_t> nRepl = std::nullopt,
+                     bool lEscPair = false);
 
 }  // namespace tessaron

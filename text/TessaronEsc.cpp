@@ -55,8 +55,7 @@ struct Digits {
 // The hexadecimal digits with which the `limit` bytes from `from` begin.
 Digits LeadingHex(std::string_view text, int64_t from, int64_t limit) {
   Digits digits;
-  for (int d;
-       digits.count < limit && (d = HexDigitValue(ByteOrNone(text, from + digits.count))) >= 0;) {
+  for (int d; digits.count < limit && (d = HexDigitValue(ByteOrNone(text, from + digits.count))) >= 0;) {
     digits.value = digits.value * 16 + d;
     ++digits.count;
   }
@@ -76,8 +75,7 @@ Digits LeadingOctal(std::string_view text, int64_t from) {
 // The digits with which the window of `limit` bytes before `p` ends (the
 // window never reaches before byte 1).
 template <class DigitValue>
-Digits TrailingDigits(std::string_view text, int64_t p, int64_t limit, int base,
-                      DigitValue digitValue) {
+Digits TrailingDigits(std::string_view text, int64_t p, int64_t limit, int base, DigitValue digitValue) {
   Digits digits;
   int64_t scale = 1;
   for (int d; digits.count < limit && p - 1 - digits.count >= 1 &&
@@ -168,8 +166,7 @@ Measurement PlainForward(std::string_view text, int64_t p) {
   }
   if (second == 'u') {
     const Digits digits = LeadingHex(text, p + 2, 4);
-    if (IsHighSurrogate(digits.value))
-      return {12, SURRTOUPCODE(digits.value, FourHexAt(text, p + 8))};
+    if (IsHighSurrogate(digits.value)) return {12, SURRTOUPCODE(digits.value, FourHexAt(text, p + 8))};
     return {2 + digits.count, digits.value};
   }
   if (IsOctal(second)) {
@@ -192,15 +189,13 @@ Measurement PlainBackward(std::string_view text, int64_t p) {
     return {d.count + 2, d.value};
   }
   if (const Digits d = TrailingHex(text, p, 4); EscapeBeforeDigits(text, p, d, 'u')) {
-    if (d.count == 4 && IsLowSurrogate(d.value))
-      return {12, SURRTOUPCODE(FourHexAt(text, p - 10), d.value)};
+    if (d.count == 4 && IsLowSurrogate(d.value)) return {12, SURRTOUPCODE(FourHexAt(text, p - 10), d.value)};
     return {d.count + 2, d.value};
   }
   if (const Digits d = TrailingHex(text, p, 2); EscapeBeforeDigits(text, p, d, 'x')) {
     return {d.count + 2, d.value};
   }
-  if (const Digits d = TrailingOctal(text, p);
-      d.count > 0 && ByteOrNone(text, p - d.count - 1) == '\\') {
+  if (const Digits d = TrailingOctal(text, p); d.count > 0 && ByteOrNone(text, p - d.count - 1) == '\\') {
     return {d.count + 1, d.value};
   }
   const int last = ByteOrNone(text, p - 1);
@@ -211,9 +206,7 @@ Measurement PlainBackward(std::string_view text, int64_t p) {
 // The plain steps of escape text, for the character-indexed operations.
 struct EscPlain {
   static int64_t Forward(std::string_view text, int64_t p) { return PlainForward(text, p).length; }
-  static int64_t Backward(std::string_view text, int64_t p) {
-    return PlainBackward(text, p).length;
-  }
+  static int64_t Backward(std::string_view text, int64_t p) { return PlainBackward(text, p).length; }
 };
 using EscOps = detail::CharOps<EscPlain>;
 
@@ -236,8 +229,7 @@ int64_t ESCINC(std::string_view text, int64_t pos, int64_t count, bool validate,
     return std::vector<std::string>{ArgPreview(text),     ArgPreview(pos),   ArgPreview(count),
                                     ArgPreview(validate), ArgPreview(lRepl), ArgPreview(nRepl)};
   };
-  const int64_t replacement =
-      ResolveReplacement("ESCINC", lRepl, nRepl, ReplacementKind::CodePoint, args);
+  const int64_t replacement = ResolveReplacement("ESCINC", lRepl, nRepl, ReplacementKind::CodePoint, args);
   if (count < 0) validate = false;
   if (validate && lInvalid) *lInvalid = false;
   int64_t lastCode = 0;
@@ -269,8 +261,7 @@ int64_t ESCINC(std::string_view text, int64_t pos, int64_t count, bool validate,
 
 std::string ESCCHAR(int64_t code, bool lRepl, std::optional<int64_t> nRepl, bool escapePair) {
   code = EncoderCodePoint("ESCCHAR", code, lRepl, nRepl, [&] {
-    return std::vector<std::string>{ArgPreview(code), ArgPreview(lRepl), ArgPreview(nRepl),
-                                    ArgPreview(escapePair)};
+    return std::vector<std::string>{ArgPreview(code), ArgPreview(lRepl), ArgPreview(nRepl), ArgPreview(escapePair)};
   });
   // Every value below fits the width of its escape, so DECTOHEX only pads.
   if (const auto letter = NamedLetter(code)) return std::string{'\\', *letter};
@@ -326,23 +317,19 @@ std::string ESCLEFT(std::string_view text, int64_t n) { return EscOps::Left(text
 
 std::string ESCRIGHT(std::string_view text, int64_t n) { return EscOps::Right(text, n); }
 
-std::string ESCSUBSTR(std::string_view text, std::optional<int64_t> start,
-                      std::optional<int64_t> count, bool bytePosition) {
+std::string ESCSUBSTR(std::string_view text, std::optional<int64_t> start, std::optional<int64_t> count,
+                      bool bytePosition) {
   return EscOps::Substr(text, start, count, bytePosition);
 }
 
-std::string ESCSTUFF(std::string_view text, std::optional<int64_t> start, int64_t deleteCount,
-                     std::string_view insert, bool bytePosition) {
+std::string ESCSTUFF(std::string_view text, std::optional<int64_t> start, int64_t deleteCount, std::string_view insert,
+                     bool bytePosition) {
   return EscOps::Stuff(text, start, deleteCount, insert, bytePosition);
 }
 
-std::string ESCPADL(std::string_view text, int64_t n, std::string_view fill) {
-  return EscOps::PadLeft(text, n, fill);
-}
+std::string ESCPADL(std::string_view text, int64_t n, std::string_view fill) { return EscOps::PadLeft(text, n, fill); }
 
-std::string ESCPADR(std::string_view text, int64_t n, std::string_view fill) {
-  return EscOps::PadRight(text, n, fill);
-}
+std::string ESCPADR(std::string_view text, int64_t n, std::string_view fill) { return EscOps::PadRight(text, n, fill); }
 
 std::string ESCPADC(std::string_view text, int64_t n, std::string_view fill) {
   return EscOps::PadCenter(text, n, fill);
@@ -355,9 +342,8 @@ int64_t ESCATNUM(std::string_view find, std::string_view text, int64_t occurrenc
   const std::vector<int64_t> codes = PlainCodes(text);
   detail::MatchCount matches(occurrence);
   for (size_t k = 0; k < codes.size(); ++k) {
-    const bool match =
-        codes.size() - k >= wanted.size() &&
-        std::equal(wanted.begin(), wanted.end(), codes.begin() + static_cast<ptrdiff_t>(k));
+    const bool match = codes.size() - k >= wanted.size() &&
+                       std::equal(wanted.begin(), wanted.end(), codes.begin() + static_cast<ptrdiff_t>(k));
     if (match && matches.Add(static_cast<int64_t>(k) + 1)) break;
   }
   return matches.Result();
@@ -367,13 +353,10 @@ int64_t ESCAT(std::string_view find, std::string_view text) { return ESCATNUM(fi
 
 int64_t ESCRAT(std::string_view find, std::string_view text) { return ESCATNUM(find, text, 0); }
 
-std::string ESCCHARLIST(std::string_view text, bool lRepl, std::optional<int64_t> nRepl,
-                        bool escapePair) {
-  const int64_t replacement =
-      ResolveReplacement("ESCCHARLIST", lRepl, nRepl, ReplacementKind::CodePoint, [&] {
-        return std::vector<std::string>{ArgPreview(text), ArgPreview(lRepl), ArgPreview(nRepl),
-                                        ArgPreview(escapePair)};
-      });
+std::string ESCCHARLIST(std::string_view text, bool lRepl, std::optional<int64_t> nRepl, bool escapePair) {
+  const int64_t replacement = ResolveReplacement("ESCCHARLIST", lRepl, nRepl, ReplacementKind::CodePoint, [&] {
+    return std::vector<std::string>{ArgPreview(text), ArgPreview(lRepl), ArgPreview(nRepl), ArgPreview(escapePair)};
+  });
   std::vector<int64_t> kept;
   for (const int64_t code : PlainCodes(text)) {
     if (std::find(kept.begin(), kept.end(), code) == kept.end()) kept.push_back(code);

@@ -26,9 +26,9 @@ namespace tessaron {
 // `nRepl` and set `lInvalid`; the whole sequence is passed over either way.
 // Backward steps never validate. `code` receives the code point of the last
 // character measured.
-int64_t ESCINC(std::string_view text, int64_t pos, int64_t count = 1, bool validate = false,
-               bool lRepl = false, std::optional<int64_t> nRepl = std::nullopt,
-               int64_t* code = nullptr, int64_t* length = nullptr, bool* lInvalid = nullptr);
+int64_t ESCINC(std::string_view text, int64_t pos, int64_t count = 1, bool validate = false, bool lRepl = false,
+               std::optional<int64_t> nRepl = std::nullopt, int64_t* code = nullptr, int64_t* length = nullptr,
+               bool* lInvalid = nullptr);
 
 // The escape text of one code point: the named escapes for 7 to 13, 34, 39
 // and 92, the byte for 32 to 126, "\xHH" up to 255, "\uHHHH" up to 0xFFFF,
@@ -40,9 +40,8 @@ std::string ESCCHAR(int64_t code, bool lRepl = false, std::optional<int64_t> nRe
 // The code point at character index `index` (absent: 1) or, with
 // `bytePosition`, at that byte position, from a validating measurement;
 // `length` receives its byte length.
-int64_t ESCCODE(std::string_view text, std::optional<int64_t> index = std::nullopt,
-                bool bytePosition = false, bool lRepl = false,
-                std::optional<int64_t> nRepl = std::nullopt, int64_t* length = nullptr);
+int64_t ESCCODE(std::string_view text, std::optional<int64_t> index = std::nullopt, bool bytePosition = false,
+                bool lRepl = false, std::optional<int64_t> nRepl = std::nullopt, int64_t* length = nullptr);
 
 // True when validating steps over the whole text meet no bad sequence.
 bool ISESC(std::string_view text);
@@ -61,9 +60,8 @@ std::string ESCLEFT(std::string_view text, int64_t n);
 std::string ESCRIGHT(std::string_view text, int64_t n);
 std::string ESCSUBSTR(std::string_view text, std::optional<int64_t> start = std::nullopt,
                       std::optional<int64_t> count = std::nullopt, bool bytePosition = false);
-std::string ESCSTUFF(std::string_view text, std::optional<int64_t> start = std::nullopt,
-                     int64_t deleteCount = 0, std::string_view insert = {},
-                     bool bytePosition = false);
+std::string ESCSTUFF(std::string_view text, std::optional<int64_t> start = std::nullopt, int64_t deleteCount = 0,
+                     std::string_view insert = {}, bool bytePosition = false);
 std::string ESCPADL(std::string_view text, int64_t n, std::string_view fill = {});
 std::string ESCPADR(std::string_view text, int64_t n, std::string_view fill = {});
 std::string ESCPADC(std::string_view text, int64_t n, std::string_view fill = {});
@@ -79,8 +77,8 @@ int64_t ESCATNUM(std::string_view find, std::string_view text, int64_t occurrenc
 
 // Each distinct code point once, in order of first appearance, written with
 // ESCCHAR; `nRepl` is checked as on entry to a stepper.
-std::string ESCCHARLIST(std::string_view text, bool lRepl = false,
-                        std::optional<int64_t> nRepl = std::nullopt, bool escapePair = false);
+std::string ESCCHARLIST(std::string_view text, bool lRepl = false, std::optional<int64_t> nRepl = std::nullopt,
+                        bool escapePair = false);
 
 // True when every character (plain steps) has a byte in the code page of the
 // writing map `hCP` (absent: Windows-1252): the map holds it or it lies in

@@ -237,8 +237,7 @@ class HtmlMachine {
   // A code above U+009F.
   void Wide(int64_t code) {
     switch (state_) {
-      case State::Text:
-        return Emit(code);
+      case State::Text: return Emit(code);
       case State::AfterLt:
         Flag();
         Emit('<');
@@ -250,8 +249,7 @@ class HtmlMachine {
         Flag();
         state_ = State::InTag;
         return;
-      case State::InTag:
-        return Flag();
+      case State::InTag: return Flag();
       case State::AfterEquals:
         quote_ = 0;
         state_ = State::AttributeValue;
@@ -267,35 +265,23 @@ class HtmlMachine {
         return Emit(code);
       case State::AttributeValue:  // the code belongs to the value
       case State::Comment:
-      case State::Script:
-        return;
+      case State::Script: return;
     }
   }
 
   void Byte(int64_t b) {
     switch (state_) {
-      case State::Text:
-        return InText(b);
-      case State::AfterLt:
-        return AfterLt(b);
-      case State::TagName:
-        return InTagName(b);
-      case State::InTag:
-        return InTag(b);
-      case State::AttributeName:
-        return InAttributeName(b);
-      case State::AfterEquals:
-        return AfterEquals(b);
-      case State::AttributeValue:
-        return InAttributeValue(b);
-      case State::Comment:
-        return InComment(b);
-      case State::Script:
-        return InScript(b);
-      case State::ScriptEnd:
-        return InScriptEnd(b);
-      case State::Reference:
-        return InReference(b);
+      case State::Text: return InText(b);
+      case State::AfterLt: return AfterLt(b);
+      case State::TagName: return InTagName(b);
+      case State::InTag: return InTag(b);
+      case State::AttributeName: return InAttributeName(b);
+      case State::AfterEquals: return AfterEquals(b);
+      case State::AttributeValue: return InAttributeValue(b);
+      case State::Comment: return InComment(b);
+      case State::Script: return InScript(b);
+      case State::ScriptEnd: return InScriptEnd(b);
+      case State::Reference: return InReference(b);
     }
   }
 
@@ -423,12 +409,9 @@ class HtmlMachine {
 
   bool ContinuesReference(int64_t b) const {
     switch (prefix_) {
-      case Prefix::Amp:
-        return (body_.empty() && b == '#') || IsLetter(b) || (!body_.empty() && IsDigit(b));
-      case Prefix::Hash:
-        return (body_.empty() && (b == 'x' || b == 'X')) || IsDigit(b);
-      case Prefix::HashX:
-        return HexDigitValue(b) >= 0;
+      case Prefix::Amp: return (body_.empty() && b == '#') || IsLetter(b) || (!body_.empty() && IsDigit(b));
+      case Prefix::Hash: return (body_.empty() && (b == 'x' || b == 'X')) || IsDigit(b);
+      case Prefix::HashX: return HexDigitValue(b) >= 0;
     }
     return false;
   }
@@ -441,8 +424,7 @@ class HtmlMachine {
       } else if (prefix_ == Prefix::Hash && body_.empty() && (b == 'x' || b == 'X')) {
         prefix_ = Prefix::HashX;
       } else {
-        body_ +=
-            prefix_ == Prefix::HashX ? Lower(b) : static_cast<char>(b);  // names keep their case
+        body_ += prefix_ == Prefix::HashX ? Lower(b) : static_cast<char>(b);  // names keep their case
       }
       return;
     }
@@ -476,16 +458,11 @@ class HtmlMachine {
 
   void Act(TagAction action) {
     switch (action) {
-      case TagAction::LineBreak:
-        return EmitText("\r\n");
-      case TagAction::Indent:
-        return EmitText("\r\n ");
-      case TagAction::Rule:
-        return EmitText("\r\n" + std::string(40, '-'));
-      case TagAction::BulletList:
-        return lists_.push_back(0);
-      case TagAction::NumberedList:
-        return lists_.push_back(1);
+      case TagAction::LineBreak: return EmitText("\r\n");
+      case TagAction::Indent: return EmitText("\r\n ");
+      case TagAction::Rule: return EmitText("\r\n" + std::string(40, '-'));
+      case TagAction::BulletList: return lists_.push_back(0);
+      case TagAction::NumberedList: return lists_.push_back(1);
       case TagAction::EndList:
         if (!lists_.empty()) lists_.pop_back();
         return;
@@ -498,14 +475,9 @@ class HtmlMachine {
         EmitText("\r\n");
         preformatted_ = true;
         return;
-      case TagAction::EndPreformatted:
-        preformatted_ = false;
-        return;
-      case TagAction::Quote:
-        return Emit('"');
-      case TagAction::EndRow:
-        rowHasCell_ = false;
-        return;
+      case TagAction::EndPreformatted: preformatted_ = false; return;
+      case TagAction::Quote: return Emit('"');
+      case TagAction::EndRow: rowHasCell_ = false; return;
       case TagAction::Row:
         EmitText("\r\n");
         rowHasCell_ = false;
@@ -514,16 +486,12 @@ class HtmlMachine {
         if (rowHasCell_) Emit('\t');
         rowHasCell_ = true;
         return;
-      case TagAction::Title:
-        titleMode_ = true;
-        return;
+      case TagAction::Title: titleMode_ = true; return;
       case TagAction::EndTitle:
         EmitText("\r\n");
         titleMode_ = false;
         return;
-      case TagAction::Script:
-        state_ = State::Script;
-        return;
+      case TagAction::Script: state_ = State::Script; return;
     }
   }
 
@@ -564,15 +532,10 @@ bool IsByteEncoding(int encoding) { return encoding >= UNI_ANSI && encoding <= U
 // `code`; in ANSI text each byte is its own code.
 int64_t PlainStep(int encoding, std::string_view text, int64_t p, int64_t* code) {
   switch (encoding) {
-    case UNI_UTF8:
-      return U8INC(text, p, 1, false, false, std::nullopt, code);
-    case UNI_UTF16LE:
-      return UL16INC(text, p, 1, false, false, std::nullopt, code);
-    case UNI_UTF16BE:
-      return UB16INC(text, p, 1, false, false, std::nullopt, code);
-    default:
-      *code = static_cast<unsigned char>(text[static_cast<size_t>(p - 1)]);
-      return p + 1;
+    case UNI_UTF8: return U8INC(text, p, 1, false, false, std::nullopt, code);
+    case UNI_UTF16LE: return UL16INC(text, p, 1, false, false, std::nullopt, code);
+    case UNI_UTF16BE: return UB16INC(text, p, 1, false, false, std::nullopt, code);
+    default: *code = static_cast<unsigned char>(text[static_cast<size_t>(p - 1)]); return p + 1;
   }
 }
 
@@ -580,8 +543,8 @@ int64_t PlainStep(int encoding, std::string_view text, int64_t p, int64_t* code)
 // encoding's mark; an encoding that is none of the four raises error 13 and
 // gives none.
 template <class MakeArgs>
-CodePointArray DecodeSource(std::string_view text, const CodePageMap* hCP, bool lRepl,
-                            int64_t replacement, MakeArgs&& makeArgs) {
+CodePointArray DecodeSource(std::string_view text, const CodePageMap* hCP, bool lRepl, int64_t replacement,
+                            MakeArgs&& makeArgs) {
   CodePointArray source;
   const int encoding = SourceEncoding(text);
   if (!IsByteEncoding(encoding)) {
@@ -593,12 +556,10 @@ CodePointArray DecodeSource(std::string_view text, const CodePageMap* hCP, bool 
     case UNI_ANSI:
       for (const char c : text) source.push_back(ANSITOUNICODE(static_cast<unsigned char>(c), hCP));
       break;
-    case UNI_UTF8:
-      U8DecodeAppend(text, from, lRepl, replacement, source);
-      break;
+    case UNI_UTF8: U8DecodeAppend(text, from, lRepl, replacement, source); break;
     default:
-      U16DecodeAppend(encoding == UNI_UTF16LE ? ByteOrder::Little : ByteOrder::Big, text, from,
-                      lRepl, replacement, source);
+      U16DecodeAppend(encoding == UNI_UTF16LE ? ByteOrder::Little : ByteOrder::Big, text, from, lRepl, replacement,
+                      source);
   }
   return source;
 }
@@ -613,20 +574,21 @@ int64_t HtmlReferenceValue(std::string_view digits, int base) {
 
 template <>
 const HtmlNameToCode& HTMLENTNAMES<true>() {
-  static const HtmlNameToCode names(EntityEntries<HtmlNameToCode>(
-      [](const EntityRow& row) { return HtmlNameToCode::Entry{row.name, row.code}; }));
+  static const HtmlNameToCode names(EntityEntries<HtmlNameToCode>([](const EntityRow& row) {
+    return HtmlNameToCode::Entry{row.name, row.code};
+  }));
   return names;
 }
 
 template <>
 const HtmlCodeToName& HTMLENTNAMES<false>() {
-  static const HtmlCodeToName codes(EntityEntries<HtmlCodeToName>(
-      [](const EntityRow& row) { return HtmlCodeToName::Entry{row.code, row.name}; }));
+  static const HtmlCodeToName codes(EntityEntries<HtmlCodeToName>([](const EntityRow& row) {
+    return HtmlCodeToName::Entry{row.code, row.name};
+  }));
   return codes;
 }
 
-std::string HTMLCHAR(int64_t code, bool lRepl, std::optional<int64_t> nRepl,
-                     const HtmlCodeToName* names) {
+std::string HTMLCHAR(int64_t code, bool lRepl, std::optional<int64_t> nRepl, const HtmlCodeToName* names) {
   code = EncoderCodePoint("HTMLCHAR", code, lRepl, nRepl, [&] {
     return std::vector<std::string>{ArgPreview(code), ArgPreview(lRepl), ArgPreview(nRepl)};
   });
@@ -639,13 +601,12 @@ std::string HTMLCHAR(int64_t code, bool lRepl, std::optional<int64_t> nRepl,
   return "&#x" + DECTOHEX(code) + ";";
 }
 
-UniValue HTMLTOUNI(std::string_view text, int target, bool lAddBOM, const CodePageMap* hCP,
-                   bool lRepl, std::optional<int64_t> nRepl, bool lTitle, bool lEscPair,
-                   bool lU8Mod) {
+UniValue HTMLTOUNI(std::string_view text, int target, bool lAddBOM, const CodePageMap* hCP, bool lRepl,
+                   std::optional<int64_t> nRepl, bool lTitle, bool lEscPair, bool lU8Mod) {
   auto args = [&] {
-    return std::vector<std::string>{
-        ArgPreview(text),  ArgPreview(int64_t{target}), ArgPreview(lAddBOM),  ArgPreview(lRepl),
-        ArgPreview(nRepl), ArgPreview(lTitle),          ArgPreview(lEscPair), ArgPreview(lU8Mod)};
+    return std::vector<std::string>{ArgPreview(text),     ArgPreview(int64_t{target}), ArgPreview(lAddBOM),
+                                    ArgPreview(lRepl),    ArgPreview(nRepl),           ArgPreview(lTitle),
+                                    ArgPreview(lEscPair), ArgPreview(lU8Mod)};
   };
   if (target < UNI_ANSI || target > UNI_ESC) {
     UNIBOM(target);
@@ -675,9 +636,8 @@ bool ISHTML(std::string_view text) {
   return machine.wellFormed;
 }
 
-std::string UNITOHTML(UniSource value, std::optional<int> sourceType, bool lDelBOM,
-                      const CodePageMap* hCP, bool lRepl, std::optional<int64_t> nRepl,
-                      bool lTitle) {
+std::string UNITOHTML(UniSource value, std::optional<int> sourceType, bool lDelBOM, const CodePageMap* hCP, bool lRepl,
+                      std::optional<int64_t> nRepl, bool lTitle) {
   const detail::ConverterSource read = detail::ReadConverterSource(
       "UNITOHTML", value, sourceType ? *sourceType : value.DetectType(), lDelBOM, hCP, lRepl, nRepl);
   const CodePointArray& codes = read.codes;

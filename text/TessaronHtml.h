@@ -84,17 +84,16 @@ int64_t HtmlReferenceValue(std::string_view digits, int base);
 // the HTML subtype that UNITYPE finds (ANSI read through `hCP`, absent:
 // Windows-1252; UTF-8 and UTF-16 with their validating steppers); `hCP` also
 // writes an ANSI target. With `lTitle` the title's text is kept.
-UniValue HTMLTOUNI(std::string_view text, int target, bool lAddBOM = false,
-                   const CodePageMap* hCP = nullptr, bool lRepl = false,
-                   std::optional<int64_t> nRepl = std::nullopt, bool lTitle = false,
+UniValue HTMLTOUNI(std::string_view text, int target, bool lAddBOM = false, const CodePageMap* hCP = nullptr,
+                   bool lRepl = false, std::optional<int64_t> nRepl = std::nullopt, bool lTitle = false,
                    bool lEscPair = false, bool lU8Mod = false);
 
 // A simple HTML document holding the characters of `value`: one paragraph
 // per line, "<br>" for an empty line, tab-separated lines as table rows;
 // with `lTitle` the first line becomes the title.
-std::string UNITOHTML(UniSource value, std::optional<int> sourceType = std::nullopt,
-                      bool lDelBOM = false, const CodePageMap* hCP = nullptr, bool lRepl = false,
-                      std::optional<int64_t> nRepl = std::nullopt, bool lTitle = false);
+std::string UNITOHTML(UniSource value, std::optional<int> sourceType = std::nullopt, bool lDelBOM = false,
+                      const CodePageMap* hCP = nullptr, bool lRepl = false, std::optional<int64_t> nRepl = std::nullopt,
+                      bool lTitle = false);
 
 // True when the text's tags, attribute values and character references are
 // well formed.

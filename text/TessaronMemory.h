@@ -49,7 +49,8 @@ class ChunkedText {
   // Puts the bytes of one character, with one check for room.
   template <class... Bytes>
   void Put(Bytes... bytes) {
-    if (used_ + sizeof...(bytes) > chunk_.size()) [[unlikely]] Spill();
+    if (used_ + sizeof...(bytes) > chunk_.size()) [[unlikely]]
+      Spill();
     // Through a local pointer: a store through a char may alias used_.
     char* at = chunk_.data() + used_;
     ((*at++ = static_cast<char>(bytes)), ...);
@@ -61,7 +62,8 @@ class ChunkedText {
   // the rest. A piece of varying length is then one fixed-size copy.
   template <std::size_t N>
   void PutFirst(std::span<const char, N> block, std::size_t length) {
-    if (used_ + N > chunk_.size()) [[unlikely]] Spill();
+    if (used_ + N > chunk_.size()) [[unlikely]]
+      Spill();
     std::memcpy(chunk_.data() + used_, block.data(), N);
     used_ += length;
   }
@@ -71,7 +73,8 @@ class ChunkedText {
   // leaves through SetEnd, with no check for room between.
   static constexpr std::size_t kMostRoom = std::size_t{1} << 14;
   char* End(std::size_t bytes) {
-    if (used_ + bytes > chunk_.size()) [[unlikely]] Spill();
+    if (used_ + bytes > chunk_.size()) [[unlikely]]
+      Spill();
     return chunk_.data() + used_;
   }
   void SetEnd(const char* end) { used_ = static_cast<std::size_t>(end - chunk_.data()); }

@@ -34,14 +34,13 @@ int Year(const std::tm& t) { return t.tm_year + 1900; }
 
 // 12/13/26
 std::string ShortDate(const std::tm& t) {
-  return Padded(t.tm_mon + 1, '0') + "/" + Padded(t.tm_mday, '0') + "/" +
-         Padded(((Year(t) % 100) + 100) % 100, '0');
+  return Padded(t.tm_mon + 1, '0') + "/" + Padded(t.tm_mday, '0') + "/" + Padded(((Year(t) % 100) + 100) % 100, '0');
 }
 
 // Sunday 13 December 2026
 std::string LongDate(const std::tm& t) {
-  return std::string(Weekday(t)) + " " + std::to_string(t.tm_mday) + " " + std::string(Month(t)) +
-         " " + std::to_string(Year(t));
+  return std::string(Weekday(t)) + " " + std::to_string(t.tm_mday) + " " + std::string(Month(t)) + " " +
+         std::to_string(Year(t));
 }
 
 // Sun  5 Dec 2026
@@ -80,11 +79,7 @@ class RtfReader final : public RtfTokenHandler {
   // `previews` builds the argument previews of the reading call for its errors.
   RtfReader(bool ansiTarget, bool lRepl, std::optional<int64_t> nRepl,
             std::function<std::vector<std::string>()> previews)
-      : ansiTarget_(ansiTarget),
-        lRepl_(lRepl),
-        nRepl_(nRepl),
-        previews_(std::move(previews)),
-        now_(Now()) {}
+      : ansiTarget_(ansiTarget), lRepl_(lRepl), nRepl_(nRepl), previews_(std::move(previews)), now_(Now()) {}
 
   // True when \rtf1 was seen at depth 1 and every brace was matched.
   bool WellFormed() const { return started_ && depth_ == 0 && !strayClose_; }
@@ -127,35 +122,23 @@ class RtfReader final : public RtfTokenHandler {
 
   void Act(const RtfWord& word, int64_t parameter) {
     switch (word.kind) {
-      case RtfWordKind::Symbol:
-        return EmitAll(ansiTarget_ ? word.ansi : word.unicode);
-      case RtfWordKind::Destination:
-        return Skip();
-      case RtfWordKind::Date:
-        return EmitText(ShortDate(now_));
-      case RtfWordKind::LongDate:
-        return EmitText(LongDate(now_));
-      case RtfWordKind::AbbreviatedDate:
-        return EmitText(AbbreviatedDate(now_));
-      case RtfWordKind::Time:
-        return EmitText(TimeOfDay(now_));
+      case RtfWordKind::Symbol: return EmitAll(ansiTarget_ ? word.ansi : word.unicode);
+      case RtfWordKind::Destination: return Skip();
+      case RtfWordKind::Date: return EmitText(ShortDate(now_));
+      case RtfWordKind::LongDate: return EmitText(LongDate(now_));
+      case RtfWordKind::AbbreviatedDate: return EmitText(AbbreviatedDate(now_));
+      case RtfWordKind::Time: return EmitText(TimeOfDay(now_));
       case RtfWordKind::Rtf:
         if (parameter == 1 && depth_ == 1) started_ = true;
         return;
-      case RtfWordKind::Unicode:
-        fallbackCounter_ = SkipCount() + 1;
-        return Emit(RtfUnicodeCode(parameter));
+      case RtfWordKind::Unicode: fallbackCounter_ = SkipCount() + 1; return Emit(RtfUnicodeCode(parameter));
       case RtfWordKind::SkipCount:
         // A negative count would swallow every later character of an ANSI
         // target; it counts as 0.
         if (!skipCounts_.empty()) skipCounts_.back() = std::max<int64_t>(parameter, 0);
         return;
-      case RtfWordKind::Upr:
-        uprDepth_ = depth_;
-        return;
-      case RtfWordKind::Ud:
-        udDepth_ = depth_;
-        return;
+      case RtfWordKind::Upr: uprDepth_ = depth_; return;
+      case RtfWordKind::Ud: udDepth_ = depth_; return;
     }
   }
 
@@ -293,27 +276,25 @@ void AppendRtfChar(std::string& out, int64_t code) {
   }
 }
 
-UniValue WriteReaderCodes(const CodePointArray& codes, int target, bool lAddBOM,
-                          const CodePageMap* hCP, bool lRepl, std::optional<int64_t> nRepl,
-                          bool lEscPair, bool lU8Mod) {
+UniValue WriteReaderCodes(const CodePointArray& codes, int target, bool lAddBOM, const CodePageMap* hCP, bool lRepl,
+                          std::optional<int64_t> nRepl, bool lEscPair, bool lU8Mod) {
   if (target == UNI_RTF || target == UNI_HTML) {
     const auto& names = HTMLENTNAMES<false>();
     std::string text;
     for (const int32_t code : codes) {
-      text +=
-          target == UNI_RTF ? RTFCHAR(code, lRepl, nRepl) : HTMLCHAR(code, lRepl, nRepl, &names);
+      text += target == UNI_RTF ? RTFCHAR(code, lRepl, nRepl) : HTMLCHAR(code, lRepl, nRepl, &names);
     }
     return text;
   }
   return ARRAYTOUNI(codes, target, lAddBOM, hCP, lRepl, nRepl, false, lEscPair, lU8Mod);
 }
 
-UniValue RTFTOUNI(std::string_view text, int target, bool lAddBOM, const CodePageMap* hCP,
-                  bool lRepl, std::optional<int64_t> nRepl, bool lEscPair, bool lU8Mod) {
+UniValue RTFTOUNI(std::string_view text, int target, bool lAddBOM, const CodePageMap* hCP, bool lRepl,
+                  std::optional<int64_t> nRepl, bool lEscPair, bool lU8Mod) {
   auto args = [&] {
-    return std::vector<std::string>{
-        ArgPreview(text),  ArgPreview(int64_t{target}), ArgPreview(lAddBOM), ArgPreview(lRepl),
-        ArgPreview(nRepl), ArgPreview(lEscPair),        ArgPreview(lU8Mod)};
+    return std::vector<std::string>{ArgPreview(text),  ArgPreview(int64_t{target}), ArgPreview(lAddBOM),
+                                    ArgPreview(lRepl), ArgPreview(nRepl),           ArgPreview(lEscPair),
+                                    ArgPreview(lU8Mod)};
   };
   if (target < UNI_ANSI || target > UNI_ESC) {
     UNIBOM(target);
@@ -329,9 +310,9 @@ UniValue RTFTOUNI(std::string_view text, int target, bool lAddBOM, const CodePag
   return WriteReaderCodes(reader.codes, target, lAddBOM, hCP, lRepl, usedRepl, lEscPair, lU8Mod);
 }
 
-std::string UNITORTF(UniSource value, std::optional<int> sourceType, bool lDelBOM,
-                     const CodePageMap* hCP, bool lRepl, std::optional<int64_t> nRepl,
-                     std::string_view fontName, int64_t fontSize, std::string_view fontFamily) {
+std::string UNITORTF(UniSource value, std::optional<int> sourceType, bool lDelBOM, const CodePageMap* hCP, bool lRepl,
+                     std::optional<int64_t> nRepl, std::string_view fontName, int64_t fontSize,
+                     std::string_view fontFamily) {
   const int source = sourceType ? *sourceType : value.DetectType();
   const bool ansi = source == UNI_ANSI;
   std::string document = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0";

@@ -41,9 +41,8 @@ void AppendRtfChar(std::string& out, int64_t code);
 // target the \u characters and the Unicode text. Without `lRepl` a document
 // without \rtf1 at depth 1 or with unbalanced braces raises error 14 and a
 // broken surrogate pair error 9; the result is returned all the same.
-UniValue RTFTOUNI(std::string_view text, int target, bool lAddBOM = false,
-                  const CodePageMap* hCP = nullptr, bool lRepl = false,
-                  std::optional<int64_t> nRepl = std::nullopt, bool lEscPair = false,
+UniValue RTFTOUNI(std::string_view text, int target, bool lAddBOM = false, const CodePageMap* hCP = nullptr,
+                  bool lRepl = false, std::optional<int64_t> nRepl = std::nullopt, bool lEscPair = false,
                   bool lU8Mod = false);
 
 // A whole RTF document holding the characters of `value`: a fixed header
@@ -51,19 +50,17 @@ UniValue RTFTOUNI(std::string_view text, int target, bool lAddBOM = false,
 // that depends on whether the source is ANSI), the characters through
 // RTFCHAR, and "}". The source type is detected when absent; `hCP` reads an
 // ANSI source (absent: Windows-1252).
-std::string UNITORTF(UniSource value, std::optional<int> sourceType = std::nullopt,
-                     bool lDelBOM = false, const CodePageMap* hCP = nullptr, bool lRepl = false,
-                     std::optional<int64_t> nRepl = std::nullopt, std::string_view fontName = {},
-                     int64_t fontSize = 0, std::string_view fontFamily = {});
+std::string UNITORTF(UniSource value, std::optional<int> sourceType = std::nullopt, bool lDelBOM = false,
+                     const CodePageMap* hCP = nullptr, bool lRepl = false, std::optional<int64_t> nRepl = std::nullopt,
+                     std::string_view fontName = {}, int64_t fontSize = 0, std::string_view fontFamily = {});
 
 // The codes that a reader (RTF or HTML) collected, written in the target
 // format type: RTF and HTML targets character by character (RTFCHAR,
 // HTMLCHAR with the named references), without a document frame; the other
 // targets as ARRAYTOUNI writes them, with the target's mark when `lAddBOM`.
 // `nRepl` must already be resolved by the reader's entry check.
-UniValue WriteReaderCodes(const CodePointArray& codes, int target, bool lAddBOM,
-                          const CodePageMap* hCP, bool lRepl, std::optional<int64_t> nRepl,
-                          bool lEscPair, bool lU8Mod);
+UniValue WriteReaderCodes(const CodePointArray& codes, int target, bool lAddBOM, const CodePageMap* hCP, bool lRepl,
+                          std::optional<int64_t> nRepl, bool lEscPair, bool lU8Mod);
 
 // True when the text marks itself with \rtf1 inside a group and its braces
 // balance.

@@ -134,17 +134,10 @@ class Tokenizer {
 
   bool Step(char c) {
     switch (state_) {
-      case State::Text:
-        InText(c);
-        return true;
-      case State::Backslash:
-        InBackslash(c);
-        return true;
-      case State::Word:
-        return InWord(c);
-      case State::Hex:
-        InHex(c);
-        return true;
+      case State::Text: InText(c); return true;
+      case State::Backslash: InBackslash(c); return true;
+      case State::Word: return InWord(c);
+      case State::Hex: InHex(c); return true;
     }
     return true;
   }

@@ -73,19 +73,17 @@ int64_t ApplyValidatingStep(ByteOrder order, const U16Measurement& m, int64_t p,
   return m.length;
 }
 
-int64_t Step(ByteOrder order, std::string_view text, int64_t pos, int64_t count, bool validate,
-             bool lRepl, std::optional<int64_t> nRepl, int64_t* code, int64_t* length,
-             bool* lInvalid) {
+int64_t Step(ByteOrder order, std::string_view text, int64_t pos, int64_t count, bool validate, bool lRepl,
+             std::optional<int64_t> nRepl, int64_t* code, int64_t* length, bool* lInvalid) {
   const detail::StepperCall call{text, pos, count, validate, lRepl, nRepl};
   const bool validating = validate && count >= 0;
-  const int64_t repl = ResolveReplacement(TwinOf(order).stepper, lRepl, nRepl,
-                                          ReplacementKind::CodePoint, [&] { return call.Args(); });
+  const int64_t repl =
+      ResolveReplacement(TwinOf(order).stepper, lRepl, nRepl, ReplacementKind::CodePoint, [&] { return call.Args(); });
   int64_t value = code ? *code : 0;
   bool invalid = false;
   auto forward = [&](int64_t p) -> int64_t {
     if (!validating) return PlainForward(order, text, p);
-    return ApplyValidatingStep(order, detail::U16ValidatingMeasure(order, text, p), p, repl, call,
-                               value, invalid);
+    return ApplyValidatingStep(order, detail::U16ValidatingMeasure(order, text, p), p, repl, call, value, invalid);
   };
   auto backward = [&](int64_t p) { return PlainBackward(order, text, p); };
   const detail::StepRun run = detail::RunSteps(pos, count, forward, backward);
@@ -134,8 +132,8 @@ std::string U16Char(ByteOrder order, int64_t code, bool lRepl, std::optional<int
   return out;
 }
 
-int64_t U16Code(ByteOrder order, std::string_view text, std::optional<int64_t> index,
-                bool bytePosition, bool lRepl, std::optional<int64_t> nRepl, int64_t* length) {
+int64_t U16Code(ByteOrder order, std::string_view text, std::optional<int64_t> index, bool bytePosition, bool lRepl,
+                std::optional<int64_t> nRepl, int64_t* length) {
   const int64_t at = index.value_or(1);
   const int64_t start = bytePosition ? at : MovePlain(order, text, 0, at);
   int64_t code = 0;
@@ -192,8 +190,7 @@ int64_t UB16INC(std::string_view text, int64_t pos, int64_t count, bool validate
   return Step(ByteOrder::Big, text, pos, count, validate, lRepl, nRepl, code, length, lInvalid);
 }
 
-void AppendU16Char(ByteOrder order, std::string& out, int64_t code, bool lRepl,
-                   std::optional<int64_t> nRepl) {
+void AppendU16Char(ByteOrder order, std::string& out, int64_t code, bool lRepl, std::optional<int64_t> nRepl) {
   char bytes[4];
   out.append(bytes, WriteU16(order, bytes, U16CharCode(order, code, lRepl, nRepl)));
 }
@@ -239,8 +236,7 @@ std::string U16SWAP(std::string_view text) {
   return swapped;
 }
 
-std::string U16STRTRAN(std::string_view text, std::string_view find,
-                       std::string_view replacement) {
+std::string U16STRTRAN(std::string_view text, std::string_view find, std::string_view replacement) {
   if (find.empty()) return std::string(text);
   // Everything from `unchanged` on is still the original text; `out` holds
   // the finished result before it, so a hit's place in the changed text is
@@ -262,8 +258,8 @@ std::string U16STRTRAN(std::string_view text, std::string_view find,
   return out;
 }
 
-void U16DecodeAppend(ByteOrder order, std::string_view text, int64_t from, bool lRepl,
-                     int64_t nRepl, CodePointArray& out, bool* lInvalid) {
+void U16DecodeAppend(ByteOrder order, std::string_view text, int64_t from, bool lRepl, int64_t nRepl,
+                     CodePointArray& out, bool* lInvalid) {
   detail::StepperCall call{text, 0, 1, true, lRepl, nRepl};
   const size_t size = text.size();
   size_t i = static_cast<size_t>(std::max<int64_t>(from, 1) - 1);
@@ -284,15 +280,15 @@ void U16DecodeAppend(ByteOrder order, std::string_view text, int64_t from, bool 
     }
     const int64_t p = static_cast<int64_t>(i) + 1;
     call.pos = p;
-    i += static_cast<size_t>(ApplyValidatingStep(
-        order, detail::U16ValidatingMeasure(order, text, p), p, nRepl, call, code, invalid));
+    i += static_cast<size_t>(
+        ApplyValidatingStep(order, detail::U16ValidatingMeasure(order, text, p), p, nRepl, call, code, invalid));
     out.push_back(detail::ClampToElement(code));
   }
   if (lInvalid) *lInvalid = invalid;
 }
 
-void U16EncodeAppend(ByteOrder order, const CodePointArray& list, bool lRepl,
-                     std::optional<int64_t> nRepl, std::string& out) {
+void U16EncodeAppend(ByteOrder order, const CodePointArray& list, bool lRepl, std::optional<int64_t> nRepl,
+                     std::string& out) {
   // No element takes more than 4 bytes.
   detail::AppendEncoded(out, list, 4, [&](char* dst, int32_t element) -> size_t {
     if (element >= 0 && element < kHighSurrogateFirst) {

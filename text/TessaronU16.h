@@ -28,12 +28,12 @@ enum class ByteOrder { Little, Big };
 // for any other unit that is no character (a lone low surrogate, U+FFFE,
 // the -1 of an odd last byte), or with `lRepl` decode `nRepl` and set
 // `lInvalid`; a bad unit is always passed over as one 2-byte unit.
-int64_t UL16INC(std::string_view text, int64_t pos, int64_t count = 1, bool validate = false,
-                bool lRepl = false, std::optional<int64_t> nRepl = std::nullopt,
-                int64_t* code = nullptr, int64_t* length = nullptr, bool* lInvalid = nullptr);
-int64_t UB16INC(std::string_view text, int64_t pos, int64_t count = 1, bool validate = false,
-                bool lRepl = false, std::optional<int64_t> nRepl = std::nullopt,
-                int64_t* code = nullptr, int64_t* length = nullptr, bool* lInvalid = nullptr);
+int64_t UL16INC(std::string_view text, int64_t pos, int64_t count = 1, bool validate = false, bool lRepl = false,
+                std::optional<int64_t> nRepl = std::nullopt, int64_t* code = nullptr, int64_t* length = nullptr,
+                bool* lInvalid = nullptr);
+int64_t UB16INC(std::string_view text, int64_t pos, int64_t count = 1, bool validate = false, bool lRepl = false,
+                std::optional<int64_t> nRepl = std::nullopt, int64_t* code = nullptr, int64_t* length = nullptr,
+                bool* lInvalid = nullptr);
 
 // Two bytes for a code point up to 0xFFFF, else the four bytes of its
 // surrogates. A non-character follows the encoder rule (EncoderCodePoint);
@@ -50,12 +50,10 @@ void AppendU16Char(ByteOrder order, std::string& out, int64_t code, bool lRepl =
 // The code point at character index `index` (absent: 1) or, with
 // `bytePosition`, at that byte position, from a validating measurement;
 // `length` receives its byte length.
-int64_t UL16CODE(std::string_view text, std::optional<int64_t> index = std::nullopt,
-                 bool bytePosition = false, bool lRepl = false,
-                 std::optional<int64_t> nRepl = std::nullopt, int64_t* length = nullptr);
-int64_t UB16CODE(std::string_view text, std::optional<int64_t> index = std::nullopt,
-                 bool bytePosition = false, bool lRepl = false,
-                 std::optional<int64_t> nRepl = std::nullopt, int64_t* length = nullptr);
+int64_t UL16CODE(std::string_view text, std::optional<int64_t> index = std::nullopt, bool bytePosition = false,
+                 bool lRepl = false, std::optional<int64_t> nRepl = std::nullopt, int64_t* length = nullptr);
+int64_t UB16CODE(std::string_view text, std::optional<int64_t> index = std::nullopt, bool bytePosition = false,
+                 bool lRepl = false, std::optional<int64_t> nRepl = std::nullopt, int64_t* length = nullptr);
 
 // True when validating steps over the whole text meet no bad unit.
 bool ISUL16(std::string_view text);
@@ -69,8 +67,7 @@ std::string U16SWAP(std::string_view text);
 
 // Every occurrence of `find` that begins at an odd byte position (a unit
 // boundary) replaced by `replacement`.
-std::string U16STRTRAN(std::string_view text, std::string_view find,
-                       std::string_view replacement);
+std::string U16STRTRAN(std::string_view text, std::string_view find, std::string_view replacement);
 
 // ---------------------------------------------------------------------------
 // Bulk paths for the converters. Results are identical to looping the
@@ -84,12 +81,12 @@ std::string U16STRTRAN(std::string_view text, std::string_view find,
 // already resolved and not checked again per step. Errors are raised under
 // "UL16INC" / "UB16INC" with the byte position of the bad unit. `lInvalid`
 // (optional) is set when a bad unit was met.
-void U16DecodeAppend(ByteOrder order, std::string_view text, int64_t from, bool lRepl,
-                     int64_t nRepl, CodePointArray& out, bool* lInvalid = nullptr);
+void U16DecodeAppend(ByteOrder order, std::string_view text, int64_t from, bool lRepl, int64_t nRepl,
+                     CodePointArray& out, bool* lInvalid = nullptr);
 
 // Appends AppendU16Char(order, out, element, lRepl, nRepl) for each element.
-void U16EncodeAppend(ByteOrder order, const CodePointArray& list, bool lRepl,
-                     std::optional<int64_t> nRepl, std::string& out);
+void U16EncodeAppend(ByteOrder order, const CodePointArray& list, bool lRepl, std::optional<int64_t> nRepl,
+                     std::string& out);
 
 // ---------------------------------------------------------------------------
 // Whole-text walks and writers for callers that keep their own buffers (the

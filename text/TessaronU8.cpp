@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "TessaronAnsi.h"
-#include "TessaronMemory.h"
 #include "TessaronBytes.h"
 #include "TessaronCharOps.h"
+#include "TessaronMemory.h"
 #include "TessaronStep.h"
 #include "TessaronU8Blocks.h"
 
@@ -85,9 +85,7 @@ int64_t DecodePlain(std::string_view text, int64_t start, int64_t length, bool p
 // The plain steps of UTF-8, for the character-indexed operations.
 struct U8Plain {
   static int64_t Forward(std::string_view text, int64_t p) { return PlainForward(text, p).length; }
-  static int64_t Backward(std::string_view text, int64_t p) {
-    return PlainBackward(text, p).length;
-  }
+  static int64_t Backward(std::string_view text, int64_t p) { return PlainBackward(text, p).length; }
 };
 using U8Ops = detail::CharOps<U8Plain>;
 
@@ -153,8 +151,7 @@ U8Measurement CheckedCharacter(int64_t length, int64_t code, uint8_t flags) {
 }
 
 U8Measurement SurrogatePair(std::string_view text, int64_t p, uint8_t flags) {
-  const bool lowHalfFollows = ByteAt(text, p + 3) == 0xED &&
-                              InRange(ByteAt(text, p + 4), 0xB0, 0xBF) &&
+  const bool lowHalfFollows = ByteAt(text, p + 3) == 0xED && InRange(ByteAt(text, p + 4), 0xB0, 0xBF) &&
                               InRange(ByteAt(text, p + 5), 0x80, 0xBF);
   if (!lowHalfFollows) return Invalid(UNIERR_SURROGATE);
   return CheckedCharacter(6, DecodePlain(text, p, 6, true), flags);
@@ -162,8 +159,8 @@ U8Measurement SurrogatePair(std::string_view text, int64_t p, uint8_t flags) {
 
 // Applies one validating measurement at p: accumulates its flags and sets
 // the code, replacing or raising on an error. Returns the step's length.
-int64_t ApplyValidatingStep(const U8Measurement& m, int64_t p, int64_t repl,
-                            const detail::StepperCall& call, int64_t& code, uint8_t& flags) {
+int64_t ApplyValidatingStep(const U8Measurement& m, int64_t p, int64_t repl, const detail::StepperCall& call,
+                            int64_t& code, uint8_t& flags) {
   flags |= m.flags;
   if (m.error == 0) {
     if (m.length > 0) code = m.code;
@@ -238,24 +235,22 @@ size_t WriteMinimalU8(char* dst, int64_t code) {
 }
 
 // The code point U8CHAR goes on with; outside 0 to 0x10FFFF nothing is written.
-int64_t U8CharCode(int64_t code, bool lRepl, std::optional<int64_t> nRepl, bool modified,
-                   int64_t byteCount) {
+int64_t U8CharCode(int64_t code, bool lRepl, std::optional<int64_t> nRepl, bool modified, int64_t byteCount) {
   return EncoderCodePoint("U8CHAR", code, lRepl, nRepl, [&] {
-    return std::vector<std::string>{ArgPreview(code), ArgPreview(lRepl), ArgPreview(nRepl),
-                                    ArgPreview(modified), ArgPreview(byteCount)};
+    return std::vector<std::string>{ArgPreview(code), ArgPreview(lRepl), ArgPreview(nRepl), ArgPreview(modified),
+                                    ArgPreview(byteCount)};
   });
 }
 
 bool Writable(int64_t code) { return code >= 0 && code <= kMaxCodePoint; }
 
-void AppendU8(std::string& out, int64_t code, bool lRepl, std::optional<int64_t> nRepl,
-              bool modified, int64_t byteCount) {
+void AppendU8(std::string& out, int64_t code, bool lRepl, std::optional<int64_t> nRepl, bool modified,
+              int64_t byteCount) {
   const int64_t c = U8CharCode(code, lRepl, nRepl, modified, byteCount);
   if (!Writable(c)) return;
   char bytes[7];
   out.append(bytes, WriteU8(bytes, c, U8Length(c, modified, byteCount)));
 }
-
 
 }  // namespace
 
@@ -267,12 +262,9 @@ U8Measurement U8ValidatingMeasureByRules(std::string_view text, int64_t p) {
   for (const ValidatingRule& rule : kValidatingRules) {
     if (!Matches(rule, text, p)) continue;
     switch (rule.outcome) {
-      case Outcome::Character:
-        return CheckedCharacter(rule.bytes, Decode(text, p, rule.bytes), rule.flags);
-      case Outcome::HighHalf:
-        return SurrogatePair(text, p, rule.flags);
-      case Outcome::LowHalf:
-        return Invalid(UNIERR_SURROGATE);
+      case Outcome::Character: return CheckedCharacter(rule.bytes, Decode(text, p, rule.bytes), rule.flags);
+      case Outcome::HighHalf: return SurrogatePair(text, p, rule.flags);
+      case Outcome::LowHalf: return Invalid(UNIERR_SURROGATE);
     }
   }
   return Invalid(UNIERR_UTF8BYTE);
@@ -295,17 +287,14 @@ U8Measurement U8ValidatingMeasure(std::string_view text, int64_t p) {
 Utf8Unit U8LenientUnit(std::string_view text, int64_t p) {
   const U8Measurement measured = detail::U8ValidatingMeasureByRules(text, p);
   switch (measured.error) {
-    case 0:
-      return {static_cast<int32_t>(measured.code), static_cast<int>(measured.length)};
+    case 0: return {static_cast<int32_t>(measured.code), static_cast<int>(measured.length)};
     case UNIERR_CODEPOINT: {
       const bool inRange = measured.code >= 0 && measured.code <= kMaxCodePoint;
       return {inRange ? static_cast<int32_t>(measured.code) : kUndecodableUnit,
               static_cast<int>(PlainForward(text, p).length)};
     }
-    case UNIERR_SURROGATE:
-      return {kUndecodableUnit, 3};
-    default:
-      return {kUndecodableUnit, 1};
+    case UNIERR_SURROGATE: return {kUndecodableUnit, 3};
+    default: return {kUndecodableUnit, 1};
   }
 }
 
@@ -316,12 +305,12 @@ void Utf8Writer::PutOther(int32_t code) {
 }
 
 int64_t U8INC(std::string_view text, int64_t pos, int64_t count, bool validate, bool lRepl,
-              std::optional<int64_t> nRepl, int64_t* code, int64_t* length, bool* lInvalid,
-              bool* lNotMod, bool* lNotStd) {
+              std::optional<int64_t> nRepl, int64_t* code, int64_t* length, bool* lInvalid, bool* lNotMod,
+              bool* lNotStd) {
   const detail::StepperCall call{text, pos, count, validate, lRepl, nRepl};
   const bool validating = validate && count >= 0;
-  const int64_t repl = ResolveReplacement("U8INC", lRepl, nRepl, ReplacementKind::CodePoint,
-                                          [&] { return call.Args(); });
+  const int64_t repl =
+      ResolveReplacement("U8INC", lRepl, nRepl, ReplacementKind::CodePoint, [&] { return call.Args(); });
   int64_t value = code ? *code : 0;
   uint8_t flags = 0;
   bool lastPair = false;
@@ -350,21 +339,18 @@ int64_t U8INC(std::string_view text, int64_t pos, int64_t count, bool validate, 
   return run.position;
 }
 
-std::string U8CHAR(int64_t code, bool lRepl, std::optional<int64_t> nRepl, bool modified,
-                   int64_t byteCount) {
+std::string U8CHAR(int64_t code, bool lRepl, std::optional<int64_t> nRepl, bool modified, int64_t byteCount) {
   std::string out;
   AppendU8(out, code, lRepl, nRepl, modified, byteCount);
   return out;
 }
 
-void AppendU8Char(std::string& out, int64_t code, bool lRepl, std::optional<int64_t> nRepl,
-                  bool modified) {
+void AppendU8Char(std::string& out, int64_t code, bool lRepl, std::optional<int64_t> nRepl, bool modified) {
   AppendU8(out, code, lRepl, nRepl, modified, 0);
 }
 
 int64_t U8CODE(std::string_view text, std::optional<int64_t> index, bool bytePosition, bool lRepl,
-               std::optional<int64_t> nRepl, int64_t* length, bool* lInvalid, bool* lNotMod,
-               bool* lNotStd) {
+               std::optional<int64_t> nRepl, int64_t* length, bool* lInvalid, bool* lNotMod, bool* lNotStd) {
   const int64_t start = U8Ops::Position(text, index.value_or(1), bytePosition);
   int64_t code = 0;
   U8INC(text, start, 0, true, lRepl, nRepl, &code, length, lInvalid, lNotMod, lNotStd);
@@ -484,13 +470,13 @@ std::string U8LEFT(std::string_view text, int64_t n) { return U8Ops::Left(text, 
 
 std::string U8RIGHT(std::string_view text, int64_t n) { return U8Ops::Right(text, n); }
 
-std::string U8SUBSTR(std::string_view text, std::optional<int64_t> start,
-                     std::optional<int64_t> count, bool bytePosition) {
+std::string U8SUBSTR(std::string_view text, std::optional<int64_t> start, std::optional<int64_t> count,
+                     bool bytePosition) {
   return U8Ops::Substr(text, start, count, bytePosition);
 }
 
-std::string U8STUFF(std::string_view text, std::optional<int64_t> start, int64_t deleteCount,
-                    std::string_view insert, bool bytePosition) {
+std::string U8STUFF(std::string_view text, std::optional<int64_t> start, int64_t deleteCount, std::string_view insert,
+                    bool bytePosition) {
   return U8Ops::Stuff(text, start, deleteCount, insert, bytePosition);
 }
 
@@ -502,24 +488,17 @@ int64_t U8AT(std::string_view find, std::string_view text) { return U8ATNUM(find
 
 int64_t U8RAT(std::string_view find, std::string_view text) { return U8ATNUM(find, text, 0); }
 
-std::string U8PADL(std::string_view text, int64_t n, std::string_view fill) {
-  return U8Ops::PadLeft(text, n, fill);
-}
+std::string U8PADL(std::string_view text, int64_t n, std::string_view fill) { return U8Ops::PadLeft(text, n, fill); }
 
-std::string U8PADR(std::string_view text, int64_t n, std::string_view fill) {
-  return U8Ops::PadRight(text, n, fill);
-}
+std::string U8PADR(std::string_view text, int64_t n, std::string_view fill) { return U8Ops::PadRight(text, n, fill); }
 
-std::string U8PADC(std::string_view text, int64_t n, std::string_view fill) {
-  return U8Ops::PadCenter(text, n, fill);
-}
+std::string U8PADC(std::string_view text, int64_t n, std::string_view fill) { return U8Ops::PadCenter(text, n, fill); }
 
 int64_t U8CHARBYTE(std::string_view text, int64_t n) { return U8Ops::CharByte(text, n); }
 
 std::string U8CHARLIST(std::string_view text) { return U8Ops::CharList(text); }
 
-bool U8ISANSI(std::string_view text, const CodePageMap* hCP, bool lRepl,
-              std::optional<int64_t> nRepl) {
+bool U8ISANSI(std::string_view text, const CodePageMap* hCP, bool lRepl, std::optional<int64_t> nRepl) {
   const CodePageMap& map = hCP ? *hCP : DefaultCodePage(false);
   ResolveReplacement("U8ISANSI", lRepl, nRepl, ReplacementKind::Byte, [&] {
     return std::vector<std::string>{ArgPreview(text), ArgPreview(lRepl), ArgPreview(nRepl)};
@@ -532,8 +511,8 @@ bool U8ISANSI(std::string_view text, const CodePageMap* hCP, bool lRepl,
   return true;
 }
 
-void U8DecodeAppend(std::string_view text, int64_t from, bool lRepl, int64_t nRepl,
-                    CodePointArray& out, bool* lInvalid) {
+void U8DecodeAppend(std::string_view text, int64_t from, bool lRepl, int64_t nRepl, CodePointArray& out,
+                    bool* lInvalid) {
   detail::StepperCall call{text, 0, 1, true, lRepl, nRepl};
   const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
   const size_t size = text.size();
@@ -558,15 +537,14 @@ void U8DecodeAppend(std::string_view text, int64_t from, bool lRepl, int64_t nRe
     }
     const int64_t p = static_cast<int64_t>(i) + 1;
     call.pos = p;
-    i += static_cast<size_t>(
-        ApplyValidatingStep(detail::U8ValidatingMeasure(text, p), p, nRepl, call, code, flags));
+    i += static_cast<size_t>(ApplyValidatingStep(detail::U8ValidatingMeasure(text, p), p, nRepl, call, code, flags));
     out.push_back(detail::ClampToElement(code));
   }
   if (lInvalid) *lInvalid = flags & kU8Invalid;
 }
 
-void U8EncodeAppend(const CodePointArray& list, bool lRepl, std::optional<int64_t> nRepl,
-                    bool modified, std::string& out) {
+void U8EncodeAppend(const CodePointArray& list, bool lRepl, std::optional<int64_t> nRepl, bool modified,
+                    std::string& out) {
   // No element takes more than 4 bytes here.
   detail::AppendEncoded(out, list, 4, [&](char* dst, int32_t element) -> size_t {
     if (element > 0 && element < 0x80) {

@@ -31,29 +31,27 @@ namespace tessaron {
 // `lInvalid`, `lNotMod` and `lNotStd` are cleared on entry and set as the
 // steps find: a bad sequence sets all three, a 0x00 byte sets lNotMod, C0 80
 // sets lNotStd, over-long and five- to seven-byte forms set both.
-int64_t U8INC(std::string_view text, int64_t pos, int64_t count = 1, bool validate = false,
-              bool lRepl = false, std::optional<int64_t> nRepl = std::nullopt,
-              int64_t* code = nullptr, int64_t* length = nullptr, bool* lInvalid = nullptr,
-              bool* lNotMod = nullptr, bool* lNotStd = nullptr);
+int64_t U8INC(std::string_view text, int64_t pos, int64_t count = 1, bool validate = false, bool lRepl = false,
+              std::optional<int64_t> nRepl = std::nullopt, int64_t* code = nullptr, int64_t* length = nullptr,
+              bool* lInvalid = nullptr, bool* lNotMod = nullptr, bool* lNotStd = nullptr);
 
 // The UTF-8 bytes of one code point. A non-character follows the encoder
 // rule (EncoderCodePoint). `modified` writes U+0000 as C0 80. `byteCount`
 // above 0 asks for that many bytes, below 0 for that many extra bytes
 // (over-long forms), always at least the minimal length and at most 7.
-std::string U8CHAR(int64_t code, bool lRepl = false, std::optional<int64_t> nRepl = std::nullopt,
-                   bool modified = false, int64_t byteCount = 0);
+std::string U8CHAR(int64_t code, bool lRepl = false, std::optional<int64_t> nRepl = std::nullopt, bool modified = false,
+                   int64_t byteCount = 0);
 
 // Appends U8CHAR(code, lRepl, nRepl, modified) to `out` without building a
 // temporary text.
-void AppendU8Char(std::string& out, int64_t code, bool lRepl = false,
-                  std::optional<int64_t> nRepl = std::nullopt, bool modified = false);
+void AppendU8Char(std::string& out, int64_t code, bool lRepl = false, std::optional<int64_t> nRepl = std::nullopt,
+                  bool modified = false);
 
 // The code point at character index `index` (absent: 1) or, with
 // `bytePosition`, at that byte position, from a validating measurement;
 // `length` receives its byte length.
-int64_t U8CODE(std::string_view text, std::optional<int64_t> index = std::nullopt,
-               bool bytePosition = false, bool lRepl = false,
-               std::optional<int64_t> nRepl = std::nullopt, int64_t* length = nullptr,
+int64_t U8CODE(std::string_view text, std::optional<int64_t> index = std::nullopt, bool bytePosition = false,
+               bool lRepl = false, std::optional<int64_t> nRepl = std::nullopt, int64_t* length = nullptr,
                bool* lInvalid = nullptr, bool* lNotMod = nullptr, bool* lNotStd = nullptr);
 
 // True when every validating step over the text meets no bad sequence.
@@ -88,9 +86,8 @@ std::string U8RIGHT(std::string_view text, int64_t n);
 std::string U8SUBSTR(std::string_view text, std::optional<int64_t> start = std::nullopt,
                      std::optional<int64_t> count = std::nullopt, bool bytePosition = false);
 // The text with `deleteCount` characters from `start` replaced by `insert`.
-std::string U8STUFF(std::string_view text, std::optional<int64_t> start = std::nullopt,
-                    int64_t deleteCount = 0, std::string_view insert = {},
-                    bool bytePosition = false);
+std::string U8STUFF(std::string_view text, std::optional<int64_t> start = std::nullopt, int64_t deleteCount = 0,
+                    std::string_view insert = {}, bool bytePosition = false);
 // Character index of the first / last / given occurrence (0: the last) of
 // `find` in `text`, matched at character starts; 0 when there is none.
 int64_t U8AT(std::string_view find, std::string_view text);
@@ -137,13 +134,13 @@ bool U8ISANSI(std::string_view text, const CodePageMap* hCP = nullptr, bool lRep
 // (possible only after a raised error whose handler returned) is clamped to
 // that range; it stays a non-character. `lInvalid` (optional) is set when a
 // bad sequence was met.
-void U8DecodeAppend(std::string_view text, int64_t from, bool lRepl, int64_t nRepl,
-                    CodePointArray& out, bool* lInvalid = nullptr);
+void U8DecodeAppend(std::string_view text, int64_t from, bool lRepl, int64_t nRepl, CodePointArray& out,
+                    bool* lInvalid = nullptr);
 
 // Appends AppendU8Char(out, element, lRepl, nRepl, modified) for each
 // element of `list`.
-void U8EncodeAppend(const CodePointArray& list, bool lRepl, std::optional<int64_t> nRepl,
-                    bool modified, std::string& out);
+void U8EncodeAppend(const CodePointArray& list, bool lRepl, std::optional<int64_t> nRepl, bool modified,
+                    std::string& out);
 
 // ---------------------------------------------------------------------------
 // Whole-text walks and writers for callers that keep their own buffers (the
@@ -276,7 +273,6 @@ enum : uint8_t { kU8NotMod = 1, kU8NotStd = 2, kU8Invalid = 4 };
 U8Measurement U8ValidatingMeasure(std::string_view text, int64_t p);
 // The same by the rule table alone: the reference the fast path must match.
 U8Measurement U8ValidatingMeasureByRules(std::string_view text, int64_t p);
-
 
 // StandardPrefixLength one character at a time, without the vector check
 // of whole blocks: the reference the fast path is checked against.

@@ -19,14 +19,14 @@ namespace {
 // only for a pair that no valid text holds. Third and fourth bytes of a
 // sequence are told apart from stray continuation bytes by the bytes two and
 // three places back.
-constexpr uint8_t kTooShort = 1 << 0;     // a lead byte not followed by a continuation byte
-constexpr uint8_t kTooLong = 1 << 1;      // a continuation byte after a 7-bit byte
-constexpr uint8_t kOverlong3 = 1 << 2;    // E0 80..9F
-constexpr uint8_t kTooLarge = 1 << 3;     // F4 90..BF, F5..FF
-constexpr uint8_t kSurrogate = 1 << 4;    // ED A0..BF
-constexpr uint8_t kOverlong2 = 1 << 5;    // C0, C1
-constexpr uint8_t kTooLarge1000 = 1 << 6; // F5..FF 80..8F
-constexpr uint8_t kOverlong4 = 1 << 6;    // F0 80..8F
+constexpr uint8_t kTooShort = 1 << 0;      // a lead byte not followed by a continuation byte
+constexpr uint8_t kTooLong = 1 << 1;       // a continuation byte after a 7-bit byte
+constexpr uint8_t kOverlong3 = 1 << 2;     // E0 80..9F
+constexpr uint8_t kTooLarge = 1 << 3;      // F4 90..BF, F5..FF
+constexpr uint8_t kSurrogate = 1 << 4;     // ED A0..BF
+constexpr uint8_t kOverlong2 = 1 << 5;     // C0, C1
+constexpr uint8_t kTooLarge1000 = 1 << 6;  // F5..FF 80..8F
+constexpr uint8_t kOverlong4 = 1 << 6;     // F0 80..8F
 constexpr uint8_t kTwoContinuations = 1 << 7;
 constexpr uint8_t kCarry = kTooShort | kTooLong | kTwoContinuations;
 
@@ -92,18 +92,19 @@ TESSARON_AVX2 __m256i Faults(__m256i input, __m256i previous) {
                        _mm256_shuffle_epi8(NibbleTable(kFirstLow), _mm256_and_si256(prev1, _mm256_set1_epi8(0x0F)))),
       _mm256_shuffle_epi8(NibbleTable(kSecondHigh), HighNibbles(input)));
   const __m256i third = _mm256_subs_epu8(Earlier<2>(input, previous), _mm256_set1_epi8(static_cast<char>(0xE0 - 0x80)));
-  const __m256i fourth = _mm256_subs_epu8(Earlier<3>(input, previous), _mm256_set1_epi8(static_cast<char>(0xF0 - 0x80)));
-  const __m256i mustContinue = _mm256_and_si256(_mm256_or_si256(third, fourth), _mm256_set1_epi8(static_cast<char>(0x80)));
+  const __m256i fourth =
+      _mm256_subs_epu8(Earlier<3>(input, previous), _mm256_set1_epi8(static_cast<char>(0xF0 - 0x80)));
+  const __m256i mustContinue =
+      _mm256_and_si256(_mm256_or_si256(third, fourth), _mm256_set1_epi8(static_cast<char>(0x80)));
   const __m256i highBytes = _mm256_subs_epu8(input, _mm256_set1_epi8(static_cast<char>(0xEE)));
   return _mm256_or_si256(_mm256_xor_si256(mustContinue, pairs), highBytes);
 }
 
 // Nonzero when the last bytes of `block` start a sequence that goes on past it.
 TESSARON_AVX2 bool EndsInsideSequence(__m256i block) {
-  const __m256i limits = _mm256_setr_epi8(
-      -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
-      -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
-      static_cast<char>(0xF0 - 1), static_cast<char>(0xE0 - 1), static_cast<char>(0xC0 - 1));
+  const __m256i limits = _mm256_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+                                          -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, static_cast<char>(0xF0 - 1),
+                                          static_cast<char>(0xE0 - 1), static_cast<char>(0xC0 - 1));
   const __m256i past = _mm256_subs_epu8(block, limits);
   return !_mm256_testz_si256(past, past);
 }

@@ -230,16 +230,19 @@ void AddKeySchemeCharts(Charts& charts) {
           using Decoding = std::decay_t<decltype(decoding)>;
           if constexpr (std::is_same_v<Decoding, KeyTableProvider>) {
             return Single(name + " chart", name + " key",
-                          "The keys of the " + name + " scheme and the Unicode Devanagari characters they stand for. "
-                          "A vowel key shows two forms: the vowel, and its sign after a consonant.",
+                          "The keys of the " + name +
+                              " scheme and the Unicode Devanagari characters they stand for. "
+                              "A vowel key shows two forms: the vowel, and its sign after a consonant.",
                           KeyTableLines(decoding()));
           } else if constexpr (std::is_same_v<Decoding, IsciiDecodingProvider>) {
             return Single("ISCII chart", "ISCII byte",
-                          "The bytes of ISCII text above 7F and the Unicode Devanagari characters they stand for; the bytes below 80 are ASCII.",
+                          "The bytes of ISCII text above 7F and the Unicode Devanagari characters they stand for; the "
+                          "bytes below 80 are ASCII.",
                           IsciiLines(decoding()));
           } else {
             return Single(name + " chart", "Unicode Devanagari",
-                          "Each Unicode Devanagari character and the " + name + " characters it is converted to and read back from.",
+                          "Each Unicode Devanagari character and the " + name +
+                              " characters it is converted to and read back from.",
                           ScriptLines(decoding.script));
           }
         },
@@ -263,16 +266,18 @@ void AddRomanizationCharts(Charts& charts, const Sys& sys) {
   }
   for (int i = 1; i <= sys.aTranCodes.size(); ++i) {
     const std::string name = LessAmpersand(sys.aTranTypes[i]);
-    charts.emplace(sys.aTranCharts[i],
-                   Single(name + " romanization chart", "Ostrival key",
-                          "The Ostrival keys and their " + name + " forms.", AsciiLines(i - 1)));
+    charts.emplace(sys.aTranCharts[i], Single(name + " romanization chart", "Ostrival key",
+                                              "The Ostrival keys and their " + name + " forms.", AsciiLines(i - 1)));
   }
 }
 
 void AddRemingtonChart(Charts& charts, const std::string& topic, const Sys& sys) {
-  Chart chart{"Remington chart", "Glyph bytes",
-              "The glyph bytes of the Remington (typewriter layout) fonts and the Unicode Devanagari characters they are read as. "
-              "The bytes are shown as their Latin-1 characters and their numbers, since each font draws them as its own glyphs.",
+  Chart chart{"Remington chart",
+              "Glyph bytes",
+              "The glyph bytes of the Remington (typewriter layout) fonts and the Unicode Devanagari characters they "
+              "are read as. "
+              "The bytes are shown as their Latin-1 characters and their numbers, since each font draws them as its "
+              "own glyphs.",
               {}};
   for (int i = 1; i <= sys.aRemTypes.size(); ++i) {
     chart.sections.emplace_back(LessAmpersand(sys.aRemTypes[i]), RemingtonLines(i));
@@ -337,8 +342,8 @@ std::string ChartPage(const Chart& chart) {
     body << "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">\n<tr><th>" << Html(chart.keyHeader)
          << "</th><th>Characters</th><th>Code points</th></tr>\n";
     for (const ChartLine& line : lines) {
-      body << "<tr><td>" << Html(line.key) << "</td><td>" << Html(CharactersText(line))
-           << "</td><td>" << CodeNames(line.characters) << "</td></tr>\n";
+      body << "<tr><td>" << Html(line.key) << "</td><td>" << Html(CharactersText(line)) << "</td><td>"
+           << CodeNames(line.characters) << "</td></tr>\n";
     }
     body << "</table>\n";
   }
@@ -385,9 +390,10 @@ int Run(const fs::path& source, const fs::path& output) {
                         "one line count as equal. Blanks, punctuation, accents, dandas and the joiners are passed "
                         "over; any character not listed is replaced by \"?\".",
                         SortOrderLines()));
-  charts.emplace(TopicOf("ENCODE2KEY", &ConversionType::inChart),
-                 Single("ANSI chart", "Byte",
-                        "The bytes of ANSI (Windows-1252) text and the Unicode characters they are read as.", AnsiLines()));
+  charts.emplace(
+      TopicOf("ENCODE2KEY", &ConversionType::inChart),
+      Single("ANSI chart", "Byte", "The bytes of ANSI (Windows-1252) text and the Unicode characters they are read as.",
+             AnsiLines()));
 
   std::map<std::string, fs::path> pages;  // resource path -> file
   for (const auto& entry : fs::recursive_directory_iterator(source)) {

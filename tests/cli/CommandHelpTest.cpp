@@ -94,7 +94,8 @@ TEST_F(CommandHelpPages, RemingtonPageListsTheThirteenFonts) {
 // A type with an error report runs with /E, /O or both; any other needs /O,
 // but the query, which prints its report without it.
 TEST_F(CommandHelpPages, CommandFormsShowTheRequiredFileSwitches) {
-  const std::string either = "  /I=infile [/E=errfile] [/O=outfile] [/Q] [/W]\n  At least one of /E and /O is required.\n";
+  const std::string either =
+      "  /I=infile [/E=errfile] [/O=outfile] [/Q] [/W]\n  At least one of /E and /O is required.\n";
   const struct {
     std::string code;
     std::string form;
@@ -105,9 +106,10 @@ TEST_F(CommandHelpPages, CommandFormsShowTheRequiredFileSwitches) {
       {"UNICODEMARK", "\nVELTRANACMD /T=UNICODEMARK /S1=subcode1 /S2=subcode2\n  /I=infile /O=outfile [/Q] [/W]\n\n"},
       {"UNIUTF8", "\nVELTRANACMD /T=UNIUTF8 /S=subcode /I=infile /O=outfile [/Q] [/W]\n\n"},
       {"UNICODEQUERY", "\nVELTRANACMD /T=UNICODEQUERY /I=infile [/Q] [/W]\n\n"},
-      {"", "\nVELTRANACMD /T=convcode [/S=subcode [/S2=subcode2 [/S3=subcode3]]]\n"
-           "  /I=infile [/E=errfile] [/O=outfile] [/Q] [/W]\n"
-           "  Each type's page shows which of /E and /O it requires.\n\n"},
+      {"",
+       "\nVELTRANACMD /T=convcode [/S=subcode [/S2=subcode2 [/S3=subcode3]]]\n"
+       "  /I=infile [/E=errfile] [/O=outfile] [/Q] [/W]\n"
+       "  Each type's page shows which of /E and /O it requires.\n\n"},
   };
   for (const auto& c : cases) {
     const std::string page = Page(c.code);
@@ -118,9 +120,10 @@ TEST_F(CommandHelpPages, CommandFormsShowTheRequiredFileSwitches) {
 }
 
 TEST_F(CommandHelpPages, FlagSubcodesAreCaptionedFromTheirOption) {
-  EXPECT_NE(Page("KEY2UNIDEV").find("\n  subcode2      Meaning\n\n"
-                                    "  COPY          Copy invalid and untransformable input characters to output\n"
-                                    "  NOCOPY        Do not copy invalid and untransformable input characters to output\n"),
+  EXPECT_NE(Page("KEY2UNIDEV")
+                .find("\n  subcode2      Meaning\n\n"
+                      "  COPY          Copy invalid and untransformable input characters to output\n"
+                      "  NOCOPY        Do not copy invalid and untransformable input characters to output\n"),
             std::string::npos);
   EXPECT_NE(Page("SYLCOUNT").find("  NOCOPY        Do not copy input lines to output\n"), std::string::npos);
   EXPECT_NE(Page("ENTITYCODE").find("  NOCHAR        Do not use available named character entities\n"),
@@ -130,8 +133,9 @@ TEST_F(CommandHelpPages, FlagSubcodesAreCaptionedFromTheirOption) {
 TEST_F(CommandHelpPages, GeneralPageListsEveryTypeCode) {
   for (const std::string code : {"", "NOSUCH", "key2unidev"}) {
     const std::string page = Page(code);
-    EXPECT_TRUE(page.starts_with("\n\nConverts between several types of Devanagari, romanizations of \n"
-                                 "Devanagari, and other related scripts of India and southeast Asia.\n"));
+    EXPECT_TRUE(
+        page.starts_with("\n\nConverts between several types of Devanagari, romanizations of \n"
+                         "Devanagari, and other related scripts of India and southeast Asia.\n"));
     EXPECT_NE(page.find("\n  convcode      Conversion type code; see below\n"
                         "  subcodes      One or more subcodes for certain conversion types\n"
                         "  infile        Name of input file\n  errfile       Name of error file\n"),

@@ -83,12 +83,14 @@ std::string Utf16(const std::string& ascii) {
 
 // The re-encoding runs: a Unicode input with one character that ANSI lacks.
 const std::string kUnicodeInput = "\xEF\xBB\xBFnamaste \xE0\xA4\x95\r\n";
-const std::string kToAnsi = "\nConvert file between Unicode and ANSI formats - ANSI\nInput file uni.txt read"
-                            "\nConverting text to array\nConvert file between Unicode and ANSI formats: in progress"
-                            "\nConvert file between Unicode and ANSI formats completed";
+const std::string kToAnsi =
+    "\nConvert file between Unicode and ANSI formats - ANSI\nInput file uni.txt read"
+    "\nConverting text to array\nConvert file between Unicode and ANSI formats: in progress"
+    "\nConvert file between Unicode and ANSI formats completed";
 const std::string kUntransformable = "\nInput file uni.txt:\nOut of 11 characters, 1 was untransformable.";
-const std::string kMarkAdded = "\nAdd or remove Unicode file mark - Add - UTF-16LE\nInput file in.txt read"
-                               "\nAdd or remove Unicode file mark completed";
+const std::string kMarkAdded =
+    "\nAdd or remove Unicode file mark - Add - UTF-16LE\nInput file in.txt read"
+    "\nAdd or remove Unicode file mark completed";
 
 std::vector<std::string> WithSwitches(std::vector<std::string> args, const std::vector<std::string>& more) {
   args.insert(args.end(), more.begin(), more.end());
@@ -312,7 +314,10 @@ TEST(OnATerminal, WaitsForAKeyWhenAsked) {
       {{"/X"}, "k", 2, "\nSyntax error: /X\n" + prompt + "k"},
       {{"/Q", "/X"}, "", 2, ""},
       {{"/Q", "/W", "/X"}, "\x1b", 2, prompt},
-      {{"/T=UNICODEQUERY", "/?", "/W"}, "y", 0, "\nSee Help in the windowed program Veltrana for more information.\nVeltrana version 6.4\n" + prompt + "y"},
+      {{"/T=UNICODEQUERY", "/?", "/W"},
+       "y",
+       0,
+       "\nSee Help in the windowed program Veltrana for more information.\nVeltrana version 6.4\n" + prompt + "y"},
       {{"/W", "/X"}, "", 2, "\nSyntax error: /X\n", true},
   };
   for (const TerminalCase& c : cases) {

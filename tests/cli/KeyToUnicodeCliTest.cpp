@@ -51,9 +51,9 @@ const std::vector<RunCase> kCases = {
     {.name = "a bad key is reported and marked",
      .args = {"/T=KEY2UNIDEV", "/S=OSTRIVAL", "/S2=NOCOPY", "/I=in.txt", "/E=err.txt", "/O=out.txt"},
      .exitCode = 3,
-     .out = ConsoleLines(RunLines("Ostrival - No copy", false,
-                                  {"Input file in.txt:\nOut of 7 characters, 1 was invalid.",
-                                   "Error  file err.txt written"})),
+     .out = ConsoleLines(
+         RunLines("Ostrival - No copy", false,
+                  {"Input file in.txt:\nOut of 7 characters, 1 was invalid.", "Error  file err.txt written"})),
      .fixtures = {{"in.txt", "ka\r\ni%u"}},
      // the mark takes the vowel sign
      .after = {{"out.txt", kUtf16Mark + Hex("15 09 0D 00 0A 00 07 09 3F 00 41 09")}},

@@ -67,8 +67,8 @@ std::vector<RunCase> Cases() {
       {.name = "keeps a character the sort order lacks and ends with code 3",
        .args = {"/T=SORTUNIASC", "/S1=1", "/S2=0", "/I=in.txt", "/E=err.txt", "/O=out.txt"},
        .exitCode = 3,
-       .out = ConsoleLines(Sorted("Begin column 1 - End column 0",
-                                  {"Input file in.txt:\nOut of 4 characters, 1 was invalid."})),
+       .out = ConsoleLines(
+           Sorted("Begin column 1 - End column 0", {"Input file in.txt:\nOut of 4 characters, 1 was invalid."})),
        .fixtures = {{"in.txt", "b\xC3\xA4\na"}},
        .after = {{"out.txt", kMark + Utf16("a\r\nb\xC3\xA4\r\n")}}},
       {.name = "refuses an end column below the begin column",

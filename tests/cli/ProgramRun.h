@@ -211,13 +211,13 @@ struct RunCase {
   std::string name;
   std::vector<std::string> args;
   int exitCode;
-  Printed out;                // the whole standard output and error ...
-  bool outIsPrefix = false;   // ... or only the beginning of the output
-  Files fixtures = {};        // files in the work folder before the run; "name/" makes a folder
-  Files after = {};           // files that the run adds or changes, byte for byte
-  std::map<std::string, std::string> links = {};  // link name -> target
-  std::vector<std::string> removed = {};          // files that the run deletes
-  std::vector<TimedFile> timed = {};              // files that the run writes with its time
+  Printed out;                                        // the whole standard output and error ...
+  bool outIsPrefix = false;                           // ... or only the beginning of the output
+  Files fixtures = {};                                // files in the work folder before the run; "name/" makes a folder
+  Files after = {};                                   // files that the run adds or changes, byte for byte
+  std::map<std::string, std::string> links = {};      // link name -> target
+  std::vector<std::string> removed = {};              // files that the run deletes
+  std::vector<TimedFile> timed = {};                  // files that the run writes with its time
   std::map<std::string, std::string> hardLinks = {};  // new name -> existing file
 };
 

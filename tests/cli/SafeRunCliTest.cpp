@@ -90,10 +90,11 @@ const std::vector<RunCase> kCases = {
     {.name = "a run with an error file and no output file checks the input",
      .args = KeyCommand({"/I=in.txt", "/E=err.txt"}),
      .exitCode = 3,
-     .out = ConsoleLines(KeyLines({"Input file in.txt:\nOut of 3 characters, 1 was invalid.",
-                                   "Error  file err.txt written"})),
+     .out = ConsoleLines(
+         KeyLines({"Input file in.txt:\nOut of 3 characters, 1 was invalid.", "Error  file err.txt written"})),
      .fixtures = {{"in.txt", kBadKey}},
-     .timed = {{"err.txt", "Veltrana -- " + kKeyLabel + "\r\nErrors in input file in.txt\r\n",
+     .timed = {{"err.txt",
+                "Veltrana -- " + kKeyLabel + "\r\nErrors in input file in.txt\r\n",
                 {"Position 3:  Character \"%\" (0x25) is invalid."}}}},
     {.name = "a clean run with an error file and no output file deletes the old report",
      .args = KeyCommand({"/I=in.txt", "/E=err.txt"}),
@@ -191,8 +192,10 @@ const std::vector<RunCase> kCases = {
                           "Error  file err.txt written", "Output file out.txt written"}),
      .fixtures = {{"in.txt", Hex("EF BB BF") + "a\xFF" + "b\r\nc"}},
      .after = {{"out.txt", Hex("FF FE 61 00 FD FF 62 00 0D 00 0A 00 63 00")}},
-     .timed = {{"err.txt", "Veltrana \xE2\x80\x94 " + kAnsiLabel + " - 16-bit Unicode\r\n",
-                {"Line 1: a\xEF\xBF\xBD" "b\r\nPosition 2:  Character \xE2\x80\x9C\xEF\xBF\xBD\xE2\x80\x9D (U+0000) is "
+     .timed = {{"err.txt",
+                "Veltrana \xE2\x80\x94 " + kAnsiLabel + " - 16-bit Unicode\r\n",
+                {"Line 1: a\xEF\xBF\xBD"
+                 "b\r\nPosition 2:  Character \xE2\x80\x9C\xEF\xBF\xBD\xE2\x80\x9D (U+0000) is "
                  "invalid."}}}},
     {.name = "bad UTF-8 bytes read as unmarked UTF-8",
      .args = {"/T=UNIUTF8", "/S=TOUNICODE", "/I=in.txt", "/O=out.txt"},
@@ -200,7 +203,9 @@ const std::vector<RunCase> kCases = {
      .out = ConsoleLines({kUtf8Label + " - Unmarked UTF-8 to Unicode", "Input file in.txt read",
                           kUtf8Label + ": in progress", kUtf8Label + " completed",
                           "Input file in.txt:\nOut of 3 characters, 1 was invalid.", "Output file out.txt written"}),
-     .fixtures = {{"in.txt", "a\xFF" "b"}},
+     .fixtures = {{"in.txt",
+                   "a\xFF"
+                   "b"}},
      .after = {{"out.txt", Hex("FF FE 61 00 FD FF 62 00")}}},
 };
 
@@ -385,7 +390,8 @@ TEST(FullStandardOutput, EndsTheRunWithTwo) {
 
 // Runs the program on in.txt to out.txt, quiet, and sends it the signal
 // after the delay (none: no signal); returns its wait status.
-int RunAndSignal(const Scratch& scratch, int signal, std::chrono::microseconds delay, const ChildSetting& setting = {}) {
+int RunAndSignal(const Scratch& scratch, int signal, std::chrono::microseconds delay,
+                 const ChildSetting& setting = {}) {
   const int devNull = open("/dev/null", O_WRONLY);
   const pid_t child = StartProgram(scratch.root(), KeyCommand({"/I=in.txt", "/O=out.txt", "/Q"}), devNull, setting);
   close(devNull);
@@ -495,7 +501,8 @@ TEST_F(Interruptions, WithoutUnnamedFilesWriteAHiddenFile) {
     return std::ranges::any_of(names, [](const std::string& name) { return name.starts_with(".vt"); });
   };
   int status = 0;
-  while (!hidden() && waitpid(child, &status, WNOHANG) == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
+  while (!hidden() && waitpid(child, &status, WNOHANG) == 0)
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
   kill(child, SIGKILL);
   waitpid(child, &status, 0);
   ASSERT_TRUE(WIFSIGNALED(status)) << "the run ended before a hidden file showed";
@@ -508,8 +515,7 @@ TEST_F(Interruptions, WithoutUnnamedFilesWriteAHiddenFile) {
 TEST_F(Interruptions, IgnoredHangupLetsTheRunEnd) {
   const Scratch scratch("signal");
   scratch.Put({{"in.txt", *input_}});
-  const int status =
-      RunAndSignal(scratch, SIGHUP, After(0.7), {.refuseUnnamedFiles = true, .ignoredSignal = SIGHUP});
+  const int status = RunAndSignal(scratch, SIGHUP, After(0.7), {.refuseUnnamedFiles = true, .ignoredSignal = SIGHUP});
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(Names(scratch.work()), (std::vector<std::string>{"in.txt", "out.txt"}));

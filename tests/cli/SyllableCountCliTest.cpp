@@ -60,14 +60,17 @@ const std::vector<RunCase> kCases = {
     {.name = "reports Latin letters as invalid and ends with code 3",
      .args = {"/T=SYLCOUNT", "/S1=LINEBREAKS", "/S2=NOCOPY", "/I=in.txt", "/E=err.txt", "/O=out.txt"},
      .exitCode = 3,
-     .out = ConsoleLines(RunLines("Count between line breaks - No copy", true,
-                                  {"Input file in.txt:\nOut of 6 characters, 2 were invalid.",
-                                   "Error  file err.txt written"})),
+     .out = ConsoleLines(
+         RunLines("Count between line breaks - No copy", true,
+                  {"Input file in.txt:\nOut of 6 characters, 2 were invalid.", "Error  file err.txt written"})),
      .fixtures = {{"in.txt", Hex("E0 A4 95 0D 0A 61 62 E0 A4 96")}},
      .after = {{"out.txt", kMark + Wide(" (1 syllables) \r\n (total 2 syllables) ")}},
-     .timed = {{"err.txt", "Veltrana \xE2\x80\x94 " + kLabel + " - Count between line breaks - No copy\r\n",
-                {"Line 2: ab\xE0\xA4\x96\r\nPosition 1:  Character \xE2\x80\x9C" "a\xE2\x80\x9D (U+0061) is invalid.",
-                 "Position 2:  Character \xE2\x80\x9C" "b\xE2\x80\x9D (U+0062) is invalid."}}}},
+     .timed = {{"err.txt",
+                "Veltrana \xE2\x80\x94 " + kLabel + " - Count between line breaks - No copy\r\n",
+                {"Line 2: ab\xE0\xA4\x96\r\nPosition 1:  Character \xE2\x80\x9C"
+                 "a\xE2\x80\x9D (U+0061) is invalid.",
+                 "Position 2:  Character \xE2\x80\x9C"
+                 "b\xE2\x80\x9D (U+0062) is invalid."}}}},
 };
 
 class SyllableCountRun : public testing::TestWithParam<RunCase> {};

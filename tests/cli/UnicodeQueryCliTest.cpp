@@ -66,7 +66,10 @@ const std::vector<RunCase> kCases = {
      .args = {"/T=UNICODEQUERY", "/I=in.txt", "/O=report.txt"},
      .exitCode = 0,
      .out = QueryLines("in.txt", "report.txt"),
-     .fixtures = {{"in.txt", "\xEF\xBB\xBF" "a\xFF" "b"}},
+     .fixtures = {{"in.txt",
+                   "\xEF\xBB\xBF"
+                   "a\xFF"
+                   "b"}},
      .timed = {{"report.txt",
                 "Veltrana -- Unicode query\r\n",
                 {"The file contents are not in valid UTF-8 format and may not be interpreted correctly.\r\n",
@@ -113,9 +116,11 @@ const std::vector<RunCase> kCases = {
 // report alone.
 TEST(QueryWithoutOutputFile, PrintsThePlainReport) {
   const std::string report =
-      std::string(50, '-') + "\nFile " + kCafe + "\nThis file is marked as a UTF-8 file (8-bit Unicode).\n"
-      "The file contents are in valid UTF-8 format.\n" + std::string(50, '-') +
-      "\nThe text contains Unicode characters which are not 8-bit characters.\n" + std::string(50, '-') +
+      std::string(50, '-') + "\nFile " + kCafe +
+      "\nThis file is marked as a UTF-8 file (8-bit Unicode).\n"
+      "The file contents are in valid UTF-8 format.\n" +
+      std::string(50, '-') + "\nThe text contains Unicode characters which are not 8-bit characters.\n" +
+      std::string(50, '-') +
       "\nChars   Pct  Character block\n\n    1    9%  Spaces\n    2   18%  Newline characters\n"
       "    7   64%  Basic Latin (7-bit ASCII)\n    1    9%  Devanagari\n\n   11  100%  Total characters\n" +
       std::string(50, '=') + "\n";

@@ -42,8 +42,8 @@ std::string MixedUtf8(std::size_t characters) {
 TEST(CodeStream, ReadsStandardUtf8AndUtf16LeAsUnicode2ArrayListsThem) {
   const std::string utf8 = MixedUtf8(200000);
   const std::string utf16 = ConvertText(utf8, FILE_UTF8, FILE_UTF16LE, false);
-  for (const auto& [text, type] : {std::pair{std::string_view(utf8), FILE_UTF8},
-                                   std::pair{std::string_view(utf16), FILE_UTF16LE}}) {
+  for (const auto& [text, type] :
+       {std::pair{std::string_view(utf8), FILE_UTF8}, std::pair{std::string_view(utf16), FILE_UTF16LE}}) {
     const CodeStream codes(text, type, false);
     EXPECT_EQ(ReadAll(codes), UNICODE2ARRAY(text, type, false)) << type;
     // Streamed: the report reads the text itself, by character index.
@@ -85,9 +85,9 @@ TEST(CodeStream, HandsOutTheCodesDecodedSoFarAsSpans) {
   const std::string utf8 = MixedUtf8(200000);
   const std::string utf16 = ConvertText(utf8, FILE_UTF8, FILE_UTF16LE, false);
   const std::string malformed = "ab\xC3(\xE0\xA4\x95";
-  for (const auto& [text, type] : {std::pair{std::string_view(utf8), FILE_UTF8},
-                                   std::pair{std::string_view(utf16), FILE_UTF16LE},
-                                   std::pair{std::string_view(malformed), FILE_UTF8}}) {
+  for (const auto& [text, type] :
+       {std::pair{std::string_view(utf8), FILE_UTF8}, std::pair{std::string_view(utf16), FILE_UTF16LE},
+        std::pair{std::string_view(malformed), FILE_UTF8}}) {
     const CodeStream codes(text, type, false);
     const auto [read, spans] = ReadBySpans(codes);
     EXPECT_EQ(read, UNICODE2ARRAY(text, type, false)) << type;

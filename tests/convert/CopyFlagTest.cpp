@@ -31,7 +31,10 @@ const std::string kByteInput = "ka k\xE9\x80\xFF\x81~`|  kh\x01 A\r\n\xE6";
 
 void SetSubtype(Sys& sys, int type, int subtype) {
   switch (type) {
-    case 2: sys.nKeyType = subtype; sys.cKeyFont = sys.aKeyFonts[subtype]; break;
+    case 2:
+      sys.nKeyType = subtype;
+      sys.cKeyFont = sys.aKeyFonts[subtype];
+      break;
     case 4: sys.nRemType = subtype; break;
     case 6: sys.nTuniType = subtype; break;
     case 7:
@@ -143,7 +146,10 @@ TEST_F(CopyFlag, CopiesOnlyWhatTheOutputHolds) {
       {"WX: an untransformable sign is reported", 2, 3, "\xE0\xA4\x95\xE0\xA5\x91", "k?", 0, 1},
       {"ISCII: a code of one byte is copied as it is", 2, 6, "\xC3\xA9", "\xE9", 0, 0},
       {"ISCII: a code above a byte is reported", 2, 6, "\xC4\x80\xF0\x9F\x98\x80\xE0\xA4\x84", "???", 2, 1},
-      {"Ostrival from IAST: a letter above ASCII is reported", 6, 1, "\xC5\x94" "a\xE1\xB8\xB9~", "?a?~", 0, 2},
+      {"Ostrival from IAST: a letter above ASCII is reported", 6, 1,
+       "\xC5\x94"
+       "a\xE1\xB8\xB9~",
+       "?a?~", 0, 2},
   };
   for (const auto& c : cases) {
     Run(c.type, c.subtype, c.input, FILE_UTF8);

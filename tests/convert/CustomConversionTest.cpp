@@ -133,7 +133,8 @@ class ControlFileRead : public testing::Test {
   // CUSTREAD of a file of the folder, its statuses collected.
   bool Read(const std::string& name) {
     statuses.clear();
-    return CUSTREAD(sys, [this](std::string_view text) { statuses.emplace_back(text); }, name, control);
+    return CUSTREAD(
+        sys, [this](std::string_view text) { statuses.emplace_back(text); }, name, control);
   }
 
   TempFolder folder;
@@ -151,7 +152,7 @@ TEST_F(ControlFileRead, ReadsEachKindOfFileWithGoodAndBadLines) {
     std::string kind;
     std::string bytes;
     int type;
-    std::string target;  // of "a"
+    std::string target;   // of "a"
     std::string badLine;  // as the report shows line 4
   } kinds[] = {
       {"UTF-8 without mark", utf8Text, FILE_UTF8, kKa, "[" + kKha + "]"},
@@ -160,8 +161,9 @@ TEST_F(ControlFileRead, ReadsEachKindOfFileWithGoodAndBadLines) {
       {"UTF-16BE", "\xFE\xFF" + tessaron::U16SWAP(utf16), FILE_UTF16LE, kKa, "[" + kKha + "]"},
       {"ANSI", "; sample\r\n[SUBSTITUTIONS]\r\na \xE9\r\n[\xFC]\r\n\"b\" x \"\r\nc d", FILE_ANSI, "\xC3\xA9",
        "[\xC3\xBC]"},
-      {"RTF", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 ; sample\\par [SUBSTITUTIONS]\\par a \\u2325?\\par "
-              "[\\u2326?]\\par \"b\" x \"\\par c d}",
+      {"RTF",
+       "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 ; sample\\par [SUBSTITUTIONS]\\par a \\u2325?\\par "
+       "[\\u2326?]\\par \"b\" x \"\\par c d}",
        FILE_RTF, kKa, "[" + kKha + "]"},
   };
   for (const auto& kind : kinds) {
@@ -177,9 +179,9 @@ TEST_F(ControlFileRead, ReadsEachKindOfFileWithGoodAndBadLines) {
     EXPECT_NE(sys.cErrBuff.find("Errors in custom conversion control file rules.ini\r\n"), std::string::npos)
         << kind.kind;
     EXPECT_NE(sys.cErrBuff.find("Line 4: " + kind.badLine + "\r\nis invalid: Unknown keyword.\r\n"), std::string::npos)
-        << kind.kind << "\n" << sys.cErrBuff;
-    EXPECT_NE(sys.cErrBuff.find("Line 5: \"b\" x \"\r\nis invalid: Quote error.\r\n"), std::string::npos)
-        << kind.kind;
+        << kind.kind << "\n"
+        << sys.cErrBuff;
+    EXPECT_NE(sys.cErrBuff.find("Line 5: \"b\" x \"\r\nis invalid: Quote error.\r\n"), std::string::npos) << kind.kind;
     EXPECT_NE(sys.cErrBuff.find("Out of 6 lines, 2 were invalid."), std::string::npos) << kind.kind;
     ASSERT_EQ(InfoMessages().size(), 1u) << kind.kind;
     EXPECT_EQ(InfoMessages()[0].text, "Custom conversion control file rules.ini:\r\nOut of 6 lines, 2 were invalid.");
@@ -375,9 +377,10 @@ TEST_F(CustomRun, RewritesByLongestMatchAndReportsByTheFile) {
       EXPECT_NE(at, std::string::npos) << c.name << ": " << entry << "\n" << sys.cErrBuff;
       from = at == std::string::npos ? from : at + entry.size();
     }
-    EXPECT_EQ(sys.nInv + sys.nUnt, static_cast<int>(std::count_if(c.entries.begin(), c.entries.end(), [](const std::string& e) {
-                return e.starts_with("Position");
-              }))) << c.name;
+    EXPECT_EQ(sys.nInv + sys.nUnt,
+              static_cast<int>(std::count_if(c.entries.begin(), c.entries.end(),
+                                             [](const std::string& e) { return e.starts_with("Position"); })))
+        << c.name;
     EXPECT_FALSE(sys.lErrCust) << c.name;
   }
 }
@@ -479,8 +482,8 @@ TEST_F(CustomRun, AnUnusableControlFileStopsTheRun) {
   } cases[] = {
       {"missing", "", "Cannot find control file\r\nrules.ini.", false},
       {"blank", "\r\n \r\n", "Cannot read control file\r\nrules.ini.", false},
-      {"bad lines", "[SUBSTITUTIONS]\n\"a\"\n[X]", "Custom conversion control file rules.ini:\r\nOut of 3 lines, 2 were invalid.",
-       true},
+      {"bad lines", "[SUBSTITUTIONS]\n\"a\"\n[X]",
+       "Custom conversion control file rules.ini:\r\nOut of 3 lines, 2 were invalid.", true},
   };
   for (const auto& c : cases) {
     ClearStopMessages();

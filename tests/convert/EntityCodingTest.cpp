@@ -70,13 +70,18 @@ TEST_F(EntityCoding, ToEntitiesWritesNamesBytesAndNumbers) {
     std::string output;
   };
   const std::vector<Case> cases = {
-      {"hexadecimal numbers take 2, 4 or 8 digits", {0x0915, 0x1F600, 0x85}, 1, true,
-       "&#x0915;&#x0001F600;&#x85;"},
+      {"hexadecimal numbers take 2, 4 or 8 digits", {0x0915, 0x1F600, 0x85}, 1, true, "&#x0915;&#x0001F600;&#x85;"},
       {"named characters", {0x00A0, '&', '!', '\t', '\n', '\r'}, 1, true, "&nbsp;&amp;&excl;&Tab;&NewLine;\r"},
-      {"the written name of a row with several", {0x00A8, 0x00B7, 0x21A6, 0x03A9}, 1, true,
+      {"the written name of a row with several",
+       {0x00A8, 0x00B7, 0x21A6, 0x03A9},
+       1,
+       true,
        "&Dot;&middot;&mapsto;&Omega;"},
       {"printable ASCII and FF without a name stay bytes", {"a b~", '\f', 0x7F}, 1, true, "a b~\f&#x7F;"},
-      {"without names only four are named", {'"', '&', '<', '>', '!', '\t', '\n', 0x00A0}, 1, false,
+      {"without names only four are named",
+       {'"', '&', '<', '>', '!', '\t', '\n', 0x00A0},
+       1,
+       false,
        "&quot;&amp;&lt;&gt;!\t\n&#xA0;"},
       {"decimal numbers", {0x00A0, 0x0915, 0x10FFFD}, 2, false, "&#160;&#2325;&#1114109;"},
       {"named pairs", {"fj", 0x226A, 0x20D2, 0x226A, 0x0338, '<', 0x20D2}, 1, true, "&fjlig;&nLt;&nLtv;&nvlt;"},
@@ -93,8 +98,8 @@ TEST_F(EntityCoding, ToEntitiesReadsEveryInputTypeAlike) {
   const CodePointArray text = Codes({"fj <", 0x0915, 0x1F600, 0x00E9, "\r\n"});
   for (const int inType : {FILE_UTF16LE, FILE_UTF8, FILE_ANSI}) {
     const CodePointArray input = inType == FILE_ANSI ? Codes({"fj <", 0x00E9, "\r\n"}) : text;
-    const std::string expected =
-        inType == FILE_ANSI ? "&fjlig; &lt;&eacute;\r&NewLine;" : "&fjlig; &lt;&#x0915;&#x0001F600;&eacute;\r&NewLine;";
+    const std::string expected = inType == FILE_ANSI ? "&fjlig; &lt;&eacute;\r&NewLine;"
+                                                     : "&fjlig; &lt;&#x0915;&#x0001F600;&eacute;\r&NewLine;";
     sys.lEntCType = true;
     sys.nEntHType = 1;
     Run(input, 1, inType);
@@ -165,11 +170,13 @@ TEST_F(EntityCoding, FromEntitiesReadsReferences) {
       {"zero, surrogates and numbers above Unicode become U+FFFD",
        {"&#0;&#x0;&#xD800;&#x110000;&#1114112;&#x100000041;&#99999999999999999999;&#x10FFFD;"},
        {0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0x10FFFD}},
-      {"characters beside references stay Unicode", {0x0915, "&amp;", 0x1F600, "&#x0915;"},
+      {"characters beside references stay Unicode",
+       {0x0915, "&amp;", 0x1F600, "&#x0915;"},
        {0x0915, '&', 0x1F600, 0x0915}},
       {"a reference starts again where one failed", {"&&amp; &#&#65; &#x&#x41; &#xg&lt"}, {"&& &#A &#xA &#xg<"}},
       {"leading zeros of any number", {"&#", std::string(40, '0'), "65;&#x", std::string(40, '0'), "41"}, {"AA"}},
-      {"a run of letters longer than any name stays", {"&", std::string(100, 'a'), ";&lt;"},
+      {"a run of letters longer than any name stays",
+       {"&", std::string(100, 'a'), ";&lt;"},
        {"&", std::string(100, 'a'), ";<"}},
       {"the end of the text after an ampersand and a hash", {"&#"}, {"&#"}},
   };
@@ -227,8 +234,8 @@ TEST_F(EntityCoding, FromEntitiesReadsEveryHtml5Name) {
     const CodePointArray output = FromEntities(input);
     size_t start = 0;
     for (const Html5Name& entry : names) {
-      const size_t end = std::find(output.begin() + static_cast<std::ptrdiff_t>(start), output.end(), kParting) -
-                         output.begin();
+      const size_t end =
+          std::find(output.begin() + static_cast<std::ptrdiff_t>(start), output.end(), kParting) - output.begin();
       ASSERT_LT(end, output.size()) << entry.name;
       EXPECT_EQ(CodePointArray(output.begin() + static_cast<std::ptrdiff_t>(start),
                                output.begin() + static_cast<std::ptrdiff_t>(end)),

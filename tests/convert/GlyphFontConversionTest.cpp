@@ -5,17 +5,17 @@
 #include <cstdint>
 #include <span>
 #include <stdexcept>
-#include <string_view>
-#include <variant>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "CoreAgreement.h"
 #include "GlyphDecoder.h"
-#include "TestSizes.h"
 #include "GlyphFontConversion.h"
 #include "HexBytes.h"
+#include "TestSizes.h"
 #include "TextFiles.h"
 
 namespace veltrana {
@@ -57,7 +57,8 @@ struct Reported {
 class MarkingReporter : public BadCharacterReporter {
  public:
   std::string_view Report(const BadCharacter& bad) override {
-    reported.push_back({std::string(std::get<std::string_view>(bad.character)), bad.line, bad.lineStart, bad.position, bad.invalid});
+    reported.push_back(
+        {std::string(std::get<std::string_view>(bad.character)), bad.line, bad.lineStart, bad.position, bad.invalid});
     return "?";
   }
   std::vector<Reported> reported;
@@ -213,7 +214,7 @@ TEST(GlyphDecoder, ReadsSyllablesInPhoneticOrder) {
       {kSarvel97, "6B 9C", "rka"},
       {kSarvel97, "69 A3", "kri"},
       {kSarvel97, "FF 5F", "kta"},
-      {kSarvel97, "6B 27 27", "kaM"},      // a repeated anusvara is written once
+      {kSarvel97, "6B 27 27", "kaM"},  // a repeated anusvara is written once
       {kSarvel97, "6B 0D 0A 6B", "ka\r\nka"},
       {kSarvel97, "6B 5B E4 E4 E4 E4 E4 E4 E4 E4", "kryyyyyyyya"},  // consonants longer than one copy
       {kSanskrit99, "4B 68", "k_ha"},

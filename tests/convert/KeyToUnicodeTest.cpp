@@ -157,7 +157,8 @@ TEST_F(KeyToUnicode, KeySchemeLineBreaksCountLinesForTheReport) {
   for (const char* line : {"Line 2: %", "Line 3: %", "Line 4: %", "Line 5: %"}) {
     from = sys.cErrBuff.find(line, from);
     ASSERT_NE(from, std::string::npos) << line << "\n" << sys.cErrBuff;
-    EXPECT_EQ(sys.cErrBuff.find("Position 1:  Character \"%\" (0x25) is invalid.", from), sys.cErrBuff.find('\n', from) + 1)
+    EXPECT_EQ(sys.cErrBuff.find("Position 1:  Character \"%\" (0x25) is invalid.", from),
+              sys.cErrBuff.find('\n', from) + 1)
         << line;
   }
 }
@@ -292,8 +293,7 @@ TEST_F(KeyToUnicode, IsciiInvalidByteIsReportedOrCopiedAsAnsi) {
   EXPECT_EQ(Output(), "0905 000D 000A 003F");
   EXPECT_EQ(sys.nInv, 1);
   EXPECT_NE(sys.cErrBuff.find("Line 2: "), std::string::npos) << sys.cErrBuff;
-  EXPECT_NE(sys.cErrBuff.find("Position 1:  Character \"\xEB\" (0xEB) is invalid."), std::string::npos)
-      << sys.cErrBuff;
+  EXPECT_NE(sys.cErrBuff.find("Position 1:  Character \"\xEB\" (0xEB) is invalid."), std::string::npos) << sys.cErrBuff;
 
   Run(kIscii, Hex("EB 93"), true);
   EXPECT_EQ(Output(), "00EB 201C");

@@ -78,10 +78,11 @@ TEST_F(LineSorting, SortsLinesByTheirKeys) {
       {"the avagraha sorts after the letter a and stays", "आ\nअऽ\nअ\n", "अ\r\nअऽ\r\nआ\r\n"},
       {"the e and o of the romanizations sort as e and o", "ōm\nob\nêa\nē\n", "ē\r\nêa\r\nob\r\nōm\r\n"},
       {"a character beyond the 16-bit range is read whole", "b\xF0\x91\xAC\x80\na\n", "a\r\nb\xF0\x91\xAC\x80\r\n"},
-      {"\"//\" lines come first in their order, each ending with CR LF", "b\r\n// two\na\n//one", "// two\r\n//one\r\na\r\nb\r\n"},
+      {"\"//\" lines come first in their order, each ending with CR LF", "b\r\n// two\na\n//one",
+       "// two\r\n//one\r\na\r\nb\r\n"},
       {"a single \"/\" starts no pass-through line", "/b\n/a\n", "/a\r\n/b\r\n"},
-      {"the key starts at the begin column; a shorter line has an empty key", "zzक\naaख\nb\n",
-       "b\r\nzzक\r\naaख\r\n", 3},
+      {"the key starts at the begin column; a shorter line has an empty key", "zzक\naaख\nb\n", "b\r\nzzक\r\naaख\r\n",
+       3},
       {"the begin column counts ignored characters", "x:ख\nyक\n", "yक\r\nx:ख\r\n", 3},
       {"a begin column 0 counts from the first", "b\na\n", "a\r\nb\r\n", 0},
       {"the key ends at the end column; equal keys keep the reversed order", "abz\naby\nac\nab\n",
@@ -207,8 +208,9 @@ CodePointArray PlainSort(const CodePointArray& codes, int begin, int end) {
   for (Line& each : lines) each.key.resize(longest, ' ');
   std::reverse(lines.begin(), lines.end());
   std::stable_sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) {
-    return std::lexicographical_compare(a.key.begin(), a.key.end(), b.key.begin(), b.key.end(),
-                                        [](char x, char y) { return static_cast<uint8_t>(x) < static_cast<uint8_t>(y); });
+    return std::lexicographical_compare(a.key.begin(), a.key.end(), b.key.begin(), b.key.end(), [](char x, char y) {
+      return static_cast<uint8_t>(x) < static_cast<uint8_t>(y);
+    });
   });
   CodePointArray out = passThrough;
   for (const Line& each : lines) {
@@ -254,8 +256,8 @@ TEST_F(LineSorting, AgreesWithThePlainSort) {
       for (auto [begin, end] : {std::pair{1, 0}, {2, 0}, {1, 3}, {3, 3}, {0, 2}, {12, 0}}) {
         SCOPED_TRACE(std::to_string(type) + ": " + std::to_string(begin) + " to " + std::to_string(end));
         EXPECT_EQ(SortText(ARRAY2UNICODE(codes, type, false), type, begin, end),
-                  ConvertText(ARRAY2UNICODE(PlainSort(codes, begin, end), FILE_UTF16LE, false), FILE_UTF16LE,
-                              FILE_UTF8, false));
+                  ConvertText(ARRAY2UNICODE(PlainSort(codes, begin, end), FILE_UTF16LE, false), FILE_UTF16LE, FILE_UTF8,
+                              false));
       }
     }
   }

@@ -65,14 +65,16 @@ TEST(RemingtonReader, SortsEachKeyIntoItsSyllableInUnicodeOrder) {
 TEST(RemingtonReader, ReportsBadBytesWithTheirLineAndPutsTheMarkWithTheConsonants) {
   // The mark fills the cluster, so the short i that waited takes it and the
   // next consonant starts a syllable of its own.
-  const ReadResult marked = ReadFont(kDevLys010, "f\x7F" "d");
+  const ReadResult marked = ReadFont(kDevLys010,
+                                     "f\x7F"
+                                     "d");
   EXPECT_EQ(marked.codes, (CodePointArray{'?', 0x093F, 0x0915}));
   EXPECT_EQ(marked.reported, (std::vector<ReportedChar>{{std::string("\x7F"), 1, 1, 2, true}}));
 
   // Bytes that are no key and keys without meaning, after CR LF and LF.
   const ReadResult lines = ReadFont(kDevLys010, std::string("d\r\nd\x01\n\xFF", 7));
-  EXPECT_EQ(lines.reported, (std::vector<ReportedChar>{{std::string("\x01"), 2, 4, 5, true},
-                                                       {std::string("\xFF"), 3, 7, 7, true}}));
+  EXPECT_EQ(lines.reported,
+            (std::vector<ReportedChar>{{std::string("\x01"), 2, 4, 5, true}, {std::string("\xFF"), 3, 7, 7, true}}));
   EXPECT_EQ(lines.codes, (CodePointArray{0x0915, 0x0D, 0x0A, 0x0915, '?', 0x0D, 0x0A, '?'}));
 }
 
@@ -119,9 +121,9 @@ TEST(RemingtonWriter, ChoosesGlyphsByTheCodesThatFollowAndWritesThemInVisualOrde
 TEST(RemingtonWriter, ReportsCodesItCannotWriteWithTheirLineAndMarksTheCluster) {
   const WriteResult result = WriteFont(kDevLys010, {0x0915, 0x0B95, 0x0D, 0x0A, 0x0915, -5, 0x0960});
   EXPECT_EQ(result.glyphs, "d?\r\nd??");
-  EXPECT_EQ(result.reported, (std::vector<ReportedChar>{{int64_t{0x0B95}, 1, 1, 2, false},
-                                                        {int64_t{-5}, 2, 5, 6, true},
-                                                        {int64_t{0x0960}, 2, 5, 7, false}}));
+  EXPECT_EQ(result.reported,
+            (std::vector<ReportedChar>{
+                {int64_t{0x0B95}, 1, 1, 2, false}, {int64_t{-5}, 2, 5, 6, true}, {int64_t{0x0960}, 2, 5, 7, false}}));
 }
 
 // A ra with a virama but no consonant after it is no reph: पुनर् keeps its
@@ -132,7 +134,9 @@ TEST(RemingtonWriter, WritesRaAndTheViramaWhereNoConsonantFollows) {
   EXPECT_EQ(written.glyphs, "iquj~");
   EXPECT_EQ(ReadFont(kDevLys010, written.glyphs).codes, punar);
   EXPECT_EQ(WriteFont(kDevLys010, {0x0930, 0x094D, 0x0020, 0x0915}).glyphs, "j~ d");
-  EXPECT_EQ(WriteFont(kDevLys010, {0x0930, 0x094D, 0x200D, 0x0915}).glyphs, "\xDA" "d");  // eyelash ra
+  EXPECT_EQ(WriteFont(kDevLys010, {0x0930, 0x094D, 0x200D, 0x0915}).glyphs,
+            "\xDA"
+            "d");  // eyelash ra
 }
 
 TEST(RemingtonWriter, KrishnaWritesAPlainNyaWithItsFullForm) {
@@ -186,7 +190,9 @@ TEST(RemingtonFixture, GlyphTextThatIsValidUtf8IsTakenForUtf8) {
   std::string candrabindu = "\xC3\xA1";
   EXPECT_EQ(ReadFont(kKrutiDev010, candrabindu).codes, (CodePointArray{0x0908, 0x0901}));
   EXPECT_EQ(UNICODETYPE(candrabindu), FILE_UTF8);
-  std::string anusvara = "\xC3" "a";
+  std::string anusvara =
+      "\xC3"
+      "a";
   EXPECT_EQ(UNICODETYPE(anusvara), FILE_ANSI);
 }
 
@@ -211,7 +217,8 @@ TEST(RemingtonReader, FindsTheKeysTheGreedyMatcherFinds) {
     }
     for (int first = 0; first < 256; ++first) {
       inputs.push_back(std::string(1, static_cast<char>(first)));
-      for (int second = 0; second < 256; ++second) inputs.push_back({static_cast<char>(first), static_cast<char>(second)});
+      for (int second = 0; second < 256; ++second)
+        inputs.push_back({static_cast<char>(first), static_cast<char>(second)});
     }
     for (const std::string& input : inputs) {
       const LongestMatch::Hit quick = reader.KeyAt(input, 0);
@@ -283,8 +290,13 @@ TEST(RemingtonWriter, ScanAgreesWithTheRules) {
       for (const auto& [follower, steps] : row.followers) any.push_back({std::get<CodePoint>(follower)});
     }
     // Pieces by kind, the kind picked first, so that the syllables' shapes come often.
-    const PieceKinds<CodePointArray> pieces{{consonants, signs, {{0x094D}}, {{0x0930, 0x094D}}, {{0x0902}, {0x0901}},
-                                             {{0x200D}, {' '}, {0x0A}, {0x0D, 0x0A}}, any}};
+    const PieceKinds<CodePointArray> pieces{{consonants,
+                                             signs,
+                                             {{0x094D}},
+                                             {{0x0930, 0x094D}},
+                                             {{0x0902}, {0x0901}},
+                                             {{0x200D}, {' '}, {0x0A}, {0x0D, 0x0A}},
+                                             any}};
     std::vector<CodePointArray> texts = AgreementTexts(pieces, random, {1, 2, 3, 10, 100, 3000, 30000});
     CodePointArray longSyllable = {0x0915};
     longSyllable.insert(longSyllable.end(), 12000, 0x0B95);  // marks past the first room

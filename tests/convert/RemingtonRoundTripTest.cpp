@@ -67,9 +67,7 @@ int ActionOf(const RemWriteRow& row) { return row.first->action; }
 class FontRoundTrip {
  public:
   explicit FontRoundTrip(int font)
-      : table_(RemingtonWritingTable(font)),
-        writer_(table_),
-        reader_(RemingtonReadingTable(font)) {}
+      : table_(RemingtonWritingTable(font)), writer_(table_), reader_(RemingtonReadingTable(font)) {}
 
   const RemWriteTable& Table() const { return table_; }
 
@@ -241,7 +239,9 @@ class SyllableGenerator {
   }
 
   int Pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(random_); }
-  CodePoint Pick(const std::vector<CodePoint>& codes) { return codes[static_cast<std::size_t>(Pick(static_cast<int>(codes.size())))]; }
+  CodePoint Pick(const std::vector<CodePoint>& codes) {
+    return codes[static_cast<std::size_t>(Pick(static_cast<int>(codes.size())))];
+  }
 
   std::vector<CodePoint> consonants_;
   std::vector<CodePoint> vowels_;
@@ -263,7 +263,8 @@ TEST_P(EveryFont, ReadsBackGeneratedWordsItWrites) {
                     << testing::PrintToString(glyphs) << " reads back as " << testing::PrintToString(back);
     }
     text.insert(text.end(), word.begin(), word.end());
-    text.insert(text.end(), n % 12 == 11 ? std::initializer_list<CodePoint>{0x0D, 0x0A} : std::initializer_list<CodePoint>{' '});
+    text.insert(text.end(),
+                n % 12 == 11 ? std::initializer_list<CodePoint>{0x0D, 0x0A} : std::initializer_list<CodePoint>{' '});
   }
   EXPECT_EQ(failures, 0);
   // The same words as one text, lines and all.

@@ -55,9 +55,9 @@ void ExpectSameEntries(const RecordingReporter& fast, const RecordingReporter& r
   for (std::size_t i = 0; i < fast.entries.size(); ++i) {
     const auto& [token, code, line, lineStart, position, invalid] = fast.entries[i];
     const RecordingReporter::Entry& expected = rules.entries[i];
-    EXPECT_EQ(std::tie(token, code, line, lineStart, position, invalid),
-              std::tie(expected.token, expected.code, expected.line, expected.lineStart, expected.position,
-                       expected.invalid))
+    EXPECT_EQ(
+        std::tie(token, code, line, lineStart, position, invalid),
+        std::tie(expected.token, expected.code, expected.line, expected.lineStart, expected.position, expected.invalid))
         << "entry " << i;
   }
 }
@@ -353,8 +353,9 @@ class Compositions {
   std::u32string Composed(const std::u32string& text) const {
     std::u32string out;
     for (const char32_t code : Decomposed(text)) {
-      const auto found = out.empty() ? composed_.end()
-                                     : composed_.find({static_cast<CodePoint>(out.back()), static_cast<CodePoint>(code)});
+      const auto found = out.empty()
+                             ? composed_.end()
+                             : composed_.find({static_cast<CodePoint>(out.back()), static_cast<CodePoint>(code)});
       if (found == composed_.end()) {
         out.push_back(code);
       } else {
@@ -410,8 +411,7 @@ TEST(UnicodeRomanization, EveryTokenWrittenIsReadBackComposedOrDecomposed) {
       const std::string& token = std::get<std::string>(key);
       const std::u32string written = ToUnicode(token, pair.writing);
       const auto exception = pair.exceptions.find(token);
-      for (const std::u32string& form :
-           {written, compositions.Decomposed(written), compositions.Composed(written)}) {
+      for (const std::u32string& form : {written, compositions.Decomposed(written), compositions.Composed(written)}) {
         RecordingReporter reporter;
         const std::string read = FromUnicode(form, pair.reading, false, &reporter);
         if (exception == pair.exceptions.end()) {

@@ -72,9 +72,7 @@ Codes CodesOf(std::string_view text) {
 
 // What a one-line conversion gives back for the text alone: a blank text
 // stays as it is, any other gains the LF that ends its line.
-std::string Line(std::string_view text) {
-  return IsBlankText(text) ? std::string(text) : std::string(text) + "\n";
-}
+std::string Line(std::string_view text) { return IsBlankText(text) ? std::string(text) : std::string(text) + "\n"; }
 
 std::vector<std::vector<std::string>> ReadFixture(const std::string& name) {
   std::ifstream in(std::string(VELTRANA_CONVERT_FIXTURES) + "/" + name, std::ios::binary);
@@ -142,8 +140,7 @@ TEST_F(ScriptConversion, EveryBaseRowRoundTripsThroughEveryScript) {
       if (cell.type != CellType::kBoth || readOtherwise.contains(*cell.text)) continue;
       const std::string written = ToScript(converter, sys, row.devanagari, false);
       EXPECT_EQ(HexOf(ToDevanagari(converter, sys, written, false)), HexOf(Line(row.devanagari)))
-          << "script " << script << " row " << HexOf(row.devanagari) << " written "
-          << HexOf(written);
+          << "script " << script << " row " << HexOf(row.devanagari) << " written " << HexOf(written);
     }
   }
   EXPECT_EQ(Reported(), 0);
@@ -266,11 +263,11 @@ TEST_F(ScriptConversion, PartCases) {
 TEST_F(ScriptConversion, BadCharactersLeaveTheMarkOrAreCopied) {
   // U+0904 has no Bengali counterpart; U+0041 starts no key at all.
   const std::string text = ScriptText({0x0915, 0x0904, 0x0915, 0x0041});
-  EXPECT_EQ(DevanagariToScriptIn(sys, text, kBengali, false), ScriptText({0x0995}) + "?" + ScriptText({0x0995}) + "?\n");
+  EXPECT_EQ(DevanagariToScriptIn(sys, text, kBengali, false),
+            ScriptText({0x0995}) + "?" + ScriptText({0x0995}) + "?\n");
   EXPECT_EQ(sys.nUnt, 1);
   EXPECT_EQ(sys.nInv, 1);
-  EXPECT_EQ(DevanagariToScriptIn(sys, text, kBengali, true),
-            ScriptText({0x0995, 0x0904, 0x0995, 0x0041}) + "\n");
+  EXPECT_EQ(DevanagariToScriptIn(sys, text, kBengali, true), ScriptText({0x0995, 0x0904, 0x0995, 0x0041}) + "\n");
   // Tamil U+11FC0 is known, without counterpart: untransformable, not invalid.
   EXPECT_EQ(ScriptToDevanagariIn(sys, ScriptText({0x11FC0}), kTamil, false), "?\n");
   EXPECT_EQ(sys.nUnt, 2);
@@ -281,8 +278,7 @@ TEST_F(ScriptConversion, BadCharactersLeaveTheMarkOrAreCopied) {
 TEST_F(ScriptConversion, LinesAndBlankTextPassThrough) {
   EXPECT_EQ(DevanagariToScriptIn(sys, " \r\n\t\n", kBengali, false), " \r\n\t\n");
   const std::string text = ScriptText({0x0915, 0x000D, 0x000A, 0x0916, 0x000A});
-  EXPECT_EQ(DevanagariToScriptIn(sys, text, kGujarati, false),
-            ScriptText({0x0A95, 0x000D, 0x000A, 0x0A96, 0x000A}));
+  EXPECT_EQ(DevanagariToScriptIn(sys, text, kGujarati, false), ScriptText({0x0A95, 0x000D, 0x000A, 0x0A96, 0x000A}));
   EXPECT_EQ(Reported(), 0);
 }
 
@@ -306,8 +302,7 @@ class TextMaker {
     std::string text;
     const std::size_t count = random() % 40;
     for (std::size_t i = 0; i < count; ++i) {
-      text += random() % 6 == 0 ? kBreaks[random() % std::size(kBreaks)]
-                                : pieces_[random() % pieces_.size()];
+      text += random() % 6 == 0 ? kBreaks[random() % std::size(kBreaks)] : pieces_[random() % pieces_.size()];
     }
     if (random() % 3 == 0) text += kBreaks[random() % std::size(kBreaks)];
     return text;
@@ -375,9 +370,11 @@ TEST(ScriptConversionByLines, AgreesOverTextsOfManyBlocks) {
     Sys byLines(false);
     Sys rules(false);
     byLines.nErrType = rules.nErrType = 3;
-    EXPECT_EQ(ToScript(converter, byLines, forward, false), ToScript(converter, rules, forward, false, CoreShape::kRules))
+    EXPECT_EQ(ToScript(converter, byLines, forward, false),
+              ToScript(converter, rules, forward, false, CoreShape::kRules))
         << "script " << script;
-    EXPECT_EQ(ToDevanagari(converter, byLines, back, false), ToDevanagari(converter, rules, back, false, CoreShape::kRules))
+    EXPECT_EQ(ToDevanagari(converter, byLines, back, false),
+              ToDevanagari(converter, rules, back, false, CoreShape::kRules))
         << "script " << script;
     EXPECT_EQ(byLines.cErrBuff, rules.cErrBuff) << "script " << script;
     EXPECT_EQ(byLines.nInv, rules.nInv);
@@ -417,8 +414,7 @@ TEST(ScriptConversionByLines, LongLineWithManyBadCharactersIsReportedAtEachColum
     EXPECT_EQ(ToScript(converter, byLines, text, false), ToScript(converter, rules, text, false, CoreShape::kRules));
     const std::string normalised = HASHTRAN(text, norm[kDevanagari]);
     for (int i = 1; i <= kUnits; ++i) {
-      ERRORCHAR(alone, ErrorText{std::string_view(normalised)}, 3, ErrorChar{std::string_view(bad)}, 1, 1, 2 * i,
-                true);
+      ERRORCHAR(alone, ErrorText{std::string_view(normalised)}, 3, ErrorChar{std::string_view(bad)}, 1, 1, 2 * i, true);
     }
     ASSERT_GT(alone.nOth, 0);  // the report is full before the line ends
     EXPECT_EQ(byLines.cErrBuff, alone.cErrBuff);
@@ -484,10 +480,9 @@ TEST(ScriptNormalisation, EveryEntryAgreesWithUnicodeDecompositions) {
       Codes toSorted = unicode.Canonical(to);
       std::sort(fromSorted.begin(), fromSorted.end());
       std::sort(toSorted.begin(), toSorted.end());
-      const bool equivalent = fromSorted == toSorted ||
-                              unicode.Compatible(from) == unicode.Compatible(to);
-      EXPECT_TRUE(equivalent) << "script " << script << " " << HexOf(std::get<std::string>(key))
-                              << " to " << HexOf(*value);
+      const bool equivalent = fromSorted == toSorted || unicode.Compatible(from) == unicode.Compatible(to);
+      EXPECT_TRUE(equivalent) << "script " << script << " " << HexOf(std::get<std::string>(key)) << " to "
+                              << HexOf(*value);
     }
   }
 }
@@ -504,8 +499,7 @@ TEST(ScriptNormalisation, FullyDecomposedCharactersAreComposed) {
     for (const auto& [code, decomposed] : unicode.All()) {
       const std::string composed = ScriptText({code});
       if (decomposed == Codes{code} || keys.find(composed) == std::string::npos) continue;
-      EXPECT_EQ(HexOf(HASHTRAN(ScriptText(decomposed), maps[script])), HexOf(composed))
-          << "script " << script;
+      EXPECT_EQ(HexOf(HASHTRAN(ScriptText(decomposed), maps[script])), HexOf(composed)) << "script " << script;
     }
   }
 }
@@ -544,15 +538,13 @@ TEST_F(ScriptConversion, WordsAgreeWithAnIndependentTransliterator) {
     if (found == agreeing.end()) continue;
     const AgreeingScheme& scheme = found->second;
     const std::string& word = fields.at(1);
-    if (std::any_of(scheme.differs.begin(), scheme.differs.end(), [&word](const Codes& piece) {
-          return word.find(ScriptText(piece)) != std::string::npos;
-        })) {
+    if (std::any_of(scheme.differs.begin(), scheme.differs.end(),
+                    [&word](const Codes& piece) { return word.find(ScriptText(piece)) != std::string::npos; })) {
       continue;
     }
     ++compared;
     const ScriptConverter& converter = converters.at(scheme.script);
-    EXPECT_EQ(HexOf(ToScript(converter, sys, word, false)), HexOf(fields.at(2) + "\n"))
-        << fields.at(0) << " " << word;
+    EXPECT_EQ(HexOf(ToScript(converter, sys, word, false)), HexOf(fields.at(2) + "\n")) << fields.at(0) << " " << word;
     if (scheme.readsBack) {
       EXPECT_EQ(HexOf(ToDevanagari(converter, sys, fields.at(2), false)), HexOf(word + "\n"))
           << fields.at(0) << " " << fields.at(2);

@@ -59,34 +59,61 @@ struct CountCase {
 
 const std::vector<CountCase> kCountCases = {
     {"a danda closes a segment; an unfinished verse is written before the total",
-     {kKa, kDanda}, 1, true,
+     {kKa, kDanda},
+     1,
+     true,
      {kKa, " (1 syllables)", kDanda, " (verse 1 syllables)", " (total 1 syllables) "}},
     {"vowel sign, conjunct and independent vowel are one syllable each",
-     {kKa, kSignI, kKa, kVirama, kSsa, kLetterA, kDanda}, 1, true,
+     {kKa, kSignI, kKa, kVirama, kSsa, kLetterA, kDanda},
+     1,
+     true,
      {kKa, kSignI, kKa, kVirama, kSsa, kLetterA, " (3 syllables)", kDanda, " (verse 3 syllables)",
       " (total 3 syllables) "}},
     {"a virama takes back only a consonant's count",
-     {kLetterA, kVirama, kKa, kZwj, kVirama, kGa, kVirama, kZwnj}, 3, false, {" (total 2 syllables) "}},
+     {kLetterA, kVirama, kKa, kZwj, kVirama, kGa, kVirama, kZwnj},
+     3,
+     false,
+     {" (total 2 syllables) "}},
     {"a danda right after a danda writes nothing",
-     {kKa, kDanda, kDanda}, 1, true,
+     {kKa, kDanda, kDanda},
+     1,
+     true,
      {kKa, " (1 syllables)", kDanda, kDanda, " (verse 1 syllables)", " (total 1 syllables) "}},
     {"a double danda writes the verse of both half-verses",
-     {kKa, kDanda, kCr, kLf, kKha, kGa, kDoubleDanda}, 1, true,
+     {kKa, kDanda, kCr, kLf, kKha, kGa, kDoubleDanda},
+     1,
+     true,
      {kKa, " (1 syllables)", kDanda, kCr, kLf, kKha, kGa, " (2 syllables)", " (verse 3 syllables) ", kDoubleDanda,
       " (total 3 syllables) "}},
     {"a line without danda ends the verse count",
-     {kKa, kDanda, kCr, kLf, kKha, kCr, kLf, kGa, kDoubleDanda}, 1, false,
+     {kKa, kDanda, kCr, kLf, kKha, kCr, kLf, kGa, kDoubleDanda},
+     1,
+     false,
      {" (1 syllables)", kCr, kLf, kCr, kLf, " (2 syllables)", " (verse 2 syllables) ", " (total 3 syllables) "}},
     {"numerals close segments",
-     {kKa, kKha, kDigitOne, kGa, kDigitTwo}, 2, true,
+     {kKa, kKha, kDigitOne, kGa, kDigitTwo},
+     2,
+     true,
      {kKa, kKha, " (2 syllables) ", kDigitOne, kGa, " (1 syllables) ", kDigitTwo, " (total 3 syllables) "}},
-    {"dandas close nothing when numerals do", {kKa, kDanda, kKha, kDigitOne}, 2, false,
+    {"dandas close nothing when numerals do",
+     {kKa, kDanda, kKha, kDigitOne},
+     2,
+     false,
      {" (2 syllables) ", " (total 2 syllables) "}},
-    {"line breaks close segments", {kKa, kCr, kLf, kKha}, 3, true,
+    {"line breaks close segments",
+     {kKa, kCr, kLf, kKha},
+     3,
+     true,
      {kKa, " (1 syllables) ", kCr, kLf, kKha, " (total 2 syllables) "}},
-    {"without copying only counts and line breaks remain", {kKa, kCr, kLf, kKha}, 3, false,
+    {"without copying only counts and line breaks remain",
+     {kKa, kCr, kLf, kKha},
+     3,
+     false,
      {" (1 syllables) ", kCr, kLf, " (total 2 syllables) "}},
-    {"a lone LF is a line break too", {kKa, kLf, kKha, kLf}, 3, false,
+    {"a lone LF is a line break too",
+     {kKa, kLf, kKha, kLf},
+     3,
+     false,
      {" (1 syllables) ", kLf, " (1 syllables) ", kLf, " (total 2 syllables) "}},
     {"an empty text has a total of 0", {}, 1, true, {" (total 0 syllables) "}},
 };
@@ -118,18 +145,21 @@ TEST_F(SyllableCount, SetsTheOutputFormAndReportsItsSteps) {
 TEST_F(SyllableCount, ReportsCharactersOutsideDevanagariWithoutMarkAndGoesOn) {
   // "a" and "(" on the second line; the report shows that line from its start.
   const CodePointArray input = Codes({kKa, kCr, kLf, kKha, "a(", kGa, kCr, kLf});
-  EXPECT_EQ(Run(input, 3, true), Codes({kKa, " (1 syllables) ", kCr, kLf, kKha, "a(", kGa, " (2 syllables) ", kCr,
-                                        kLf, " (total 3 syllables) "}));
+  EXPECT_EQ(Run(input, 3, true), Codes({kKa, " (1 syllables) ", kCr, kLf, kKha, "a(", kGa, " (2 syllables) ", kCr, kLf,
+                                        " (total 3 syllables) "}));
   EXPECT_EQ(sys.nInv, 2);
   EXPECT_EQ(sys.nUnt, 0);
-  EXPECT_TRUE(sys.cErrBuff.starts_with("Line 2: \xE0\xA4\x96" "a(\xE0\xA4\x97\r\n"
-                                       "Position 2:  Character \xE2\x80\x9C" "a\xE2\x80\x9D (U+0061) is invalid.\r\n"))
+  EXPECT_TRUE(
+      sys.cErrBuff.starts_with("Line 2: \xE0\xA4\x96"
+                               "a(\xE0\xA4\x97\r\n"
+                               "Position 2:  Character \xE2\x80\x9C"
+                               "a\xE2\x80\x9D (U+0061) is invalid.\r\n"))
       << sys.cErrBuff;
   EXPECT_NE(sys.cErrBuff.find("Position 3:  Character \xE2\x80\x9C(\xE2\x80\x9D (U+0028) is invalid."),
             std::string::npos);
 
-  EXPECT_EQ(Run(input, 3, false), Codes({" (1 syllables) ", kCr, kLf, " (2 syllables) ", kCr, kLf,
-                                         " (total 3 syllables) "}));
+  EXPECT_EQ(Run(input, 3, false),
+            Codes({" (1 syllables) ", kCr, kLf, " (2 syllables) ", kCr, kLf, " (total 3 syllables) "}));
 }
 
 TEST_F(SyllableCount, HandsALongOutputToTheDrainInPiecesThatMakeTheWholeOutput) {

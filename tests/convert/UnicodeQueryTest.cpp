@@ -86,8 +86,8 @@ TEST_F(UnicodeQueryTest, RtfReportOfAShortFile) {
   EXPECT_EQ(sys.cOutBuff,
             "{\\rtf1{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}}\r\n\\uc1\\pard\r\n"
             "\\f0\\fs20 Veltrana \\u8212? Unicode query\\par\r\n"
-            "Query started 5 March 2022 10:04:05\\par\r\n" + rule +
-                "File in.txt\\par\r\nThis file is unmarked (does not have a byte order mark).\\par\r\n" + rule +
+            "Query started 5 March 2022 10:04:05\\par\r\n" +
+                rule + "File in.txt\\par\r\nThis file is unmarked (does not have a byte order mark).\\par\r\n" + rule +
                 "The text contains only 7-bit characters, which may be an ASCII romanization.\\par\r\n" + rule +
                 "\\trowd\\cellx791\\cellx1458\\cellx7250\\intbl\r\n"
                 "\\qr Chars\\'a0\\cell\\qr Pct\\'a0\\cell\\ql\\'a0\\'a0 Character block\\cell\\row\r\n"
@@ -176,7 +176,8 @@ TEST_F(UnicodeQueryTest, SentencesRowsAndFontByInput) {
   // clang-format on
   for (const Case& c : cases) {
     Query(c.fileBytes);
-    for (const std::string& text : c.reported) EXPECT_TRUE(Reports(text)) << c.name << ": " << text << "\n" << sys.cOutBuff;
+    for (const std::string& text : c.reported)
+      EXPECT_TRUE(Reports(text)) << c.name << ": " << text << "\n" << sys.cOutBuff;
     EXPECT_EQ(sys.cInFont, c.font) << c.name;
   }
 }

@@ -243,7 +243,6 @@ TEST_F(UnicodeToKey, LongTextWritesLikeItsWords) {
   }
 }
 
-
 // Codes drawn with the weights of Devanagari text, and among them the codes
 // that stop the compiled scan: bad and untransformable codes, joiners and
 // the special forms they make, codes past the Devanagari block, lone CRs.
@@ -331,7 +330,8 @@ const CodePointArray kHalantForms = {0x0915, 0x094D, 0x200C, 0x0937, 0x20, 0x091
 // few bytes a syllable's key text takes in ordinary words.
 CodePointArray LongCluster() {
   CodePointArray cluster;
-  for (int n = 0; n < 40; ++n) cluster.insert(cluster.end(), {n % 3 == 0 ? 0x0915 : n % 3 == 1 ? 0x0937 : 0x0924, 0x094D});
+  for (int n = 0; n < 40; ++n)
+    cluster.insert(cluster.end(), {n % 3 == 0 ? 0x0915 : n % 3 == 1 ? 0x0937 : 0x0924, 0x094D});
   cluster.insert(cluster.end(), {0x092F, 0x093E, 0x20});
   return cluster;
 }

@@ -7,8 +7,8 @@
 // report of about 334 KB of RTF whole in its error pane, at its beginning
 // and at its end. Not a test of the suite: the shots are for looking.
 #include <QApplication>
-#include <QScrollBar>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdlib>

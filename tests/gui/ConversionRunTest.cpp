@@ -1,7 +1,7 @@
 #include "ConversionRun.h"
 
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <QTextCursor>
@@ -551,7 +551,9 @@ TEST_F(ConversionRun, ATypeWithoutReportIgnoresTheErrorFileName) {
 TEST_F(ConversionRun, CountsTheBytesOfAUtf8FileThatDoNotDecode) {
   const std::string title = UseType(15);
   sys_.nUtf8Type = 1;
-  WriteFile("in.txt", kUtf8Mark + "a\xFF" "b");
+  WriteFile("in.txt", kUtf8Mark +
+                          "a\xFF"
+                          "b");
   SetPanes(File("in.txt"), Text(), Text());
   Run();
   ASSERT_EQ(prompts_.shown().size(), 1u);
@@ -559,7 +561,9 @@ TEST_F(ConversionRun, CountsTheBytesOfAUtf8FileThatDoNotDecode) {
   EXPECT_EQ(prompts_.shown()[0].text, "Input file in.txt:\r\nOut of 3 characters, 1 was invalid.");
   EXPECT_EQ(sys_.nInType, 3);
   // The UTF-8 bytes of U+FFFD, shown as the ANSI text they are handed on as.
-  EXPECT_EQ(BoxText(window_.ebOutputText), "a\u00EF\u00BF\u00BD" "b");
+  EXPECT_EQ(BoxText(window_.ebOutputText),
+            "a\u00EF\u00BF\u00BD"
+            "b");
   EXPECT_EQ(Status(), title + " completed");
 }
 

@@ -13,8 +13,8 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "ConversionTypes.h"
 #include "Environment.h"
@@ -213,7 +213,10 @@ TEST_F(ExpandWindowTest, WritesRtfUtf16OrAnsiByNameAndTextAndAsksBeforeReplacing
     QByteArray bytes;
   } cases[] = {
       {"latin.txt", QString::fromUtf8("caf\u00e9"), QByteArray("caf\xe9")},
-      {"devanagari.txt", QString::fromUtf8("a\u0928"), QByteArray("\xff\xfe" "a\0\x28\x09", 6)},
+      {"devanagari.txt", QString::fromUtf8("a\u0928"),
+       QByteArray("\xff\xfe"
+                  "a\0\x28\x09",
+                  6)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -254,9 +257,10 @@ TEST_F(ExpandWindowTest, ReadsEveryFileFormWithoutItsMarkAndRefusesBlankFiles) {
     QByteArray bytes;
   } cases[] = {
       {"utf8.txt", QByteArray("\xef\xbb\xbf") + kDevanagari.toUtf8()},
-      {"utf16le.txt", QByteArray("\xff\xfe") +
-                          QByteArray(reinterpret_cast<const char*>(kDevanagari.utf16()), kDevanagari.size() * 2)},
-      {"utf16be.txt", [] {
+      {"utf16le.txt",
+       QByteArray("\xff\xfe") + QByteArray(reinterpret_cast<const char*>(kDevanagari.utf16()), kDevanagari.size() * 2)},
+      {"utf16be.txt",
+       [] {
          QByteArray bytes("\xfe\xff");
          for (const QChar c : kDevanagari) bytes += QByteArray(1, char(c.unicode() >> 8)) + char(c.unicode() & 0xff);
          return bytes;
@@ -286,7 +290,9 @@ TEST_F(ExpandWindowTest, CopiesKeepTheReportsTable) {
   auto tables = [](const RichTextBox* box) {
     int count = 0;
     for (QTextBlock block = box->document()->begin(); block.isValid(); block = block.next()) {
-      if (QTextCursor(block).currentTable() && QTextCursor(block).currentTable()->cellAt(block.position()).column() == 0) ++count;
+      if (QTextCursor(block).currentTable() &&
+          QTextCursor(block).currentTable()->cellAt(block.position()).column() == 0)
+        ++count;
     }
     return count;
   };
@@ -332,7 +338,8 @@ TEST_F(ExpandWindowTest, ASmallWindowKeepsEveryControlVisible) {
 // Devanagari lines, CR LF each, of at least `bytes` bytes of UTF-8.
 QByteArray LargeDevanagari(qsizetype bytes) {
   QByteArray text;
-  for (int line = 0; text.size() < bytes; ++line) text += kDevanagari.toUtf8() + " " + QByteArray::number(line) + "\r\n";
+  for (int line = 0; text.size() < bytes; ++line)
+    text += kDevanagari.toUtf8() + " " + QByteArray::number(line) + "\r\n";
   return text;
 }
 
@@ -460,10 +467,15 @@ TEST_F(ExpandWindowTest, AnEditedTextKeepsTheFormOfTheOutput) {
     QByteArray written;
   } cases[] = {
       {FILE_UTF8_NOMARK, QString::fromUtf8("a\u0928"), "a\xe0\xa4\xa8"},
-      {FILE_UTF8, QString::fromUtf8("a\u0928"), "\xef\xbb\xbf" "a\xe0\xa4\xa8"},
+      {FILE_UTF8, QString::fromUtf8("a\u0928"),
+       "\xef\xbb\xbf"
+       "a\xe0\xa4\xa8"},
       {FILE_UTF16BE, QString::fromUtf8("a\u0928"), QByteArray("\xfe\xff\0a\x09\x28", 6)},
       {FILE_ANSI, QString::fromUtf8("caf\u00e9"), "caf\xe9"},
-      {FILE_ANSI, QString::fromUtf8("a\u0928"), QByteArray("\xff\xfe" "a\0\x28\x09", 6)},
+      {FILE_ANSI, QString::fromUtf8("a\u0928"),
+       QByteArray("\xff\xfe"
+                  "a\0\x28\x09",
+                  6)},
       {std::nullopt, QString::fromUtf8("caf\u00e9"), "caf\xe9"},
   };
   for (const auto& c : cases) {

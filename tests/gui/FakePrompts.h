@@ -30,13 +30,9 @@ class FakePrompts final : public Prompts {
   // box without a scripted answer gets its first button.
   void AnswerMessages(std::initializer_list<int> answers) { answers_.insert(answers_.end(), answers); }
   // The answers of the coming file dialogs; nullopt closes one without a choice.
-  void AnswerFiles(std::initializer_list<std::optional<std::string>> names) {
-    files_.insert(files_.end(), names);
-  }
+  void AnswerFiles(std::initializer_list<std::optional<std::string>> names) { files_.insert(files_.end(), names); }
   // The answers of the coming font dialogs; nullopt cancels one.
-  void AnswerFonts(std::initializer_list<std::optional<FontChoice>> fonts) {
-    fonts_.insert(fonts_.end(), fonts);
-  }
+  void AnswerFonts(std::initializer_list<std::optional<FontChoice>> fonts) { fonts_.insert(fonts_.end(), fonts); }
   // The fonts the font dialogs started from.
   const std::vector<FontChoice>& fontStarts() const { return fontStarts_; }
 

@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <algorithm>
 #include <QFontDatabase>
+#include <QFontDialog>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QFontDialog>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -102,8 +102,9 @@ TEST_F(FontsWindowTest, BuildsSevenPagesOfGroupsFromTheTable) {
     const std::string key = row.key;
     SCOPED_TRACE(key);
     const Font& font = oSys_->hFonts.at(key);
-    EXPECT_TRUE(Find<QGroupBox>(window, "fr" + key + "Font")->title().startsWith(
-        QString::fromStdString("Default " + std::string(row.what) + " font")));
+    EXPECT_TRUE(Find<QGroupBox>(window, "fr" + key + "Font")
+                    ->title()
+                    .startsWith(QString::fromStdString("Default " + std::string(row.what) + " font")));
     EXPECT_EQ(Find<QLineEdit>(window, "tb" + key + "FontName")->text().toStdString(), font.Name.value_or(""));
     EXPECT_EQ(Find<QLineEdit>(window, "tb" + key + "FontSize")->text().toInt(), font.Size);
     EXPECT_TRUE(Find<QLineEdit>(window, "tb" + key + "FontName")->isReadOnly());

@@ -115,7 +115,8 @@ TEST_F(HelpWindowsTest, ChartsListTheirSchemesKeysAndCharacters) {
   ASSERT_TRUE(ostrival.open(QIODevice::ReadOnly));
   const QString page = QString::fromUtf8(ostrival.readAll());
   // The key "ka" stands for KA, U+0915.
-  EXPECT_TRUE(page.contains(QString::fromUtf8("<tr><td>k</td><td>\u0915</td><td>U+0915</td></tr>"))) << page.left(2000).toStdString();
+  EXPECT_TRUE(page.contains(QString::fromUtf8("<tr><td>k</td><td>\u0915</td><td>U+0915</td></tr>")))
+      << page.left(2000).toStdString();
   QFile bengali(HelpPagePath("Charts\\UnicodeBengaliChart"));
   ASSERT_TRUE(bengali.open(QIODevice::ReadOnly));
   EXPECT_TRUE(QString::fromUtf8(bengali.readAll()).contains(QString::fromUtf8("\u0995")));  // KA
@@ -158,9 +159,7 @@ TEST_F(HelpWindowsTest, OnlyAnAddressWithoutSchemeBecomesMail) {
 }
 
 TEST_F(HelpWindowsTest, ChooserRemembersTheChoiceAndTheCloseBoxChoosesNothing) {
-  auto button = [](int n) {
-    return TopLevel("wHelp")->findChild<QPushButton*>(QString("btButton%1").arg(n));
-  };
+  auto button = [](int n) { return TopLevel("wHelp")->findChild<QPushButton*>(QString("btButton%1").arg(n)); };
   oSys_->nHelpOpt = 2;
   CONVERTHELP(&owner_, *oSys_);
   QWidget* chooser = TopLevel("wHelp");

@@ -158,7 +158,7 @@ TEST_F(WindowKeysTest, PageAcceleratorsAndCtrlTabShowTheFontsPages) {
   ASSERT_NE(fonts, nullptr);
   auto* tabs = fonts->findChild<QTabWidget*>("tFonts");
   const std::pair<Qt::Key, int> pages[] = {{Qt::Key_M, 6}, {Qt::Key_I, 2}, {Qt::Key_S, 7}, {Qt::Key_E, 5},
-                                            {Qt::Key_A, 3}, {Qt::Key_R, 4}, {Qt::Key_D, 1}};
+                                           {Qt::Key_A, 3}, {Qt::Key_R, 4}, {Qt::Key_D, 1}};
   for (const auto& [key, page] : pages) {
     fonts->findChild<QWidget*>("btCancel")->setFocus();
     QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
@@ -191,25 +191,26 @@ TEST_F(WindowKeysTest, TabWalksTheExpandedWindowAndItsAcceleratorsPressItsButton
 
   QTest::keyClick(text, Qt::Key_E, Qt::AltModifier);  // "H&elp"
   // A button presses itself visibly first, then clicks.
-  EXPECT_TRUE(QTest::qWaitFor([] {
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    return std::any_of(windows.begin(), windows.end(), [](const QWidget* window) {
-      return window->objectName() == "wHelpViewer" && window->isVisible();
-    });
-  }, 2000));
+  EXPECT_TRUE(QTest::qWaitFor(
+      [] {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        return std::any_of(windows.begin(), windows.end(), [](const QWidget* window) {
+          return window->objectName() == "wHelpViewer" && window->isVisible();
+        });
+      },
+      2000));
   QApplication::setActiveWindow(expanded);
   ASSERT_TRUE(WaitUntilActive(*expanded));
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::AltModifier);  // "&OK"
-  const QPointer<QWidget> open = expanded;  // deleted once closed
+  const QPointer<QWidget> open = expanded;                                   // deleted once closed
   EXPECT_TRUE(QTest::qWaitFor([&] { return !IsOpen(open); }, 2000));
   EXPECT_EQ(window_->ebInputText->toPlainText(), "\t");
 }
 
 bool Shown(const char* name) {
   const QWidgetList windows = QApplication::topLevelWidgets();
-  return std::any_of(windows.begin(), windows.end(), [name](const QWidget* window) {
-    return window->objectName() == name && window->isVisible();
-  });
+  return std::any_of(windows.begin(), windows.end(),
+                     [name](const QWidget* window) { return window->objectName() == name && window->isVisible(); });
 }
 
 // Enter presses the focused push button, and the window's default button
@@ -323,8 +324,7 @@ TEST_F(WindowKeysTest, EnterConvertsAgainWhereverTheWindowComesBackFrom) {
   window_->ebInputText->setPlainText("namo");
   convertsOnEnter("a message box");
 
-  WhenModalShown([](QWidget* typeWindow) { QTest::keyClick(typeWindow, Qt::Key_Escape); }, 5000,
-                 "wConvType");
+  WhenModalShown([](QWidget* typeWindow) { QTest::keyClick(typeWindow, Qt::Key_Escape); }, 5000, "wConvType");
   Type(Qt::Key_F2);
   convertsOnEnter("the type window");
 

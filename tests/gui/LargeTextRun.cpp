@@ -137,8 +137,7 @@ int Run(const QString& pngPath) {
     window.resize(size);
     QCoreApplication::processEvents();
     QTest::qWait(0);
-    std::printf("resize to %dx%d in %lld ms\n", size.width(), size.height(),
-                static_cast<long long>(resize.elapsed()));
+    std::printf("resize to %dx%d in %lld ms\n", size.width(), size.height(), static_cast<long long>(resize.elapsed()));
   }
   QTest::qWait(300);  // let the window paint
   const QPixmap shot = window.grab();

@@ -11,7 +11,6 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
-#include <QTextDocument>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -19,6 +18,7 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QTabBar>
+#include <QTextDocument>
 #include <QWidget>
 #include <string>
 #include <vector>
@@ -56,8 +56,7 @@ inline QRect CaptionRect(const QGroupBox* frame) {
   option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
   option.textAlignment = frame->alignment();
   option.lineWidth = 1;
-  const QRect label = frame->style()->subControlRect(QStyle::CC_GroupBox, &option,
-                                                     QStyle::SC_GroupBoxLabel, frame);
+  const QRect label = frame->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, frame);
   return QRect(label.topLeft(), QSize(label.width(), frame->fontMetrics().height())).translated(frame->pos());
 }
 
@@ -95,9 +94,8 @@ inline void CheckText(const QWidget* widget, std::vector<std::string>& faults) {
   const auto fits = [&](const QSize& needed, QRect room, const QString& text) {
     room &= visible;
     if (needed.width() > room.width() || needed.height() > room.height()) {
-      faults.push_back(Name(widget) + ": \"" + text.toStdString() + "\" needs " +
-                       std::to_string(needed.width()) + " x " + std::to_string(needed.height()) +
-                       ", has " + std::to_string(room.width()) + " x " +
+      faults.push_back(Name(widget) + ": \"" + text.toStdString() + "\" needs " + std::to_string(needed.width()) +
+                       " x " + std::to_string(needed.height()) + ", has " + std::to_string(room.width()) + " x " +
                        std::to_string(room.height()));
     }
   };
@@ -148,8 +146,8 @@ inline void CheckChildren(const QWidget* parent, std::vector<std::string>& fault
           return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
                  std::to_string(r.height());
         };
-        faults.push_back(Name(placed[i].first) + " (" + text(placed[i].second) + ") overlaps " +
-                         Name(placed[j].first) + " (" + text(placed[j].second) + ")");
+        faults.push_back(Name(placed[i].first) + " (" + text(placed[i].second) + ") overlaps " + Name(placed[j].first) +
+                         " (" + text(placed[j].second) + ")");
       }
     }
   }

@@ -3,14 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
-#include <QCheckBox>
 #include <QPushButton>
-#include <QTabWidget>
-#include <QApplication>
 #include <QScreen>
+#include <QTabWidget>
 #include <QTest>
 #include <algorithm>
 #include <string>
@@ -18,8 +18,8 @@
 #include "FontsWindow.h"
 #include "HelpWindows.h"
 #include "LayoutCheck.h"
-#include "MainWindowFixture.h"
 #include "MainWindow.h"
+#include "MainWindowFixture.h"
 #include "ModalDriver.h"
 #include "TypeDialogs.h"
 
@@ -151,10 +151,9 @@ TEST_F(WindowsLayoutTest, EveryWindowFitsTheScreenItOpensOn) {
   ASSERT_EQ(screen.size(), QSize(1366, 768));
   auto expectOnScreen = [&screen](const QWidget* shown, const char* name) {
     ASSERT_NE(shown, nullptr) << name;
-    EXPECT_TRUE(screen.contains(shown->frameGeometry())) << name << " at " << shown->frameGeometry().x() << ","
-                                                          << shown->frameGeometry().y() << " "
-                                                          << shown->frameGeometry().width() << " x "
-                                                          << shown->frameGeometry().height();
+    EXPECT_TRUE(screen.contains(shown->frameGeometry()))
+        << name << " at " << shown->frameGeometry().x() << "," << shown->frameGeometry().y() << " "
+        << shown->frameGeometry().width() << " x " << shown->frameGeometry().height();
   };
   expectOnScreen(&window, "wMain");
   for (const char* name : {"wFonts", "wHelp", "wAbout", "wExpandIn"}) {

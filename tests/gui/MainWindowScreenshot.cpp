@@ -21,13 +21,13 @@
 #include <string>
 
 #include "ConversionRun.h"
-#include "TypeDialogs.h"
 #include "FakePrompts.h"
 #include "LargeTexts.h"
 #include "MainWindow.h"
 #include "ModalWait.h"
 #include "Screenshot.h"
 #include "Sys.h"
+#include "TypeDialogs.h"
 
 namespace veltrana {
 namespace {
@@ -65,19 +65,25 @@ int ShootDialogs(Sys& oSys, const QString& folder) {
   };
   for (int type = 1; type <= oSys.aConvTypes.size(); ++type) {
     oSys.nConvType = type;
-    AwaitModal(fail, [&, type](QWidget* typeWindow) {
-      if (type == 1) Save(typeWindow, folder + "/type-window.png");
-      auto* subtype = typeWindow->findChild<QAbstractButton*>("btSubtype");
-      if (subtype && subtype->isEnabled() && type != 18) {
-        AwaitModal(fail, [&, type](QWidget* subtypeWindow) {
-          Save(subtypeWindow, folder + QString("/subtype-%1.png").arg(type));
-          ++shot;
-          Press(subtypeWindow, "btQuit");
-        }, kWaitMs, "wSubType");
-        subtype->click();
-      }
-      Press(typeWindow, "btQuit");
-    }, kWaitMs, "wConvType");
+    AwaitModal(
+        fail,
+        [&, type](QWidget* typeWindow) {
+          if (type == 1) Save(typeWindow, folder + "/type-window.png");
+          auto* subtype = typeWindow->findChild<QAbstractButton*>("btSubtype");
+          if (subtype && subtype->isEnabled() && type != 18) {
+            AwaitModal(
+                fail,
+                [&, type](QWidget* subtypeWindow) {
+                  Save(subtypeWindow, folder + QString("/subtype-%1.png").arg(type));
+                  ++shot;
+                  Press(subtypeWindow, "btQuit");
+                },
+                kWaitMs, "wSubType");
+            subtype->click();
+          }
+          Press(typeWindow, "btQuit");
+        },
+        kWaitMs, "wConvType");
     SELECTTYPE(nullptr, "Conversion Type and Subtype", oSys);
   }
   if (!failure.empty()) return Fail(failure.c_str());

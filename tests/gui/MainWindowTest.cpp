@@ -53,9 +53,7 @@ class MainWindowTest : public MainWindowFixture {
 
 // Runs `action` at the first event processing after the current handler,
 // which during a conversion is the next status update.
-void Soon(MainWindow& window, std::function<void()> action) {
-  QTimer::singleShot(0, &window, std::move(action));
-}
+void Soon(MainWindow& window, std::function<void()> action) { QTimer::singleShot(0, &window, std::move(action)); }
 
 // Files dragged onto the window and dropped there.
 void Drop(MainWindow& window, const std::vector<std::string>& paths) {
@@ -127,15 +125,14 @@ TEST_F(MainWindowTest, ControlsCarryTheirNamesCaptionsAndTooltips) {
     EXPECT_EQ(group->Option(2)->text(), options[1]);
     EXPECT_EQ(group->Value(), 2);  // the first start takes Text for every pane
   }
-  for (const char* name : {"laConvType", "rgInType", "tbInputFile", "ebInputText", "rgErrType",
-                           "tbErrorFile", "ebErrorText", "rgOutType", "tbOutputFile",
-                           "ebOutputText", "StatusBar", "STATUSITEM"}) {
+  for (const char* name : {"laConvType", "rgInType", "tbInputFile", "ebInputText", "rgErrType", "tbErrorFile",
+                           "ebErrorText", "rgOutType", "tbOutputFile", "ebOutputText", "StatusBar", "STATUSITEM"}) {
     EXPECT_NE(window.findChild<QWidget*>(name), nullptr) << name;
   }
   EXPECT_EQ(window.tbInputFile->maxLength(), 255);
   // Every pane starts with Text: its Expand button is on, as are Fonts and Help.
-  for (QWidget* button : {window.btFonts, window.btHelp, window.btExpandInput,
-                          window.btExpandError, window.btExpandOutput}) {
+  for (QWidget* button :
+       {window.btFonts, window.btHelp, window.btExpandInput, window.btExpandError, window.btExpandOutput}) {
     EXPECT_TRUE(button->isEnabled()) << button->objectName().toStdString();
   }
 }
@@ -143,17 +140,17 @@ TEST_F(MainWindowTest, ControlsCarryTheirNamesCaptionsAndTooltips) {
 // The places of the controls after a layout, in design pixels, as the
 // numbers they must be.
 struct LayoutCase {
-  int width, height;  // asked for
-  int W, H;           // the window's size after the layout
-  int frameWidth;     // the four frames
-  int labelWidth;     // the type label
-  int boxWidth;       // the file boxes and the text boxes
-  int rightColumn;    // Select, Browse and Expand
-  int boxHeight;      // the text boxes
-  int paneHeight;     // the pane frames
-  std::array<int, 3> paneRows;      // the input, error and output frames
-  std::array<int, 3> fileRows;      // their radio groups, file boxes and Browse buttons
-  std::array<int, 3> textRows;      // their text boxes and Expand buttons
+  int width, height;            // asked for
+  int W, H;                     // the window's size after the layout
+  int frameWidth;               // the four frames
+  int labelWidth;               // the type label
+  int boxWidth;                 // the file boxes and the text boxes
+  int rightColumn;              // Select, Browse and Expand
+  int boxHeight;                // the text boxes
+  int paneHeight;               // the pane frames
+  std::array<int, 3> paneRows;  // the input, error and output frames
+  std::array<int, 3> fileRows;  // their radio groups, file boxes and Browse buttons
+  std::array<int, 3> textRows;  // their text boxes and Expand buttons
   int buttonRow;
   std::array<int, 5> buttonCols;
 };
@@ -192,11 +189,9 @@ void ExpectLayout(const MainWindow& window, const LayoutCase& c) {
     EXPECT_EQ(p.textBox->geometry(), at(70, c.textRows[n], c.boxWidth, c.boxHeight));
     EXPECT_EQ(p.expand->geometry(), at(c.rightColumn, c.textRows[n], 60, 22));
   }
-  const QPushButton* bottom[] = {window.btConvert, window.btCycle, window.btFonts, window.btHelp,
-                                 window.btExit};
+  const QPushButton* bottom[] = {window.btConvert, window.btCycle, window.btFonts, window.btHelp, window.btExit};
   for (size_t i = 0; i < 5; ++i) {
-    EXPECT_EQ(bottom[i]->geometry(), at(c.buttonCols[i], c.buttonRow, 70, 25))
-        << bottom[i]->objectName().toStdString();
+    EXPECT_EQ(bottom[i]->geometry(), at(c.buttonCols[i], c.buttonRow, 70, 25)) << bottom[i]->objectName().toStdString();
   }
 }
 
@@ -211,8 +206,8 @@ TEST_F(MainWindowTest, FirstStartOpensAt470By620WhereTheScreenHasRoom) {
   // Before it is shown the window leaves room for a title bar of the
   // design's height.
   const LayoutScale scale = LayoutScale::Of(&window);
-  EXPECT_GE(window.height(), std::min(scale.ClientSize(470, 620).height(),
-                                      room.height() - scale.Y(LayoutScale::kFrameHeight)));
+  EXPECT_GE(window.height(),
+            std::min(scale.ClientSize(470, 620).height(), room.height() - scale.Y(LayoutScale::kFrameHeight)));
   EXPECT_NEAR(window.geometry().center().x(), room.center().x(), 1);
 }
 
@@ -220,20 +215,85 @@ TEST_F(MainWindowTest, LayoutFollowsEverySize) {
   const LayoutCase cases[] = {
       // The first positions of the controls are those of a 620 x 470 window
       // (but for the bottom row, which the layout spaces evenly).
-      {620, 470, 620, 470, 590, 500, 450, 530, 40, 95, {70, 175, 280}, {85, 190, 295}, {115, 220, 325}, 380,
+      {620,
+       470,
+       620,
+       470,
+       590,
+       500,
+       450,
+       530,
+       40,
+       95,
+       {70, 175, 280},
+       {85, 190, 295},
+       {115, 220, 325},
+       380,
        {10, 140, 270, 400, 530}},
       // The first start's size: text boxes 90 high, frames at rows 70, 225
       // and 380, buttons at row 530 and columns 10, 102.5, 195, 287.5, 380,
       // rounded.
-      {470, 620, 470, 620, 440, 350, 300, 380, 90, 145, {70, 225, 380}, {85, 240, 395}, {115, 270, 425}, 530,
+      {470,
+       620,
+       470,
+       620,
+       440,
+       350,
+       300,
+       380,
+       90,
+       145,
+       {70, 225, 380},
+       {85, 240, 395},
+       {115, 270, 425},
+       530,
        {10, 103, 195, 288, 380}},
       // Too small: snaps to 400 x 420, text boxes 23 high.
-      {300, 300, 400, 420, 370, 280, 230, 310, 23, 78, {70, 158, 246}, {85, 173, 261}, {115, 203, 291}, 329,
+      {300,
+       300,
+       400,
+       420,
+       370,
+       280,
+       230,
+       310,
+       23,
+       78,
+       {70, 158, 246},
+       {85, 173, 261},
+       {115, 203, 291},
+       329,
        {10, 85, 160, 235, 310}},
-      {399, 900, 400, 900, 370, 280, 230, 310, 183, 238, {70, 318, 566}, {85, 333, 581}, {115, 363, 611}, 809,
+      {399,
+       900,
+       400,
+       900,
+       370,
+       280,
+       230,
+       310,
+       183,
+       238,
+       {70, 318, 566},
+       {85, 333, 581},
+       {115, 363, 611},
+       809,
        {10, 85, 160, 235, 310}},
       // Button columns 10, 185.25, 360.5 (rounds up), 535.75, 711.
-      {801, 421, 801, 421, 771, 681, 631, 711, 23, 78, {70, 158, 246}, {85, 173, 261}, {115, 203, 291}, 329,
+      {801,
+       421,
+       801,
+       421,
+       771,
+       681,
+       631,
+       711,
+       23,
+       78,
+       {70, 158, 246},
+       {85, 173, 261},
+       {115, 203, 291},
+       329,
        {10, 185, 361, 536, 711}},
   };
   MainWindow& window = Open();
@@ -442,8 +502,7 @@ TEST_F(MainWindowTest, EnterConvertsEvenFromTheInputFileBox) {
   window.tbInputFile->setFocus();
   QTest::keyClick(window.tbInputFile, Qt::Key_Return);
   EXPECT_EQ(window.ebOutputText->toPlainText().trimmed(), kNamoDevanagari);
-  EXPECT_TRUE(window.STATUSITEM->text().endsWith(" completed"))
-      << window.STATUSITEM->text().toStdString();
+  EXPECT_TRUE(window.STATUSITEM->text().endsWith(" completed")) << window.STATUSITEM->text().toStdString();
   EXPECT_EQ(window.btConvert->text(), "&Convert");  // idle again
   EXPECT_FALSE(window.running);
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);  // every control shows its own cursor again
@@ -480,8 +539,8 @@ TEST_F(MainWindowTest, DuringARunOnlyEscActsAndAsksToStop) {
     size_t boxesDuringRun = 0;
     Soon(window, [&] {
       caption = window.btConvert->text();
-      for (Qt::Key key : {Qt::Key_F1, Qt::Key_F2, Qt::Key_F3, Qt::Key_F4, Qt::Key_F5, Qt::Key_F6,
-                          Qt::Key_F7, Qt::Key_Return}) {
+      for (Qt::Key key :
+           {Qt::Key_F1, Qt::Key_F2, Qt::Key_F3, Qt::Key_F4, Qt::Key_F5, Qt::Key_F6, Qt::Key_F7, Qt::Key_Return}) {
         QTest::keyClick(&window, key);
       }
       boxesDuringRun = prompts_.shown().size();
@@ -545,8 +604,7 @@ TEST_F(MainWindowTest, DropDuringARunWaitsUntilTheRunEnds) {
   EXPECT_EQ(window.rgInType->Value(), 1);
   EXPECT_EQ(window.tbInputFile->text().toStdString(), Path("texts/dropped.txt"));
   EXPECT_EQ(oSys_->cDefFolder, Path("texts/"));
-  EXPECT_TRUE(window.STATUSITEM->text().endsWith(" completed"))
-      << window.STATUSITEM->text().toStdString();
+  EXPECT_TRUE(window.STATUSITEM->text().endsWith(" completed")) << window.STATUSITEM->text().toStdString();
 }
 
 TEST_F(MainWindowTest, ExitStoresTheUnmaximizedGeometryAndSavesTheSettings) {
@@ -683,8 +741,9 @@ TEST_F(MainWindowTest, SwapKeyExchangesInputAndOutput) {
 // as its tooltip; where it fits it is whole, without a tooltip.
 TEST_F(MainWindowTest, ACutTypeLabelSaysSoAndShowsItselfWholeAsItsTooltip) {
   MainWindow& window = Open();
-  const QString whole = "Unicode Devanagari to key scheme or script - Sinhala - No copy - Begin column 1 - "
-                        "End column 0 - a subtype label that no window of this width can hold";
+  const QString whole =
+      "Unicode Devanagari to key scheme or script - Sinhala - No copy - Begin column 1 - "
+      "End column 0 - a subtype label that no window of this width can hold";
   window.laConvType->SetWholeText(whole);
   window.resize(LayoutScale::Of(&window).ClientSize(470, 620));
   QApplication::processEvents();

@@ -35,21 +35,23 @@ inline void AwaitModal(ModalFailure fail, std::function<void(QWidget*)> act, int
   QElapsedTimer clock;
   clock.start();
   const std::string awaitedName = name.isEmpty() ? std::string("a modal window") : name.toStdString();
-  QObject::connect(poll, &QTimer::timeout, [poll, fail = std::move(fail), act = std::move(act), clock, timeoutMs, name, awaitedName] {
-    QPointer<QWidget> modal = QApplication::activeModalWidget();
-    const bool awaited = modal && (name.isEmpty() || modal->objectName() == name) && modal->isActiveWindow();
-    if (!awaited && !clock.hasExpired(timeoutMs)) return;
-    poll->stop();
-    poll->deleteLater();
-    if (awaited) {
-      act(modal);
-      if (!modal || !modal->isVisible()) return;
-      fail(awaitedName + " was left open");
-    } else {
-      fail(awaitedName + " was not shown and made active");
-    }
-    if (modal) modal->close();
-  });
+  QObject::connect(poll, &QTimer::timeout,
+                   [poll, fail = std::move(fail), act = std::move(act), clock, timeoutMs, name, awaitedName] {
+                     QPointer<QWidget> modal = QApplication::activeModalWidget();
+                     const bool awaited = modal && (name.isEmpty() || modal->objectName() == name) &&
+                                          modal->isActiveWindow();
+                     if (!awaited && !clock.hasExpired(timeoutMs)) return;
+                     poll->stop();
+                     poll->deleteLater();
+                     if (awaited) {
+                       act(modal);
+                       if (!modal || !modal->isVisible()) return;
+                       fail(awaitedName + " was left open");
+                     } else {
+                       fail(awaitedName + " was not shown and made active");
+                     }
+                     if (modal) modal->close();
+                   });
   poll->start(10);
 }
 

@@ -7,12 +7,12 @@
 // platform to measure (offscreen, or xcb on a virtual X screen).
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <functional>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "FakePrompts.h"

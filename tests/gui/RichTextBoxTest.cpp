@@ -500,17 +500,28 @@ TEST(RichTextBoxLargeText, PiecesReadAsTheWholeText) {
   // Bytes of every kind: characters of one to four bytes of UTF-8, marks,
   // CR LF, lone CR and LF, stray and cut sequences, halves of surrogate
   // pairs in UTF-16.
-  const std::string parts[] = {"a", kNamaste, kGrinningUtf8, "\r\n", "\r", "\n", "\xEF\xBB\xBF", "\xFF\xFE",
-                               "\x80", "\xE0\xA4", "\xF0\x9F\x98", std::string("\0\xD8", 2), "\xDC",
-                               kGrinningUtf16Le, "\r\0\n\0"};
+  const std::string parts[] = {"a",
+                               kNamaste,
+                               kGrinningUtf8,
+                               "\r\n",
+                               "\r",
+                               "\n",
+                               "\xEF\xBB\xBF",
+                               "\xFF\xFE",
+                               "\x80",
+                               "\xE0\xA4",
+                               "\xF0\x9F\x98",
+                               std::string("\0\xD8", 2),
+                               "\xDC",
+                               kGrinningUtf16Le,
+                               "\r\0\n\0"};
   std::mt19937 random(30);
   std::string bytes;
   while (bytes.size() < 3000) bytes += parts[random() % std::size(parts)];
   for (const BoxFormat format : {BoxFormat::kUtf8, BoxFormat::kUtf16Le, BoxFormat::kAnsi, BoxFormat::kRtf}) {
-    const std::string value = format == BoxFormat::kRtf
-                                  ? tessaron::UNITORTF(bytes, tessaron::UNI_UTF8, false, nullptr, true, std::nullopt,
-                                                       "Arial", 10)
-                                  : bytes;
+    const std::string value = format == BoxFormat::kRtf ? tessaron::UNITORTF(bytes, tessaron::UNI_UTF8, false, nullptr,
+                                                                             true, std::nullopt, "Arial", 10)
+                                                        : bytes;
     TextPieces whole(value, format, value.size());
     const QString expected = whole.Next();
     ASSERT_TRUE(whole.AtEnd());

@@ -152,8 +152,7 @@ TEST_F(TypeDialogsTest, TypeWindowShowsTheCurrentTypeAndItsSubtypeOnly) {
     for (int n = 1; n <= 17; ++n) {
       const QRect place = Find<QLabel>(window, kLabels[n - 1])->geometry();
       EXPECT_EQ(QRect(place.x(), place.y(), place.width(), 0), scale.Rect({325, 35 + 25 * (n - 1), 240, 0}));
-      EXPECT_EQ(LabelText(window, kLabels[n - 1]), n == 13 ? SubtypeText(settings, 13) : "")
-          << kLabels[n - 1];
+      EXPECT_EQ(LabelText(window, kLabels[n - 1]), n == 13 ? SubtypeText(settings, 13) : "") << kLabels[n - 1];
     }
     EXPECT_FALSE(LabelText(window, "laSylCount").isEmpty());
     const struct {
@@ -193,8 +192,7 @@ TEST_F(TypeDialogsTest, Type18OpensNoSubtypeWindowAndEmptiesEveryLabel) {
 // or its UTF-8 report of bad lines, and OK takes the file and its title.
 TEST_F(TypeDialogsTest, ControlFilePageReadsAndChecksAControlFile) {
   TempFolder folder;
-  std::ofstream(folder / "bad.ini", std::ios::binary)
-      << "TITLE=Bad & more\n[SUBSTITUTIONS]\n[\xE0\xA4\x95]\n\"a\"\n";
+  std::ofstream(folder / "bad.ini", std::ios::binary) << "TITLE=Bad & more\n[SUBSTITUTIONS]\n[\xE0\xA4\x95]\n\"a\"\n";
   std::ofstream(folder / "good.ini", std::ios::binary) << "TITLE=Good\n[SUBSTITUTIONS]\na b\n";
   settings.cDefFolder = folder.Path();
   settings.cCustFile = "old.ini";
@@ -221,7 +219,8 @@ TEST_F(TypeDialogsTest, ControlFilePageReadsAndChecksAControlFile) {
 
       file->setText("bad.ini");
       Click(page, "btReadCust");
-      EXPECT_EQ(prompts.shown().back().text, "Custom conversion control file bad.ini:\r\nOut of 5 lines, 2 were invalid.");
+      EXPECT_EQ(prompts.shown().back().text,
+                "Custom conversion control file bad.ini:\r\nOut of 5 lines, 2 were invalid.");
       EXPECT_EQ(title->text(), "Bad & more");
       const std::string report = errors->Value(BoxFormat::kUtf8);
       EXPECT_NE(report.find("Errors in custom conversion control file bad.ini"), std::string::npos) << report;
@@ -258,8 +257,8 @@ TEST_F(TypeDialogsTest, ControlFilePageKeysAndOkTakeTheFileEvenUnread) {
     QTest::keyClick(&page, Qt::Key_F2);
     EXPECT_EQ(Find<QLineEdit>(page, "tbCustFile")->text(), "/nowhere/rules.ini");
     QTest::keyClick(&page, Qt::Key_F3);
-    EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{settings.cDefFolder,
-                                                         "Cannot find control file\r\n/nowhere/rules.ini."}));
+    EXPECT_EQ(prompts.Texts(),
+              (std::vector<std::string>{settings.cDefFolder, "Cannot find control file\r\n/nowhere/rules.ini."}));
     Find<QLineEdit>(page, "tbCustFile")->setText("missing.ini");
     Click(page, "btQuit");
   });
@@ -322,8 +321,7 @@ TEST_F(TypeDialogsTest, CancelDropsTheWorkingCopyAndOkKeepsIt) {
     EXPECT_EQ(settings.hWindows.at("wConvType"), closedCentre);
     EXPECT_EQ(settings.nConvType, ok ? 5 : before.nConvType) << "ok " << ok;
     EXPECT_EQ(settings.nUnitType, ok ? 2 : before.nUnitType) << "ok " << ok;
-    EXPECT_EQ(settings.hWindows.at("wSubType"), ok ? subtypeCentre : before.hWindows.at("wSubType"))
-        << "ok " << ok;
+    EXPECT_EQ(settings.hWindows.at("wSubType"), ok ? subtypeCentre : before.hWindows.at("wSubType")) << "ok " << ok;
     EXPECT_EQ(settings.cSubType != before.cSubType, ok) << "ok " << ok;
   }
 }

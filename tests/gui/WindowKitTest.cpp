@@ -35,8 +35,7 @@ TEST(RadioGroupTest, ArrowsChooseAndTheGroupIsOneTabStop) {
   };
   EXPECT_EQ(stops(), std::vector<int>{1});
   group.Option(2)->setEnabled(false);
-  const std::pair<Qt::Key, int> presses[] = {
-      {Qt::Key_Down, 3}, {Qt::Key_Right, 1}, {Qt::Key_Up, 3}, {Qt::Key_Left, 1}};
+  const std::pair<Qt::Key, int> presses[] = {{Qt::Key_Down, 3}, {Qt::Key_Right, 1}, {Qt::Key_Up, 3}, {Qt::Key_Left, 1}};
   int from = 1;
   for (const auto& [key, expected] : presses) {
     QTest::keyClick(group.Option(from), key);
@@ -152,7 +151,13 @@ TEST(StatTest, RaisesARequestedBreakOnlyAfterProcessingEvents) {
   QLabel item;
   SetStatusItem(&item);
   bool processed = false;
-  QMetaObject::invokeMethod(&item, [&] { processed = true; RequestRunBreak(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      &item,
+      [&] {
+        processed = true;
+        RequestRunBreak();
+      },
+      Qt::QueuedConnection);
   EXPECT_THROW(STAT("Reading input"), RunBreak);
   EXPECT_TRUE(processed);
   EXPECT_EQ(item.text(), "Reading input");

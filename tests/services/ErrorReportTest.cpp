@@ -46,8 +46,9 @@ class ErrorReportTest : public ::testing::Test {
 };
 
 TEST_F(ErrorReportTest, AnsiEntryListsTheLineAndAWindowAroundTheByte) {
-  sys.cInBuff = "abcd\xE9"
-                "fghi\r\nnext";
+  sys.cInBuff =
+      "abcd\xE9"
+      "fghi\r\nnext";
   sys.nInType = 1;
   ERRORCHAR(sys, std::nullopt, std::nullopt, std::string_view("\xE9"), 1, 1, 5, true);
 
@@ -66,20 +67,23 @@ TEST_F(ErrorReportTest, LineEntryHasNoPositionAndListsTheWholeLine) {
   sys.lCustRead = true;
   ERRORCHAR(sys, control, 1, std::nullopt, 2, 4, 0, true, "Quote error");
 
-  EXPECT_EQ(sys.cErrBuff, "Line 2: \"ab\r\nis invalid: Quote error.\r\n1  \"  22\r\n2  a  61\r\n3  b  62\r\n" +
-                              kDashRule);
+  EXPECT_EQ(sys.cErrBuff,
+            "Line 2: \"ab\r\nis invalid: Quote error.\r\n1  \"  22\r\n2  a  61\r\n3  b  62\r\n" + kDashRule);
   EXPECT_TRUE(sys.lErrCust);
 }
 
 TEST_F(ErrorReportTest, Utf8EntryWidensCodesWhenTheLineHoldsASupplementaryCharacter) {
   sys.nErrType = 3;
   // a, KA, U+1F600, b as UTF-8; the bad character is KA at character index 2.
-  sys.cInBuff = "a\xE0\xA4\x95\xF0\x9F\x98\x80" "b";
+  sys.cInBuff =
+      "a\xE0\xA4\x95\xF0\x9F\x98\x80"
+      "b";
   sys.nInType = 3;
   ERRORCHAR(sys, std::nullopt, std::nullopt, std::string_view("\xE0\xA4\x95"), 1, 1, 2, false);
 
   EXPECT_EQ(sys.cErrBuff,
-            "Line 1: a\xE0\xA4\x95\xF0\x9F\x98\x80" "b\r\n"
+            "Line 1: a\xE0\xA4\x95\xF0\x9F\x98\x80"
+            "b\r\n"
             "Position 2:  Character \xE2\x80\x9C\xE0\xA4\x95\xE2\x80\x9D (U+000915) is untransformable.\r\n"
             "1  a  61\r\n2  \xE0\xA4\x95  0915\r\n3  \xF0\x9F\x98\x80  0001F600\r\n4  b  62\r\n" +
                 kLightRuleU8);
@@ -109,8 +113,7 @@ TEST_F(ErrorReportTest, CodeThatIsNoCharacterIsShownAsReplacementWithItsOwnCode)
     sys.cErrBuff.clear();
     sys.nErrType = c.errType;
     ERRORCHAR(sys, codes, std::nullopt, int64_t{0xD800}, 1, 1, 2, true);
-    EXPECT_NE(sys.cErrBuff.find("Character " + c.shown + " (U+D800) is invalid."), std::string::npos)
-        << sys.cErrBuff;
+    EXPECT_NE(sys.cErrBuff.find("Character " + c.shown + " (U+D800) is invalid."), std::string::npos) << sys.cErrBuff;
   }
 }
 
@@ -208,8 +211,9 @@ TEST_F(ErrorReportTest, CountsPastTwoToTheThirtyOneReachTheSummary) {
   sys.nUnt = 4'294'967'297;
   sys.nOth = 2'147'483'648;
   sys.cErrBuff = "entries";
-  EXPECT_EQ(ERRORFINISH(sys), "Input file in.txt:\r\nOut of 5,000,000,000 characters, 3,000,000,000 were invalid, "
-                              "and 4,294,967,297 were untransformable.");
+  EXPECT_EQ(ERRORFINISH(sys),
+            "Input file in.txt:\r\nOut of 5,000,000,000 characters, 3,000,000,000 were invalid, "
+            "and 4,294,967,297 were untransformable.");
   EXPECT_NE(sys.cErrBuff.find("entries2,147,483,648 other errors"), std::string::npos);
 }
 
@@ -220,10 +224,10 @@ TEST_F(ErrorReportTest, ControlFileSummaryCountsLines) {
   sys.nInv = 1;
   sys.cErrBuff = "entries";
   EXPECT_EQ(ERRORFINISH(sys), "Custom conversion control file rules.txt:\r\nOut of 1,000 lines, 1 was invalid.");
-  EXPECT_EQ(sys.cErrBuff,
-            "Veltrana -- " + sys.cSubType + "\r\nErrors in custom conversion control file rules.txt\r\n"
-            "Scan started 5 March 2022 10:04:05\r\n" + kDashRule + "entriesOut of 1,000 lines, 1 was invalid.\r\n" +
-                Repeat("=", 80) + "\r\n");
+  EXPECT_EQ(sys.cErrBuff, "Veltrana -- " + sys.cSubType +
+                              "\r\nErrors in custom conversion control file rules.txt\r\n"
+                              "Scan started 5 March 2022 10:04:05\r\n" +
+                              kDashRule + "entriesOut of 1,000 lines, 1 was invalid.\r\n" + Repeat("=", 80) + "\r\n");
 }
 
 TEST_F(ErrorReportTest, NothingCountedLeavesTheReportAlone) {
@@ -240,8 +244,7 @@ TEST_F(ErrorReportTest, AnsiReportFrameAroundTheEntries) {
   ERRORFINISH(sys);
   EXPECT_EQ(sys.cErrBuff, "Veltrana -- " + sys.cSubType +
                               "\r\nErrors in input file in.txt\r\nConversion started 5 March 2022 10:04:05\r\n" +
-                              kDashRule + entry + "Out of 2 characters, 1 was invalid.\r\n" + Repeat("=", 80) +
-                              "\r\n");
+                              kDashRule + entry + "Out of 2 characters, 1 was invalid.\r\n" + Repeat("=", 80) + "\r\n");
 }
 
 TEST_F(ErrorReportTest, RtfReportFrameEscapesTheFileName) {
@@ -255,10 +258,13 @@ TEST_F(ErrorReportTest, RtfReportFrameEscapesTheFileName) {
   ERRORFINISH(sys);
   EXPECT_EQ(sys.cErrBuff,
             "{\\rtf1{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}{\\f1\\fswiss\\fcharset1 Mangal;}}\r\n"
-            "\\uc1\\pard\r\n\\f0\\fs20 Veltrana \\u8212? " + sys.cSubType + "\\par\r\n"
-            "Errors in /tmp/\\{a\\}\\\\caf\\'E9.txt\\par\r\n"
-            "Conversion started 5 March 2022 10:04:05\\par\r\n" + kLightRuleRtf + "E" +
-                "Out of 5 characters, 1 was invalid.\\par\r\n" + Repeat("\\u9552?", 80) + "\\par\r\n}");
+            "\\uc1\\pard\r\n\\f0\\fs20 Veltrana \\u8212? " +
+                sys.cSubType +
+                "\\par\r\n"
+                "Errors in /tmp/\\{a\\}\\\\caf\\'E9.txt\\par\r\n"
+                "Conversion started 5 March 2022 10:04:05\\par\r\n" +
+                kLightRuleRtf + "E" + "Out of 5 characters, 1 was invalid.\\par\r\n" + Repeat("\\u9552?", 80) +
+                "\\par\r\n}");
 }
 
 TEST_F(ErrorReportTest, FileNamesAreReadAsUtf8ElseAsAnsi) {
@@ -353,12 +359,12 @@ TEST_F(ErrorReportTest, LongLinesAreWrittenCharacterForCharacterInEveryForm) {
     const std::string head = form == ReportForm::kRtf ? "Line 7: \\f1\\fs28 " : "Line 7: ";
     ASSERT_EQ(sys.cErrBuff.substr(0, head.size() + line.size()), head + line);
     const std::string position = "Position " + std::to_string(kLength - 2) + ":  Character ";
-    EXPECT_EQ(sys.cErrBuff.find(position, head.size() + line.size()), head.size() + line.size() +
-                                                                           (form == ReportForm::kRtf ? 14 : 2));
+    EXPECT_EQ(sys.cErrBuff.find(position, head.size() + line.size()),
+              head.size() + line.size() + (form == ReportForm::kRtf ? 14 : 2));
     // The window ends with the line's last character: -5, shown as "?" or
     // U+FFFD with its own code.
-    const std::string last = std::to_string(kLength) + (form == ReportForm::kRtf ? "\\par\\f1\\fs28 " : "  ") +
-                             writer.Char(-5);
+    const std::string last =
+        std::to_string(kLength) + (form == ReportForm::kRtf ? "\\par\\f1\\fs28 " : "  ") + writer.Char(-5);
     EXPECT_NE(sys.cErrBuff.find(last), std::string::npos);
     EXPECT_EQ(sys.cErrBuff.find(std::to_string(kLength + 1) + (form == ReportForm::kRtf ? "\\par" : "  ")),
               std::string::npos);

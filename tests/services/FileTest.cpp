@@ -177,8 +177,7 @@ TEST_F(FileServices, ReplacementTakesThePlaceOfTheFileOnlyWhenCommitted) {
 
 TEST_F(FileServices, WriteKeepsPermissionsAndSymbolicLinks) {
   Put("target.txt", "old");
-  fs::permissions(folder_ / "target.txt", fs::perms::owner_read | fs::perms::owner_write |
-                                              fs::perms::group_read);
+  fs::permissions(folder_ / "target.txt", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   fs::create_symlink(folder_ / "target.txt", folder_ / "link.txt");
   EXPECT_TRUE(FILEWRITE("link.txt", "new", sys_));
   EXPECT_TRUE(fs::is_symlink(folder_ / "link.txt"));

@@ -88,8 +88,8 @@ TEST_F(HashTranReport, ExUniReportsAgainstTheLineAndMarksTheResult) {
   // reported at their characters' places in their own line.
   EXPECT_EQ(result, "A\nA\nkk??A\n");
   const std::string line = "\u0915\u0915%xya";
-  EXPECT_EQ(reporter.entries, (std::vector<RecordingReporter::Entry>{{"%", 3, 1, 3, true, line},
-                                                                     {"xy", 3, 1, 4, false, line}}));
+  EXPECT_EQ(reporter.entries,
+            (std::vector<RecordingReporter::Entry>{{"%", 3, 1, 3, true, line}, {"xy", 3, 1, 4, false, line}}));
 }
 
 TEST_F(HashTranReport, ExUniCopyFlagCopiesWhatItCannotTranslate) {
@@ -107,8 +107,8 @@ TEST_F(HashTranReport, ExUniWritesValuesLongerThanTheirKeysWholeAroundMarks) {
   const RewriteMap map =
       Map({{"a", fifteen}, {"b", sixteen}, {"c", long40}, {"\u0915", "\u0995\u09CD\u09B7"}, {"d", ""}});
   const std::string line = "abc%\u0915dcba%\u0915";
-  const std::string expected = fifteen + sixteen + long40 + "?" + "\u0995\u09CD\u09B7" + long40 +
-                               sixteen + fifteen + "?" + "\u0995\u09CD\u09B7";
+  const std::string expected =
+      fifteen + sixteen + long40 + "?" + "\u0995\u09CD\u09B7" + long40 + sixteen + fifteen + "?" + "\u0995\u09CD\u09B7";
   EXPECT_EQ(HASHTRANEXUNI(line + "\n" + line, map, false, reporter), expected + "\n" + expected + "\n");
   EXPECT_EQ(reporter.entries.size(), 4u);
   const std::string whole = "abcd\u0915cba";
@@ -117,10 +117,21 @@ TEST_F(HashTranReport, ExUniWritesValuesLongerThanTheirKeysWholeAroundMarks) {
 
 TEST_F(HashTranReport, ExUniStrayContinuationByteIsOneCharacter) {
   const RewriteMap map = Map({{"a", "A"}});
-  EXPECT_EQ(HASHTRANEXUNI("a\x80\x80" "a", map, true, reporter), "A\x80\x80" "A\n");
-  EXPECT_EQ(HASHTRANEXUNI("a\x80\x80" "a", map, false, reporter), "A??A\n");
-  EXPECT_EQ(reporter.entries, (std::vector<RecordingReporter::Entry>{{"\x80", 1, 1, 2, true, "a\x80\x80" "a"},
-                                                                     {"\x80", 1, 1, 3, true, "a\x80\x80" "a"}}));
+  EXPECT_EQ(HASHTRANEXUNI("a\x80\x80"
+                          "a",
+                          map, true, reporter),
+            "A\x80\x80"
+            "A\n");
+  EXPECT_EQ(HASHTRANEXUNI("a\x80\x80"
+                          "a",
+                          map, false, reporter),
+            "A??A\n");
+  EXPECT_EQ(reporter.entries, (std::vector<RecordingReporter::Entry>{{"\x80", 1, 1, 2, true,
+                                                                      "a\x80\x80"
+                                                                      "a"},
+                                                                     {"\x80", 1, 1, 3, true,
+                                                                      "a\x80\x80"
+                                                                      "a"}}));
 }
 
 TEST_F(HashTranReport, ExByteCountsLinesAtMatchedBreaks) {

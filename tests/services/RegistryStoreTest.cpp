@@ -49,8 +49,7 @@ std::string Bytes(const char (&literal)[N]) {
 
 const std::string kNulText = Bytes("nul\0inside");
 
-const int32_t kNumbers[] = {0, 1, -1, 12, std::numeric_limits<int32_t>::min(),
-                            std::numeric_limits<int32_t>::max()};
+const int32_t kNumbers[] = {0, 1, -1, 12, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()};
 
 // A store with awkward key names, value names, texts and numbers.
 RegistryStore AwkwardStore() {
@@ -66,9 +65,7 @@ RegistryStore AwkwardStore() {
   return store;
 }
 
-size_t LineCount(const std::string& text) {
-  return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
-}
+size_t LineCount(const std::string& text) { return static_cast<size_t>(std::count(text.begin(), text.end(), '\n')); }
 
 TEST(RegistryStoreText, RoundTripsAnyTextAndNumberOnOneLineEach) {
   const RegistryStore store = AwkwardStore();
@@ -90,11 +87,10 @@ TEST(RegistryStoreText, RoundTripsAnyTextAndNumberOnOneLineEach) {
 
 TEST(RegistryStoreText, ReadsCommentsBlankLinesAndCrLf) {
   // A key named twice gathers the values of both sections.
-  const RegistryStore store = RegistryStore::Parse(
-      "; comment\r\n\r\n[A\\B]\r\nn=dword:-7\r\nt=sz:x%0Ay\r\n[A\\B]\nu=sz:\n");
+  const RegistryStore store =
+      RegistryStore::Parse("; comment\r\n\r\n[A\\B]\r\nn=dword:-7\r\nt=sz:x%0Ay\r\n[A\\B]\nu=sz:\n");
   ASSERT_EQ(store.Keys().size(), 1u);
-  EXPECT_EQ(store.Keys().at("A\\B"),
-            (RegValues{{"n", -7}, {"t", std::string("x\ny")}, {"u", std::string()}}));
+  EXPECT_EQ(store.Keys().at("A\\B"), (RegValues{{"n", -7}, {"t", std::string("x\ny")}, {"u", std::string()}}));
 }
 
 TEST(RegistryStoreText, DamagedTextReadsAsTheEmptyStore) {
@@ -231,18 +227,16 @@ TEST_F(SettingsStore, FirstStartChangesNothingAndTheFirstWriteCreatesEveryKey) {
   std::vector<std::string> keys;
   const RegistryStore stored = Stored();
   for (const auto& [key, values] : stored.Keys()) keys.push_back(key);
-  std::vector<std::string> expected = {"Software", "Software\\Veltrana",
-                                       "Software\\Veltrana\\hFonts"};
+  std::vector<std::string> expected = {"Software", "Software\\Veltrana", "Software\\Veltrana\\hFonts"};
   for (const char* font :
-       {"Ansi", "UDev", "UTra", "UCyr", "UBen", "UGur", "UGuj", "UOri", "UTam", "UGra",
-        "UTel", "UKan", "UMal", "USin", "UTha", "UTib", "UMya", "UKhm", "UBal", "RDev",
-        "RK01", "RK04", "RK05", "RK06", "RK07", "RK08", "RK09", "RK10", "RK12", "RK13",
-        "RKri", "RAgr", "9Dev", "9Tra", "8Dev", "8Tra", "SDev", "STra"}) {
+       {"Ansi", "UDev", "UTra", "UCyr", "UBen", "UGur", "UGuj", "UOri", "UTam", "UGra", "UTel", "UKan", "UMal",
+        "USin", "UTha", "UTib", "UMya", "UKhm", "UBal", "RDev", "RK01", "RK04", "RK05", "RK06", "RK07", "RK08",
+        "RK09", "RK10", "RK12", "RK13", "RKri", "RAgr", "9Dev", "9Tra", "8Dev", "8Tra", "SDev", "STra"}) {
     expected.push_back(std::string("Software\\Veltrana\\hFonts\\") + font);
   }
   expected.push_back("Software\\Veltrana\\hWindows");
-  for (const char* window : {"wMain", "wExpandIn", "wExpandErr", "wExpandOut", "wConvType",
-                             "wSubType", "wFonts", "wHelp", "wAbout"}) {
+  for (const char* window :
+       {"wMain", "wExpandIn", "wExpandErr", "wExpandOut", "wConvType", "wSubType", "wFonts", "wHelp", "wAbout"}) {
     expected.push_back(std::string("Software\\Veltrana\\hWindows\\") + window);
   }
   EXPECT_EQ(keys, expected);
@@ -277,8 +271,7 @@ TEST_F(SettingsStore, WriteStoresEveryValueInOrderWithItsKind) {
   EXPECT_EQ(ValueNames(font), (std::vector<std::string>{"Name", "Size"}));
   EXPECT_EQ(font.at("Size"), RegValue(16));
   const RegValues& main = keys.at("Software\\Veltrana\\hWindows\\wMain");
-  EXPECT_EQ(ValueNames(main),
-            (std::vector<std::string>{"Name", "Row", "Col", "Width", "Height", "Max"}));
+  EXPECT_EQ(ValueNames(main), (std::vector<std::string>{"Name", "Row", "Col", "Width", "Height", "Max"}));
   EXPECT_EQ(main.at("Name"), RegValue(std::string("wMain")));
   EXPECT_EQ(main.at("Max"), RegValue(0));
   EXPECT_EQ(ValueNames(keys.at("Software\\Veltrana\\hWindows\\wFonts")),
@@ -360,11 +353,9 @@ TEST_F(SettingsStore, ConsoleNeverReadsTheStore) {
 }
 
 TEST_F(SettingsStore, FlagsReadAsTrueWhenNotZero) {
-  const std::pair<const char*, bool> cases[] = {{"1", true}, {"0", false}, {"-1", true},
-                                                 {"7", true}};
+  const std::pair<const char*, bool> cases[] = {{"1", true}, {"0", false}, {"-1", true}, {"7", true}};
   for (const auto& [stored, expected] : cases) {
-    StoreText(std::string("[Software\\Veltrana]\nlKeyCType=dword:") + stored +
-              "\nlSylCType=dword:" + stored + "\n");
+    StoreText(std::string("[Software\\Veltrana]\nlKeyCType=dword:") + stored + "\nlSylCType=dword:" + stored + "\n");
     Sys sys(false);
     sys.lKeyCType = !expected;
     sys.lSylCType = !expected;
@@ -384,8 +375,7 @@ TEST_F(SettingsStore, ReadSkipsVersionAndWindowNamesAndKeepsMissingValues) {
   sys.Read();
   EXPECT_EQ(sys.cVersion, "6.4");
   EXPECT_EQ(sys.hWindows.at("wMain"), (Geometry{40, 0, 333, 310, true, std::nullopt}));
-  EXPECT_EQ(sys.hWindows.at("wFonts"),
-            (Geometry{7, 0, std::nullopt, std::nullopt, std::nullopt, 1}));
+  EXPECT_EQ(sys.hWindows.at("wFonts"), (Geometry{7, 0, std::nullopt, std::nullopt, std::nullopt, 1}));
   EXPECT_FALSE(sys.hWindows.contains("wOther"));
 }
 
@@ -419,8 +409,7 @@ TEST_F(SettingsStore, NumbersOutsideTheirRangeAreClamped) {
       {"\\hFonts\\UDev", "Size=dword:0", udevSize, 1},
       {"\\hFonts\\UDev", "Size=dword:20", udevSize, 20},
       {"\\hWindows\\wMain", "Width=dword:-3", mainWidth, 1},
-      {"\\hWindows\\wFonts", "Page=dword:0",
-       [](const Sys& s) { return *s.hWindows.at("wFonts").Page; }, 1},
+      {"\\hWindows\\wFonts", "Page=dword:0", [](const Sys& s) { return *s.hWindows.at("wFonts").Page; }, 1},
   };
   for (const Case& c : cases) {
     StoreText(std::string("[Software\\Veltrana") + c.key + "]\n" + c.line + "\n");

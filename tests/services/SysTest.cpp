@@ -75,10 +75,9 @@ TEST(SysCatalogues, ParallelListsHaveTheirSubtypeCount) {
 TEST(SysCatalogues, CodesAreDistinctUpperCaseWords) {
   const Sys& s = ConsoleSys();
   for (const List<std::string>* codes :
-       {&s.aConvCodes, &s.aKeyCodes, &s.aKeyCCodes, &s.aRemCodes, &s.aUnitCodes, &s.aTuniCodes,
-        &s.aTranCodes, &s.aScheCodes, &s.aCharCodes, &s.aUtf8Codes, &s.aAnunCodes, &s.aSylDCodes,
-        &s.aSylCCodes, &s.aEntDCodes, &s.aEntHCodes, &s.aEntCCodes, &s.aEditCodes,
-        &s.aMarkCodes}) {
+       {&s.aConvCodes, &s.aKeyCodes, &s.aKeyCCodes, &s.aRemCodes, &s.aUnitCodes, &s.aTuniCodes, &s.aTranCodes,
+        &s.aScheCodes, &s.aCharCodes, &s.aUtf8Codes, &s.aAnunCodes, &s.aSylDCodes, &s.aSylCCodes, &s.aEntDCodes,
+        &s.aEntHCodes, &s.aEntCCodes, &s.aEditCodes, &s.aMarkCodes}) {
     std::set<std::string> seen;
     for (const std::string& code : *codes) {
       EXPECT_TRUE(seen.insert(code).second) << "duplicate code " << code;
@@ -92,10 +91,9 @@ TEST(SysCatalogues, CodesAreDistinctUpperCaseWords) {
 TEST(SysCatalogues, CaptionsHaveOneDistinctAccelerator) {
   const Sys& s = ConsoleSys();
   for (const List<std::string>* captions :
-       {&s.aConvTypes, &s.aKeyTypes, &s.aRemTypes, &s.aUnitTypes, &s.aTuniTypes, &s.aTranTypes,
-        &s.aScheTypes, &s.aCharTypesE, &s.aCharTypesD, &s.aUtf8TypesL, &s.aAnunTypes,
-        &s.aSylDTypes, &s.aEntDTypesL, &s.aEntHTypes, &s.aEditTypes, &s.aMarkTypesL,
-        &s.aInTypes, &s.aErrTypes, &s.aOutTypes}) {
+       {&s.aConvTypes, &s.aKeyTypes, &s.aRemTypes, &s.aUnitTypes, &s.aTuniTypes, &s.aTranTypes, &s.aScheTypes,
+        &s.aCharTypesE, &s.aCharTypesD, &s.aUtf8TypesL, &s.aAnunTypes, &s.aSylDTypes, &s.aEntDTypesL, &s.aEntHTypes,
+        &s.aEditTypes, &s.aMarkTypesL, &s.aInTypes, &s.aErrTypes, &s.aOutTypes}) {
     std::set<char> accelerators;
     for (const std::string& caption : *captions) {
       ASSERT_EQ(OCCURS("&", caption), 1) << caption;
@@ -209,8 +207,7 @@ TEST(SysCharts, FollowTheTypeAndItsSelector) {
   Sys s(false);
   for (const ChartCase& c : cases) {
     s.nConvType = c.convType;
-    s.nKeyType = s.nUnitType = s.nTuniType = s.nCharType = s.nTranType = s.nScheType =
-        c.selector;
+    s.nKeyType = s.nUnitType = s.nTuniType = s.nCharType = s.nTranType = s.nScheType = c.selector;
     EXPECT_EQ(s.InChart(), c.inChart) << "type " << c.convType;
     EXPECT_EQ(s.OutChart(), c.outChart) << "type " << c.convType;
   }

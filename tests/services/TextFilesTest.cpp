@@ -141,7 +141,9 @@ TEST_F(TextFiles, DecodesEveryBufferTypeWithoutRaisingErrors) {
       {"non-character decodes", Hex("EF BF BE"), 3, {0xFFFE}},
       {"modified UTF-8 NUL", Hex("C0 80 00"), 3, {0, 0}},
       {"over-long forms decode", Hex("C1 81 E0 80 80 F8 84 8F BF BD"), 3, {0x41, 0, 0x10FFFD}},
-      {"four-byte form beyond the last code point", Hex("F4 90 80 80"), 3,
+      {"four-byte form beyond the last code point",
+       Hex("F4 90 80 80"),
+       3,
        {kUndecodable, kUndecodable, kUndecodable, kUndecodable}},
       {"UTF-16LE with a pair", Hex("41 00 3D D8 00 DE"), 5, {0x41, 0x1F600}},
       {"UTF-16LE lone surrogate stands for itself", Hex("00 D8 41 00"), 6, {0xD800, 0x41}},
@@ -221,7 +223,8 @@ TEST_F(TextFiles, WritesAWholeRtfDocument) {
   Sys sys(false);
   const std::string header =
       "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0\\froman Times New Roman;}}\r\n"
-      "{\\*\\generator Veltrana " + sys.cVersion + ";}\\viewkind4\\uc1\\pard\\f0\\fs24 ";
+      "{\\*\\generator Veltrana " +
+      sys.cVersion + ";}\\viewkind4\\uc1\\pard\\f0\\fs24 ";
   EXPECT_EQ(ARRAY2UNICODE({72, 105, 10}, 9, false, false, "Times New Roman", 12, &sys), header + "Hi\\par\r\n}");
 
   const std::string unicode = ARRAY2UNICODE({0x0915, '{'}, 9, false, std::nullopt, std::nullopt, std::nullopt, &sys);

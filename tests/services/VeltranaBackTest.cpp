@@ -160,8 +160,8 @@ TEST(Dates, DisplayAndBuild) {
   EXPECT_EQ(DISPDATE(year(999) / December / 31), "31 December 0999");
   ASSERT_TRUE(YMD2D(2024, 2, 29).has_value());
   EXPECT_EQ(DISPDATE(*YMD2D(2024, 2, 29)), "29 February 2024");
-  for (const auto& [y, m, d] : {std::tuple{2023, 2, 29}, {2023, 13, 1}, {2023, 0, 1},
-                                 {2023, 4, 31}, {2023, 1, 0}, {2023, 257, 1}}) {
+  for (const auto& [y, m, d] :
+       {std::tuple{2023, 2, 29}, {2023, 13, 1}, {2023, 0, 1}, {2023, 4, 31}, {2023, 1, 0}, {2023, 257, 1}}) {
     EXPECT_FALSE(YMD2D(y, m, d).has_value()) << y << "-" << m << "-" << d;
   }
 }

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "CharacterMatch.h"
-#include "ScriptTables.h"
 #include "RandomPieces.h"
+#include "ScriptTables.h"
 
 namespace veltrana {
 namespace {

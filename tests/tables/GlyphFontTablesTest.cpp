@@ -96,8 +96,8 @@ TEST(GlyphFontTables, Sanskrit98TokensAreSanskrit99WithFiveRowsChanged) {
 
 TEST(GlyphFontTables, TokensThatShareGlyphs) {
   const SyllableTable s99 = ITRANS2SANSKRIT99();
-  for (const auto& group : std::vector<TextList>{{"v", "w"}, {"Sh", "shh", "S", "Z"}, {"c", "ch"}, {"Ch", "cch"},
-                                                 {"z", "J"}}) {
+  for (const auto& group :
+       std::vector<TextList>{{"v", "w"}, {"Sh", "shh", "S", "Z"}, {"c", "ch"}, {"Ch", "cch"}, {"z", "J"}}) {
     for (const std::string& key : group) EXPECT_EQ(s99.at(key), s99.at(group.front())) << key;
   }
   EXPECT_EQ(OSTRIVAL2TRANS().at("+H+j"), OSTRIVAL2TRANS().at("Hj"));

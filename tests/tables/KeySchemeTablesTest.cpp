@@ -27,7 +27,7 @@ const std::vector<KeyTableCase> kKeyTables = {
 
 // The key table of each UNIDEV2SCHEME column.
 const std::array<KeyTable (*)(), kSchemeColumns> kColumnTables = {OSTRIVAL2UNIDEV, WX2UNIDEV, INSCRIPT2UNIDEV,
-                                                              PHONETIC2UNIDEV};
+                                                                  PHONETIC2UNIDEV};
 
 // The code points a key table row writes.
 std::vector<CodePoint> CodesOf(const KeyRow& row) {
@@ -156,9 +156,7 @@ TEST(UniDev2Iscii, InvertsIscii2UniDev) {
     SCOPED_TRACE(code);
     switch (row.action) {
       case kIsciiOutOneByte:
-      case kIsciiOutVisarga:
-        EXPECT_EQ(decoded(row.b1).cp1, code);
-        break;
+      case kIsciiOutVisarga: EXPECT_EQ(decoded(row.b1).cp1, code); break;
       case kIsciiOutTwoBytes:
         if (code == 0x0965) break;  // written as two dandas; read back from 0x91
         EXPECT_EQ(row.b2, 0xE9);
@@ -180,8 +178,7 @@ TEST(UniDev2Iscii, InvertsIscii2UniDev) {
         EXPECT_EQ(decoded(row.e2).ext1, 0x0903);
         EXPECT_EQ(decoded(row.e2).ext2, code);
         break;
-      default:
-        break;
+      default: break;
     }
   }
 }

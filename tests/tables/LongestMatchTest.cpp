@@ -3,11 +3,11 @@
 #include <optional>
 #include <string>
 
-#include "LongestMatch.h"
-#include "ShortKeyMatch.h"
 #include "KeySchemeTables.h"
-#include "TablePrinter.h"
+#include "LongestMatch.h"
 #include "RandomPieces.h"
+#include "ShortKeyMatch.h"
+#include "TablePrinter.h"
 
 namespace veltrana {
 namespace {
@@ -80,8 +80,8 @@ void ExpectShortMatchAgreement(const KeyTable& table, const std::string& text) {
 }
 
 TEST(LongestMatch, AgreesWithTryingEachLengthOnCases) {
-  const KeyTable table = TableOfKeys({"k", "kh", "kh*", "a", "aa", "[dv]", "[ykss]", "\xE0\xA4\x95", 65,
-                                   std::string("\0x", 2), "ab", "abcde"});
+  const KeyTable table = TableOfKeys(
+      {"k", "kh", "kh*", "a", "aa", "[dv]", "[ykss]", "\xE0\xA4\x95", 65, std::string("\0x", 2), "ab", "abcde"});
   const LongestMatch matcher(table);
   struct Case {
     std::string text;
@@ -153,7 +153,8 @@ TEST(LongestMatch, SplitsOstrivalTextIntoTokens) {
 }
 
 TEST(ShortKeyMatch, AgreesWithLongestMatchOnCases) {
-  const KeyTable table = TableOfKeys({"k", "kh", "kh*", "a", "aa", "[dv]", "[ykss]", "ab", "abcde", "abc", "\xE0\xA4\x95"});
+  const KeyTable table =
+      TableOfKeys({"k", "kh", "kh*", "a", "aa", "[dv]", "[ykss]", "ab", "abcde", "abc", "\xE0\xA4\x95"});
   for (const std::string text : {"kha..", "kh*a..", "k*..", "[dv]..", "x[dv]e..", "[ykss]..", "abcdef..", "abcx..",
                                  "aaa..", "\xE0\xA4\x95\xE0..", "zk..", "kk.."}) {
     ExpectShortMatchAgreement(table, text);
@@ -182,7 +183,8 @@ TEST(CodePointIndex, FindsExactlyTheKeysOfTheTable) {
   EXPECT_EQ(index.Find(0x11B00), 2u);
   EXPECT_EQ(index.Find(0x10FFFF), 3u);
   EXPECT_EQ(index.Find(0), 5u);
-  for (const CodePoint absent : std::vector<CodePoint>{0x0916, 0x11B01, 10, 'x', -1, -0x0915, 0x110000, INT32_MAX, INT32_MIN}) {
+  for (const CodePoint absent :
+       std::vector<CodePoint>{0x0916, 0x11B01, 10, 'x', -1, -0x0915, 0x110000, INT32_MAX, INT32_MIN}) {
     EXPECT_FALSE(index.Find(absent)) << absent;
   }
 }

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "RomanizationTables.h"
 #include "KeySchemeTables.h"
+#include "RomanizationTables.h"
 
 namespace veltrana {
 namespace {
@@ -205,9 +205,8 @@ TEST(RomanizationTables, EveryAsciiFormWrittenIsReadBackAsItsToken) {
       const std::string& token = std::get<std::string>(key);
       const std::optional<std::string>& form = forms[static_cast<std::size_t>(scheme)];
       if (!form || form->empty() || token == "+" || *form == "\r\n") continue;
-      const auto exception = std::find_if(exceptions.begin(), exceptions.end(), [&](const Exception& e) {
-        return e.scheme == scheme && e.token == token;
-      });
+      const auto exception = std::find_if(exceptions.begin(), exceptions.end(),
+                                          [&](const Exception& e) { return e.scheme == scheme && e.token == token; });
       const std::optional<std::string>* read = map.find(*form);
       if (exception != exceptions.end()) {
         if (exception->readAs) {

@@ -75,7 +75,9 @@ TEST(TableModel, DeltaReplacesWholeRowsInPlaceAndAppendsNewKeys) {
 }
 
 TEST(TableModel, DeltaRemovesKeysAndTheOthersKeepTheirOrder) {
-  const KeyTable base = {{"a", {kKeyVowel, 0x0905}}, {"k", {kKeyConsonant, 0x0915}}, {"kh", {kKeyConsonant, 0x0916}},
+  const KeyTable base = {{"a", {kKeyVowel, 0x0905}},
+                         {"k", {kKeyConsonant, 0x0915}},
+                         {"kh", {kKeyConsonant, 0x0916}},
                          {"g", {kKeyConsonant, 0x0917}}};
   const KeyTable delta = {{"g", {kKeySign, 0x0917}}, {"x", {kKeySign, 0x0078}}};
 

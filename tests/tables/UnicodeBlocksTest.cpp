@@ -33,7 +33,7 @@ TEST(UniBlocks, CoversUnicodeInOrderWithoutOverlaps) {
 TEST(UniBlocks, FindsTheBlockAndFontKeyOfACode) {
   struct Case {
     CodePoint code;
-    std::string name;  // empty: in no block
+    std::string name;     // empty: in no block
     std::string fontKey;  // empty: nil
   };
   const std::vector<Case> cases = {

@@ -29,9 +29,7 @@ TEST(LibraryError, CarriesDescriptionPositionAndBoundedArguments) {
   EXPECT_EQ(seen[2].operation, "");
 }
 
-TEST(LibraryError, DefaultHandlerThrows) {
-  EXPECT_THROW(UNIRAISEERROR("UNIBOM", UNIERR_FORMATTYPE), LibraryException);
-}
+TEST(LibraryError, DefaultHandlerThrows) { EXPECT_THROW(UNIRAISEERROR("UNIBOM", UNIERR_FORMATTYPE), LibraryException); }
 
 TEST(LibraryError, ScopedHandlersNestAndLeaveTheDefaultBehind) {
   std::vector<int> outer;

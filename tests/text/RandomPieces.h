@@ -17,7 +17,8 @@ class Random {
  public:
   using result_type = std::mt19937::result_type;
 
-  explicit Random(result_type seed) : engine_(seed), trace_(__FILE__, __LINE__, "random seed " + std::to_string(seed)) {}
+  explicit Random(result_type seed)
+      : engine_(seed), trace_(__FILE__, __LINE__, "random seed " + std::to_string(seed)) {}
   Random(const Random&) = delete;
   Random& operator=(const Random&) = delete;
 

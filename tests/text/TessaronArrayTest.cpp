@@ -8,13 +8,13 @@
 #include <utility>
 #include <vector>
 
+#include "RandomPieces.h"
 #include "RecordingHandler.h"
 #include "TessaronArray.h"
 #include "TessaronHtml.h"
 #include "TessaronRtf.h"
 #include "TessaronU16.h"
 #include "TessaronU8.h"
-#include "RandomPieces.h"
 
 namespace tessaron {
 namespace {
@@ -212,9 +212,9 @@ TEST(ConversionMatrix, EscapeTextFromRtfHonoursTheReplacement) {
 
 // Random texts rich in the bytes that matter to the UTF-8 and UTF-16 steps.
 std::string RandomBytes(testkit::Random& random, size_t size) {
-  static constexpr uint8_t kBytes[] = {0x00, 0x41, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xA4, 0xAF, 0xB0, 0xBF,
-                                       0xC0, 0xC1, 0xC2, 0xDF, 0xE0, 0xE1, 0xED, 0xEF, 0xF0, 0xF4, 0xF5, 0xF8,
-                                       0xFC, 0xFD, 0xFE, 0xFF, 0xD8, 0xDC, 0x3D, 0x20};
+  static constexpr uint8_t kBytes[] = {0x00, 0x41, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xA4, 0xAF, 0xB0,
+                                       0xBF, 0xC0, 0xC1, 0xC2, 0xDF, 0xE0, 0xE1, 0xED, 0xEF, 0xF0, 0xF4,
+                                       0xF5, 0xF8, 0xFC, 0xFD, 0xFE, 0xFF, 0xD8, 0xDC, 0x3D, 0x20};
   std::uniform_int_distribution<size_t> pick(0, std::size(kBytes) - 1);
   std::string text(size, '\0');
   for (char& byte : text) byte = static_cast<char>(kBytes[pick(random)]);

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "HexBytes.h"
+#include "RandomPieces.h"
 #include "RecordingHandler.h"
 #include "Tessaron.h"
 #include "TessaronMemory.h"
-#include "RandomPieces.h"
 
 namespace tessaron {
 namespace {
@@ -113,8 +113,7 @@ TEST(CodePoints, SurrogateArithmeticErrorsGiveFallbacks) {
   EXPECT_EQ(SURRTOUPCODE(0xDE00, 0xD83D), 0);
   EXPECT_EQ(UPCODETOSURR(0xFFFF), (std::array<int64_t, 2>{0, 0}));
   EXPECT_EQ(UPCODETOSURR(0x110000), (std::array<int64_t, 2>{0, 0}));
-  EXPECT_EQ(recorder.SubCodes(),
-            (std::vector<int>{UNIERR_SURROGATE, UNIERR_SUPPLEMENTARY, UNIERR_SUPPLEMENTARY}));
+  EXPECT_EQ(recorder.SubCodes(), (std::vector<int>{UNIERR_SURROGATE, UNIERR_SUPPLEMENTARY, UNIERR_SUPPLEMENTARY}));
   EXPECT_EQ(recorder.errors[1].description, "UPCODETOSURR: Invalid supplemental plane code point");
 }
 
@@ -176,8 +175,7 @@ TEST(SmallTests, NsubstrTakesPositionZero) {
   };
   // clang-format on
   for (const Case& c : kCases) {
-    EXPECT_EQ(NSUBSTR("abcdef", c.start, c.count), c.expected)
-        << c.start.value_or(999) << "," << c.count.value_or(999);
+    EXPECT_EQ(NSUBSTR("abcdef", c.start, c.count), c.expected) << c.start.value_or(999) << "," << c.count.value_or(999);
   }
 }
 
@@ -295,8 +293,7 @@ TEST(UniFix, ListsBySurrogateMode) {
 
 TEST(UniFix, InvalidReplacementIsReportedAndUsed) {
   RecordingHandler recorder;
-  EXPECT_EQ(UNIFIX(CodePointArray{0xFFFE, 0x41}, std::nullopt, 0xFFFF),
-            (CodePointArray{0xFFFF, 0x41}));
+  EXPECT_EQ(UNIFIX(CodePointArray{0xFFFE, 0x41}, std::nullopt, 0xFFFF), (CodePointArray{0xFFFF, 0x41}));
   ASSERT_EQ(recorder.SubCodes(), std::vector<int>{UNIERR_REPLACEMENT});
   EXPECT_EQ(recorder.errors[0].description, "UNIFIX: Invalid replacement code point");
 }

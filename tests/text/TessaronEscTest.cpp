@@ -18,8 +18,7 @@ struct Step {
 };
 
 // One step from `pos`, forward (count 1) or back (count -1).
-Step Move(std::string_view text, int64_t pos, int64_t count, bool validate = false,
-          bool lRepl = false) {
+Step Move(std::string_view text, int64_t pos, int64_t count, bool validate = false, bool lRepl = false) {
   int64_t code = -1;
   int64_t length = -1;
   const int64_t position = ESCINC(text, pos, count, validate, lRepl, std::nullopt, &code, &length);
@@ -180,8 +179,7 @@ TEST(EscChar, EncodesEachRange) {
       {0x1F600, false, "\\U0001F600"},
       {0x1F600, true, "\\uD83D\\uDE00"},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(ESCCHAR(c.code, false, std::nullopt, c.pair), c.text) << c.code;
+  for (const auto& c : cases) EXPECT_EQ(ESCCHAR(c.code, false, std::nullopt, c.pair), c.text) << c.code;
   EXPECT_EQ(ESCCHAR(0xD800, true), "\\uFFFD");
   RecordingHandler errors;
   EXPECT_EQ(ESCCHAR(0xD800), "\\uD800");
@@ -287,8 +285,7 @@ TEST(EscStrings, SearchComparesCodePoints) {
 
 TEST(EscStrings, CharacterListAndAnsiTest) {
   EXPECT_EQ(ESCCHARLIST("A\\x41\\u0042B"), "AB");
-  EXPECT_EQ(ESCCHARLIST("\\U0001F600x\\uD83D\\uDE00", false, std::nullopt, true),
-            "\\uD83D\\uDE00x");
+  EXPECT_EQ(ESCCHARLIST("\\U0001F600x\\uD83D\\uDE00", false, std::nullopt, true), "\\uD83D\\uDE00x");
   RecordingHandler errors;
   ESCCHARLIST("a", false, 0xFFFE);
   EXPECT_EQ(errors.SubCodes(), std::vector<int>{UNIERR_REPLACEMENT});

@@ -134,9 +134,8 @@ TEST(HtmlReader, TagsWhitespaceAndReferences) {
 }
 
 TEST(HtmlReader, PartExampleAsCodePoints) {
-  EXPECT_EQ(
-      List(HTMLTOUNI("<p>Hello,&nbsp;<b>World</b></p>", UNI_ARRAY)),
-      (CodePointArray{'\r', '\n', 'H', 'e', 'l', 'l', 'o', ',', 0xA0, 'W', 'o', 'r', 'l', 'd'}));
+  EXPECT_EQ(List(HTMLTOUNI("<p>Hello,&nbsp;<b>World</b></p>", UNI_ARRAY)),
+            (CodePointArray{'\r', '\n', 'H', 'e', 'l', 'l', 'o', ',', 0xA0, 'W', 'o', 'r', 'l', 'd'}));
 }
 
 TEST(HtmlReader, TitleIsKeptOnlyWhenAsked) {
@@ -145,10 +144,8 @@ TEST(HtmlReader, TitleIsKeptOnlyWhenAsked) {
 }
 
 TEST(HtmlReader, NumericReferencesSaturate) {
-  EXPECT_EQ(List(HTMLTOUNI("&#99999999999999999999999;x", UNI_ARRAY)),
-            (CodePointArray{0xFFFD, 'x'}));
-  EXPECT_EQ(List(HTMLTOUNI("&#x110000;&#xFFFFFFFFFFFFFFFFFFFF;", UNI_ARRAY)),
-            (CodePointArray{0xFFFD, 0xFFFD}));
+  EXPECT_EQ(List(HTMLTOUNI("&#99999999999999999999999;x", UNI_ARRAY)), (CodePointArray{0xFFFD, 'x'}));
+  EXPECT_EQ(List(HTMLTOUNI("&#x110000;&#xFFFFFFFFFFFFFFFFFFFF;", UNI_ARRAY)), (CodePointArray{0xFFFD, 0xFFFD}));
   // A value inside Unicode that is no character is dropped.
   EXPECT_EQ(List(HTMLTOUNI("a&#xD800;&#xFFFE;b", UNI_ARRAY)), (CodePointArray{'a', 'b'}));
 }
@@ -210,19 +207,17 @@ TEST(UniToHtml, LinesParagraphsAndTables) {
   EXPECT_EQ(UNITOHTML("", UNI_UTF8), kPage + "<br>\r\n" + kPageEnd);
   EXPECT_EQ(UNITOHTML("a\r\n\r\n  b <\r\n", UNI_UTF8),
             kPage + "<p>a</p>\r\n<br>\r\n<p>&nbsp;&nbsp;b &lt;</p>\r\n" + kPageEnd);
-  EXPECT_EQ(UNITOHTML("x\ty\n\nz\tw", UNI_UTF8),
-            kPage +
-                "<table>\r\n<tr><td>x</td><td>y</td></tr>\r\n</table>\r\n<br>\r\n"
-                "<table>\r\n<tr><td>z</td><td>w</td></tr>\r\n</table>\r\n" +
-                kPageEnd);
+  EXPECT_EQ(UNITOHTML("x\ty\n\nz\tw", UNI_UTF8), kPage +
+                                                     "<table>\r\n<tr><td>x</td><td>y</td></tr>\r\n</table>\r\n<br>\r\n"
+                                                     "<table>\r\n<tr><td>z</td><td>w</td></tr>\r\n</table>\r\n" +
+                                                     kPageEnd);
   EXPECT_EQ(UNITOHTML(CodePointArray{0x0915, 0x1F600}, UNI_ARRAY),
             kPage + "<p>&#x0915;&#x0001F600;</p>\r\n" + kPageEnd);
   EXPECT_EQ(UNITOHTML("\xE9", UNI_ANSI), kPage + "<p>&eacute;</p>\r\n" + kPageEnd);
 }
 
 TEST(UniToHtml, ReadsBackItsOwnText) {
-  const std::string html =
-      UNITOHTML("Title\nA & B\nx\ty", UNI_UTF8, false, nullptr, false, std::nullopt, true);
+  const std::string html = UNITOHTML("Title\nA & B\nx\ty", UNI_UTF8, false, nullptr, false, std::nullopt, true);
   EXPECT_TRUE(ISHTML(html));
   // The line breaks between the tags collapse into single blanks.
   EXPECT_EQ(Utf8Of(html, true), "Title\r\n\r\nA & B \r\nx\ty ");

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "RandomPieces.h"
 #include "RecordingHandler.h"
 #include "TessaronHtml.h"
 #include "TessaronRtf.h"
-#include "RandomPieces.h"
 
 namespace tessaron {
 namespace {
@@ -19,12 +19,8 @@ std::string Text(const UniValue& value) { return std::get<std::string>(value); }
 CodePointArray List(const UniValue& value) { return std::get<CodePointArray>(value); }
 
 // The document's text as UTF-8, with replacement on so that no error stops it.
-std::string Utf8Of(std::string_view rtf) {
-  return Text(RTFTOUNI(rtf, UNI_UTF8, false, nullptr, true));
-}
-std::string AnsiOf(std::string_view rtf) {
-  return Text(RTFTOUNI(rtf, UNI_ANSI, false, nullptr, true));
-}
+std::string Utf8Of(std::string_view rtf) { return Text(RTFTOUNI(rtf, UNI_UTF8, false, nullptr, true)); }
+std::string AnsiOf(std::string_view rtf) { return Text(RTFTOUNI(rtf, UNI_ANSI, false, nullptr, true)); }
 
 std::string ReadFixture(const std::string& name) {
   std::ifstream in(std::string(VELTRANA_TEXT_FIXTURES) + "/" + name, std::ios::binary);
@@ -237,8 +233,7 @@ TEST(RtfReader, UprWithoutInnerGroupEndsWithItsGroup) {
 }
 
 TEST(RtfReader, UnknownStarredDestinationIsSkipped) {
-  EXPECT_EQ(Utf8Of("{\\rtf1 a{\\field{\\*\\fldinst HYPERLINK \"http://x\"}{\\fldrslt link}}b}"),
-            "alinkb");
+  EXPECT_EQ(Utf8Of("{\\rtf1 a{\\field{\\*\\fldinst HYPERLINK \"http://x\"}{\\fldrslt link}}b}"), "alinkb");
   EXPECT_EQ(Utf8Of("{\\rtf1 a{\\*\\shppict{\\sp{\\sn fill}}}{\\*\\expandedcolortbl;;}b}"), "ab");
   // Known words behind \* keep their meaning.
   EXPECT_EQ(Utf8Of("{\\rtf1 {\\*\\ud \\u2325?}}"), "\xE0\xA4\x95");
@@ -258,8 +253,7 @@ TEST(RtfReader, ByteAfterAParameterIsText) {
 }
 
 TEST(RtfReader, NumbersSaturateAndOutOfRangeBecomesReplacement) {
-  EXPECT_EQ(List(RTFTOUNI("{\\rtf1 \\u99999999999999999999999?z}", UNI_ARRAY)),
-            (CodePointArray{0xFFFD, 'z'}));
+  EXPECT_EQ(List(RTFTOUNI("{\\rtf1 \\u99999999999999999999999?z}", UNI_ARRAY)), (CodePointArray{0xFFFD, 'z'}));
   EXPECT_EQ(List(RTFTOUNI("{\\rtf1 \\u-70000?z}", UNI_ARRAY)), (CodePointArray{0xFFFD, 'z'}));
   EXPECT_EQ(Utf8Of("{\\rtf1 \\uc99999999999999999999 \\u65?bc}"), "A");
   EXPECT_EQ(Utf8Of("{\\rtf1 a\\bin99999999999999999999 bc}"), "a");
@@ -314,8 +308,7 @@ TEST(RtfReader, TargetsAndMarks) {
             "\xEF\xBB\xBF"
             "a<\xC3\xA9");
   EXPECT_EQ(Text(RTFTOUNI(doc, UNI_UTF16BE, true)), std::string("\xFE\xFF\0a\0<\0\xE9", 8));
-  EXPECT_EQ(Text(RTFTOUNI("{\\rtf1 \\u1}", UNI_ESC, false, nullptr, false, std::nullopt, true)),
-            "\\x01");
+  EXPECT_EQ(Text(RTFTOUNI("{\\rtf1 \\u1}", UNI_ESC, false, nullptr, false, std::nullopt, true)), "\\x01");
   RecordingHandler errors;
   EXPECT_EQ(Text(RTFTOUNI(doc, 9)), "");
   EXPECT_EQ(errors.SubCodes(), std::vector<int>{UNIERR_FORMATTYPE});
@@ -336,14 +329,12 @@ TEST(RtfReader, SurvivesArbitraryBytes) {
 }
 
 TEST(UniToRtf, HeaderIsExact) {
-  EXPECT_EQ(
-      UNITORTF("a\\{", UNI_UTF8),
-      "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0\\fnil\\fcharset1 Arial;}}\r\n"
-      "{\\*\\generator Tessaron 3.2;}\\viewkind4\\uc1\\pard\\f0\\fs20 a\\\\\\{}");
-  EXPECT_EQ(
-      UNITORTF("\x80", UNI_ANSI),
-      "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0\\froman Times New Roman;}}\r\n"
-      "{\\*\\generator Tessaron 3.2;}\\viewkind4\\uc1\\pard\\f0\\fs20 \\u8364?}");
+  EXPECT_EQ(UNITORTF("a\\{", UNI_UTF8),
+            "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0\\fnil\\fcharset1 Arial;}}\r\n"
+            "{\\*\\generator Tessaron 3.2;}\\viewkind4\\uc1\\pard\\f0\\fs20 a\\\\\\{}");
+  EXPECT_EQ(UNITORTF("\x80", UNI_ANSI),
+            "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0\\froman Times New Roman;}}\r\n"
+            "{\\*\\generator Tessaron 3.2;}\\viewkind4\\uc1\\pard\\f0\\fs20 \\u8364?}");
   EXPECT_EQ(UNITORTF("x", UNI_UTF8, false, nullptr, false, std::nullopt, "Mangal", 12, "\\fswiss"),
             "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0\\fswiss Mangal;}}\r\n"
             "{\\*\\generator Tessaron 3.2;}\\viewkind4\\uc1\\pard\\f0\\fs24 x}");
@@ -381,14 +372,10 @@ TEST(UniToMarkup, SourceFaultsAreRaisedOnceUnderTheWritersName) {
     std::string_view name;
     Writer write;
   } writers[] = {
-      {"UNITORTF",
-       [](const std::string& value, int type, bool lRepl, std::optional<int64_t> nRepl) {
-         return UNITORTF(value, type, false, nullptr, lRepl, nRepl);
-       }},
-      {"UNITOHTML",
-       [](const std::string& value, int type, bool lRepl, std::optional<int64_t> nRepl) {
-         return UNITOHTML(value, type, false, nullptr, lRepl, nRepl);
-       }},
+      {"UNITORTF", [](const std::string& value, int type, bool lRepl,
+                      std::optional<int64_t> nRepl) { return UNITORTF(value, type, false, nullptr, lRepl, nRepl); }},
+      {"UNITOHTML", [](const std::string& value, int type, bool lRepl,
+                       std::optional<int64_t> nRepl) { return UNITOHTML(value, type, false, nullptr, lRepl, nRepl); }},
   };
   const struct {
     std::string value;
@@ -410,8 +397,7 @@ TEST(UniToMarkup, SourceFaultsAreRaisedOnceUnderTheWritersName) {
       writer.write(c.value, c.type, c.lRepl, c.nRepl);
       EXPECT_EQ(errors.SubCodes(), c.errors) << writer.name << " " << c.value << " " << c.type;
       for (const LibraryError& error : errors.errors) {
-        EXPECT_TRUE(error.description.starts_with(std::string(writer.name) + ": "))
-            << error.description;
+        EXPECT_TRUE(error.description.starts_with(std::string(writer.name) + ": ")) << error.description;
         EXPECT_FALSE(error.args.empty()) << error.description;
       }
     }

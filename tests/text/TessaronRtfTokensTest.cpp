@@ -23,7 +23,9 @@ class EventLog final : public RtfTokenHandler {
     Add(std::string(control.starred ? "*" : "") + "\\" + std::string(control.name) + "=" +
         std::to_string(control.parameter) + (control.word ? "" : "?"));
   }
-  void HexByte(uint8_t byte) override { Add(std::string(1, '\'').append(ToHex(std::string(1, static_cast<char>(byte))))); }
+  void HexByte(uint8_t byte) override {
+    Add(std::string(1, '\'').append(ToHex(std::string(1, static_cast<char>(byte)))));
+  }
   void TextByte(uint8_t byte) override { log += static_cast<char>(byte); }
   void Binary(std::string_view data) override { Add(std::string("bin[").append(ToHex(data)).append("]")); }
 
@@ -87,7 +89,7 @@ TEST(RtfWords, OneRowPerWordWithItsKind) {
        {"{", "}", "\\", "~", "-", "_", "\n", "bullet", "emdash", "endash", "emspace", "enspace", "qmspace",
         "lquote", "rquote", "ldblquote", "rdblquote", "zwj", "zwnj", "tab", "column", "par", "line", "sect",
         "page"}) {
-  // clang-format on
+    // clang-format on
     const RtfWord* word = FindRtfWord(name);
     ASSERT_NE(word, nullptr) << name;
     EXPECT_EQ(word->kind, RtfWordKind::Symbol) << name;
@@ -104,7 +106,7 @@ TEST(RtfWords, OneRowPerWordWithItsKind) {
         "mvfml", "mvtof", "mvtol", "object", "passwordhash", "pgdsctbl", "pgptbl", "pict", "pntxta", "pntxtb",
         "protend", "protstart", "protusertbl", "pxe", "rsidtbl", "rxe", "stylesheet", "themedata", "txe",
         "userprops", "xmlattrname", "xmlattrvalue", "xmlname", "xmlnstbl", "yxe"}) {
-  // clang-format on
+    // clang-format on
     const RtfWord* word = FindRtfWord(name);
     ASSERT_NE(word, nullptr) << name;
     EXPECT_EQ(word->kind, RtfWordKind::Destination) << name;

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "HexBytes.h"
+#include "RandomPieces.h"
 #include "RecordingHandler.h"
 #include "TessaronU16.h"
-#include "RandomPieces.h"
 
 namespace tessaron {
 namespace {
@@ -19,8 +19,8 @@ struct StepResult {
   bool invalid = false;
 };
 
-StepResult Step(ByteOrder order, std::string_view text, int64_t pos, int64_t count, bool validate,
-                bool lRepl = false, int64_t codeBefore = 0) {
+StepResult Step(ByteOrder order, std::string_view text, int64_t pos, int64_t count, bool validate, bool lRepl = false,
+                int64_t codeBefore = 0) {
   StepResult r;
   r.code = codeBefore;
   auto stepper = order == ByteOrder::Little ? UL16INC : UB16INC;
@@ -138,9 +138,8 @@ TEST(U16Char, EncodesUnitsAndSurrogates) {
   EXPECT_EQ(UB16CHAR(0x110000), Hex("00 00 00 00"));
   EXPECT_EQ(UL16CHAR(-1), Hex("FD FF"));
   EXPECT_EQ(UL16CHAR(0xDC00, true, 0xFFFF), Hex("00 DC"));
-  EXPECT_EQ(recorder.SubCodes(), (std::vector<int>{UNIERR_CODEPOINT, UNIERR_CODEPOINT,
-                                                   UNIERR_SUPPLEMENTARY, UNIERR_CODEPOINT,
-                                                   UNIERR_REPLACEMENT}));
+  EXPECT_EQ(recorder.SubCodes(), (std::vector<int>{UNIERR_CODEPOINT, UNIERR_CODEPOINT, UNIERR_SUPPLEMENTARY,
+                                                   UNIERR_CODEPOINT, UNIERR_REPLACEMENT}));
   EXPECT_EQ(recorder.errors[1].description, "UB16CHAR: Invalid Unicode code point");
 }
 
@@ -199,7 +198,7 @@ TEST(U16Fast, ValidatingMeasureAgreesWithTheRules) {
     for (uint16_t first : kUnits) {
       for (uint16_t second : kUnits) {
         const std::string text{static_cast<char>(first & 0xFF), static_cast<char>(first >> 8),
-                           static_cast<char>(second & 0xFF), static_cast<char>(second >> 8)};
+                               static_cast<char>(second & 0xFF), static_cast<char>(second >> 8)};
         for (size_t size = 1; size <= 4; ++size) {
           const std::string piece = text.substr(0, size);
           const auto fast = detail::U16ValidatingMeasure(order, piece, 1);

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "HexBytes.h"
+#include "RandomPieces.h"
 #include "RecordingHandler.h"
 #include "TessaronAnsi.h"
 #include "TessaronArray.h"
 #include "TessaronU8.h"
-#include "RandomPieces.h"
 
 namespace tessaron {
 namespace {
@@ -25,8 +25,7 @@ StepResult Step(std::string_view text, int64_t pos, int64_t count, bool validate
                 std::optional<int64_t> nRepl = std::nullopt, int64_t codeBefore = 0) {
   StepResult r;
   r.code = codeBefore;
-  r.position = U8INC(text, pos, count, validate, lRepl, nRepl, &r.code, &r.length, &r.invalid,
-                     &r.notMod, &r.notStd);
+  r.position = U8INC(text, pos, count, validate, lRepl, nRepl, &r.code, &r.length, &r.invalid, &r.notMod, &r.notStd);
   return r;
 }
 
@@ -226,8 +225,8 @@ TEST(U8Char, NonCharactersRaiseAndGoOn) {
   EXPECT_EQ(U8CHAR(0xD800, true, 0xFFFE), Hex("ED A0 80"));
   EXPECT_EQ(U8CHAR(0x110000), "");
   EXPECT_EQ(U8CHAR(-5), "");
-  EXPECT_EQ(recorder.SubCodes(), (std::vector<int>{UNIERR_CODEPOINT, UNIERR_REPLACEMENT,
-                                                   UNIERR_CODEPOINT, UNIERR_CODEPOINT}));
+  EXPECT_EQ(recorder.SubCodes(),
+            (std::vector<int>{UNIERR_CODEPOINT, UNIERR_REPLACEMENT, UNIERR_CODEPOINT, UNIERR_CODEPOINT}));
   EXPECT_EQ(recorder.errors[0].description, "U8CHAR: Invalid Unicode code point");
   EXPECT_EQ(recorder.errors[0].operation, "");
 }
@@ -554,7 +553,8 @@ TEST(U8Fast, StandardPrefixAgreesWithTheWalkByCharacter) {
 // length around the 32-byte pieces and the 255 pieces a lane can count,
 // starting at every alignment.
 TEST(U8Fast, CharacterCountAgreesWithTheCountByteByByte) {
-  static const char* const kPieces[] = {"a", "\xC3\xA9", "\xE0\xA4\x95", "\xF0\x9F\x98\x80", "\x80", "\xBF", "\xC0", "\xFF"};
+  static const char* const kPieces[] = {"a",    "\xC3\xA9", "\xE0\xA4\x95", "\xF0\x9F\x98\x80",
+                                        "\x80", "\xBF",     "\xC0",         "\xFF"};
   testkit::Random random(29);
   for (int round = 0; round < 400; ++round) {
     std::string text;
@@ -668,8 +668,7 @@ TEST(U8Fast, BulkEncodeAgreesWithTheEncoder) {
 
 TEST(U8Fast, BulkEncodeKeepsOnlyWrittenBytesWhenTheHandlerThrows) {
   std::string out = "pre";
-  EXPECT_THROW(U8EncodeAppend(CodePointArray{0x41, 0xD800, 0x42}, false, std::nullopt, false, out),
-               LibraryException);
+  EXPECT_THROW(U8EncodeAppend(CodePointArray{0x41, 0xD800, 0x42}, false, std::nullopt, false, out), LibraryException);
   EXPECT_EQ(out, "preA");
 }
 

@@ -80,8 +80,8 @@ class CharOps {
     return Between(text, FromEnd(text, -n), End(text));
   }
 
-  static std::string Substr(std::string_view text, std::optional<int64_t> start,
-                            std::optional<int64_t> count, bool bytePosition) {
+  static std::string Substr(std::string_view text, std::optional<int64_t> start, std::optional<int64_t> count,
+                            bool bytePosition) {
     int64_t from = 0;
     if (start.value_or(0) >= 0) {
       from = Start(text, start, bytePosition);
@@ -197,8 +197,7 @@ class CharOps {
 
   // Pads to n characters, `leftShare(shortfall)` of them on the left.
   template <class LeftShare>
-  static std::string Pad(std::string_view text, int64_t n, std::string_view fill,
-                         LeftShare leftShare) {
+  static std::string Pad(std::string_view text, int64_t n, std::string_view fill, LeftShare leftShare) {
     const int64_t count = Len(text);
     if (count >= n) return Left(text, n);
     const std::string_view piece = fill.empty() ? " " : View(fill, 1, Move(fill, 0, 2));
