@@ -8,7 +8,6 @@
 #include <cstring>
 #include <span>
 #include <type_traits>
-#include <unordered_map>
 #include <utility>
 
 #include "GlyphDecoder.h"
@@ -122,7 +121,7 @@ GlyphDecoder::GlyphDecoder(const GlyphFont& font, CoreShape shape) {
   } else if (const auto* decoding = std::get_if<SyllabicDecoding>(&font.decoding)) {
     reading_ = std::make_unique<GlyphReading>();
     ReadingOf(*decoding, *reading_);
-    PlaceCommonPieces();
+    for (std::size_t byte = 0; byte < 256; ++byte) keepOpen_[byte] = reading_->steps[byte].keepOpen;
   } else {
     pairs_ = std::get<TransPairsProvider>(font.decoding)();
   }
@@ -299,6 +298,7 @@ uint32_t GlyphDecoder::ChoiceContext(const Letter& last, unsigned char byte) con
 std::size_t GlyphDecoder::PutCommonRun(std::string_view input, std::size_t i, Scan& scan) {
   // A piece reads the two bytes after it.
   const std::size_t stop = input.size() < 3 ? 0 : input.size() - 3;
+  if (i >= stop || !PrepareCommonPieces()) return i;
   CommonRun run{i, pairClassOf_[static_cast<unsigned char>(LastByteOf(*output_))], 0, 0};
   while (run.at < stop && PutCommonBlock(input, std::min(stop, run.at + kCommonBlock), run)) {
   }
@@ -316,8 +316,8 @@ std::size_t GlyphDecoder::PutCommonRun(std::string_view input, std::size_t i, Sc
   const GlyphReading& reading = *reading_;
   const auto byteAt = [&](std::size_t at) { return static_cast<unsigned char>(input[at]); };
   // Kept in locals: the bytes written through `to` could alias members.
-  const uint16_t* const pairs = commonPairs_.data();
-  const CommonText* const texts = commonTexts_.data();
+  const uint16_t* const pairs = commonPairs_.begin();
+  const CommonText* texts = commonTexts_.data();
   tessaron::ChunkedText& output = *output_;
   constexpr std::size_t kRoom = kCommonBlock * CommonText::kMost;
   static_assert(kRoom <= tessaron::ChunkedText::kMostRoom);
@@ -334,8 +334,14 @@ std::size_t GlyphDecoder::PutCommonRun(std::string_view input, std::size_t i, Sc
   // chosen by a branch: the next piece's start then waits on no load.
   const auto put = [&](auto taken) {
     const std::size_t i = now.at;
-    const uint16_t pair = pairs[byteAt(i) << 8 | byteAt(i + 1)];
-    if ((pair >> kTakenShift) != taken || keepsOpen(i + taken) || blankMoves(i + taken)) return false;
+    uint16_t pair = pairs[byteAt(i) << 8 | byteAt(i + 1)];
+    if ((pair >> kTakenShift) != taken) [[unlikely]] {
+      if (pair != kUnplaced) return false;
+      pair = PlaceCommonPiece(byteAt(i), byteAt(i + 1));
+      texts = commonTexts_.data();
+      if ((pair >> kTakenShift) != taken) return false;
+    }
+    if (keepsOpen(i + taken) || blankMoves(i + taken)) return false;
     const CommonText& text = texts[pair & kTextMask];
     if ((text.separatedAfter & now.lastClass) != 0) [[unlikely]] {
       output.SetEnd(to);
@@ -359,23 +365,29 @@ std::size_t GlyphDecoder::PutCommonRun(std::string_view input, std::size_t i, Sc
   return common;
 }
 
-// Every common piece of the font (PutCommonRun) by its first byte and the
-// byte after it, with its text as the steps write it after a byte that
-// forms no separator pair with it.
-void GlyphDecoder::PlaceCommonPieces() {
-  commonPairs_.assign(std::size_t{1} << 16, 0);
-  std::array<uint32_t, 256> separatedBefore{};  // by a text's first byte
-  for (std::size_t byte = 0; byte < 256; ++byte) keepOpen_[byte] = reading_->steps[byte].keepOpen;
-  if (!PlacePairClasses(separatedBefore)) return;
-  std::unordered_map<std::string, uint16_t> placed;  // by whether it is a line break's, and text
+// Makes room for the common pieces, once: the pair classes of the
+// font's separator, and a table of pairs in which none is placed yet.
+// False where the font has no common pieces.
+bool GlyphDecoder::PrepareCommonPieces() {
+  if (commonPairs_.size() == 0 && !noCommonPieces_) {
+    noCommonPieces_ = !PlacePairClasses();
+    if (!noCommonPieces_) commonPairs_ = ZeroedArray<uint16_t>(std::size_t{1} << 16);
+  }
+  return !noCommonPieces_;
+}
+
+// The common piece (PutCommonRun) that starts with the bytes `first` and
+// `after`, placed in the table of pairs, with its text as the steps write it
+// after a byte that forms no separator pair with it.
+uint16_t GlyphDecoder::PlaceCommonPiece(std::size_t first, std::size_t after) {
   const auto place = [&](const std::string& text, bool lineBreak) -> std::optional<uint16_t> {
     if (text.size() > CommonText::kMost || commonTexts_.size() == kMostCommonTexts) return std::nullopt;
     const auto index = static_cast<uint16_t>(commonTexts_.size());
-    const auto [slot, added] = placed.try_emplace((lineBreak ? "1" : "0") + text, index);
+    const auto [slot, added] = placedTexts_.try_emplace((lineBreak ? "1" : "0") + text, index);
     if (added) {
       CommonText& kept = commonTexts_.emplace_back();
       std::copy(text.begin(), text.end(), kept.bytes.begin());
-      kept.separatedAfter = separatedBefore[static_cast<unsigned char>(kept.bytes[0])];
+      kept.separatedAfter = separatedBefore_[static_cast<unsigned char>(kept.bytes[0])];
       kept.lastClass = text.empty() ? 0 : pairClassOf_[static_cast<unsigned char>(text.back())];
       kept.lastKept = text.empty() ? ~0u : 0;
       kept.length = static_cast<uint8_t>(text.size());
@@ -396,7 +408,7 @@ void GlyphDecoder::PlaceCommonPieces() {
   // where a pair starts with the last byte written, so it is common only
   // where no pair ends with its first byte.
   const auto unseparated = [&](std::string_view text, bool lineBreak) -> std::optional<uint16_t> {
-    if (separatedBefore[static_cast<unsigned char>(BytesOf(text)[0])] != 0) return std::nullopt;
+    if (separatedBefore_[static_cast<unsigned char>(BytesOf(text)[0])] != 0) return std::nullopt;
     return place(std::string(text), lineBreak);
   };
   const auto commonLetter = [](const GlyphStep& step) { return step.action == GlyphAction::kPush && step.marks == 0; };
@@ -440,39 +452,31 @@ void GlyphDecoder::PlaceCommonPieces() {
       default: return std::nullopt;
     }
   };
-  for (std::size_t first = 0; first < 256; ++first) {
-    const GlyphStep& step = reading_->steps[first];
-    const std::optional<uint16_t> alone = commonLetter(step) ? syllableText({step.letter}, 0)
-                                                             : between(step, static_cast<unsigned char>(first));
-    for (std::size_t after = 0; after < 256; ++after) {
-      const GlyphTraits traits = reading_->traits[after];
-      std::optional<uint16_t> text;
-      uint16_t taken = 0;
-      if ((traits & step.keepOpen) == 0) {
-        text = alone;
-        taken = 1;
-      } else if ((traits & kMovingBlank) == 0) {
-        text = withNext(step, reading_->steps[after], static_cast<unsigned char>(after));
-        taken = 2;
-      }
-      commonPairs_[first << 8 | after] = text ? static_cast<uint16_t>(taken << kTakenShift | *text) : 0;
-    }
+  const GlyphStep& step = reading_->steps[first];
+  const GlyphTraits traits = reading_->traits[after];
+  std::optional<uint16_t> text;
+  uint16_t taken = 0;
+  if ((traits & step.keepOpen) == 0) {
+    text = commonLetter(step) ? syllableText({step.letter}, 0) : between(step, static_cast<unsigned char>(first));
+    taken = 1;
+  } else if ((traits & kMovingBlank) == 0) {
+    text = withNext(step, reading_->steps[after], static_cast<unsigned char>(after));
+    taken = 2;
   }
+  const uint16_t pair = text ? static_cast<uint16_t>(taken << kTakenShift | *text) : kDeclined;
+  commonPairs_[first << 8 | after] = pair;
+  return pair;
 }
 
 // Gives each byte that starts separator pairs the class of the bytes that
 // start the same pairs, and each first byte the classes it takes a
 // separator after; false where there are more classes than bits.
-bool GlyphDecoder::PlacePairClasses(std::array<uint32_t, 256>& separatedBefore) {
-  using ByteSet = std::array<uint64_t, 4>;
+bool GlyphDecoder::PlacePairClasses() {
+  using ByteSet = SeparatorRule::ByteSet;
   const auto has = [](const ByteSet& set, std::size_t byte) { return (set[byte >> 6] >> (byte & 63) & 1) != 0; };
   std::vector<ByteSet> classes;
   for (std::size_t last = 0; last < 256; ++last) {
-    ByteSet firsts{};
-    for (std::size_t first = 0; first < 256; ++first) {
-      const bool pair = !reading_->separator.Between(static_cast<char>(last), static_cast<char>(first)).empty();
-      firsts[first >> 6] |= uint64_t{pair} << (first & 63);
-    }
+    const ByteSet firsts = reading_->separator.FirstsAfter(static_cast<char>(last));
     if (firsts == ByteSet{}) continue;
     const auto found = std::find(classes.begin(), classes.end(), firsts);
     const std::size_t index = static_cast<std::size_t>(found - classes.begin());
@@ -480,22 +484,23 @@ bool GlyphDecoder::PlacePairClasses(std::array<uint32_t, 256>& separatedBefore) 
     if (index >= 32) return false;
     pairClassOf_[last] = uint32_t{1} << index;
     for (std::size_t first = 0; first < 256; ++first) {
-      if (has(firsts, first)) separatedBefore[first] |= pairClassOf_[last];
+      if (has(firsts, first)) separatedBefore_[first] |= pairClassOf_[last];
     }
   }
   return true;
 }
 
 // What Flush writes for a syllable of `letters` with `pendingI` i signs
-// waiting, after a byte that forms no separator pair with it.
+// waiting, after a byte that forms no separator pair with it. Called
+// between syllables, where Flush leaves the syllable as it finds it.
 std::string GlyphDecoder::FlushedText(std::initializer_list<Letter> letters, int pendingI) {
   tessaron::ChunkedText written(0);
-  output_ = &written;
+  tessaron::ChunkedText* const output = std::exchange(output_, &written);
   syllable_.assign(letters);
   pendingI_ = pendingI;
   marked_ = static_cast<int>(std::count_if(syllable_.begin(), syllable_.end(), HasMarks));
   Flush();
-  output_ = nullptr;
+  output_ = output;
   return written.Take();
 }
 

@@ -12,9 +12,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "BadCharacter.h"
+#include "Containers.h"
 #include "CoreShape.h"
 #include "GlyphFonts.h"
 #include "GlyphReading.h"
@@ -81,10 +83,13 @@ class GlyphDecoder {
     uint8_t lineBreak = 0;  // 1 for the text of a line break
   };
   // What a piece's first byte and the byte after it make between syllables:
-  // the bytes the piece takes in the top bits (0: none, the scan reads it),
-  // its text (in commonTexts_) below.
+  // the bytes the piece takes in the top bits (kDeclined: no common piece,
+  // the scan reads it), its text (in commonTexts_) below. A pair is placed
+  // when a run first meets it; 0 is a pair not placed yet.
   static constexpr unsigned kTakenShift = 14;
   static constexpr uint16_t kTextMask = (1u << kTakenShift) - 1;
+  static constexpr uint16_t kUnplaced = 0;
+  static constexpr uint16_t kDeclined = 3u << kTakenShift;
   static constexpr std::size_t kMostCommonTexts = std::size_t{1} << kTakenShift;
   // What a run of common pieces has done so far.
   struct CommonRun {
@@ -101,8 +106,9 @@ class GlyphDecoder {
   Lookahead LookaheadAfter(std::string_view input, std::size_t i, bool& blankMoved) const;
   std::size_t PutCommonRun(std::string_view input, std::size_t i, Scan& scan);
   bool PutCommonBlock(std::string_view input, std::size_t end, CommonRun& run);
-  void PlaceCommonPieces();
-  bool PlacePairClasses(std::array<uint32_t, 256>& separatedBefore);
+  bool PrepareCommonPieces();
+  uint16_t PlaceCommonPiece(std::size_t first, std::size_t after);
+  bool PlacePairClasses();
   std::string FlushedText(std::initializer_list<Letter> letters, int pendingI);
   // Applies one glyph's step; true when the syllable closes after it.
   bool Apply(const GlyphStep& step, const Lookahead& next, Scan& scan);
@@ -137,10 +143,14 @@ class GlyphDecoder {
   int marked_ = 0;                               // letters of the syllable with a modifier, mark or accent
   std::optional<TextChange> nukta_;              // the form the next consonant takes
   std::array<MergeChoice, 256> mergeChoices_{};  // by a hash of what the choice depends on
-  std::vector<uint16_t> commonPairs_;            // by a piece's first byte << 8 | the byte after it
+  // The common pieces, made by the first run that reads common pieces.
+  ZeroedArray<uint16_t> commonPairs_;  // by a piece's first byte << 8 | the byte after it
   std::vector<CommonText> commonTexts_;
-  std::array<uint32_t, 256> pairClassOf_{};  // by byte
-  std::array<GlyphTraits, 256> keepOpen_{};  // by byte: its step's, kept compact for the run
+  std::unordered_map<std::string, uint16_t> placedTexts_;  // by whether it is a line break's, and text
+  bool noCommonPieces_ = false;                            // the font's separator pairs make too many classes
+  std::array<uint32_t, 256> pairClassOf_{};                // by byte
+  std::array<uint32_t, 256> separatedBefore_{};            // by a text's first byte
+  std::array<GlyphTraits, 256> keepOpen_{};                // by byte: its step's, kept compact for the run
   const tessaron::TextDrain* drain_ = nullptr;
   tessaron::ChunkedText* output_ = nullptr;  // while Convert runs
 };

@@ -4,8 +4,9 @@
 // glyph fonts "_" with those of ITRANSDISJOIN; the other schemes use none.
 #pragma once
 
-#include <bitset>
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,7 +25,10 @@ class SeparatorRule {
   // piece. Texts of another length can never form a junction.
   SeparatorRule(std::string separator, const std::vector<std::string>& pairs) : separator_(std::move(separator)) {
     for (const std::string& pair : pairs) {
-      if (pair.size() == 2) junctions_.set(Junction(pair[0], pair[1]));
+      if (pair.size() == 2) {
+        const std::size_t junction = Junction(pair[0], pair[1]);
+        junctions_[junction >> 6] |= uint64_t{1} << (junction & 63);
+      }
     }
   }
 
@@ -43,7 +47,16 @@ class SeparatorRule {
   // True when the separator goes between `last` and `first`, found without
   // a branch.
   bool Separates(char last, char first) const {
-    return (int{junctions_[Junction(last, first)]} & int{!separator_.empty()}) != 0;
+    const std::size_t junction = Junction(last, first);
+    return (junctions_[junction >> 6] >> (junction & 63) & uint64_t{!separator_.empty()}) != 0;
+  }
+  // The first bytes that the separator goes before after `last`: bit n of
+  // word n / 64 for byte n.
+  using ByteSet = std::array<uint64_t, 4>;
+  ByteSet FirstsAfter(char last) const {
+    if (separator_.empty()) return {};
+    const std::size_t row = static_cast<unsigned char>(last) * std::size_t{4};
+    return {junctions_[row], junctions_[row + 1], junctions_[row + 2], junctions_[row + 3]};
   }
 
  private:
@@ -52,7 +65,7 @@ class SeparatorRule {
   }
 
   std::string separator_;
-  std::bitset<65536> junctions_;
+  std::array<uint64_t, 1024> junctions_{};  // bit n of word n / 64 for junction n
 };
 
 // The separator rule of Ostrival text: "\" between two pieces whose junction
