@@ -292,15 +292,21 @@ uint32_t GlyphDecoder::ChoiceContext(const Letter& last, unsigned char byte) con
 // once. A piece is a common syllable (a letter that joins the syllable as it
 // is, alone, with the vowel sign merged into it or the mark after it, or
 // after the i sign) or a glyph that stands between syllables; its first
-// byte and the byte after it give its text and the bytes it takes. Stops at the first piece that
-// needs the scan's steps, or where a piece could read past the end; returns
-// where the scan goes on.
+// byte and the byte after it give its text and the bytes it takes; a pair
+// met for the first time is placed, and the run goes on. Stops at the first
+// piece that needs the scan's steps, or where a piece could read past the
+// end; returns where the scan goes on.
 std::size_t GlyphDecoder::PutCommonRun(std::string_view input, std::size_t i, Scan& scan) {
   // A piece reads the two bytes after it.
   const std::size_t stop = input.size() < 3 ? 0 : input.size() - 3;
   if (i >= stop || !PrepareCommonPieces()) return i;
   CommonRun run{i, pairClassOf_[static_cast<unsigned char>(LastByteOf(*output_))], 0, 0};
-  while (run.at < stop && PutCommonBlock(input, std::min(stop, run.at + kCommonBlock), run)) {
+  while (run.at < stop) {
+    if (PutCommonBlock(input, std::min(stop, run.at + kCommonBlock), run)) continue;
+    const auto first = static_cast<unsigned char>(input[run.at]);
+    const auto after = static_cast<unsigned char>(input[run.at + 1]);
+    if (commonPairs_[first << 8 | after] != kUnplaced) break;
+    PlaceCommonPiece(first, after);
   }
   scan.PassLines(run.lineBreaks, run.lastLineBreak);
   return run.at;
@@ -317,7 +323,7 @@ std::size_t GlyphDecoder::PutCommonRun(std::string_view input, std::size_t i, Sc
   const auto byteAt = [&](std::size_t at) { return static_cast<unsigned char>(input[at]); };
   // Kept in locals: the bytes written through `to` could alias members.
   const uint16_t* const pairs = commonPairs_.begin();
-  const CommonText* texts = commonTexts_.data();
+  const CommonText* const texts = commonTexts_.data();
   tessaron::ChunkedText& output = *output_;
   constexpr std::size_t kRoom = kCommonBlock * CommonText::kMost;
   static_assert(kRoom <= tessaron::ChunkedText::kMostRoom);
@@ -334,14 +340,8 @@ std::size_t GlyphDecoder::PutCommonRun(std::string_view input, std::size_t i, Sc
   // chosen by a branch: the next piece's start then waits on no load.
   const auto put = [&](auto taken) {
     const std::size_t i = now.at;
-    uint16_t pair = pairs[byteAt(i) << 8 | byteAt(i + 1)];
-    if ((pair >> kTakenShift) != taken) [[unlikely]] {
-      if (pair != kUnplaced) return false;
-      pair = PlaceCommonPiece(byteAt(i), byteAt(i + 1));
-      texts = commonTexts_.data();
-      if ((pair >> kTakenShift) != taken) return false;
-    }
-    if (keepsOpen(i + taken) || blankMoves(i + taken)) return false;
+    const uint16_t pair = pairs[byteAt(i) << 8 | byteAt(i + 1)];
+    if ((pair >> kTakenShift) != taken || keepsOpen(i + taken) || blankMoves(i + taken)) return false;
     const CommonText& text = texts[pair & kTextMask];
     if ((text.separatedAfter & now.lastClass) != 0) [[unlikely]] {
       output.SetEnd(to);
@@ -379,7 +379,7 @@ bool GlyphDecoder::PrepareCommonPieces() {
 // The common piece (PutCommonRun) that starts with the bytes `first` and
 // `after`, placed in the table of pairs, with its text as the steps write it
 // after a byte that forms no separator pair with it.
-uint16_t GlyphDecoder::PlaceCommonPiece(std::size_t first, std::size_t after) {
+void GlyphDecoder::PlaceCommonPiece(std::size_t first, std::size_t after) {
   const auto place = [&](const std::string& text, bool lineBreak) -> std::optional<uint16_t> {
     if (text.size() > CommonText::kMost || commonTexts_.size() == kMostCommonTexts) return std::nullopt;
     const auto index = static_cast<uint16_t>(commonTexts_.size());
@@ -463,9 +463,7 @@ uint16_t GlyphDecoder::PlaceCommonPiece(std::size_t first, std::size_t after) {
     text = withNext(step, reading_->steps[after], static_cast<unsigned char>(after));
     taken = 2;
   }
-  const uint16_t pair = text ? static_cast<uint16_t>(taken << kTakenShift | *text) : kDeclined;
-  commonPairs_[first << 8 | after] = pair;
-  return pair;
+  commonPairs_[first << 8 | after] = text ? static_cast<uint16_t>(taken << kTakenShift | *text) : kDeclined;
 }
 
 // Gives each byte that starts separator pairs the class of the bytes that

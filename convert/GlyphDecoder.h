@@ -107,7 +107,7 @@ class GlyphDecoder {
   std::size_t PutCommonRun(std::string_view input, std::size_t i, Scan& scan);
   bool PutCommonBlock(std::string_view input, std::size_t end, CommonRun& run);
   bool PrepareCommonPieces();
-  uint16_t PlaceCommonPiece(std::size_t first, std::size_t after);
+  void PlaceCommonPiece(std::size_t first, std::size_t after);
   bool PlacePairClasses();
   std::string FlushedText(std::initializer_list<Letter> letters, int pendingI);
   // Applies one glyph's step; true when the syllable closes after it.

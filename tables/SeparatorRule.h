@@ -48,7 +48,8 @@ class SeparatorRule {
   // a branch.
   bool Separates(char last, char first) const {
     const std::size_t junction = Junction(last, first);
-    return (junctions_[junction >> 6] >> (junction & 63) & uint64_t{!separator_.empty()}) != 0;
+    const bool pair = (junctions_[junction >> 6] & uint64_t{1} << (junction & 63)) != 0;
+    return (int{pair} & int{!separator_.empty()}) != 0;
   }
   // The first bytes that the separator goes before after `last`: bit n of
   // word n / 64 for byte n.
