@@ -10,8 +10,9 @@
 #include <type_traits>
 #include <utility>
 
-#include "GlyphDecoder.h"
 #include "GlyphDecoderRules.h"
+#include "GlyphDecoderScan.h"
+#include "GlyphFontConversion.h"
 #include "LineTracker.h"
 
 namespace veltrana {
@@ -86,9 +87,9 @@ class PaddedKeyWriter {
 }  // namespace
 
 // The place of the scan: the line it is in, for the bad bytes it reports.
-class GlyphDecoder::Scan {
+class GlyphDecoder::Workings::Scan {
  public:
-  Scan(GlyphDecoder& decoder, std::string_view input, BadCharacterReporter& reporter)
+  Scan(Workings& decoder, std::string_view input, BadCharacterReporter& reporter)
       : decoder_(decoder), input_(input), reporter_(reporter) {}
 
   // The glyph at 0-based position i, read from the byte at `at`.
@@ -107,7 +108,7 @@ class GlyphDecoder::Scan {
   char byte() const { return input_[at_]; }
 
  private:
-  GlyphDecoder& decoder_;
+  Workings& decoder_;
   std::string_view input_;
   BadCharacterReporter& reporter_;
   std::size_t i_ = 0;
@@ -115,28 +116,34 @@ class GlyphDecoder::Scan {
   LineTracker lines_;  // positions from 1
 };
 
+GlyphDecoder::Workings::Workings(const SyllabicDecoding& decoding) : reading_(std::make_unique<GlyphReading>()) {
+  ReadingOf(decoding, *reading_);
+  for (std::size_t byte = 0; byte < 256; ++byte) keepOpen_[byte] = reading_->steps[byte].keepOpen;
+}
+
+// The romanization fonts read each byte by its row alone, which is what
+// their rules do: the scan hands them to the rules whole.
 GlyphDecoder::GlyphDecoder(const GlyphFont& font, CoreShape shape) {
-  if (shape == CoreShape::kRules) {
+  const auto* decoding = std::get_if<SyllabicDecoding>(&font.decoding);
+  if (shape == CoreShape::kRules || decoding == nullptr) {
     rules_ = std::make_unique<GlyphDecoderRules>(font);
-  } else if (const auto* decoding = std::get_if<SyllabicDecoding>(&font.decoding)) {
-    reading_ = std::make_unique<GlyphReading>();
-    ReadingOf(*decoding, *reading_);
-    for (std::size_t byte = 0; byte < 256; ++byte) keepOpen_[byte] = reading_->steps[byte].keepOpen;
   } else {
-    pairs_ = std::get<TransPairsProvider>(font.decoding)();
+    workings_ = std::make_unique<Workings>(*decoding);
   }
 }
 
 GlyphDecoder::~GlyphDecoder() = default;
 
+std::string GlyphDecoder::Convert(std::string_view input, BadCharacterReporter& reporter) {
+  return rules_ ? rules_->Convert(input, reporter, drain_) : workings_->Convert(input, reporter, drain_);
+}
+
 // A mark joins the open syllable as a letter of its own. Marks that follow
 // one another share the first one's letter: the marks of a syllable are
 // written one after the other all the same, and a long run of bad glyphs
 // keeps one letter, not one for each.
-void GlyphDecoder::PutMark(std::string_view mark) {
-  if (!reading_) {
-    output_->Append(mark);
-  } else if (!syllable_.empty() && IsMarkLetter(syllable_.back())) {
+void GlyphDecoder::Workings::PutMark(std::string_view mark) {
+  if (!syllable_.empty() && IsMarkLetter(syllable_.back())) {
     Letter& last = syllable_.back();
     for (const char byte : mark) last.modifier = made_.Extend(last.modifier, byte);
   } else {
@@ -145,75 +152,27 @@ void GlyphDecoder::PutMark(std::string_view mark) {
   }
 }
 
-std::string GlyphDecoder::Convert(std::string_view input, BadCharacterReporter& reporter) {
-  if (rules_) return rules_->Convert(input, reporter);
+std::string GlyphDecoder::Workings::Convert(std::string_view input, BadCharacterReporter& reporter,
+                                            const tessaron::TextDrain* drain) {
   // A glyph gives a few letters at most.
   tessaron::ChunkedText output(2 * input.size() + 16);
-  output.DrainTo(drain_);
+  output.DrainTo(drain);
   output_ = &output;
   syllable_.clear();
   made_.Clear();
   pendingI_ = 0;
   marked_ = 0;
   nukta_.reset();
-  if (reading_) {
-    ConvertSyllabic(input, reporter);
-  } else {
-    ConvertSimple(input, reporter);
-  }
+  ConvertSyllabic(input, reporter);
   output_ = nullptr;
   return output.Take();
-}
-
-void GlyphDecoder::ConvertSimple(std::string_view input, BadCharacterReporter& reporter) {
-  tessaron::ChunkedText& output = *output_;
-  Scan scan(*this, input, reporter);
-  int previous = kTransInvalid;
-  auto actionAt = [&](std::size_t i) {
-    return i < input.size() ? pairs_[static_cast<unsigned char>(input[i])].action : kTransInvalid;
-  };
-  for (std::size_t i = 0; i < input.size(); ++i) {
-    const char byte = input[i];
-    const TransPair& pair = pairs_[static_cast<unsigned char>(byte)];
-    scan.MoveTo(i, i);
-    switch (pair.action) {
-      case kTransInvalid: scan.Report(); break;
-      case kTransUntransformable: scan.Report(false); break;
-      case kTransCopySeparator:
-      case kTransCopyLetter: output.Put(byte); break;
-      case kTransCapital: output.Put('+', std::tolower(static_cast<unsigned char>(byte))); break;
-      case kTransToken: AppendShort(output, pair.token.value_or("")); break;
-      case kTransOm: {
-        // "O" before an anusvara glyph, standing alone, is om. The end of
-        // the text is no glyph at all.
-        const TransPair* after = i + 1 < input.size() ? &pairs_[static_cast<unsigned char>(input[i + 1])] : nullptr;
-        const bool nextIsAnusvara = after && after->action == kTransToken &&
-                                    OneOf(after->token.value_or(""), {"M", "MM", "+M", "+MM"});
-        const auto standsApart = [](int action) {
-          return action == kTransInvalid || action == kTransUntransformable || action == kTransCopySeparator;
-        };
-        if (nextIsAnusvara && standsApart(previous) && standsApart(actionAt(i + 2))) {
-          output.Put('O');
-          ++i;
-        } else {
-          AppendShort(output, byte == 'O' ? "+o" : "o");
-        }
-        break;
-      }
-      case kTransNothing: break;
-      case kTransLineBreak:
-        output.Append("\r\n");
-        scan.NextLine();
-        break;
-    }
-    previous = pair.action;
-  }
 }
 
 // The glyph read after the one at position i. Where blanks move, a blank
 // typed before an attaching glyph is read after it: the glyph takes the
 // blank's position and the blank the glyph's.
-GlyphDecoder::Lookahead GlyphDecoder::LookaheadAfter(std::string_view input, std::size_t i, bool& blankMoved) const {
+GlyphDecoder::Workings::Lookahead GlyphDecoder::Workings::LookaheadAfter(std::string_view input, std::size_t i,
+                                                                         bool& blankMoved) const {
   auto traitsAt = [&](std::size_t at) { return reading_->traits[static_cast<unsigned char>(input[at])]; };
   std::size_t at = i + 1;
   if (blankMoved) [[unlikely]] {
@@ -229,7 +188,7 @@ GlyphDecoder::Lookahead GlyphDecoder::LookaheadAfter(std::string_view input, std
   return {at, traitsAt(at), &reading_->steps[static_cast<unsigned char>(input[at])]};
 }
 
-void GlyphDecoder::ConvertSyllabic(std::string_view input, BadCharacterReporter& reporter) {
+void GlyphDecoder::Workings::ConvertSyllabic(std::string_view input, BadCharacterReporter& reporter) {
   Scan scan(*this, input, reporter);
   bool blankMoved = false;
   const auto readFrom = [&](std::size_t i) {
@@ -254,7 +213,7 @@ void GlyphDecoder::ConvertSyllabic(std::string_view input, BadCharacterReporter&
 }
 
 // Kept ahead of the scan, which inlines it for the common glyphs.
-[[gnu::always_inline]] inline void GlyphDecoder::Push(const GlyphStep& step) {
+[[gnu::always_inline]] inline void GlyphDecoder::Workings::Push(const GlyphStep& step) {
   marked_ += step.marks;
   syllable_.push_back(step.letter);
   if (nukta_) [[unlikely]]
@@ -262,7 +221,7 @@ void GlyphDecoder::ConvertSyllabic(std::string_view input, BadCharacterReporter&
 }
 
 // The letter just pushed takes the nukta form that the glyph before it gave.
-void GlyphDecoder::MarkWithNukta(Letter& letter) {
+void GlyphDecoder::Workings::MarkWithNukta(Letter& letter) {
   std::string marked(nukta_->to);
   marked += letter.consonants.substr(nukta_->from.size());
   letter.consonants = Made(marked);
@@ -271,15 +230,14 @@ void GlyphDecoder::MarkWithNukta(Letter& letter) {
 
 // What a merge depends on besides the letter's vowel: the sign's byte, the
 // letter's class and whether an i sign waits; never 0.
-uint32_t GlyphDecoder::ChoiceContext(const Letter& last, unsigned char byte) const {
+uint32_t GlyphDecoder::Workings::ChoiceContext(const Letter& last, unsigned char byte) const {
   return byte | static_cast<uint32_t>(last.cls & 0xFF) << 8 | uint32_t{pendingI_ == 0} << 16 | 1u << 24;
 }
 
 // The merge that a sign's byte makes with a letter: the first of its merges
 // that applies, remembered for what it depends on.
-[[gnu::always_inline]] inline const GlyphDecoder::MergeChoice& GlyphDecoder::ChoiceFor(const GlyphStep& step,
-                                                                                       const Letter& last,
-                                                                                       unsigned char byte) {
+[[gnu::always_inline]] inline const GlyphDecoder::Workings::MergeChoice& GlyphDecoder::Workings::ChoiceFor(
+    const GlyphStep& step, const Letter& last, unsigned char byte) {
   const uint64_t vowel = KeyOf(last.vowel);
   const uint32_t context = ChoiceContext(last, byte);
   MergeChoice& choice = mergeChoices_[((vowel ^ uint64_t{context} << 32) * 0x9E3779B97F4A7C15u) >> 56];
@@ -296,7 +254,7 @@ uint32_t GlyphDecoder::ChoiceContext(const Letter& last, unsigned char byte) con
 // met for the first time is placed, and the run goes on. Stops at the first
 // piece that needs the scan's steps, or where a piece could read past the
 // end; returns where the scan goes on.
-std::size_t GlyphDecoder::PutCommonRun(std::string_view input, std::size_t i, Scan& scan) {
+std::size_t GlyphDecoder::Workings::PutCommonRun(std::string_view input, std::size_t i, Scan& scan) {
   // A piece reads the two bytes after it.
   const std::size_t stop = input.size() < 3 ? 0 : input.size() - 3;
   if (i >= stop || !PrepareCommonPieces()) return i;
@@ -316,8 +274,8 @@ std::size_t GlyphDecoder::PutCommonRun(std::string_view input, std::size_t i, Sc
 // room; false where a piece needs the scan's steps. A piece closes where
 // the glyph after it keeps nothing open and is no blank that moves behind
 // the glyph after that: what the steps then do is what its text holds.
-[[gnu::always_inline]] inline bool GlyphDecoder::PutCommonBlock(std::string_view input, std::size_t end,
-                                                                CommonRun& run) {
+[[gnu::always_inline]] inline bool GlyphDecoder::Workings::PutCommonBlock(std::string_view input, std::size_t end,
+                                                                          CommonRun& run) {
   static_assert(kMovingBlank >> 1 == kAttaches);
   const GlyphReading& reading = *reading_;
   const auto byteAt = [&](std::size_t at) { return static_cast<unsigned char>(input[at]); };
@@ -368,7 +326,7 @@ std::size_t GlyphDecoder::PutCommonRun(std::string_view input, std::size_t i, Sc
 // Makes room for the common pieces, once: the pair classes of the
 // font's separator, and a table of pairs in which none is placed yet.
 // False where the font has no common pieces.
-bool GlyphDecoder::PrepareCommonPieces() {
+bool GlyphDecoder::Workings::PrepareCommonPieces() {
   if (commonPairs_.size() == 0 && !noCommonPieces_) {
     noCommonPieces_ = !PlacePairClasses();
     if (!noCommonPieces_) commonPairs_ = ZeroedArray<uint16_t>(std::size_t{1} << 16);
@@ -379,7 +337,7 @@ bool GlyphDecoder::PrepareCommonPieces() {
 // The common piece (PutCommonRun) that starts with the bytes `first` and
 // `after`, placed in the table of pairs, with its text as the steps write it
 // after a byte that forms no separator pair with it.
-void GlyphDecoder::PlaceCommonPiece(std::size_t first, std::size_t after) {
+void GlyphDecoder::Workings::PlaceCommonPiece(std::size_t first, std::size_t after) {
   const auto place = [&](const std::string& text, bool lineBreak) -> std::optional<uint16_t> {
     if (text.size() > CommonText::kMost || commonTexts_.size() == kMostCommonTexts) return std::nullopt;
     const auto index = static_cast<uint16_t>(commonTexts_.size());
@@ -469,7 +427,7 @@ void GlyphDecoder::PlaceCommonPiece(std::size_t first, std::size_t after) {
 // Gives each byte that starts separator pairs the class of the bytes that
 // start the same pairs, and each first byte the classes it takes a
 // separator after; false where there are more classes than bits.
-bool GlyphDecoder::PlacePairClasses() {
+bool GlyphDecoder::Workings::PlacePairClasses() {
   using ByteSet = SeparatorRule::ByteSet;
   const auto has = [](const ByteSet& set, std::size_t byte) { return (set[byte >> 6] >> (byte & 63) & 1) != 0; };
   std::vector<ByteSet> classes;
@@ -491,7 +449,7 @@ bool GlyphDecoder::PlacePairClasses() {
 // What Flush writes for a syllable of `letters` with `pendingI` i signs
 // waiting, after a byte that forms no separator pair with it. Called
 // between syllables, where Flush leaves the syllable as it finds it.
-std::string GlyphDecoder::FlushedText(std::initializer_list<Letter> letters, int pendingI) {
+std::string GlyphDecoder::Workings::FlushedText(std::initializer_list<Letter> letters, int pendingI) {
   tessaron::ChunkedText written(0);
   tessaron::ChunkedText* const output = std::exchange(output_, &written);
   syllable_.assign(letters);
@@ -503,7 +461,7 @@ std::string GlyphDecoder::FlushedText(std::initializer_list<Letter> letters, int
 }
 
 // A vowel sign, most often merged into the letter just read.
-[[gnu::always_inline]] inline bool GlyphDecoder::MergeSign(const GlyphStep& step, Scan& scan) {
+[[gnu::always_inline]] inline bool GlyphDecoder::Workings::MergeSign(const GlyphStep& step, Scan& scan) {
   if (!syllable_.empty() && HasVowel(syllable_.back().vowel)) [[likely]] {
     const MergeChoice& choice = ChoiceFor(step, syllable_.back(), static_cast<unsigned char>(scan.byte()));
     if (choice.merges) [[likely]] {
@@ -514,7 +472,8 @@ std::string GlyphDecoder::FlushedText(std::initializer_list<Letter> letters, int
   return MergeSignInSyllable(step, scan);
 }
 
-[[gnu::always_inline]] inline bool GlyphDecoder::Apply(const GlyphStep& step, const Lookahead& next, Scan& scan) {
+[[gnu::always_inline]] inline bool GlyphDecoder::Workings::Apply(const GlyphStep& step, const Lookahead& next,
+                                                                 Scan& scan) {
   const bool keptOpen = (next.traits & step.keepOpen) != 0;
   switch (step.action) {
     case GlyphAction::kInvalid: scan.Report(); return false;
@@ -595,16 +554,18 @@ bool AnyOf(const Letters& letters, Predicate predicate) {
 
 }  // namespace
 
-std::string_view GlyphDecoder::Made(std::string_view text) { return made_.Keep(text); }
+std::string_view GlyphDecoder::Workings::Made(std::string_view text) { return made_.Keep(text); }
 
 // Adds a letter to consonants: in place where they are the last text made.
-void GlyphDecoder::Extend(std::string_view& consonants, char letter) { consonants = made_.Extend(consonants, letter); }
+void GlyphDecoder::Workings::Extend(std::string_view& consonants, char letter) {
+  consonants = made_.Extend(consonants, letter);
+}
 
-void GlyphDecoder::PushHalfR() { syllable_.insert(syllable_.begin(), HalfR()); }
+void GlyphDecoder::Workings::PushHalfR() { syllable_.insert(syllable_.begin(), HalfR()); }
 
 // Merges a vowel sign into the letter with a vowel before it, or completes
 // a half form with the sign's first stroke; true for the latter.
-bool GlyphDecoder::MergeSignInSyllable(const GlyphStep& step, Scan& scan) {
+bool GlyphDecoder::Workings::MergeSignInSyllable(const GlyphStep& step, Scan& scan) {
   if (syllable_.empty()) {
     scan.Report();
     if (reading_->signStartsSyllable) Push(step);
@@ -633,8 +594,8 @@ bool GlyphDecoder::MergeSignInSyllable(const GlyphStep& step, Scan& scan) {
 
 // Finds the first of a sign's merges that applies to the letter, for the
 // slot of its choice.
-const GlyphDecoder::MergeChoice& GlyphDecoder::Choose(MergeChoice& choice, const GlyphStep& step, const Letter& last,
-                                                      unsigned char byte) {
+const GlyphDecoder::Workings::MergeChoice& GlyphDecoder::Workings::Choose(MergeChoice& choice, const GlyphStep& step,
+                                                                          const Letter& last, unsigned char byte) {
   const uint64_t vowel = KeyOf(last.vowel);
   const bool noPendingI = pendingI_ == 0;
   choice = {vowel, ChoiceContext(last, byte), false, {}};
@@ -652,7 +613,7 @@ const GlyphDecoder::MergeChoice& GlyphDecoder::Choose(MergeChoice& choice, const
 
 // A modifier that carries a reph puts a half r first; where the font holds
 // each mark once, a mark already there adds nothing.
-void GlyphDecoder::AddModifier(const GlyphStep& step) {
+void GlyphDecoder::Workings::AddModifier(const GlyphStep& step) {
   const bool once = reading_->marksOnce;
   const bool present = once && AnyOf(syllable_, [&](const Letter& l) {
                          return l.cls == kGlyphModifier && l.modifier == step.letter.modifier;
@@ -671,7 +632,7 @@ void GlyphDecoder::AddModifier(const GlyphStep& step) {
   ++marked_;
 }
 
-void GlyphDecoder::AddAccent(const GlyphStep& step) {
+void GlyphDecoder::Workings::AddAccent(const GlyphStep& step) {
   const bool present = reading_->marksOnce && AnyOf(syllable_, [&](const Letter& l) {
                          return l.cls == kGlyphAccent && l.extra == step.letter.extra;
                        });
@@ -680,7 +641,7 @@ void GlyphDecoder::AddAccent(const GlyphStep& step) {
 
 // The halant takes the vowel of the letter before it; false when there is
 // none to take.
-bool GlyphDecoder::TakeVowel() {
+bool GlyphDecoder::Workings::TakeVowel() {
   Letter* letter = nullptr;
   if (reading_->halantOnLastFull) {
     letter = LastOf(syllable_, [](const Letter& l) { return l.cls == kGlyphFull; });
@@ -694,7 +655,7 @@ bool GlyphDecoder::TakeVowel() {
 
 // A nukta marks the consonant of the glyph after it; false when that glyph
 // has no consonant with a nukta form.
-bool GlyphDecoder::MarkNukta(const GlyphStep& next) {
+bool GlyphDecoder::Workings::MarkNukta(const GlyphStep& next) {
   if (next.letter.cls != kGlyphFull && next.letter.cls != kGlyphHalf) return false;
   for (const TextChange& form : reading_->nuktaForms) {
     if (next.letter.consonants.starts_with(form.from)) {
@@ -707,7 +668,7 @@ bool GlyphDecoder::MarkNukta(const GlyphStep& next) {
 
 // Drawn over i it makes I, over a vocalic r the letter r; with no such
 // vowel it is a half r that starts the syllable.
-void GlyphDecoder::AddRephOverVowel() {
+void GlyphDecoder::Workings::AddRephOverVowel() {
   Letter* vowel = LastOf(syllable_, [](const Letter& l) {
     return l.cls == kGlyphVowel && OneOf(l.vowel, {"i", "R^i", "R^I"});
   });
@@ -723,7 +684,7 @@ void GlyphDecoder::AddRephOverVowel() {
 
 // A reph after i makes I; after a full letter it is a half r that starts
 // the syllable, once.
-void GlyphDecoder::AddReph(Scan& scan) {
+void GlyphDecoder::Workings::AddReph(Scan& scan) {
   Letter* last = LastOf(syllable_, [](const Letter& l) {
     return l.cls == kGlyphFull || (l.cls == kGlyphVowel && OneOf(l.vowel, {"i", "I", "q", "Q"}));
   });
@@ -741,7 +702,7 @@ void GlyphDecoder::AddReph(Scan& scan) {
 // the form follows as a letter of its own. Reported when the letter before
 // it cannot take it (a half form takes it too: k + ya is written 4B 28);
 // the report's mark stands before the form.
-void GlyphDecoder::JoinConsonant(const GlyphStep& step, Scan& scan) {
+void GlyphDecoder::Workings::JoinConsonant(const GlyphStep& step, Scan& scan) {
   if (syllable_.empty()) {
     scan.Report();
   } else {
@@ -761,7 +722,7 @@ void GlyphDecoder::JoinConsonant(const GlyphStep& step, Scan& scan) {
 
 // A rakar, ya post form or k that joins the consonants of the letter before
 // it; false when there is no letter it fits.
-bool GlyphDecoder::AppendToLast(const GlyphStep& step) {
+bool GlyphDecoder::Workings::AppendToLast(const GlyphStep& step) {
   if (step.action == GlyphAction::kAppendR) {
     Letter* last = LastOf(syllable_, [](const Letter& l) { return l.cls == kGlyphFull || l.cls == kGlyphHalf; });
     if (last == nullptr) return false;
@@ -784,7 +745,7 @@ bool GlyphDecoder::AppendToLast(const GlyphStep& step) {
 // and vowel (the first letters with a vowel take the pending i signs), the
 // i signs left over, then all modifiers and all accents. The marks join the
 // letters without a separator, unless they are all the syllable writes.
-void GlyphDecoder::Flush() {
+void GlyphDecoder::Workings::Flush() {
   tessaron::ChunkedText& output = *output_;
   PaddedKeyWriter writer(output, reading_->separator);
   const std::size_t start = output.Size();
@@ -805,7 +766,7 @@ void GlyphDecoder::Flush() {
 
 // The modifiers, error marks and accents of the syllable, after its letters
 // that began at `start`.
-void GlyphDecoder::WriteMarks(std::size_t start) {
+void GlyphDecoder::Workings::WriteMarks(std::size_t start) {
   tessaron::ChunkedText& output = *output_;
   const SeparatorRule& separator = reading_->separator;
   const auto mark = [&](std::string_view text) {

@@ -67,12 +67,16 @@ void GlyphDecoderRules::PutMark(std::string_view mark) {
   if (rules_) {
     syllable_.push_back(MadeRow(kGlyphPunctuation, std::nullopt, std::nullopt, std::string(mark)));
   } else {
-    output_ += mark;
+    output_->Append(mark);
   }
 }
 
-std::string GlyphDecoderRules::Convert(std::string_view input, BadCharacterReporter& reporter) {
-  output_.clear();
+std::string GlyphDecoderRules::Convert(std::string_view input, BadCharacterReporter& reporter,
+                                       const tessaron::TextDrain* drain) {
+  // A glyph gives a few letters at most.
+  tessaron::ChunkedText output(2 * input.size() + 16);
+  output.DrainTo(drain);
+  output_ = &output;
   syllable_.clear();
   pendingI_ = 0;
   if (!rules_) {
@@ -82,7 +86,8 @@ std::string GlyphDecoderRules::Convert(std::string_view input, BadCharacterRepor
   } else {
     ConvertSanskrit(input, reporter);
   }
-  return std::move(output_);
+  output_ = nullptr;
+  return output.Take();
 }
 
 // Writes the syllable's letters in phonetic order: each row's consonants
@@ -103,12 +108,13 @@ void GlyphDecoderRules::Flush() {
   for (; pending > 0; --pending) KEYAPPEND(text, "i", separator_);
   for (const GlyphRow& row : syllable_) text += row.modifier.value_or("");
   for (const GlyphRow& row : syllable_) text += row.extra.value_or("");
-  KEYAPPEND(output_, text, separator_);
+  KEYAPPEND(*output_, text, separator_);
   syllable_.clear();
   pendingI_ = 0;
 }
 
 void GlyphDecoderRules::ConvertSimple(std::string_view input, BadCharacterReporter& reporter) {
+  tessaron::ChunkedText& output = *output_;
   int64_t line = 1;
   int64_t lineStart = 1;
   int previous = kTransInvalid;
@@ -125,12 +131,9 @@ void GlyphDecoderRules::ConvertSimple(std::string_view input, BadCharacterReport
       case kTransInvalid: report(true); break;
       case kTransUntransformable: report(false); break;
       case kTransCopySeparator:
-      case kTransCopyLetter: output_ += byte; break;
-      case kTransCapital:
-        output_ += '+';
-        output_ += static_cast<char>(std::tolower(static_cast<unsigned char>(byte)));
-        break;
-      case kTransToken: output_ += pair.token.value_or(""); break;
+      case kTransCopyLetter: output.Put(byte); break;
+      case kTransCapital: output.Put('+', static_cast<char>(std::tolower(static_cast<unsigned char>(byte)))); break;
+      case kTransToken: AppendShort(output, pair.token.value_or("")); break;
       case kTransOm: {
         // "O" before an anusvara glyph, standing alone, is om. The end of
         // the text is no glyph at all.
@@ -140,16 +143,16 @@ void GlyphDecoderRules::ConvertSimple(std::string_view input, BadCharacterReport
         const bool alone = In(previous, {kTransInvalid, kTransUntransformable, kTransCopySeparator}) &&
                            In(actionAt(i + 2), {kTransInvalid, kTransUntransformable, kTransCopySeparator});
         if (nextIsAnusvara && alone) {
-          output_ += 'O';
+          output.Put('O');
           ++i;
         } else {
-          output_ += byte == 'O' ? "+o" : "o";
+          AppendShort(output, byte == 'O' ? "+o" : "o");
         }
         break;
       }
       case kTransNothing: break;
       case kTransLineBreak:
-        output_ += "\r\n";
+        output.Append("\r\n");
         NextLineAfter(i, line, lineStart);
         break;
     }
@@ -172,7 +175,7 @@ void GlyphDecoderRules::ConvertSanskrit(std::string_view input, BadCharacterRepo
     bool flush = false;
     switch (row.cls) {
       case kGlyphInvalid: report(); break;
-      case kGlyphCopy: output_ += input[i]; break;
+      case kGlyphCopy: output_->Put(input[i]); break;
       case kGlyphVowel:
         syllable_.push_back(row);
         flush = !(In(n, {kGlyphModifier, kGlyphAccent}) || (row.vowel == "a" && n == kGlyphSign && next.vowel == "A") ||
@@ -217,7 +220,7 @@ void GlyphDecoderRules::ConvertSanskrit(std::string_view input, BadCharacterRepo
         syllable_.push_back(row);
         if (!(In(n, {kGlyphFull, kGlyphHalf, kGlyphSpecial}) || (n == kGlyphSign && next.vowel == "A"))) report();
         break;
-      case kGlyphPunctuation: KEYAPPEND(output_, row.consonants.value_or(""), separator_); break;
+      case kGlyphPunctuation: KEYAPPEND(*output_, row.consonants.value_or(""), separator_); break;
       case kGlyphModifier:
         if (syllable_.empty()) report();
         if (row.consonants == "&" && row.modifier == ".n") {
@@ -296,7 +299,7 @@ void GlyphDecoderRules::ConvertSanskrit(std::string_view input, BadCharacterRepo
         break;
       case kGlyphClass11: break;
       case kGlyphClass12:
-        output_ += "\r\n";
+        output_->Append("\r\n");
         NextLineAfter(i, line, lineStart);
         break;
     }
@@ -346,7 +349,7 @@ void GlyphDecoderRules::ConvertSarvel(std::string_view input, BadCharacterReport
     bool flush = false;
     switch (row.cls) {
       case kGlyphInvalid: report(); break;
-      case kGlyphCopy: output_ += byte; break;
+      case kGlyphCopy: output_->Put(byte); break;
       case kGlyphVowel:
         syllable_.push_back(row);
         flush = !(In(n, {kGlyphModifier, kGlyphAccent}) ||
@@ -409,7 +412,7 @@ void GlyphDecoderRules::ConvertSarvel(std::string_view input, BadCharacterReport
         break;
       case kGlyphPunctuation:
         if (!syllable_.empty()) Flush();
-        KEYAPPEND(output_, row.consonants.value_or(""), separator_);
+        KEYAPPEND(*output_, row.consonants.value_or(""), separator_);
         break;
       case kGlyphModifier: {
         if (syllable_.empty()) report();
@@ -456,7 +459,7 @@ void GlyphDecoderRules::ConvertSarvel(std::string_view input, BadCharacterReport
           if (In(n, {kGlyphModifier, kGlyphAccent})) {
             syllable_.push_back(row);
           } else {
-            output_ += byte;
+            output_->Put(byte);
           }
         } else {
           if (row.consonants == "R") {
@@ -501,7 +504,7 @@ void GlyphDecoderRules::ConvertSarvel(std::string_view input, BadCharacterReport
         break;
       case kGlyphClass10: break;
       case kGlyphClass11:
-        output_ += row.consonants.value_or("");
+        output_->Append(row.consonants.value_or(""));
         NextLineAfter(i, line, lineStart);
         break;
     }

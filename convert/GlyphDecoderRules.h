@@ -14,6 +14,7 @@
 #include "GlyphFontTables.h"
 #include "GlyphFonts.h"
 #include "KeyAppend.h"
+#include "TessaronMemory.h"
 
 namespace veltrana {
 
@@ -23,7 +24,8 @@ class GlyphDecoderRules {
   GlyphDecoderRules(const GlyphDecoderRules&) = delete;
   GlyphDecoderRules& operator=(const GlyphDecoderRules&) = delete;
 
-  std::string Convert(std::string_view input, BadCharacterReporter& reporter);
+  // Hands its text to `drain` as it grows (null: it returns it whole).
+  std::string Convert(std::string_view input, BadCharacterReporter& reporter, const tessaron::TextDrain* drain);
 
  private:
   void PutMark(std::string_view mark);
@@ -38,7 +40,7 @@ class GlyphDecoderRules {
   SeparatorRule separator_;
   std::vector<GlyphRow> syllable_;
   int pendingI_ = 0;
-  std::string output_;
+  tessaron::ChunkedText* output_ = nullptr;  // while Convert runs
 };
 
 }  // namespace veltrana

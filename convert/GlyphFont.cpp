@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "GlyphDecoder.h"
 #include "GlyphFontConversion.h"
 #include "RoutineKit.h"
 #include "TextFiles.h"

@@ -5,6 +5,7 @@
 // token; the Devanagari fonts gather each syllable's glyph rows, repair
 // them as later glyphs arrive and write the syllable in phonetic order.
 #include "GlyphFontConversion.h"
+#include "GlyphEncoderScan.h"
 
 #include <algorithm>
 #include <cctype>
@@ -187,7 +188,7 @@ constexpr uint64_t kKept = uint64_t{1} << 63;                    // set in a kep
 
 // A token read: its bytes in the input, its row and the line it is on, and
 // the bytes before it that are no token (on the same line).
-struct GlyphEncoder::Token {
+struct GlyphEncoder::Workings::Token {
   std::string_view text;
   const TokenRow* row = nullptr;
   Line line;
@@ -195,12 +196,12 @@ struct GlyphEncoder::Token {
 };
 
 // A token of the syllable with its row in the font's token table.
-struct GlyphEncoder::Letter {
+struct GlyphEncoder::Workings::Letter {
   std::string_view text;
   const SyllableRow* row = nullptr;
 };
 
-struct GlyphEncoder::Syllable {
+struct GlyphEncoder::Workings::Syllable {
   std::vector<Letter> consonants;
   Letter vowel;
   bool hasVowel = false;
@@ -243,7 +244,7 @@ struct GlyphEncoder::Syllable {
   }
 };
 
-GlyphEncoder::GlyphEncoder(const GlyphFont& glyphFont, CoreShape shape)
+GlyphEncoder::Workings::Workings(const GlyphFont& glyphFont, CoreShape shape)
     : shape_(shape),
       syllabic_(IsSyllabic(glyphFont)),
       simple_(syllabic_ ? SimpleTable() : std::get<SimpleTableProvider>(glyphFont.encoding)()),
@@ -257,12 +258,21 @@ GlyphEncoder::GlyphEncoder(const GlyphFont& glyphFont, CoreShape shape)
   if (syllabic_) PlaceRows();
 }
 
+GlyphEncoder::Workings::~Workings() = default;
+
+GlyphEncoder::GlyphEncoder(const GlyphFont& glyphFont, CoreShape shape)
+    : workings_(std::make_unique<Workings>(glyphFont, shape)) {}
+
 GlyphEncoder::~GlyphEncoder() = default;
+
+std::string GlyphEncoder::Convert(std::string_view input, BadCharacterReporter& reporter) {
+  return workings_->Convert(input, reporter, drain_);
+}
 
 // Numbers the consonant, vowel and modifier rows each from 1, so that a
 // syllable's tokens pack into one key (SyllableShapes). Where some place
 // does not fit in a byte, every consonant and vowel makes the key kTooMany.
-void GlyphEncoder::PlaceRows() {
+void GlyphEncoder::Workings::PlaceRows() {
   std::array<uint16_t, kClasses> count{};
   auto kind = [](int cls) { return cls == kSylClusterSign || cls == kSylDigit ? kSylVowel : cls; };
   for (std::size_t position = 0; position < font_.tokens.size(); ++position) {
@@ -303,7 +313,7 @@ void GlyphEncoder::PlaceRows() {
   endRow_.classBit = static_cast<uint16_t>(1u << blank.cls);
 }
 
-void GlyphEncoder::PutMark(std::string_view mark) {
+void GlyphEncoder::Workings::PutMark(std::string_view mark) {
   AppendShort(*output_, syllabic_ ? std::string_view(font_.errorMark) : mark);
 }
 
@@ -324,10 +334,11 @@ void SyllableShapes::Grow() {
   }
 }
 
-std::string GlyphEncoder::Convert(std::string_view input, BadCharacterReporter& reporter) {
+std::string GlyphEncoder::Workings::Convert(std::string_view input, BadCharacterReporter& reporter,
+                                            const tessaron::TextDrain* drain) {
   // The glyphs take about as many bytes as the letters.
   tessaron::ChunkedText output(input.size() + 16);
-  output.DrainTo(drain_);
+  output.DrainTo(drain);
   output_ = &output;
   if (syllabic_ && shape_ == CoreShape::kScan) {
     ConvertByShape(input, reporter);
@@ -340,7 +351,7 @@ std::string GlyphEncoder::Convert(std::string_view input, BadCharacterReporter& 
   return output.Take();
 }
 
-void GlyphEncoder::ConvertSimple(std::string_view input, BadCharacterReporter& reporter) {
+void GlyphEncoder::Workings::ConvertSimple(std::string_view input, BadCharacterReporter& reporter) {
   tessaron::ChunkedText& output = *output_;
   Line line;
   for (std::size_t p = 0; p < input.size();) {
@@ -370,7 +381,8 @@ void GlyphEncoder::ConvertSimple(std::string_view input, BadCharacterReporter& r
 }
 
 // Handles one token; false when it took no part in a syllable.
-bool GlyphEncoder::Handle(const Token& token, const char* input, Syllable& syllable, BadCharacterReporter& reporter) {
+bool GlyphEncoder::Workings::Handle(const Token& token, const char* input, Syllable& syllable,
+                                    BadCharacterReporter& reporter) {
   const SyllableRow& row = *token.row->row;
   auto report = [&](bool invalid) {
     PutMark(reporter.Report({token.text, token.line.number, token.line.start, token.text.data() - input + 1, invalid}));
@@ -387,7 +399,7 @@ bool GlyphEncoder::Handle(const Token& token, const char* input, Syllable& sylla
   }
 }
 
-void GlyphEncoder::ConvertSyllabic(std::string_view input, BadCharacterReporter& reporter) {
+void GlyphEncoder::Workings::ConvertSyllabic(std::string_view input, BadCharacterReporter& reporter) {
   Line line;
   std::size_t p = 0;
   auto next = [&]() -> Token {
@@ -428,8 +440,8 @@ void GlyphEncoder::ConvertSyllabic(std::string_view input, BadCharacterReporter&
   }
 }
 
-void GlyphEncoder::ReportSkipped(std::string_view skipped, std::string_view input, const Line& line,
-                                 BadCharacterReporter& reporter) {
+void GlyphEncoder::Workings::ReportSkipped(std::string_view skipped, std::string_view input, const Line& line,
+                                           BadCharacterReporter& reporter) {
   const auto from = skipped.data() - input.data();
   for (std::size_t i = 0; i < skipped.size(); ++i) {
     PutMark(reporter.Report({skipped.substr(i, 1), line.number, line.start, static_cast<int64_t>(from + i) + 1, true}));
@@ -439,7 +451,7 @@ void GlyphEncoder::ReportSkipped(std::string_view skipped, std::string_view inpu
 // The rules of ConvertSyllabic in one pass that keeps the open syllable as
 // its shape key and where its text begins. A token that writes or reports
 // is finished once the token after it is read, as there.
-void GlyphEncoder::ConvertByShape(std::string_view input, BadCharacterReporter& reporter) {
+void GlyphEncoder::Workings::ConvertByShape(std::string_view input, BadCharacterReporter& reporter) {
   Line line;
   uint64_t key = 0;       // the open syllable's shape
   uint16_t closing = 0;   // the classes that close it after the token read last
@@ -492,9 +504,9 @@ void GlyphEncoder::ConvertByShape(std::string_view input, BadCharacterReporter& 
   ReportSkipped(input.substr(tokenEnd), input, line, reporter);
 }
 
-[[gnu::always_inline]] inline void GlyphEncoder::Finish(const TokenRow& row, std::string_view token,
-                                                        std::string_view input, const Line& line,
-                                                        BadCharacterReporter& reporter) {
+[[gnu::always_inline]] inline void GlyphEncoder::Workings::Finish(const TokenRow& row, std::string_view token,
+                                                                  std::string_view input, const Line& line,
+                                                                  BadCharacterReporter& reporter) {
   if (row.closedBy == 0) {
     AppendShort(*output_, row.glyphs);
   } else {
@@ -502,16 +514,16 @@ void GlyphEncoder::ConvertByShape(std::string_view input, BadCharacterReporter& 
   }
 }
 
-void GlyphEncoder::ReportUnfinished(const TokenRow& row, std::string_view token, std::string_view input,
-                                    const Line& line, BadCharacterReporter& reporter) {
+void GlyphEncoder::Workings::ReportUnfinished(const TokenRow& row, std::string_view token, std::string_view input,
+                                              const Line& line, BadCharacterReporter& reporter) {
   PutMark(reporter.Report(
       {token, line.number, line.start, token.data() - input.data() + 1, row.cls != kSylUntransformable}));
 }
 
 // The glyphs kept for the syllable's shape, or those built from its text
 // (input from begin to end, where the bytes that are no token are skipped).
-[[gnu::always_inline]] inline void GlyphEncoder::WriteShape(uint64_t key, std::string_view input, std::size_t begin,
-                                                            std::size_t end) {
+[[gnu::always_inline]] inline void GlyphEncoder::Workings::WriteShape(uint64_t key, std::string_view input,
+                                                                      std::size_t begin, std::size_t end) {
   if ((key & kTooMany) == 0) [[likely]] {
     if (const SyllableShapes::Slot* known = shapes_.Find(key | kKept)) [[likely]] {
       output_->PutFirst(std::span<const char, SyllableShapes::kMostGlyphs>(known->glyphs), known->length);
@@ -521,13 +533,13 @@ void GlyphEncoder::ReportUnfinished(const TokenRow& row, std::string_view token,
   BuildShape(key, input.substr(begin, end - begin));
 }
 
-void GlyphEncoder::BuildShape(uint64_t key, std::string_view text) {
+void GlyphEncoder::Workings::BuildShape(uint64_t key, std::string_view text) {
   const std::string_view glyphs = BuildSyllable(ReadSyllable(text));
   output_->Append(glyphs);
   if ((key & kTooMany) == 0) shapes_.Keep(key | kKept, glyphs);
 }
 
-const GlyphEncoder::Syllable& GlyphEncoder::ReadSyllable(std::string_view text) {
+const GlyphEncoder::Workings::Syllable& GlyphEncoder::Workings::ReadSyllable(std::string_view text) {
   Syllable& syllable = *read_;
   syllable.Clear();
   for (std::size_t p = 0; p < text.size();) {
@@ -546,7 +558,7 @@ const GlyphEncoder::Syllable& GlyphEncoder::ReadSyllable(std::string_view text) 
 // The syllable's glyphs: the pre-base i sign, the cluster of its consonants,
 // the vowel part, then the reph and modifier after it, with the ligature
 // passes over the cluster and over the whole, and its accents.
-std::string_view GlyphEncoder::BuildSyllable(const Syllable& syllable) {
+std::string_view GlyphEncoder::Workings::BuildSyllable(const Syllable& syllable) {
   std::string& glyphs = glyphs_;
   glyphs.clear();
   const std::string_view modifier = syllable.hasModifier ? GlyphsOf(syllable.modifier.row->g1) : std::string_view();
@@ -590,7 +602,7 @@ std::string_view GlyphEncoder::BuildSyllable(const Syllable& syllable) {
 
 // Each consonant is written whole when nothing follows it in the cluster,
 // else in its half form, or whole with the join mark where it has none.
-void GlyphEncoder::BuildCluster(const Syllable& syllable, std::size_t first, std::string_view inside) {
+void GlyphEncoder::Workings::BuildCluster(const Syllable& syllable, std::size_t first, std::string_view inside) {
   const std::vector<Letter>& consonants = syllable.consonants;
   // The consonants from `whole` on are followed by nothing the cluster draws.
   std::size_t whole = consonants.size();
@@ -611,7 +623,7 @@ void GlyphEncoder::BuildCluster(const Syllable& syllable, std::size_t first, std
 
 // The pre-base i sign whose band holds the width of the cluster it spans;
 // `otherwise` where none does.
-std::string_view GlyphEncoder::PreBaseIFor(std::string_view cluster, std::string_view otherwise) const {
+std::string_view GlyphEncoder::Workings::PreBaseIFor(std::string_view cluster, std::string_view otherwise) const {
   int width = 0;
   for (const char glyph : cluster) width += widths_[static_cast<unsigned char>(glyph)];
   for (const WidthBand& band : font_.bands) {
@@ -620,7 +632,7 @@ std::string_view GlyphEncoder::PreBaseIFor(std::string_view cluster, std::string
   return otherwise;
 }
 
-void GlyphEncoder::AddAccents(std::string& glyphs, const Syllable& syllable, bool hasAfterPart) const {
+void GlyphEncoder::Workings::AddAccents(std::string& glyphs, const Syllable& syllable, bool hasAfterPart) const {
   if (syllable.anudatta && !font_.anudatta.empty()) {
     int depth = 1;
     for (const char glyph : glyphs) depth = std::max(depth, depths_[static_cast<unsigned char>(glyph)]);

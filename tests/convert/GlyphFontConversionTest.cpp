@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "CoreAgreement.h"
-#include "GlyphDecoder.h"
+#include "GlyphEncoderScan.h"
 #include "GlyphFontConversion.h"
 #include "HexBytes.h"
 #include "TestSizes.h"

@@ -1,8 +1,6 @@
-// The decoding core of the six glyph fonts: a font's glyph bytes back to
-// romanized text (Ostrival or ITRANS). It takes the font's row
-// (GlyphFonts.h), builds the font's reading and reports the bad bytes it
-// meets through a reporter, writing the error mark that the reporter hands
-// back.
+// The workings of the glyph-font decoder (GlyphFontConversion.h): the
+// steps of the font's reading, the common pieces compiled for its scan and
+// the syllable it builds. Private to GlyphDecoder.cpp.
 #pragma once
 
 #include <array>
@@ -15,35 +13,18 @@
 #include <unordered_map>
 #include <vector>
 
-#include "BadCharacter.h"
 #include "Containers.h"
-#include "CoreShape.h"
-#include "GlyphFonts.h"
+#include "GlyphFontConversion.h"
 #include "GlyphReading.h"
-#include "TessaronMemory.h"
 
 namespace veltrana {
 
-class GlyphDecoderRules;
-
-// Glyph bytes to romanized text (ANSI text in and out). The romanization
-// fonts map byte to token; the Devanagari fonts are read by one scan over
-// the steps of their reading (GlyphReading.h).
-class GlyphDecoder {
+// The decoder's scan of the Devanagari fonts, and what it keeps for the run.
+class GlyphDecoder::Workings {
  public:
-  explicit GlyphDecoder(const GlyphFont& font, CoreShape shape = CoreShape::kScan);
-  GlyphDecoder(const GlyphDecoder&) = delete;
-  GlyphDecoder& operator=(const GlyphDecoder&) = delete;
-  ~GlyphDecoder();
+  explicit Workings(const SyllabicDecoding& decoding);
 
-  // The scan puts the common runs between syllables at once and reads the
-  // rest by the steps of the font's reading; the rules (GlyphDecoderRules.h)
-  // build each syllable from the whole rows of its glyphs.
-  std::string Convert(std::string_view input, BadCharacterReporter& reporter);
-
-  // Convert hands its text to `drain` as it grows (null: it returns it
-  // whole). The rules return it whole.
-  void DrainOutputTo(const tessaron::TextDrain* drain) { drain_ = drain; }
+  std::string Convert(std::string_view input, BadCharacterReporter& reporter, const tessaron::TextDrain* drain);
 
  private:
   using Letter = GlyphLetter;
@@ -101,7 +82,6 @@ class GlyphDecoder {
   // Pieces put between two checks for room in the output.
   static constexpr std::size_t kCommonBlock = 512;
 
-  void ConvertSimple(std::string_view input, BadCharacterReporter& reporter);
   void ConvertSyllabic(std::string_view input, BadCharacterReporter& reporter);
   Lookahead LookaheadAfter(std::string_view input, std::size_t i, bool& blankMoved) const;
   std::size_t PutCommonRun(std::string_view input, std::size_t i, Scan& scan);
@@ -134,9 +114,7 @@ class GlyphDecoder {
   void Flush();
   void WriteMarks(std::size_t start);
 
-  std::unique_ptr<GlyphDecoderRules> rules_;  // made with CoreShape::kRules only
-  std::unique_ptr<GlyphReading> reading_;     // the Devanagari fonts only
-  std::array<TransPair, 256> pairs_{};
+  std::unique_ptr<GlyphReading> reading_;  // the Devanagari fonts only
   std::vector<Letter> syllable_;
   PaddedTexts made_;  // texts made for the syllable
   int pendingI_ = 0;
@@ -151,8 +129,7 @@ class GlyphDecoder {
   std::array<uint32_t, 256> pairClassOf_{};                // by byte
   std::array<uint32_t, 256> separatedBefore_{};            // by a text's first byte
   std::array<GlyphTraits, 256> keepOpen_{};                // by byte: its step's, kept compact for the run
-  const tessaron::TextDrain* drain_ = nullptr;
-  tessaron::ChunkedText* output_ = nullptr;  // while Convert runs
+  tessaron::ChunkedText* output_ = nullptr;                // while Convert runs
 };
 
 }  // namespace veltrana
