@@ -81,10 +81,8 @@ std::string GlyphDecoderRules::Convert(std::string_view input, BadCharacterRepor
   pendingI_ = 0;
   if (!rules_) {
     ConvertSimple(input, reporter);
-  } else if (*rules_ == GlyphReadingRules::kSarvel) {
-    ConvertSarvel(input, reporter);
   } else {
-    ConvertSanskrit(input, reporter);
+    ConvertSyllabic(input, reporter);
   }
   output_ = nullptr;
   return output.Take();
@@ -160,163 +158,22 @@ void GlyphDecoderRules::ConvertSimple(std::string_view input, BadCharacterReport
   }
 }
 
-void GlyphDecoderRules::ConvertSanskrit(std::string_view input, BadCharacterReporter& reporter) {
-  int64_t line = 1;
-  int64_t lineStart = 1;
-  std::optional<GlyphRow> rewritten;  // the next glyph as a nukta has marked it
-  for (std::size_t i = 0; i < input.size(); ++i) {
-    GlyphRow row = rewritten ? *rewritten : rows_[static_cast<unsigned char>(input[i])];
-    rewritten.reset();
-    const GlyphRow& next = i + 1 < input.size() ? rows_[static_cast<unsigned char>(input[i + 1])] : kNoRow;
-    const int n = next.cls;
-    auto report = [&]() {
-      PutMark(reporter.Report({input.substr(i, 1), line, lineStart, static_cast<int64_t>(i + 1), true}));
-    };
-    bool flush = false;
-    switch (row.cls) {
-      case kGlyphInvalid: report(); break;
-      case kGlyphCopy: output_->Put(input[i]); break;
-      case kGlyphVowel:
-        syllable_.push_back(row);
-        flush = !(In(n, {kGlyphModifier, kGlyphAccent}) || (row.vowel == "a" && n == kGlyphSign && next.vowel == "A") ||
-                  (row.vowel == "e" && n == kGlyphSign && next.vowel == "e") ||
-                  (Is(row.vowel, {"i", "R^i", "R^I"}) && n == kGlyphSpecial && next.consonants == "&"));
-        break;
-      case kGlyphSign: {
-        flush =
-            !(In(n, {kGlyphModifier, kGlyphAccent, kGlyphSpecial}) || (n == kGlyphSign && Is(next.vowel, {"e", "ai"})));
-        if (syllable_.empty()) {
-          report();
-          break;
-        }
-        GlyphRow* last = LastRow(syllable_, HasVowel);
-        if (!last || pendingI_ > 0) {
-          report();
-          break;
-        }
-        const std::string& vowel = *last->vowel;
-        const std::string& sign = *row.vowel;
-        const bool independent = last->cls == kGlyphVowel;
-        if (independent && vowel == "a" && sign == "A") {
-          last->vowel = "A";
-        } else if (vowel == "A" && sign == "e" && (independent || last->cls == kGlyphFull)) {
-          last->vowel = "o";
-        } else if (vowel == "A" && sign == "ai" && (independent || last->cls == kGlyphFull)) {
-          last->vowel = "au";
-        } else if (independent && vowel == "e" && sign == "e") {
-          last->vowel = "ai";
-        } else if (last->cls == kGlyphFull && vowel == "a") {
-          last->vowel = sign;
-        } else {
-          report();
-        }
-        break;
-      }
-      case kGlyphFull:
-        syllable_.push_back(row);
-        flush = !In(n, {kGlyphSign, kGlyphModifier, kGlyphAccent, kGlyphSpecial});
-        break;
-      case kGlyphHalf:
-        syllable_.push_back(row);
-        if (!(In(n, {kGlyphFull, kGlyphHalf, kGlyphSpecial}) || (n == kGlyphSign && next.vowel == "A"))) report();
-        break;
-      case kGlyphPunctuation: KEYAPPEND(*output_, row.consonants.value_or(""), separator_); break;
-      case kGlyphModifier:
-        if (syllable_.empty()) report();
-        if (row.consonants == "&" && row.modifier == ".n") {
-          syllable_.insert(syllable_.begin(), MadeRow(kGlyphHalf, "r"));
-          syllable_.push_back(MadeRow(kGlyphModifier, std::nullopt, std::nullopt, ".n"));
-        } else {
-          syllable_.push_back(row);
-        }
-        flush = !In(n, {kGlyphSign, kGlyphAccent, kGlyphSpecial});
-        break;
-      case kGlyphAccent:
-        if (syllable_.empty()) report();
-        syllable_.push_back(row);
-        flush = !In(n, {kGlyphSign, kGlyphModifier, kGlyphAccent, kGlyphSpecial});
-        break;
-      case kGlyphSpecial:
-        if (row.vowel == "#") {
-          if (syllable_.empty() || !HasVowel(syllable_.back())) {
-            report();
-          } else {
-            syllable_.back().vowel.reset();
-          }
-          flush = !In(n, {kGlyphFull, kGlyphHalf, kGlyphModifier, kGlyphAccent});
-        } else if (row.vowel == "i") {
-          if (!syllable_.empty()) Flush();
-          if (!In(n, {kGlyphFull, kGlyphHalf})) report();
-          ++pendingI_;
-        } else if (row.consonants == ".") {
-          rewritten = next;
-          std::string& consonants = rewritten->consonants.emplace(next.consonants.value_or(""));
-          bool marked = In(n, {kGlyphFull, kGlyphHalf});
-          if (marked) {
-            static const std::vector<std::pair<std::string_view, std::string_view>> kNuktaForms = {
-                {"kh", "K"}, {"k", "q"}, {"g", "G"}, {"j", "z"}, {"Dh", ".Dh"}, {"D", ".D"}, {"ph", "f"}};
-            const auto form = std::find_if(kNuktaForms.begin(), kNuktaForms.end(),
-                                           [&](const auto& f) { return consonants.starts_with(f.first); });
-            marked = form != kNuktaForms.end();
-            if (marked) consonants.replace(0, form->first.size(), form->second);
-          }
-          if (!marked) {
-            rewritten.reset();
-            report();
-          }
-        } else if (row.consonants == "&") {
-          GlyphRow* vowel = LastRow(syllable_, [](const GlyphRow& r) {
-            return r.cls == kGlyphVowel && Is(r.vowel, {"i", "R^i", "R^I"});
-          });
-          if (!vowel) {
-            syllable_.insert(syllable_.begin(), MadeRow(kGlyphHalf, "r"));
-          } else if (vowel->vowel == "i") {
-            vowel->vowel = "I";
-          } else {
-            vowel->cls = kGlyphFull;
-            vowel->consonants = "r";
-          }
-          flush = !In(n, {kGlyphSign, kGlyphModifier, kGlyphAccent, kGlyphSpecial});
-        } else {  // rakar or the post form of ya
-          if (syllable_.empty()) {
-            report();
-          } else {
-            // A half form takes the post form too (k + ya is written 4B 28).
-            // The report may add a mark to the syllable, so the last letter
-            // is found by its place, not held across it.
-            const std::size_t lastPlace = syllable_.size() - 1;
-            const GlyphRow& last = syllable_[lastPlace];
-            if (!last.consonants || (!HasVowel(last) && last.cls != kGlyphHalf)) report();
-            syllable_[lastPlace].vowel.reset();
-          }
-          syllable_.push_back(MadeRow(kGlyphFull, row.consonants, "a"));
-          flush = !In(n, {kGlyphSign, kGlyphModifier, kGlyphAccent, kGlyphSpecial});
-        }
-        break;
-      case kGlyphClass10:
-        syllable_.push_back(row);
-        flush = n != kGlyphAccent;
-        break;
-      case kGlyphClass11: break;
-      case kGlyphClass12:
-        output_->Append("\r\n");
-        NextLineAfter(i, line, lineStart);
-        break;
-    }
-    if (flush) Flush();
-  }
-  Flush();
-}
-
-void GlyphDecoderRules::ConvertSarvel(std::string_view input, BadCharacterReporter& reporter) {
-  int64_t line = 1;
-  int64_t lineStart = 1;
+// The walk of the Devanagari fonts: each glyph read by its row and the row
+// of the glyph after it. A blank typed before an attaching glyph (only
+// Sarvel97 has them) is written after it: the glyph is handled at the
+// blank's position and the blank at the glyph's. The glyphs that every such
+// font reads alike are read here, the others by the font's own rules.
+void GlyphDecoderRules::ConvertSyllabic(std::string_view input, BadCharacterReporter& reporter) {
+  const bool sarvel = *rules_ == GlyphReadingRules::kSarvel;
+  reporter_ = &reporter;
+  line_ = 1;
+  lineStart_ = 1;
   const GlyphRow blank = rows_[' '];
-  const GlyphRow endOfText = rows_['\r'];
+  // What the end of the text is to the last glyph: a carriage return to
+  // Sarvel97, no glyph at all to the Sanskrit fonts.
+  const GlyphRow endOfText = sarvel ? rows_['\r'] : kNoRow;
   const std::size_t size = input.size();
   auto rowAt = [&](std::size_t i) -> const GlyphRow& { return rows_[static_cast<unsigned char>(input[i])]; };
-  // A blank typed before an attaching glyph is written after it: the glyph
-  // is handled at the blank's position and the blank at the glyph's.
   bool blankMoved = false;
   auto lookaheadOf = [&](std::size_t i, char& byte) -> GlyphRow {
     if (blankMoved) {
@@ -339,178 +196,330 @@ void GlyphDecoderRules::ConvertSarvel(std::string_view input, BadCharacterReport
   if (size == 0) return;
   char nextByte = input[0];
   GlyphRow next = rowAt(0);
+  std::optional<GlyphRow> rewritten;  // the next glyph as a nukta has marked it
   for (std::size_t i = 0; i < size; ++i) {
-    const char byte = nextByte;
-    GlyphRow row = next;
+    byte_ = nextByte;
+    at_ = i;
+    GlyphRow row = rewritten ? *rewritten : next;
+    rewritten.reset();
     next = lookaheadOf(i, nextByte);
     const int n = next.cls;
-    const std::string byteText(1, byte);
-    auto report = [&]() { PutMark(reporter.Report({byteText, line, lineStart, static_cast<int64_t>(i + 1), true})); };
     bool flush = false;
     switch (row.cls) {
-      case kGlyphInvalid: report(); break;
-      case kGlyphCopy: output_->Put(byte); break;
-      case kGlyphVowel:
-        syllable_.push_back(row);
-        flush = !(In(n, {kGlyphModifier, kGlyphAccent}) ||
-                  (n == kGlyphSign && Is(next.vowel, {"A", "o", "au"}) && Is(row.vowel, {"a", "A"})) ||
-                  (n == kGlyphSign && next.vowel == "e" && Is(row.vowel, {"e", "ai"})) ||
-                  (n == kGlyphSpecial && next.consonants == "R" && Is(row.vowel, {"i", "I", "q", "Q"})));
-        break;
-      case kGlyphSign: {
-        bool completedHalf = false;
-        if (syllable_.empty()) {
-          report();
-          syllable_.push_back(row);
-        } else if (GlyphRow* last = LastRow(syllable_, HasVowel)) {
-          const std::string vowel = *last->vowel;
-          const std::string& sign = *row.vowel;
-          // clang-format off
-          static const std::vector<std::tuple<int, std::string_view, std::string_view, std::string_view>> kMerges = {
-              {kGlyphVowel, "A", "A", "A"},   {kGlyphVowel, "a", "A", "A"},   {kGlyphVowel, "o", "o", "o"},
-              {kGlyphVowel, "a", "o", "o"},   {kGlyphVowel, "ai", "e", "ai"}, {kGlyphVowel, "e", "e", "ai"},
-              {kGlyphVowel, "au", "au", "au"}, {kGlyphVowel, "a", "au", "au"}, {kGlyphFull, "o", "e", "o"},
-              {kGlyphFull, "A", "e", "o"},    {kGlyphFull, "au", "ai", "au"}, {kGlyphFull, "A", "ai", "au"}};
-          // clang-format on
-          const auto merge = std::find_if(kMerges.begin(), kMerges.end(), [&](const auto& m) {
-            return std::get<0>(m) == last->cls && std::get<1>(m) == vowel && std::get<2>(m) == sign;
-          });
-          if (merge != kMerges.end()) {
-            last->vowel = std::string(std::get<3>(*merge));
-          } else if (last->cls == kGlyphFull && vowel == sign) {
-          } else if (last->cls == kGlyphFull && vowel == "a" && pendingI_ == 0) {
-            last->vowel = sign;
-          } else {
-            report();
-          }
-        } else if (GlyphRow* half =
-                       LastRow(syllable_, [](const GlyphRow& r) { return r.cls == kGlyphHalf && !HasVowel(r); });
-                   half && Is(row.vowel, {"A", "o", "au"})) {
-          // The sign's first stroke completes the half consonant.
-          half->cls = kGlyphFull;
-          half->vowel = row.vowel == "A" ? "a" : row.vowel == "o" ? "e" : "ai";
-          completedHalf = true;
-        } else {
-          report();
-        }
-        flush = !(next.attaches ||
-                  (completedHalf && In(n, {kGlyphSign, kGlyphModifier, kGlyphAccent, kGlyphSpecial})) ||
-                  n == kGlyphModifier || (n == kGlyphSign && Is(next.vowel, {"A", "o", "au"})) ||
-                  (n == kGlyphSpecial && Is(next.consonants, {"R", "k"})));
-        break;
-      }
+      case kGlyphInvalid: Report(); break;
+      case kGlyphCopy: output_->Put(byte_); break;
       case kGlyphFull:
         syllable_.push_back(row);
         flush = !In(n, {kGlyphSign, kGlyphModifier, kGlyphAccent, kGlyphSpecial});
         break;
       case kGlyphHalf:
         syllable_.push_back(row);
+        // The sign A completes a half form, and in Sarvel97 the signs o and au.
         if (!(In(n, {kGlyphFull, kGlyphHalf, kGlyphSpecial}) ||
-              (n == kGlyphSign && Is(next.vowel, {"A", "o", "au"})))) {
-          report();
+              (n == kGlyphSign && (next.vowel == "A" || (sarvel && Is(next.vowel, {"o", "au"})))))) {
+          Report();
         }
         break;
-      case kGlyphPunctuation:
-        if (!syllable_.empty()) Flush();
-        KEYAPPEND(*output_, row.consonants.value_or(""), separator_);
-        break;
-      case kGlyphModifier: {
-        if (syllable_.empty()) report();
-        const auto sameMark = [&](const GlyphRow& r) { return r.cls == kGlyphModifier && r.modifier == row.modifier; };
-        if (row.consonants == "R") {
-          const bool hasReph =
-              AnyRow(syllable_, [](const GlyphRow& r) { return r.cls == kGlyphHalf && r.consonants == "r"; });
-          if (!hasReph && !AnyRow(syllable_, sameMark)) {
-            syllable_.insert(syllable_.begin(), MadeRow(kGlyphHalf, "r"));
-            syllable_.push_back(MadeRow(kGlyphModifier, std::nullopt, std::nullopt, row.modifier));
-          }
-        } else if (!AnyRow(syllable_, sameMark)) {
-          syllable_.push_back(row);
-        }
-        flush = !(next.attaches || In(n, {kGlyphSign, kGlyphModifier}) ||
-                  (n == kGlyphSpecial && Is(next.consonants, {"R", "k"})));
-        break;
-      }
-      case kGlyphAccent: {
-        if (syllable_.empty()) report();
-        const bool firstIsDigit = !syllable_.empty() && syllable_.front().cls == kGlyphSpecial;
-        if (!AnyRow(syllable_, [&](const GlyphRow& r) { return r.cls == kGlyphAccent && r.extra == row.extra; })) {
-          syllable_.push_back(row);
-        }
-        flush = !(next.attaches || In(n, {kGlyphSign, kGlyphModifier}) ||
-                  (n == kGlyphSpecial && next.consonants == "k") || (n == kGlyphAccent && firstIsDigit));
-        break;
-      }
-      case kGlyphSpecial:
-        if (row.vowel == "#") {
-          if (GlyphRow* full = LastRow(syllable_, [](const GlyphRow& r) { return r.cls == kGlyphFull; })) {
-            full->vowel.reset();
-          } else {
-            report();
-          }
-          flush = !(next.attaches || In(n, {kGlyphFull, kGlyphHalf, kGlyphModifier}) ||
-                    (n == kGlyphSpecial && next.consonants == "k"));
-        } else if (row.vowel == "i") {
-          if (!syllable_.empty()) Flush();
-          if (!In(n, {kGlyphFull, kGlyphHalf})) report();
-          ++pendingI_;
-        } else if (Is(row.vowel, {"1", "3"})) {
-          if (!syllable_.empty()) Flush();
-          if (In(n, {kGlyphModifier, kGlyphAccent})) {
-            syllable_.push_back(row);
-          } else {
-            output_->Put(byte);
-          }
-        } else {
-          if (row.consonants == "R") {
-            GlyphRow* last = LastRow(syllable_, [](const GlyphRow& r) {
-              return r.cls == kGlyphFull || (r.cls == kGlyphVowel && Is(r.vowel, {"i", "I", "q", "Q"}));
-            });
-            if (!last) {
-              report();
-            } else if (last->cls == kGlyphVowel && last->vowel == "i") {
-              last->vowel = "I";
-            } else if (!(last->cls == kGlyphVowel && last->vowel == "I") && !AnyRow(syllable_, [](const GlyphRow& r) {
-                         return r.cls == kGlyphHalf && r.consonants == "r";
-                       })) {
-              syllable_.insert(syllable_.begin(), MadeRow(kGlyphHalf, "r"));
-            }
-          } else if (row.consonants == "k") {
-            GlyphRow* tt =
-                LastRow(syllable_, [](const GlyphRow& r) { return r.cls == kGlyphFull && r.consonants == "tt"; });
-            if (tt) {
-              tt->consonants = "kt";
-            } else {
-              report();
-            }
-          } else if (row.consonants == "r") {
-            GlyphRow* last =
-                LastRow(syllable_, [](const GlyphRow& r) { return r.cls == kGlyphFull || r.cls == kGlyphHalf; });
-            if (!last) {
-              report();
-            } else if (!(last->consonants->size() >= 2 && last->consonants->ends_with("r"))) {
-              *last->consonants += "r";
-            }
-          } else {  // the post form of ya
-            GlyphRow* last = LastRow(syllable_, [](const GlyphRow& r) { return r.cls == kGlyphFull; });
-            if (last && last->vowel == "a") {
-              *last->consonants += "y";
-            } else {
-              report();
-            }
-          }
-          flush = !(next.attaches || In(n, {kGlyphSign, kGlyphModifier, kGlyphSpecial}));
-        }
-        break;
-      case kGlyphClass10: break;
-      case kGlyphClass11:
-        output_->Append(row.consonants.value_or(""));
-        NextLineAfter(i, line, lineStart);
-        break;
+      default: flush = sarvel ? SarvelGlyph(row, next) : SanskritGlyph(row, next, rewritten); break;
     }
     if (flush) Flush();
   }
   Flush();
+}
+
+// Reported against the glyph being read.
+void GlyphDecoderRules::Report() {
+  PutMark(reporter_->Report({std::string_view(&byte_, 1), line_, lineStart_, static_cast<int64_t>(at_ + 1), true}));
+}
+
+// A line break at the glyph being read: the next line starts at the byte
+// after it.
+void GlyphDecoderRules::NextLine() { NextLineAfter(at_, line_, lineStart_); }
+
+// The i sign goes before the consonant it follows: it closes the open
+// syllable and waits for the next letter with a vowel.
+void GlyphDecoderRules::AddPreBaseI(int next) {
+  if (!syllable_.empty()) Flush();
+  if (!In(next, {kGlyphFull, kGlyphHalf})) Report();
+  ++pendingI_;
+}
+
+// The glyphs of the Sanskrit fonts that they read their own way; true
+// where the syllable closes after the glyph.
+bool GlyphDecoderRules::SanskritGlyph(const GlyphRow& row, const GlyphRow& next, std::optional<GlyphRow>& rewritten) {
+  const int n = next.cls;
+  bool flush = false;
+  switch (row.cls) {
+    case kGlyphVowel:
+      syllable_.push_back(row);
+      flush = !(In(n, {kGlyphModifier, kGlyphAccent}) || (row.vowel == "a" && n == kGlyphSign && next.vowel == "A") ||
+                (row.vowel == "e" && n == kGlyphSign && next.vowel == "e") ||
+                (Is(row.vowel, {"i", "R^i", "R^I"}) && n == kGlyphSpecial && next.consonants == "&"));
+      break;
+    case kGlyphSign: {
+      flush =
+          !(In(n, {kGlyphModifier, kGlyphAccent, kGlyphSpecial}) || (n == kGlyphSign && Is(next.vowel, {"e", "ai"})));
+      if (syllable_.empty()) {
+        Report();
+        break;
+      }
+      GlyphRow* last = LastRow(syllable_, HasVowel);
+      if (!last || pendingI_ > 0) {
+        Report();
+        break;
+      }
+      const std::string& vowel = *last->vowel;
+      const std::string& sign = *row.vowel;
+      const bool independent = last->cls == kGlyphVowel;
+      if (independent && vowel == "a" && sign == "A") {
+        last->vowel = "A";
+      } else if (vowel == "A" && sign == "e" && (independent || last->cls == kGlyphFull)) {
+        last->vowel = "o";
+      } else if (vowel == "A" && sign == "ai" && (independent || last->cls == kGlyphFull)) {
+        last->vowel = "au";
+      } else if (independent && vowel == "e" && sign == "e") {
+        last->vowel = "ai";
+      } else if (last->cls == kGlyphFull && vowel == "a") {
+        last->vowel = sign;
+      } else {
+        Report();
+      }
+      break;
+    }
+    case kGlyphPunctuation: KEYAPPEND(*output_, row.consonants.value_or(""), separator_); break;
+    case kGlyphModifier:
+      if (syllable_.empty()) Report();
+      if (row.consonants == "&" && row.modifier == ".n") {
+        syllable_.insert(syllable_.begin(), MadeRow(kGlyphHalf, "r"));
+        syllable_.push_back(MadeRow(kGlyphModifier, std::nullopt, std::nullopt, ".n"));
+      } else {
+        syllable_.push_back(row);
+      }
+      flush = !In(n, {kGlyphSign, kGlyphAccent, kGlyphSpecial});
+      break;
+    case kGlyphAccent:
+      if (syllable_.empty()) Report();
+      syllable_.push_back(row);
+      flush = !In(n, {kGlyphSign, kGlyphModifier, kGlyphAccent, kGlyphSpecial});
+      break;
+    case kGlyphSpecial:
+      if (row.vowel == "#") {
+        if (syllable_.empty() || !HasVowel(syllable_.back())) {
+          Report();
+        } else {
+          syllable_.back().vowel.reset();
+        }
+        flush = !In(n, {kGlyphFull, kGlyphHalf, kGlyphModifier, kGlyphAccent});
+      } else if (row.vowel == "i") {
+        AddPreBaseI(n);
+      } else if (row.consonants == ".") {
+        rewritten = next;
+        std::string& consonants = rewritten->consonants.emplace(next.consonants.value_or(""));
+        bool marked = In(n, {kGlyphFull, kGlyphHalf});
+        if (marked) {
+          static const std::vector<std::pair<std::string_view, std::string_view>> kNuktaForms = {
+              {"kh", "K"}, {"k", "q"}, {"g", "G"}, {"j", "z"}, {"Dh", ".Dh"}, {"D", ".D"}, {"ph", "f"}};
+          const auto form = std::find_if(kNuktaForms.begin(), kNuktaForms.end(),
+                                         [&](const auto& f) { return consonants.starts_with(f.first); });
+          marked = form != kNuktaForms.end();
+          if (marked) consonants.replace(0, form->first.size(), form->second);
+        }
+        if (!marked) {
+          rewritten.reset();
+          Report();
+        }
+      } else if (row.consonants == "&") {
+        GlyphRow* vowel = LastRow(syllable_, [](const GlyphRow& r) {
+          return r.cls == kGlyphVowel && Is(r.vowel, {"i", "R^i", "R^I"});
+        });
+        if (!vowel) {
+          syllable_.insert(syllable_.begin(), MadeRow(kGlyphHalf, "r"));
+        } else if (vowel->vowel == "i") {
+          vowel->vowel = "I";
+        } else {
+          vowel->cls = kGlyphFull;
+          vowel->consonants = "r";
+        }
+        flush = !In(n, {kGlyphSign, kGlyphModifier, kGlyphAccent, kGlyphSpecial});
+      } else {  // rakar or the post form of ya
+        if (syllable_.empty()) {
+          Report();
+        } else {
+          // A half form takes the post form too (k + ya is written 4B 28).
+          // The report may add a mark to the syllable, so the last letter
+          // is found by its place, not held across it.
+          const std::size_t lastPlace = syllable_.size() - 1;
+          const GlyphRow& last = syllable_[lastPlace];
+          if (!last.consonants || (!HasVowel(last) && last.cls != kGlyphHalf)) Report();
+          syllable_[lastPlace].vowel.reset();
+        }
+        syllable_.push_back(MadeRow(kGlyphFull, row.consonants, "a"));
+        flush = !In(n, {kGlyphSign, kGlyphModifier, kGlyphAccent, kGlyphSpecial});
+      }
+      break;
+    case kGlyphClass10:
+      syllable_.push_back(row);
+      flush = n != kGlyphAccent;
+      break;
+    case kGlyphClass11: break;
+    case kGlyphClass12:
+      output_->Append("\r\n");
+      NextLine();
+      break;
+  }
+  return flush;
+}
+
+// The glyphs of Sarvel97 that it reads its own way; true where the
+// syllable closes after the glyph.
+bool GlyphDecoderRules::SarvelGlyph(const GlyphRow& row, const GlyphRow& next) {
+  const int n = next.cls;
+  bool flush = false;
+  switch (row.cls) {
+    case kGlyphVowel:
+      syllable_.push_back(row);
+      flush = !(In(n, {kGlyphModifier, kGlyphAccent}) ||
+                (n == kGlyphSign && Is(next.vowel, {"A", "o", "au"}) && Is(row.vowel, {"a", "A"})) ||
+                (n == kGlyphSign && next.vowel == "e" && Is(row.vowel, {"e", "ai"})) ||
+                (n == kGlyphSpecial && next.consonants == "R" && Is(row.vowel, {"i", "I", "q", "Q"})));
+      break;
+    case kGlyphSign: {
+      bool completedHalf = false;
+      if (syllable_.empty()) {
+        Report();
+        syllable_.push_back(row);
+      } else if (GlyphRow* last = LastRow(syllable_, HasVowel)) {
+        const std::string vowel = *last->vowel;
+        const std::string& sign = *row.vowel;
+        // clang-format off
+        static const std::vector<std::tuple<int, std::string_view, std::string_view, std::string_view>> kMerges = {
+            {kGlyphVowel, "A", "A", "A"},   {kGlyphVowel, "a", "A", "A"},   {kGlyphVowel, "o", "o", "o"},
+            {kGlyphVowel, "a", "o", "o"},   {kGlyphVowel, "ai", "e", "ai"}, {kGlyphVowel, "e", "e", "ai"},
+            {kGlyphVowel, "au", "au", "au"}, {kGlyphVowel, "a", "au", "au"}, {kGlyphFull, "o", "e", "o"},
+            {kGlyphFull, "A", "e", "o"},    {kGlyphFull, "au", "ai", "au"}, {kGlyphFull, "A", "ai", "au"}};
+        // clang-format on
+        const auto merge = std::find_if(kMerges.begin(), kMerges.end(), [&](const auto& m) {
+          return std::get<0>(m) == last->cls && std::get<1>(m) == vowel && std::get<2>(m) == sign;
+        });
+        if (merge != kMerges.end()) {
+          last->vowel = std::string(std::get<3>(*merge));
+        } else if (last->cls == kGlyphFull && vowel == sign) {
+        } else if (last->cls == kGlyphFull && vowel == "a" && pendingI_ == 0) {
+          last->vowel = sign;
+        } else {
+          Report();
+        }
+      } else if (GlyphRow* half =
+                     LastRow(syllable_, [](const GlyphRow& r) { return r.cls == kGlyphHalf && !HasVowel(r); });
+                 half && Is(row.vowel, {"A", "o", "au"})) {
+        // The sign's first stroke completes the half consonant.
+        half->cls = kGlyphFull;
+        half->vowel = row.vowel == "A" ? "a" : row.vowel == "o" ? "e" : "ai";
+        completedHalf = true;
+      } else {
+        Report();
+      }
+      flush = !(next.attaches || (completedHalf && In(n, {kGlyphSign, kGlyphModifier, kGlyphAccent, kGlyphSpecial})) ||
+                n == kGlyphModifier || (n == kGlyphSign && Is(next.vowel, {"A", "o", "au"})) ||
+                (n == kGlyphSpecial && Is(next.consonants, {"R", "k"})));
+      break;
+    }
+    case kGlyphPunctuation:
+      if (!syllable_.empty()) Flush();
+      KEYAPPEND(*output_, row.consonants.value_or(""), separator_);
+      break;
+    case kGlyphModifier: {
+      if (syllable_.empty()) Report();
+      const auto sameMark = [&](const GlyphRow& r) { return r.cls == kGlyphModifier && r.modifier == row.modifier; };
+      if (row.consonants == "R") {
+        const bool hasReph =
+            AnyRow(syllable_, [](const GlyphRow& r) { return r.cls == kGlyphHalf && r.consonants == "r"; });
+        if (!hasReph && !AnyRow(syllable_, sameMark)) {
+          syllable_.insert(syllable_.begin(), MadeRow(kGlyphHalf, "r"));
+          syllable_.push_back(MadeRow(kGlyphModifier, std::nullopt, std::nullopt, row.modifier));
+        }
+      } else if (!AnyRow(syllable_, sameMark)) {
+        syllable_.push_back(row);
+      }
+      flush = !(next.attaches || In(n, {kGlyphSign, kGlyphModifier}) ||
+                (n == kGlyphSpecial && Is(next.consonants, {"R", "k"})));
+      break;
+    }
+    case kGlyphAccent: {
+      if (syllable_.empty()) Report();
+      const bool firstIsDigit = !syllable_.empty() && syllable_.front().cls == kGlyphSpecial;
+      if (!AnyRow(syllable_, [&](const GlyphRow& r) { return r.cls == kGlyphAccent && r.extra == row.extra; })) {
+        syllable_.push_back(row);
+      }
+      flush = !(next.attaches || In(n, {kGlyphSign, kGlyphModifier}) ||
+                (n == kGlyphSpecial && next.consonants == "k") || (n == kGlyphAccent && firstIsDigit));
+      break;
+    }
+    case kGlyphSpecial:
+      if (row.vowel == "#") {
+        if (GlyphRow* full = LastRow(syllable_, [](const GlyphRow& r) { return r.cls == kGlyphFull; })) {
+          full->vowel.reset();
+        } else {
+          Report();
+        }
+        flush = !(next.attaches || In(n, {kGlyphFull, kGlyphHalf, kGlyphModifier}) ||
+                  (n == kGlyphSpecial && next.consonants == "k"));
+      } else if (row.vowel == "i") {
+        AddPreBaseI(n);
+      } else if (Is(row.vowel, {"1", "3"})) {
+        if (!syllable_.empty()) Flush();
+        if (In(n, {kGlyphModifier, kGlyphAccent})) {
+          syllable_.push_back(row);
+        } else {
+          output_->Put(byte_);
+        }
+      } else {
+        if (row.consonants == "R") {
+          GlyphRow* last = LastRow(syllable_, [](const GlyphRow& r) {
+            return r.cls == kGlyphFull || (r.cls == kGlyphVowel && Is(r.vowel, {"i", "I", "q", "Q"}));
+          });
+          if (!last) {
+            Report();
+          } else if (last->cls == kGlyphVowel && last->vowel == "i") {
+            last->vowel = "I";
+          } else if (!(last->cls == kGlyphVowel && last->vowel == "I") &&
+                     !AnyRow(syllable_, [](const GlyphRow& r) { return r.cls == kGlyphHalf && r.consonants == "r"; })) {
+            syllable_.insert(syllable_.begin(), MadeRow(kGlyphHalf, "r"));
+          }
+        } else if (row.consonants == "k") {
+          GlyphRow* tt =
+              LastRow(syllable_, [](const GlyphRow& r) { return r.cls == kGlyphFull && r.consonants == "tt"; });
+          if (tt) {
+            tt->consonants = "kt";
+          } else {
+            Report();
+          }
+        } else if (row.consonants == "r") {
+          GlyphRow* last =
+              LastRow(syllable_, [](const GlyphRow& r) { return r.cls == kGlyphFull || r.cls == kGlyphHalf; });
+          if (!last) {
+            Report();
+          } else if (!(last->consonants->size() >= 2 && last->consonants->ends_with("r"))) {
+            *last->consonants += "r";
+          }
+        } else {  // the post form of ya
+          GlyphRow* last = LastRow(syllable_, [](const GlyphRow& r) { return r.cls == kGlyphFull; });
+          if (last && last->vowel == "a") {
+            *last->consonants += "y";
+          } else {
+            Report();
+          }
+        }
+        flush = !(next.attaches || In(n, {kGlyphSign, kGlyphModifier, kGlyphSpecial}));
+      }
+      break;
+    case kGlyphClass10: break;
+    case kGlyphClass11:
+      output_->Append(row.consonants.value_or(""));
+      NextLine();
+      break;
+  }
+  return flush;
 }
 
 }  // namespace veltrana

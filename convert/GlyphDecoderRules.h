@@ -30,8 +30,12 @@ class GlyphDecoderRules {
  private:
   void PutMark(std::string_view mark);
   void ConvertSimple(std::string_view input, BadCharacterReporter& reporter);
-  void ConvertSanskrit(std::string_view input, BadCharacterReporter& reporter);
-  void ConvertSarvel(std::string_view input, BadCharacterReporter& reporter);
+  void ConvertSyllabic(std::string_view input, BadCharacterReporter& reporter);
+  bool SanskritGlyph(const GlyphRow& row, const GlyphRow& next, std::optional<GlyphRow>& rewritten);
+  bool SarvelGlyph(const GlyphRow& row, const GlyphRow& next);
+  void AddPreBaseI(int next);
+  void Report();
+  void NextLine();
   void Flush();
 
   std::optional<GlyphReadingRules> rules_;  // none: a romanization font
@@ -41,6 +45,12 @@ class GlyphDecoderRules {
   std::vector<GlyphRow> syllable_;
   int pendingI_ = 0;
   tessaron::ChunkedText* output_ = nullptr;  // while Convert runs
+  // The glyph the walk of a Devanagari font is reading, for its reports.
+  BadCharacterReporter* reporter_ = nullptr;
+  char byte_ = 0;
+  std::size_t at_ = 0;  // its position, from 0
+  int64_t line_ = 1;
+  int64_t lineStart_ = 1;
 };
 
 }  // namespace veltrana
