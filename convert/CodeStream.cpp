@@ -5,7 +5,6 @@
 #include <string>
 
 #include "FrontEnd.h"
-#include "Sys.h"
 #include "TessaronU16.h"
 #include "TessaronU8.h"
 #include "TextFiles.h"
@@ -73,15 +72,8 @@ bool Streams(std::string_view text, int fileType) {
 
 bool IsStandardUtf8(std::string_view text) { return tessaron::StandardPrefixLength(text) == text.size(); }
 
-CodeStream::CodeStream(std::string_view text, int fileType, bool status)
-    : CodeStream(text, fileType, Streams(text, fileType), status) {}
-
-CodeStream::CodeStream(const Sys& sys, bool status)
-    : CodeStream(sys.cInBuff, sys.nInType,
-                 (sys.nInType == FILE_UTF8 && sys.lInStandardUtf8) || Streams(sys.cInBuff, sys.nInType), status) {}
-
-CodeStream::CodeStream(std::string_view text, int fileType, bool streamed, bool status)
-    : text_(text), fileType_(fileType), streamed_(streamed) {
+CodeStream::CodeStream(std::string_view text, int fileType, bool status, bool knownStandard)
+    : text_(text), fileType_(fileType), streamed_((fileType == FILE_UTF8 && knownStandard) || Streams(text, fileType)) {
   if (status) STAT("Converting text to array");
   if (streamed_) {
     // A block of kBlockBytes makes at most as many codes, and a text no

@@ -15,8 +15,6 @@
 
 namespace veltrana {
 
-class Sys;
-
 // Standard UTF-8 (every character a Unicode scalar value that is no
 // noncharacter) and UTF-16LE of whole units are decoded a block at a time
 // as the scan reaches them, so the whole list is never held, and the k-th
@@ -27,10 +25,9 @@ class CodeStream {
  public:
   // The codes of `text` of file type `fileType`, which must outlive the
   // stream. With `status`, first reports "Converting text to array" through
-  // STAT, as UNICODE2ARRAY does.
-  CodeStream(std::string_view text, int fileType, bool status);
-  // The codes of cInBuff in nInType, trusting lInStandardUtf8.
-  CodeStream(const Sys& sys, bool status);
+  // STAT, as UNICODE2ARRAY does. With `knownStandard`, UTF-8 text that the
+  // caller found standard already (lInStandardUtf8) is not tested again.
+  CodeStream(std::string_view text, int fileType, bool status, bool knownStandard = false);
   // The codes of a list, which must outlive the stream.
   explicit CodeStream(const tessaron::CodePointArray& codes);
   CodeStream(const CodeStream&) = delete;
@@ -70,8 +67,6 @@ class CodeStream {
   static constexpr std::size_t kLookBack = 16;
 
  private:
-  CodeStream(std::string_view text, int fileType, bool streamed, bool status);
-
   // Decodes the next block, keeping the last kLookBack codes; false at the
   // end of the text.
   bool Refill(std::size_t k) const;

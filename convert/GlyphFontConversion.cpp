@@ -1,9 +1,7 @@
-// The glyph-font cores. Writing: the romanization fonts map token to glyphs;
-// the Devanagari fonts gather each syllable's tokens and build its glyphs
-// (reph, half forms and join marks, ligature passes, the pre-base i sign
-// chosen by width, accents). Reading: the romanization fonts map byte to
-// token; the Devanagari fonts gather each syllable's glyph rows, repair
-// them as later glyphs arrive and write the syllable in phonetic order.
+// The glyph-font encoder (the decoder is GlyphDecoder.cpp): the
+// romanization fonts map token to glyphs; the Devanagari fonts gather each
+// syllable's tokens and build its glyphs (reph, half forms and join marks,
+// ligature passes, the pre-base i sign chosen by width, accents).
 #include "GlyphFontConversion.h"
 #include "GlyphEncoderScan.h"
 

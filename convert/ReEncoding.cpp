@@ -129,7 +129,7 @@ void UNIANSICONV(Sys& oSys) {
   SetOutput(run, kAnsiConvOutputs.at(static_cast<size_t>(oSys.nAnunType - 1)));
   oSys.cOutBuff.clear();
   if (oSys.nInType != FILE_ANSI && oSys.nOutType == FILE_ANSI) {
-    const CodeStream codes(oSys, true);
+    const CodeStream codes = InputCodes(oSys);
     run.InProgress();
     WriteAnsiChecked(oSys, codes);
   } else {

@@ -31,7 +31,7 @@ void UNIDEV2REM(Sys& oSys) {
   const RoutineRun run(oSys);
   oSys.cInFont = "UDev";
   run.SetOutput(FILE_ANSI, false, oSys.cRemFont);
-  const CodeStream codes(oSys, true);
+  const CodeStream codes = InputCodes(oSys);
   RemingtonWriter writer(RemingtonWritingTable(oSys.nRemType));
   BadCharacters bad(oSys, codes, false);
   oSys.cOutBuff = Convert(run, writer, codes, bad);

@@ -69,7 +69,7 @@ void UNITRANS2KEY(Sys& oSys) {
   const auto& romanization = Selected(kFromRomanizations, oSys.nTuniType);
   oSys.cInFont = romanization.font;
   run.SetOutput(FILE_ASCII, false, "Ansi");
-  const CodeStream codes(oSys, true);
+  const CodeStream codes = InputCodes(oSys);
   const ReverseTable table = romanization.table();
   BadCharacters bad(oSys, codes, oSys.lKeyCType);
   run.InProgress();

@@ -48,6 +48,10 @@ class RoutineRun {
 // The bytes of cInBuff that the run converts: its first nInLen.
 std::string_view InputBytes(const Sys& sys);
 
+// The codes of cInBuff in nInType, trusting lInStandardUtf8, after the
+// status "Converting text to array".
+inline CodeStream InputCodes(const Sys& sys) { return {sys.cInBuff, sys.nInType, true, sys.lInStandardUtf8}; }
+
 // Where a routine's output writer hands its text as it grows (bOutDrain), or
 // null when the whole output stays in cOutBuff. The routine sets its output
 // type first: the drain may put that type's byte order mark ahead of the

@@ -199,7 +199,7 @@ void SYLCOUNT(Sys& oSys) {
   // form, for which standard UTF-8 input stands without being converted.
   const int outType = oSys.lInUni == true ? FILE_UTF16LE : oSys.nInType;
   run.SetOutput(outType, oSys.lSylCType, oSys.lSylCType ? "UDev" : "Ansi");
-  const CodeStream codes(oSys, true);
+  const CodeStream codes = InputCodes(oSys);
   run.InProgress();
   SyllableCounter counter(oSys, codes);
   STAT("Converting array to text");

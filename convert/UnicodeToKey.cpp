@@ -895,7 +895,7 @@ struct Encoding {
   template <class Writer, class... Options>
   std::string Encode(Options... options) const {
     const Sys& s = run.sys();
-    const CodeStream codes(s, true);
+    const CodeStream codes = InputCodes(s);
     run.InProgress();
     BadCharacters bad(run.sys(), codes, s.lKeyCType);
     return Writer(codes, KeySchemeOf(s.nKeyType), s.lKeyCType, bad, options...).Run();

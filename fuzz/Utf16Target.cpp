@@ -1,5 +1,5 @@
-// The UTF-16 codecs of both byte orders: the fast measurement and bulk
-// decoder against their plain references, the plain walk against the plain
+// The UTF-16 codecs of both byte orders: the measurement's scan against its
+// rules, the bulk decoder against the validating stepper, the plain walk against the plain
 // stepper, the byte orders against each other through a swap, and the round
 // trip of valid UTF-16 through a code point list.
 #include "FuzzSupport.h"
@@ -19,9 +19,9 @@ int64_t Step(ByteOrder order, std::string_view text, int64_t p, bool validate, b
 
 void MeasurementsAgree(ByteOrder order, std::string_view text) {
   for (int64_t p = 1; p <= static_cast<int64_t>(text.size()); ++p) {
-    const detail::U16Measurement fast = detail::U16ValidatingMeasure(order, text, p);
-    const detail::U16Measurement plain = detail::U16ValidatingMeasureByRules(order, text, p);
-    FUZZ_CHECK(fast.length == plain.length && fast.code == plain.code && fast.error == plain.error);
+    const detail::U16Measurement scan = detail::U16ValidatingMeasure(order, text, p);
+    const detail::U16Measurement rules = detail::U16ValidatingRules(order, text, p);
+    FUZZ_CHECK(scan.length == rules.length && scan.code == rules.code && scan.error == rules.error);
   }
 }
 

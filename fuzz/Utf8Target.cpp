@@ -1,5 +1,5 @@
-// The UTF-8 codec: the fast measurement and bulk decoder against their
-// plain references, the lenient walk against its unit-by-unit reading, the
+// The UTF-8 codec: the measurement's scan against its rules, the bulk
+// decoder against the validating stepper, the lenient walk against its unit-by-unit reading, the
 // validity test against what decoding meets, and the round trip of standard
 // UTF-8 through a code point list.
 #include "FuzzSupport.h"
@@ -14,10 +14,10 @@ namespace {
 
 void MeasurementsAgree(std::string_view text) {
   for (int64_t p = 1; p <= static_cast<int64_t>(text.size()); ++p) {
-    const detail::U8Measurement fast = detail::U8ValidatingMeasure(text, p);
-    const detail::U8Measurement plain = detail::U8ValidatingMeasureByRules(text, p);
-    FUZZ_CHECK(fast.length == plain.length && fast.code == plain.code && fast.flags == plain.flags &&
-               fast.error == plain.error);
+    const detail::U8Measurement scan = detail::U8ValidatingMeasure(text, p);
+    const detail::U8Measurement rules = detail::U8ValidatingRules(text, p);
+    FUZZ_CHECK(scan.length == rules.length && scan.code == rules.code && scan.flags == rules.flags &&
+               scan.error == rules.error);
   }
 }
 

@@ -154,7 +154,7 @@ bool IsU16(ByteOrder order, std::string_view text) {
 
 namespace detail {
 
-U16Measurement U16ValidatingMeasureByRules(ByteOrder order, std::string_view text, int64_t p) {
+U16Measurement U16ValidatingRules(ByteOrder order, std::string_view text, int64_t p) {
   if (text.empty() || p < 0 || p > TextLength(text)) return {0, 0, 0};
   if (p == 0) return {1, 0, 0};
   const int64_t unit = UnitAt(order, text, p);
@@ -175,7 +175,7 @@ U16Measurement U16ValidatingMeasure(ByteOrder order, std::string_view text, int6
     const int64_t unit = UnitAt(order, text, p);
     if (unit < kHighSurrogateFirst) return {2, unit, 0};
   }
-  return U16ValidatingMeasureByRules(order, text, p);
+  return U16ValidatingRules(order, text, p);
 }
 
 }  // namespace detail

@@ -192,11 +192,12 @@ struct U16Measurement {
   int error;
 };
 
-// The validating measurement at byte position p: a unit below the
-// surrogates is taken directly, everything else goes through the rules.
+// The validating measurement at byte position p. Its scan takes a unit
+// below the surrogates directly and hands everything else back to its rules.
 U16Measurement U16ValidatingMeasure(ByteOrder order, std::string_view text, int64_t p);
-// The same by the rules alone: the reference the fast path must match.
-U16Measurement U16ValidatingMeasureByRules(ByteOrder order, std::string_view text, int64_t p);
+// The same by the rules alone: the measurement's rules, which its scan
+// must match.
+U16Measurement U16ValidatingRules(ByteOrder order, std::string_view text, int64_t p);
 
 }  // namespace detail
 

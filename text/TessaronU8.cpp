@@ -256,7 +256,7 @@ void AppendU8(std::string& out, int64_t code, bool lRepl, std::optional<int64_t>
 
 namespace detail {
 
-U8Measurement U8ValidatingMeasureByRules(std::string_view text, int64_t p) {
+U8Measurement U8ValidatingRules(std::string_view text, int64_t p) {
   if (text.empty() || p < 0 || p > TextLength(text)) return {0, 0, 0, 0};
   if (p == 0) return {1, 0, 0, 0};
   for (const ValidatingRule& rule : kValidatingRules) {
@@ -279,13 +279,13 @@ U8Measurement U8ValidatingMeasure(std::string_view text, int64_t p) {
     const Utf8Unit standard = StandardCharacter(b, static_cast<size_t>(TextLength(text) - p + 1));
     if (standard.length > 0) return {standard.length, standard.code, 0, 0};
   }
-  return U8ValidatingMeasureByRules(text, p);
+  return U8ValidatingRules(text, p);
 }
 
 }  // namespace detail
 
 Utf8Unit U8LenientUnit(std::string_view text, int64_t p) {
-  const U8Measurement measured = detail::U8ValidatingMeasureByRules(text, p);
+  const U8Measurement measured = detail::U8ValidatingRules(text, p);
   switch (measured.error) {
     case 0: return {static_cast<int32_t>(measured.code), static_cast<int>(measured.length)};
     case UNIERR_CODEPOINT: {

@@ -268,11 +268,12 @@ struct U8Measurement {
 };
 enum : uint8_t { kU8NotMod = 1, kU8NotStd = 2, kU8Invalid = 4 };
 
-// The validating measurement at byte position p: standard sequences are
-// decoded directly, everything else goes through the rule table.
+// The validating measurement at byte position p. Its scan decodes standard
+// sequences directly and hands everything else back to its rules.
 U8Measurement U8ValidatingMeasure(std::string_view text, int64_t p);
-// The same by the rule table alone: the reference the fast path must match.
-U8Measurement U8ValidatingMeasureByRules(std::string_view text, int64_t p);
+// The same by the rule table alone: the measurement's rules, which its scan
+// must match.
+U8Measurement U8ValidatingRules(std::string_view text, int64_t p);
 
 // StandardPrefixLength one character at a time, without the vector check
 // of whole blocks: the reference the fast path is checked against.

@@ -201,11 +201,11 @@ TEST(U16Fast, ValidatingMeasureAgreesWithTheRules) {
                                static_cast<char>(second & 0xFF), static_cast<char>(second >> 8)};
         for (size_t size = 1; size <= 4; ++size) {
           const std::string piece = text.substr(0, size);
-          const auto fast = detail::U16ValidatingMeasure(order, piece, 1);
-          const auto rules = detail::U16ValidatingMeasureByRules(order, piece, 1);
-          ASSERT_EQ(fast.length, rules.length);
-          ASSERT_EQ(fast.code, rules.code);
-          ASSERT_EQ(fast.error, rules.error);
+          const auto scan = detail::U16ValidatingMeasure(order, piece, 1);
+          const auto rules = detail::U16ValidatingRules(order, piece, 1);
+          ASSERT_EQ(scan.length, rules.length);
+          ASSERT_EQ(scan.code, rules.code);
+          ASSERT_EQ(scan.error, rules.error);
         }
       }
     }

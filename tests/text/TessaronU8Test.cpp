@@ -418,11 +418,11 @@ std::optional<std::string> FirstDisagreement(Agrees&& agrees) {
 // The fast path must measure exactly as the rule table.
 TEST(U8Fast, ValidatingMeasureAgreesWithTheRuleTable) {
   EXPECT_EQ(FirstDisagreement([](const std::string& text) {
-              const auto fast = detail::U8ValidatingMeasure(text, 1);
-              const auto rules = detail::U8ValidatingMeasureByRules(text, 1);
+              const auto scan = detail::U8ValidatingMeasure(text, 1);
+              const auto rules = detail::U8ValidatingRules(text, 1);
               const bool codeCounts = !rules.error || rules.error == UNIERR_CODEPOINT;
-              return fast.length == rules.length && fast.error == rules.error && fast.flags == rules.flags &&
-                     (!codeCounts || fast.code == rules.code);
+              return scan.length == rules.length && scan.error == rules.error && scan.flags == rules.flags &&
+                     (!codeCounts || scan.code == rules.code);
             }),
             std::nullopt);
 }
@@ -434,7 +434,7 @@ TEST(U8Fast, ValidatingMeasureAgreesWithTheRuleTable) {
 TEST(U8Fast, StandardDecoderAgreesWithTheRuleTable) {
   EXPECT_EQ(FirstDisagreement([](const std::string& text) {
               const Utf8Unit fast = DecodeStandardUtf8(reinterpret_cast<const uint8_t*>(text.data()), text.size());
-              const auto rules = detail::U8ValidatingMeasureByRules(text, 1);
+              const auto rules = detail::U8ValidatingRules(text, 1);
               if (static_cast<uint8_t>(text[0]) < 0x80) return fast.length == 0;
               if (fast.length == 0) return !(rules.error == 0 && rules.flags == 0 && rules.length <= 4);
               if (ISUNICHAR(fast.code)) {
