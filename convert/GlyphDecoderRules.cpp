@@ -55,16 +55,15 @@ void NextLineAfter(std::size_t i, int64_t& line, int64_t& lineStart) {
 
 GlyphDecoderRules::GlyphDecoderRules(const GlyphFont& font) {
   if (const auto* decoding = std::get_if<SyllabicDecoding>(&font.decoding)) {
-    rules_ = decoding->rules;
-    rows_ = decoding->rows();
-    separator_ = *rules_ == GlyphReadingRules::kSarvel ? OstrivalSeparatorRule() : ItransSeparatorRule();
+    const bool sarvel = decoding->rules == GlyphReadingRules::kSarvel;
+    syllabic_ = Syllabic{decoding->rules, decoding->rows(), sarvel ? OstrivalSeparatorRule() : ItransSeparatorRule()};
   } else {
     pairs_ = std::get<TransPairsProvider>(font.decoding)();
   }
 }
 
 void GlyphDecoderRules::PutMark(std::string_view mark) {
-  if (rules_) {
+  if (syllabic_) {
     syllable_.push_back(MadeRow(kGlyphPunctuation, std::nullopt, std::nullopt, std::string(mark)));
   } else {
     output_->Append(mark);
@@ -79,7 +78,7 @@ std::string GlyphDecoderRules::Convert(std::string_view input, BadCharacterRepor
   output_ = &output;
   syllable_.clear();
   pendingI_ = 0;
-  if (!rules_) {
+  if (!syllabic_) {
     ConvertSimple(input, reporter);
   } else {
     ConvertSyllabic(input, reporter);
@@ -95,18 +94,18 @@ void GlyphDecoderRules::Flush() {
   std::string text;
   int pending = pendingI_;
   for (const GlyphRow& row : syllable_) {
-    if (row.consonants) KEYAPPEND(text, *row.consonants, separator_);
+    if (row.consonants) KEYAPPEND(text, *row.consonants, syllabic_->separator);
     if (HasVowel(row) && pending > 0) {
       --pending;
-      KEYAPPEND(text, "i", separator_);
+      KEYAPPEND(text, "i", syllabic_->separator);
     } else if (row.vowel) {
-      KEYAPPEND(text, *row.vowel, separator_);
+      KEYAPPEND(text, *row.vowel, syllabic_->separator);
     }
   }
-  for (; pending > 0; --pending) KEYAPPEND(text, "i", separator_);
+  for (; pending > 0; --pending) KEYAPPEND(text, "i", syllabic_->separator);
   for (const GlyphRow& row : syllable_) text += row.modifier.value_or("");
   for (const GlyphRow& row : syllable_) text += row.extra.value_or("");
-  KEYAPPEND(*output_, text, separator_);
+  KEYAPPEND(*output_, text, syllabic_->separator);
   syllable_.clear();
   pendingI_ = 0;
 }
@@ -164,16 +163,16 @@ void GlyphDecoderRules::ConvertSimple(std::string_view input, BadCharacterReport
 // blank's position and the blank at the glyph's. The glyphs that every such
 // font reads alike are read here, the others by the font's own rules.
 void GlyphDecoderRules::ConvertSyllabic(std::string_view input, BadCharacterReporter& reporter) {
-  const bool sarvel = *rules_ == GlyphReadingRules::kSarvel;
+  const bool sarvel = syllabic_->rules == GlyphReadingRules::kSarvel;
   reporter_ = &reporter;
   line_ = 1;
   lineStart_ = 1;
-  const GlyphRow blank = rows_[' '];
+  const GlyphRow blank = syllabic_->rows[' '];
   // What the end of the text is to the last glyph: a carriage return to
   // Sarvel97, no glyph at all to the Sanskrit fonts.
-  const GlyphRow endOfText = sarvel ? rows_['\r'] : kNoRow;
+  const GlyphRow endOfText = sarvel ? syllabic_->rows['\r'] : kNoRow;
   const std::size_t size = input.size();
-  auto rowAt = [&](std::size_t i) -> const GlyphRow& { return rows_[static_cast<unsigned char>(input[i])]; };
+  auto rowAt = [&](std::size_t i) -> const GlyphRow& { return syllabic_->rows[static_cast<unsigned char>(input[i])]; };
   bool blankMoved = false;
   auto lookaheadOf = [&](std::size_t i, char& byte) -> GlyphRow {
     if (blankMoved) {
@@ -286,7 +285,7 @@ bool GlyphDecoderRules::SanskritGlyph(const GlyphRow& row, const GlyphRow& next,
       }
       break;
     }
-    case kGlyphPunctuation: KEYAPPEND(*output_, row.consonants.value_or(""), separator_); break;
+    case kGlyphPunctuation: KEYAPPEND(*output_, row.consonants.value_or(""), syllabic_->separator); break;
     case kGlyphModifier:
       if (syllable_.empty()) Report();
       if (row.consonants == "&" && row.modifier == ".n") {
@@ -426,7 +425,7 @@ bool GlyphDecoderRules::SarvelGlyph(const GlyphRow& row, const GlyphRow& next) {
     }
     case kGlyphPunctuation:
       if (!syllable_.empty()) Flush();
-      KEYAPPEND(*output_, row.consonants.value_or(""), separator_);
+      KEYAPPEND(*output_, row.consonants.value_or(""), syllabic_->separator);
       break;
     case kGlyphModifier: {
       if (syllable_.empty()) Report();

@@ -38,10 +38,14 @@ class GlyphDecoderRules {
   void NextLine();
   void Flush();
 
-  std::optional<GlyphReadingRules> rules_;  // none: a romanization font
-  ByteTable<GlyphRow> rows_{};
-  std::array<TransPair, 256> pairs_{};
-  SeparatorRule separator_;
+  // What the walk of a Devanagari font reads by.
+  struct Syllabic {
+    GlyphReadingRules rules;
+    ByteTable<GlyphRow> rows;
+    SeparatorRule separator;
+  };
+  std::optional<Syllabic> syllabic_;    // none: a romanization font
+  std::array<TransPair, 256> pairs_{};  // a romanization font's
   std::vector<GlyphRow> syllable_;
   int pendingI_ = 0;
   tessaron::ChunkedText* output_ = nullptr;  // while Convert runs
