@@ -4,7 +4,6 @@
 // one that its step keeps open for, and is then written in phonetic order.
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstring>
 #include <span>
 #include <type_traits>

@@ -2,8 +2,6 @@
 // syllables from whole rows.
 #include "GlyphDecoderRules.h"
 
-#include "GlyphReading.h"
-
 #include <algorithm>
 #include <cctype>
 #include <optional>

@@ -1,7 +1,9 @@
-// The rules of the glyph decoder: glyph bytes to romanized text, one walk
-// per kind of font, each syllable built from the whole rows of its glyphs.
-// They are the reference that the decoder's scan (GlyphDecoder.cpp) is held
-// to; a GlyphDecoder made with CoreShape::kRules runs them.
+// The rules of the glyph decoder: glyph bytes to romanized text, a
+// romanization font byte by byte, a Devanagari font by one walk that builds
+// each syllable from the whole rows of its glyphs. They are the reference
+// that the decoder's scan (GlyphDecoder.cpp) is held to; a GlyphDecoder made
+// with CoreShape::kRules runs them, and the scan hands them the romanization
+// fonts whole.
 #pragma once
 
 #include <array>
