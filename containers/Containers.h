@@ -105,7 +105,9 @@ class OrderedMap {
  public:
   using Entry = std::pair<K, V>;
 
-  OrderedMap() = default;
+  // Written out, not defaulted: Clang 14 would check a defaulted one while a
+  // value type that holds maps of itself (a tree's row) is still incomplete.
+  OrderedMap() {}
   OrderedMap(std::initializer_list<Entry> entries) {
     reserve(entries.size());
     for (const Entry& entry : entries) set(entry.first, entry.second);

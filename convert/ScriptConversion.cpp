@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "CompiledOnce.h"
 #include "HashTranslation.h"
 #include "TessaronArray.h"
 #include "TessaronMemory.h"
@@ -204,19 +205,6 @@ std::string ReadPreposedVowels(std::string_view text, const PreposedVowels& rule
   return std::string(ReadPreposed(text, rule, scratch));
 }
 
-ScriptConverter::ScriptConverter(std::size_t script, ScriptWays ways)
-    : ways_(ways),
-      forward_(ways != ScriptWays::kToDevanagari ? ForwardScriptMap(script) : RewriteMap()),
-      back_(ways != ScriptWays::kToScript ? BackScriptMap(script) : RewriteMap()),
-      devanagariNorm_(ways != ScriptWays::kToDevanagari ? UNINORMSCRIPT(kDevanagari) : RewriteMap()),
-      scriptNorm_(ways != ScriptWays::kToScript ? UNINORMSCRIPT(script) : RewriteMap()),
-      join_(ways != ScriptWays::kToDevanagari ? UNIJOINSCRIPT(script) : RewriteMap()),
-      preposed_(PreposedVowelsOf(script)),
-      toScriptByLines_(!forward_.empty() && LeavesBlanks(devanagariNorm_.map, true) &&
-                       KeysStartWithCharacters(devanagariNorm_.map) && LeavesBlanks(join_.map, false)),
-      toDevanagariByLines_(!back_.empty() && LeavesBlanks(scriptNorm_.map, true) &&
-                           KeysStartWithCharacters(scriptNorm_.map)) {}
-
 namespace {
 
 // The text rewritten by the pass, where no key of the pass starts before
@@ -236,29 +224,37 @@ std::string_view Rewritten(std::string_view text, const RewritePass& pass, std::
 // not translate on its own, may start a normalisation key or is a preposed
 // vowel; only from there on does it go through the passes, which leave what
 // comes before that character as it stands.
-class BlockTranslation {
- public:
-  BlockTranslation(const RewriteMap& map, bool lCopy, BadCharacterReporter& reporter, const RewritePass& norm,
-                   const PreposedVowels* reading)
-      : translation_(map, lCopy, reporter), norm_(norm), reading_(reading) {
-    for (const auto& entry : norm.map) {
-      const auto* key = std::get_if<std::string>(&entry.first);
-      if (const auto first = key ? FirstCharacter(*key) : std::nullopt) {
-        translation_.Watch(*first, std::string_view(*key).substr(first->size()));
-      }
-    }
-    if (reading) {
-      for (const CodePoint vowel : Expand(reading->vowels)) translation_.Stop(ScriptText({vowel}));
+// The translation tables of a map, made to stop the plain runs where a
+// normalisation key may start or a preposed vowel is to be placed on
+// reading.
+LineTranslationTables LineTablesOf(const RewriteMap& map, const RewritePass& norm, const PreposedVowels* reading) {
+  LineTranslationTables tables(map);
+  for (const auto& entry : norm.map) {
+    const auto* key = std::get_if<std::string>(&entry.first);
+    if (const auto first = key ? FirstCharacter(*key) : std::nullopt) {
+      tables.Watch(*first, std::string_view(*key).substr(first->size()));
     }
   }
+  if (reading) {
+    for (const CodePoint vowel : Expand(reading->vowels)) tables.Stop(ScriptText({vowel}));
+  }
+  return tables;
+}
+
+class BlockTranslation {
+ public:
+  // `tables`: LineTablesOf(map, norm, reading).
+  BlockTranslation(const LineTranslationTables& tables, bool lCopy, BadCharacterReporter& reporter,
+                   const RewritePass& norm, const PreposedVowels* reading)
+      : translation_(tables, lCopy, reporter), norm_(norm), reading_(reading) {}
 
   // The translation of the lines of `block`, which lacks the LF of its last
   // line; valid until the next block.
   std::string_view Translate(std::string_view block) {
-    at_ = room_.After(room_.Data(), translation_.Room(block.size() + 1));
+    at_ = room_.After(room_.Data(), translation_.tables().Room(block.size() + 1));
     for (std::size_t start = 0;;) {
       ++lineNumber_;
-      std::size_t p = translation_.TranslatePlain(block, start, at_, norm_.match);
+      std::size_t p = translation_.tables().TranslatePlain(block, start, at_, norm_.match);
       if (!EndsLine(block, p)) p = PassBadCharacters(block, start, p);
       if (!EndsLine(block, p)) {
         const std::size_t end = std::min(block.find('\n', p), block.size());
@@ -283,15 +279,15 @@ class BlockTranslation {
   // leave the whole line as it stands (no normalisation key in the rest of
   // it, no vowels to place). Gives where it stopped for good.
   std::size_t PassBadCharacters(std::string_view block, std::size_t start, std::size_t p) {
-    if (!translation_.IsBadAt(block, p)) return p;
+    if (!translation_.tables().IsBadAt(block, p)) return p;
     const std::string_view line = block.substr(start, std::min(block.find('\n', p), block.size()) - start);
     if (translation_.ReportsLines() && (reading_ || FirstKey(line, norm_.match, p - start) != line.size())) {
       return p;
     }
     do {
       p = start + translation_.PutBad(line, p - start, lineNumber_, at_);
-      p = translation_.TranslatePlain(block, p, at_, norm_.match);
-    } while (translation_.IsBadAt(block, p));
+      p = translation_.tables().TranslatePlain(block, p, at_, norm_.match);
+    } while (translation_.tables().IsBadAt(block, p));
     return p;
   }
 
@@ -301,7 +297,7 @@ class BlockTranslation {
     std::string_view source = Rewritten(line, norm_, normalised_, from);
     if (reading_) source = ReadPreposed(source, *reading_, preposed_);
     translation_.TranslateRest(source, from, lineNumber_, room_, at_);
-    at_ = room_.After(at_, translation_.Room(after + 1));
+    at_ = room_.After(at_, translation_.tables().Room(after + 1));
   }
 
   UnicodeLineTranslation translation_;
@@ -316,6 +312,23 @@ class BlockTranslation {
 
 }  // namespace
 
+ScriptConverter::ScriptConverter(std::size_t script, ScriptWays ways)
+    : ways_(ways),
+      forward_(ways != ScriptWays::kToDevanagari ? ForwardScriptMap(script) : RewriteMap()),
+      back_(ways != ScriptWays::kToScript ? BackScriptMap(script) : RewriteMap()),
+      devanagariNorm_(ways != ScriptWays::kToDevanagari ? UNINORMSCRIPT(kDevanagari) : RewriteMap()),
+      scriptNorm_(ways != ScriptWays::kToScript ? UNINORMSCRIPT(script) : RewriteMap()),
+      join_(ways != ScriptWays::kToDevanagari ? UNIJOINSCRIPT(script) : RewriteMap()),
+      preposed_(PreposedVowelsOf(script)),
+      toScriptByLines_(!forward_.empty() && LeavesBlanks(devanagariNorm_.map, true) &&
+                       KeysStartWithCharacters(devanagariNorm_.map) && LeavesBlanks(join_.map, false)),
+      toDevanagariByLines_(!back_.empty() && LeavesBlanks(scriptNorm_.map, true) &&
+                           KeysStartWithCharacters(scriptNorm_.map)) {
+  const PreposedVowels* reading = preposed_ ? &*preposed_ : nullptr;
+  if (toScriptByLines_) toScriptLines_.emplace(LineTablesOf(forward_, devanagariNorm_, nullptr));
+  if (toDevanagariByLines_) toDevanagariLines_.emplace(LineTablesOf(back_, scriptNorm_, reading));
+}
+
 // The lines HASHTRANEXUNI would translate, each normalised on its own,
 // translated and joined, then followed by LF; preposed vowels are placed
 // after the normalisation on reading and after the join on writing. With
@@ -325,14 +338,14 @@ class BlockTranslation {
 // run over a block of lines at once.
 std::string ScriptConverter::TranslateByLines(std::string_view text, bool lCopy, BadCharacterReporter& reporter,
                                               const tessaron::TextDrain* drain, const RewritePass& norm,
-                                              const RewriteMap& map, const RewritePass* join) const {
+                                              const LineTranslationTables& tables, const RewritePass* join) const {
   if (IsBlankText(text)) return std::string(text);
   tessaron::ChunkedText out(text.size() + text.size() / 8 + 16);
   out.DrainTo(drain);
   const bool writing = join != nullptr;  // only the writing direction has a join pass
   if (join && join->map.empty()) join = nullptr;
   const PreposedVowels* placeAfter = preposed_ && writing ? &*preposed_ : nullptr;
-  BlockTranslation translation(map, lCopy, reporter, norm, preposed_ && !writing ? &*preposed_ : nullptr);
+  BlockTranslation translation(tables, lCopy, reporter, norm, preposed_ && !writing ? &*preposed_ : nullptr);
   std::string joined;
   PreposedScratch preposed;
   ForEachBlockOfLines(LinesToTranslate(text), [&](std::string_view block) {
@@ -353,14 +366,14 @@ std::string ScriptConverter::ToScript(std::string_view text, bool lCopy, BadChar
                                       const tessaron::TextDrain* drain, CoreShape shape) const {
   CheckBuiltFor(ScriptWays::kToScript);
   if (shape == CoreShape::kRules || !toScriptByLines_) return ToScriptWithRules(text, lCopy, reporter);
-  return TranslateByLines(text, lCopy, reporter, drain, devanagariNorm_, forward_, &join_);
+  return TranslateByLines(text, lCopy, reporter, drain, devanagariNorm_, *toScriptLines_, &join_);
 }
 
 std::string ScriptConverter::ToDevanagari(std::string_view text, bool lCopy, BadCharacterReporter& reporter,
                                           const tessaron::TextDrain* drain, CoreShape shape) const {
   CheckBuiltFor(ScriptWays::kToDevanagari);
   if (shape == CoreShape::kRules || !toDevanagariByLines_) return ToDevanagariWithRules(text, lCopy, reporter);
-  return TranslateByLines(text, lCopy, reporter, drain, scriptNorm_, back_, nullptr);
+  return TranslateByLines(text, lCopy, reporter, drain, scriptNorm_, *toDevanagariLines_, nullptr);
 }
 
 std::string ScriptConverter::ToScriptWithRules(std::string_view text, bool lCopy,
@@ -379,12 +392,16 @@ std::string ScriptConverter::ToDevanagariWithRules(std::string_view text, bool l
 
 std::string DevanagariToScript(std::string_view text, std::size_t script, bool lCopy, BadCharacterReporter& reporter,
                                const tessaron::TextDrain* drain) {
-  return ScriptConverter(script, ScriptWays::kToScript).ToScript(text, lCopy, reporter, drain);
+  const auto& converter =
+      CompiledOnce<ScriptConverter>(script, [script] { return ScriptConverter(script, ScriptWays::kToScript); });
+  return converter.ToScript(text, lCopy, reporter, drain);
 }
 
 std::string ScriptToDevanagari(std::string_view text, std::size_t script, bool lCopy, BadCharacterReporter& reporter,
                                const tessaron::TextDrain* drain) {
-  return ScriptConverter(script, ScriptWays::kToDevanagari).ToDevanagari(text, lCopy, reporter, drain);
+  const auto& converter =
+      CompiledOnce<ScriptConverter>(script, [script] { return ScriptConverter(script, ScriptWays::kToDevanagari); });
+  return converter.ToDevanagari(text, lCopy, reporter, drain);
 }
 
 }  // namespace veltrana

@@ -17,6 +17,7 @@
 #include "BadCharacter.h"
 #include "CharacterMatch.h"
 #include "CoreShape.h"
+#include "HashTranslation.h"
 #include "ScriptTables.h"
 #include "TessaronMemory.h"
 
@@ -61,8 +62,8 @@ class ScriptConverter {
   std::string ToScriptWithRules(std::string_view text, bool lCopy, BadCharacterReporter& reporter) const;
   std::string ToDevanagariWithRules(std::string_view text, bool lCopy, BadCharacterReporter& reporter) const;
   std::string TranslateByLines(std::string_view text, bool lCopy, BadCharacterReporter& reporter,
-                               const tessaron::TextDrain* drain, const RewritePass& norm, const RewriteMap& map,
-                               const RewritePass* join) const;
+                               const tessaron::TextDrain* drain, const RewritePass& norm,
+                               const LineTranslationTables& tables, const RewritePass* join) const;
 
   // Throws where the converter was not built for `way`.
   void CheckBuiltFor(ScriptWays way) const;
@@ -76,9 +77,13 @@ class ScriptConverter {
   std::optional<PreposedVowels> preposed_;
   bool toScriptByLines_;
   bool toDevanagariByLines_;
+  // The translation of the scan, each way where it translates by lines.
+  std::optional<LineTranslationTables> toScriptLines_;
+  std::optional<LineTranslationTables> toDevanagariLines_;
 };
 
-// One text converted with a converter made for it.
+// One text converted with the converter of its script, made the first time
+// the process asks for it.
 std::string DevanagariToScript(std::string_view text, std::size_t script, bool lCopy, BadCharacterReporter& reporter,
                                const tessaron::TextDrain* drain = nullptr);
 

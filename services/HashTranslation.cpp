@@ -78,8 +78,7 @@ std::string HASHTRAN(std::string_view text, const RewriteMap& map) {
   return result;
 }
 
-UnicodeLineTranslation::UnicodeLineTranslation(const RewriteMap& map, bool lCopy, BadCharacterReporter& reporter)
-    : reporter_(reporter), match_(map), copy_(lCopy) {
+LineTranslationTables::LineTranslationTables(const RewriteMap& map) : match_(map) {
   keys_.reserve(map.size());
   for (const auto& [key, value] : map) {
     const auto* text = std::get_if<std::string>(&key);
@@ -110,7 +109,7 @@ std::size_t PairOf(std::string_view character) {
 //
 // A character that decides a whole key without value is bad on its own, and
 // so is an ASCII character that starts no key.
-void UnicodeLineTranslation::AddSteps() {
+void LineTranslationTables::AddSteps() {
   steps_.resize(kStepPage);                                   // the stop page
   stepPageOf_ = ZeroedArray<uint16_t>(std::size_t{1} << 16);  // every pair names kStopPage
   match_.ForEachDecided([&](std::string_view character, CharacterMatch::Hit hit) {
@@ -128,7 +127,7 @@ void UnicodeLineTranslation::AddSteps() {
 }
 
 // All alike, they share one page.
-void UnicodeLineTranslation::AddInvalidAscii() {
+void LineTranslationTables::AddInvalidAscii() {
   const auto page = static_cast<uint16_t>(steps_.size() / kStepPage);
   steps_.resize(steps_.size() + kStepPage, Step{0, 0, 1, StepKind::kBad, true});
   for (int code = 0; code < 0x80; ++code) {
@@ -140,7 +139,7 @@ void UnicodeLineTranslation::AddInvalidAscii() {
   }
 }
 
-uint16_t UnicodeLineTranslation::AddPage(std::string_view character) {
+uint16_t LineTranslationTables::AddPage(std::string_view character) {
   uint16_t& named = stepPageOf_[PairOf(character)];
   if (named != kStopPage) return named;
   const auto page = static_cast<uint16_t>(steps_.size() / kStepPage);
@@ -153,14 +152,14 @@ uint16_t UnicodeLineTranslation::AddPage(std::string_view character) {
   return page;
 }
 
-std::span<UnicodeLineTranslation::Step> UnicodeLineTranslation::StepsOf(std::string_view character) {
+std::span<LineTranslationTables::Step> LineTranslationTables::StepsOf(std::string_view character) {
   const uint16_t page = stepPageOf_[PairOf(character)];
   if (page == kStopPage || character.size() > 3) return {};
   const std::span<Step> steps(&steps_[page * kStepPage], kStepPage);
   return character.size() < 3 ? steps : steps.subspan(static_cast<uint8_t>(character[2]), 1);
 }
 
-void UnicodeLineTranslation::Watch(std::string_view character, std::string_view rest) {
+void LineTranslationTables::Watch(std::string_view character, std::string_view rest) {
   Mark(character, StepKind::kWatched);
   if (rest.size() < 3) {
     restsKnown_ = false;
@@ -169,13 +168,13 @@ void UnicodeLineTranslation::Watch(std::string_view character, std::string_view 
   }
 }
 
-void UnicodeLineTranslation::Mark(std::string_view character, StepKind kind) {
+void LineTranslationTables::Mark(std::string_view character, StepKind kind) {
   for (Step& step : StepsOf(character)) {
     if (step.kind != StepKind::kStop) step.kind = step.kind == StepKind::kBad ? StepKind::kStop : kind;
   }
 }
 
-char* UnicodeLineTranslation::PutValue(char* at, const KeyTranslation& key) const {
+char* LineTranslationTables::PutValue(char* at, const KeyTranslation& key) const {
   const char* value = values_.data() + key.offset;
   if (key.bytes <= kShortValue) [[likely]] {
     std::memcpy(at, value, kShortValue);
@@ -193,7 +192,7 @@ int64_t UnicodeLineTranslation::LineColumns::At(std::string_view line, int64_t l
 }
 
 std::size_t UnicodeLineTranslation::PutBad(std::string_view line, std::size_t p, int64_t lineNumber, char*& at) {
-  const Step& step = StepAt(line.data() + p);
+  const LineTranslationTables::Step& step = tables_.StepAt(line.data() + p);
   const std::string_view piece = line.substr(p, step.keyBytes);
   at = PutBadPiece(
       at, line, piece, lineNumber, [&] { return columns_.At(line, lineNumber, p); }, step.invalid);
@@ -226,19 +225,21 @@ void UnicodeLineTranslation::TranslateRest(std::string_view line, std::size_t fr
   std::size_t p = from;
   // Room for a value of `bytes` with the rest of the line after it, as a
   // bad piece, which leaves no more than its bytes, counts on.
-  auto makeRoom = [&](std::size_t bytes) { at = room.After(at, bytes + (line.size() - p) + kShortValue); };
+  auto makeRoom = [&](std::size_t bytes) {
+    at = room.After(at, bytes + (line.size() - p) + LineTranslationTables::kShortValue);
+  };
   makeRoom(0);
   auto put = [&](std::string_view piece, bool invalid) {
     at = PutBadPiece(
         at, line, piece, lineNumber, [c] { return c; }, invalid);
   };
   while (p < line.size()) {
-    const CharacterMatch::Hit hit = match_.Find(line, p);
+    const CharacterMatch::Hit hit = tables_.match_.Find(line, p);
     if (hit) {
-      const KeyTranslation& key = keys_[hit.position];
+      const LineTranslationTables::KeyTranslation& key = tables_.keys_[hit.position];
       if (key.known) {
         makeRoom(key.bytes);
-        at = PutValue(at, key);
+        at = tables_.PutValue(at, key);
       } else {
         put(line.substr(p, hit.length), false);
       }
@@ -255,7 +256,8 @@ void UnicodeLineTranslation::TranslateRest(std::string_view line, std::size_t fr
 
 std::string HASHTRANEXUNI(std::string_view text, const RewriteMap& map, bool lCopy, BadCharacterReporter& reporter) {
   if (NothingToDo(text, map)) return std::string(text);
-  UnicodeLineTranslation translation(map, lCopy, reporter);
+  const LineTranslationTables tables(map);
+  UnicodeLineTranslation translation(tables, lCopy, reporter);
   WriteRoom room;
   char* at = room.After(room.Data(), text.size() + text.size() / 4);
   ForEachLineToTranslate(text, [&](std::string_view line) {

@@ -103,26 +103,24 @@ class WriteRoom {
   std::size_t capacity_ = 0;
 };
 
-// HASHTRANEXUNI's translation of one line at a time.
+// The tables of HASHTRANEXUNI's translation, compiled from a map once:
+// they never change while lines are translated, so one set serves any
+// number of texts (and threads), each with a translation of its own.
 //
 // Besides, most characters of a script table translate on their own: a
 // character that is a whole key, that no longer key starts with, and whose
 // value is short. TranslatePlain translates runs of them without a look at
-// lines or reports, and leaves the rest to TranslateRest.
-class UnicodeLineTranslation {
+// lines or reports, and leaves the rest to UnicodeLineTranslation.
+class LineTranslationTables {
  public:
-  UnicodeLineTranslation(const RewriteMap& map, bool lCopy, BadCharacterReporter& reporter);
+  explicit LineTranslationTables(const RewriteMap& map);
 
-  // Writes the translation of `line` (without its LF), the next line of the
-  // text, at `at` in `room` (`at` moves on); bad pieces are reported against
-  // it.
-  void Translate(std::string_view line, WriteRoom& room, char*& at);
-
-  // Writes the translation of `line` from byte `from` on (a character's
-  // start) at `at` in `room`, as Translate would translate that part where
-  // it took the characters before one by one. Bad pieces are reported
-  // against the line, as line `lineNumber` of the text.
-  void TranslateRest(std::string_view line, std::size_t from, int64_t lineNumber, WriteRoom& room, char*& at);
+  // Makes TranslatePlain stop at `character` where a key of its `watched`
+  // starts, or wherever it is (Stop). A bad character stops either way.
+  // Watch takes the rest of each watched key that starts with the
+  // character. Called while the tables are made ready, before any line.
+  void Watch(std::string_view character, std::string_view rest);
+  void Stop(std::string_view character) { Mark(character, StepKind::kStop); }
 
   // Translates `text` from byte `p` on while the character there translates
   // on its own, writing its value at `at` (which moves on) with room for
@@ -152,29 +150,13 @@ class UnicodeLineTranslation {
     return p + 2 < text.size() && StepAt(text.data() + p).kind == StepKind::kBad;
   }
 
-  // True when the report of a bad character reads its line: when the
-  // reporter reads places and the copy flag is off.
-  bool ReportsLines() const { return !copy_ && reporter_.ReadsPlaces(); }
-
-  // Reports or copies the bad character at `p` of `line`, line `lineNumber`
-  // of the text, as TranslateRest would, where IsBadAt found it; what it
-  // leaves goes at `at`, which moves on. Gives the offset after it. The
-  // bad characters of a line are put in order: the column of each is
-  // counted on from the one before.
-  std::size_t PutBad(std::string_view line, std::size_t p, int64_t lineNumber, char*& at);
-
-  // Makes TranslatePlain stop at `character` where a key of its `watched`
-  // starts, or wherever it is (Stop). A bad character stops either way.
-  // Watch takes the rest of each watched key that starts with the
-  // character.
-  void Watch(std::string_view character, std::string_view rest);
-  void Stop(std::string_view character) { Mark(character, StepKind::kStop); }
-
   // The bytes the translation of `bytes` of a text may take at most, with
   // room for the last fixed-size copy.
   std::size_t Room(std::size_t bytes) const { return bytes * widening_ + kShortValue; }
 
  private:
+  friend class UnicodeLineTranslation;
+
   // What a key of the map gives, by its position: where its value lies in
   // values_ and its bytes, whether it has one, and its length in characters.
   struct KeyTranslation {
@@ -244,6 +226,49 @@ class UnicodeLineTranslation {
   // more), and gives the end of what it wrote.
   char* PutValue(char* at, const KeyTranslation& key) const;
 
+  CharacterMatch match_;
+  std::vector<KeyTranslation> keys_;
+  std::vector<Step> steps_;
+  ZeroedArray<uint16_t> stepPageOf_;             // by a character's first two bytes; kStopPage is 0
+  std::string values_;                           // the values end to end, then kShortValue bytes more
+  std::size_t widening_ = 1;                     // the most bytes a value has per byte of its key
+  std::bitset<std::size_t{1} << 16> restPairs_;  // the second and third bytes of the rests of watched keys
+  bool restsKnown_ = true;                       // false once a rest shorter than three bytes is watched
+};
+
+// HASHTRANEXUNI's translation of one text, a line at a time, by tables
+// compiled before (which must outlive it): the lines it has counted, the
+// columns of their bad characters and the report.
+class UnicodeLineTranslation {
+ public:
+  UnicodeLineTranslation(const LineTranslationTables& tables, bool lCopy, BadCharacterReporter& reporter)
+      : tables_(tables), reporter_(reporter), copy_(lCopy) {}
+
+  const LineTranslationTables& tables() const { return tables_; }
+
+  // Writes the translation of `line` (without its LF), the next line of the
+  // text, at `at` in `room` (`at` moves on); bad pieces are reported against
+  // it.
+  void Translate(std::string_view line, WriteRoom& room, char*& at);
+
+  // Writes the translation of `line` from byte `from` on (a character's
+  // start) at `at` in `room`, as Translate would translate that part where
+  // it took the characters before one by one. Bad pieces are reported
+  // against the line, as line `lineNumber` of the text.
+  void TranslateRest(std::string_view line, std::size_t from, int64_t lineNumber, WriteRoom& room, char*& at);
+
+  // True when the report of a bad character reads its line: when the
+  // reporter reads places and the copy flag is off.
+  bool ReportsLines() const { return !copy_ && reporter_.ReadsPlaces(); }
+
+  // Reports or copies the bad character at `p` of `line`, line `lineNumber`
+  // of the text, as TranslateRest would, where the tables' IsBadAt found it;
+  // what it leaves goes at `at`, which moves on. Gives the offset after it.
+  // The bad characters of a line are put in order: the column of each is
+  // counted on from the one before.
+  std::size_t PutBad(std::string_view line, std::size_t p, int64_t lineNumber, char*& at);
+
+ private:
   // Copies or reports the bad `piece` of `line`, line `lineNumber` of the
   // text, and writes what it leaves (the piece or the error mark) at `at`;
   // gives the end of what it wrote. column() gives the piece's character
@@ -268,16 +293,9 @@ class UnicodeLineTranslation {
     int64_t column_ = 1;
   };
 
+  const LineTranslationTables& tables_;
   BadCharacterReporter& reporter_;
-  const CharacterMatch match_;
-  std::vector<KeyTranslation> keys_;
-  std::vector<Step> steps_;
-  ZeroedArray<uint16_t> stepPageOf_;  // by a character's first two bytes; kStopPage is 0
-  std::string values_;                // the values end to end, then kShortValue bytes more
-  std::size_t widening_ = 1;          // the most bytes a value has per byte of its key
   const bool copy_;
-  std::bitset<std::size_t{1} << 16> restPairs_;  // the second and third bytes of the rests of watched keys
-  bool restsKnown_ = true;                       // false once a rest shorter than three bytes is watched
   LineColumns columns_;
   int64_t lineNumber_ = 0;
 };
