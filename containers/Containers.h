@@ -105,9 +105,15 @@ class OrderedMap {
  public:
   using Entry = std::pair<K, V>;
 
-  // Written out, not defaulted: Clang 14 would check a defaulted one while a
-  // value type that holds maps of itself (a tree's row) is still incomplete.
+  // The constructor and destructor are written out, not defaulted: Clang 14
+  // would check defaulted ones while a value type that holds maps of itself
+  // (a tree's row) is still incomplete. Copies and moves stay as they were.
   OrderedMap() {}
+  ~OrderedMap() {}
+  OrderedMap(const OrderedMap&) = default;
+  OrderedMap(OrderedMap&&) noexcept = default;
+  OrderedMap& operator=(const OrderedMap&) = default;
+  OrderedMap& operator=(OrderedMap&&) noexcept = default;
   OrderedMap(std::initializer_list<Entry> entries) {
     reserve(entries.size());
     for (const Entry& entry : entries) set(entry.first, entry.second);
