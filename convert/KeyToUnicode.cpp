@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "CompiledOnce.h"
 #include "DevanagariCodes.h"
 #include "ErrorReport.h"
 #include "KeyDecoderRules.h"
@@ -229,14 +230,8 @@ class KeySchemeDecoder final : private KeySyllableWriter {
  public:
   KeySchemeDecoder(std::string_view input, const KeyScheme& scheme, bool copy, BadCharacterReporter& reporter,
                    const tessaron::TextDrain* drain, CoreShape shape)
-      : scan_(input, copy, reporter, drain),
-        table_(std::get<KeyTableProvider>(scheme.decoding)()),
-        rules_(table_, scheme.hindi),
-        matcher_(table_),
-        shortMatch_(table_),
-        hindi_(scheme.hindi),
-        steps_(StepsOf(table_, hindi_)),
-        shape_(shape) {}
+      : KeySchemeDecoder(input, CompiledOnce<Tables>(std::string(scheme.code), [&scheme] { return Tables(scheme); }),
+                         copy, reporter, drain, shape) {}
 
   // The positions followed by enough bytes are matched a block at a time,
   // the last few one by one.
@@ -348,6 +343,40 @@ class KeySchemeDecoder final : private KeySyllableWriter {
     steps.emplace_back();  // where ShortKeyMatch has no hit
     return steps;
   }
+
+  // What the decoder compiles from a scheme's table, once per process for
+  // each scheme (CompiledOnce.h); its rules and matchers look into the table,
+  // so it is never moved.
+  struct Tables {
+    explicit Tables(const KeyScheme& scheme)
+        : table(std::get<KeyTableProvider>(scheme.decoding)()),
+          rules(table, scheme.hindi),
+          matcher(table),
+          shortMatch(table),
+          hindi(scheme.hindi),
+          steps(StepsOf(table, hindi)) {}
+    Tables(const Tables&) = delete;
+    Tables& operator=(const Tables&) = delete;
+
+    const KeyTable table;
+    const KeyDecoderRules rules;
+    const LongestMatch matcher;
+    const ShortKeyMatch shortMatch;
+    const bool hindi;
+    const std::vector<KeyStep> steps;  // one per row of the table, and one for no row
+  };
+
+ private:
+  KeySchemeDecoder(std::string_view input, const Tables& tables, bool copy, BadCharacterReporter& reporter,
+                   const tessaron::TextDrain* drain, CoreShape shape)
+      : scan_(input, copy, reporter, drain),
+        table_(tables.table),
+        rules_(tables.rules),
+        matcher_(tables.matcher),
+        shortMatch_(tables.shortMatch),
+        hindi_(tables.hindi),
+        steps_(tables.steps),
+        shape_(shape) {}
 
   // Reads the keys that start before `to`, whose hits from `from` on are in
   // hits_. The common rows are carried out here with the output's end, the
@@ -467,12 +496,12 @@ class KeySchemeDecoder final : private KeySyllableWriter {
   void Flush() override { pendingFrom_ = scan_.output().Written(); }
 
   Scan scan_;
-  const KeyTable table_;
-  const KeyDecoderRules rules_;
-  const LongestMatch matcher_;
-  const ShortKeyMatch shortMatch_;
+  const KeyTable& table_;
+  const KeyDecoderRules& rules_;
+  const LongestMatch& matcher_;
+  const ShortKeyMatch& shortMatch_;
   const bool hindi_;
-  const std::vector<KeyStep> steps_;  // one per row of the table, and one for no row
+  const std::vector<KeyStep>& steps_;
   const CoreShape shape_;
   std::vector<uint32_t> hits_ = std::vector<uint32_t>(kBlock);
   Syllable syllable_ = Syllable::kClosed;

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "CompiledOnce.h"
 #include "CopiedByte.h"
 #include "DevanagariCodes.h"
 #include "ErrorReport.h"
@@ -458,6 +459,21 @@ class KeyMoves {
   std::vector<Move> moves_;
 };
 
+// What the writer compiles from a scheme's column of UNIDEV2SCHEME, once per
+// process for each column (CompiledOnce.h).
+struct CompiledColumn {
+  explicit CompiledColumn(SchemeColumnNumber number) : column(UNIDEV2SCHEME(number)), moves(column, number) {}
+  CompiledColumn(const CompiledColumn&) = delete;
+  CompiledColumn& operator=(const CompiledColumn&) = delete;
+
+  const SchemeColumn column;
+  const KeyMoves moves;
+};
+
+const CompiledColumn& CompiledColumnOf(SchemeColumnNumber number) {
+  return CompiledOnce<CompiledColumn>(number, [number] { return CompiledColumn(number); });
+}
+
 // Writes key-scheme text syllable by syllable: the tokens of a syllable
 // collect in the pending text, which goes to the output at a flush.
 class KeySchemeWriter : CodeWriter<PendingKeys> {
@@ -466,9 +482,9 @@ class KeySchemeWriter : CodeWriter<PendingKeys> {
                   CoreShape shape, const tessaron::TextDrain* drain)
       : CodeWriter(codes, copy, reporter, pending_),
         columnNumber_(std::get<SchemeColumnNumber>(scheme.encoding)),
-        column_(UNIDEV2SCHEME(columnNumber_)),
+        column_(CompiledColumnOf(columnNumber_).column),
         rule_(scheme.separator == KeySeparator::kOstrival ? OstrivalSeparatorRule() : SeparatorRule()),
-        moves_(column_, columnNumber_),
+        moves_(CompiledColumnOf(columnNumber_).moves),
         hindi_(scheme.hindi),
         scans_(shape == CoreShape::kScan && rule_.separator().size() <= 1),
         separatorByte_(rule_.separator().empty() ? 0 : static_cast<uint8_t>(rule_.separator().front())),
@@ -741,9 +757,9 @@ class KeySchemeWriter : CodeWriter<PendingKeys> {
   }
 
   const SchemeColumnNumber columnNumber_;
-  const SchemeColumn column_;
+  const SchemeColumn& column_;
   const SeparatorRule rule_;
-  const KeyMoves moves_;
+  const KeyMoves& moves_;
   const bool hindi_;
   const bool scans_;  // the scan writes the common codes: the separator is one byte or none
   const uint8_t separatorByte_;
