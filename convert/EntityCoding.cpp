@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "CompiledOnce.h"
 #include "HtmlEntityTables.h"
 #include "RoutineKit.h"
 #include "TessaronHtml.h"
@@ -234,7 +235,8 @@ void ToEntities(const RoutineRun& run) {
   Sys& sys = run.sys();
   sys.cInFont = "UDev";
   run.SetOutput(FILE_ASCII, true, "Ansi");
-  const WrittenNames names(sys.lEntCType);
+  const bool allNames = sys.lEntCType;
+  const auto& names = CompiledOnce<WrittenNames>(allNames, [allNames] { return WrittenNames(allNames); });
   // Every unit of the input (an odd last byte counts as one) gives at most
   // a name or a numeric reference.
   const std::size_t units = InputBytes(sys).size() / 2 + 1;
@@ -294,7 +296,10 @@ class NameReader {
 // ended it.
 class EntityReader {
  public:
-  explicit EntityReader(tessaron::Utf16LeWriter& out) : out_(out), longestName_(names_.LongestName()) {}
+  explicit EntityReader(tessaron::Utf16LeWriter& out)
+      : out_(out),
+        names_(CompiledOnce<NameReader>(0, [] { return NameReader(); })),
+        longestName_(names_.LongestName()) {}
 
   void Put(CodePoint code) {
     switch (state_) {
@@ -405,7 +410,7 @@ class EntityReader {
   static constexpr std::size_t kSignificantDigits = 16;
 
   tessaron::Utf16LeWriter& out_;
-  const NameReader names_;
+  const NameReader& names_;  // the same for every run
   const std::size_t longestName_;
   State state_ = State::kText;
   std::string read_;         // "&", then "#" and "x" or "X", or the name

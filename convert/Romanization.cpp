@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "CompiledOnce.h"
 #include "KeyAppend.h"
 #include "RomanizationConversion.h"
 #include "RoutineKit.h"
@@ -57,7 +58,7 @@ void KEY2UNITRANS(Sys& oSys) {
   const auto& romanization = Selected(kToRomanizations, oSys.nUnitType);
   oSys.cInFont = "Ansi";
   run.SetOutput(FILE_UTF16LE, true, romanization.font);
-  const RomanTable table = romanization.table();
+  const auto& table = CompiledOnce<RomanTable>(oSys.nUnitType, [&romanization] { return romanization.table(); });
   oSys.cOutBuff = ConvertBytes(run, [&](std::string_view bytes, BadCharacterReporter& reporter) {
     return OstrivalToUnicodeRomanization(bytes, table, oSys.lKeyCType, reporter, OutputDrain(oSys));
   });
@@ -70,7 +71,7 @@ void UNITRANS2KEY(Sys& oSys) {
   oSys.cInFont = romanization.font;
   run.SetOutput(FILE_ASCII, false, "Ansi");
   const CodeStream codes = InputCodes(oSys);
-  const ReverseTable table = romanization.table();
+  const auto& table = CompiledOnce<ReverseTable>(oSys.nTuniType, [&romanization] { return romanization.table(); });
   BadCharacters bad(oSys, codes, oSys.lKeyCType);
   run.InProgress();
   oSys.cOutBuff = UnicodeRomanizationToOstrival(codes, table, oSys.lKeyCType, bad, OutputDrain(oSys));
@@ -81,7 +82,7 @@ void KEY2ASCII(Sys& oSys) {
   const RoutineRun run(oSys);
   oSys.cInFont = "Ansi";
   run.SetOutput(FILE_ASCII, false, "Ansi");
-  const AsciiFormTable table = KEY2ASCIICHARS();
+  const auto& table = CompiledOnce<AsciiFormTable>(0, [] { return KEY2ASCIICHARS(); });
   oSys.cOutBuff = ConvertBytes(run, [&](std::string_view bytes, BadCharacterReporter& reporter) {
     return OstrivalToAsciiRomanization(bytes, table, oSys.nTranType - 1, oSys.lKeyCType, reporter, OutputDrain(oSys));
   });
@@ -92,7 +93,9 @@ void ASCII2KEY(Sys& oSys) {
   const RoutineRun run(oSys);
   oSys.cInFont = "Ansi";
   run.SetOutput(FILE_ASCII, false, "Ansi");
-  const AsciiSchemeMap map = AsciiSchemeMapOf(ASCII2KEYCHARS(), oSys.nScheType - 1);
+  const int scheme = oSys.nScheType - 1;
+  const auto& map =
+      CompiledOnce<AsciiSchemeMap>(scheme, [scheme] { return AsciiSchemeMapOf(ASCII2KEYCHARS(), scheme); });
   oSys.cOutBuff = ConvertBytes(run, [&](std::string_view bytes, BadCharacterReporter& reporter) {
     return AsciiRomanizationToOstrival(bytes, map, oSys.lKeyCType, reporter, OutputDrain(oSys));
   });

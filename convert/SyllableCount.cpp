@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "CompiledOnce.h"
 #include "DevanagariCodes.h"
 #include "KeySchemeTables.h"
 #include "LongestMatch.h"
@@ -179,7 +180,7 @@ class SyllableCounter {
 
   Sys& sys_;
   const CodeStream& codes_;
-  const CharacterClasses classes_;
+  const CharacterClasses& classes_ = CompiledOnce<CharacterClasses>(0, [] { return CharacterClasses(); });
   CodePointArray output_;
   std::string text_;
   const OutDrainFn* drain_ = OutputDrain(sys_);
