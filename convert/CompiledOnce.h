@@ -20,9 +20,11 @@ namespace veltrana {
 template <class Tables, class Key, class Build>
 const Tables& CompiledOnce(const Key& key, Build build) {
   static std::mutex mutex;
-  static std::map<Key, std::unique_ptr<const Tables>> compiled;
+  // Never destroyed: a stopped run of the window may still read its tables
+  // while the program exits, and the console need not free them at its end.
+  static auto* const compiled = new std::map<Key, std::unique_ptr<const Tables>>();
   const std::lock_guard lock(mutex);
-  std::unique_ptr<const Tables>& tables = compiled[key];
+  std::unique_ptr<const Tables>& tables = (*compiled)[key];
   if (!tables) tables.reset(new const Tables(build()));
   return *tables;
 }
