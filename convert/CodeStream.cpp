@@ -63,9 +63,24 @@ int32_t* DecodeCheckedUtf8(std::string_view block, int32_t* out) {
   return out;
 }
 
+// Decodes the units of a UTF-8 text that is not standard, as the lenient
+// walk takes them, from the byte `start` until one ends at or past `limit`
+// (a unit may run on past it: the units are those of the whole text), into
+// `out`. Returns the end of the codes written, at most one a byte, and sets
+// `start` where the next unit begins. UNICODE2ARRAY is the reference.
+int32_t* DecodeLenientUtf8(std::string_view text, std::size_t& start, std::size_t limit, int32_t* out) {
+  std::size_t at = start;
+  while (at < limit) {
+    const tessaron::Utf8Unit unit = tessaron::U8LenientStep(text, at);
+    *out++ = unit.code;
+    at += static_cast<std::size_t>(unit.length);
+  }
+  start = at;
+  return out;
+}
+
 bool Streams(std::string_view text, int fileType) {
-  if (fileType == FILE_UTF8) return IsStandardUtf8(text);
-  return fileType == FILE_UTF16LE && text.size() % 2 == 0;
+  return fileType == FILE_UTF8 || (fileType == FILE_UTF16LE && text.size() % 2 == 0);
 }
 
 }  // namespace
@@ -73,7 +88,10 @@ bool Streams(std::string_view text, int fileType) {
 bool IsStandardUtf8(std::string_view text) { return tessaron::StandardPrefixLength(text) == text.size(); }
 
 CodeStream::CodeStream(std::string_view text, int fileType, bool status, bool knownStandard)
-    : text_(text), fileType_(fileType), streamed_((fileType == FILE_UTF8 && knownStandard) || Streams(text, fileType)) {
+    : text_(text),
+      fileType_(fileType),
+      streamed_(Streams(text, fileType)),
+      standardUtf8_(fileType == FILE_UTF8 && (knownStandard || IsStandardUtf8(text))) {
   if (status) STAT("Converting text to array");
   if (streamed_) {
     // A block of kBlockBytes makes at most as many codes, and a text no
@@ -89,15 +107,21 @@ CodeStream::CodeStream(std::string_view text, int fileType, bool status, bool kn
 }
 
 CodeStream::CodeStream(const tessaron::CodePointArray& codes)
-    : fileType_(0), streamed_(false), list_(&codes), window_(codes.data()), windowSize_(codes.size()) {}
+    : fileType_(0),
+      streamed_(false),
+      standardUtf8_(false),
+      list_(&codes),
+      window_(codes.data()),
+      windowSize_(codes.size()) {}
 
 ErrorText CodeStream::ReportText() const {
   if (list_) return ErrorText{std::cref(*list_)};
+  if (fileType_ == FILE_UTF8 && !standardUtf8_) return ErrorText{LenientUtf8{text_}};
   return ErrorText{text_};
 }
 
 std::optional<int> CodeStream::ReportType() const {
-  if (list_) return std::nullopt;
+  if (list_ || (fileType_ == FILE_UTF8 && !standardUtf8_)) return std::nullopt;
   return fileType_;
 }
 
@@ -115,13 +139,18 @@ bool CodeStream::Refill(std::size_t k) const {
 
 void CodeStream::DecodeBlock() const {
   const bool utf8 = fileType_ == FILE_UTF8;
+  if (utf8 && !standardUtf8_) {
+    int32_t* out =
+        DecodeLenientUtf8(text_, next_, std::min(text_.size(), next_ + kBlockBytes), block_.data() + windowSize_);
+    windowSize_ = static_cast<std::size_t>(out - block_.data());
+    return;
+  }
   const std::size_t end = BlockEnd(text_, utf8, next_);
   const std::string_view block = text_.substr(next_, end - next_);
   next_ = end;
   // Every byte makes at most one code: the codes go straight into the room.
   int32_t* out = block_.data() + windowSize_;
   if (utf8) {
-    // Only standard UTF-8 is streamed.
     out = DecodeCheckedUtf8(block, out);
   } else {
     tessaron::U16WalkPlain<tessaron::ByteOrder::Little>(block, [&out](int32_t code) { *out++ = code; });

@@ -15,12 +15,14 @@
 
 namespace veltrana {
 
-// Standard UTF-8 (every character a Unicode scalar value that is no
-// noncharacter) and UTF-16LE of whole units are decoded a block at a time
-// as the scan reaches them, so the whole list is never held, and the k-th
-// code (from 0) is the character at index k + 1 of the text itself: the bad
-// characters are reported against the text. Any other text is decoded whole
-// into a list, against which they are reported.
+// UTF-8 and UTF-16LE of whole units are decoded a block at a time as the
+// scan reaches them, so the whole list is never held, and the bad
+// characters are reported against the text itself: the k-th code (from 0)
+// is the character at index k + 1 of standard UTF-8 (every character a
+// Unicode scalar value that is no noncharacter) or UTF-16LE, or the unit at
+// index k + 1 of other UTF-8 as the lenient walk takes them (LenientUtf8).
+// Any other text is decoded whole into a list, against which they are
+// reported.
 class CodeStream {
  public:
   // The codes of `text` of file type `fileType`, which must outlive the
@@ -75,6 +77,7 @@ class CodeStream {
   std::string_view text_;
   int fileType_;
   bool streamed_;
+  bool standardUtf8_;  // decoded without checks; other UTF-8 goes by the lenient walk
   tessaron::CodePointArray whole_;
   const tessaron::CodePointArray* list_ = nullptr;  // the whole list, when there is one
   mutable tessaron::CodePointArray block_;          // room for a block's codes, the first windowSize_ of them in use

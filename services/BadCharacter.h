@@ -13,10 +13,19 @@
 
 namespace veltrana {
 
+// A UTF-8 text addressed by the units that UNICODE2ARRAY lists for it (the
+// lenient walk: a sequence that does not decode is a unit of its own), so
+// that a text which is not standard UTF-8 is reported as its list would be
+// without the list being made.
+struct LenientUtf8 {
+  std::string_view bytes;
+};
+
 // The text a bad character stands in: a byte text (addressed by the
-// file-type code given with it) or a code point array (addressed by
-// element). The array is held by reference, so pass it straight to the call.
-using ErrorText = std::variant<std::string_view, std::reference_wrapper<const tessaron::CodePointArray>>;
+// file-type code given with it), a code point array (addressed by element)
+// or a UTF-8 text addressed as its array. The array is held by reference,
+// so pass it straight to the call.
+using ErrorText = std::variant<std::string_view, std::reference_wrapper<const tessaron::CodePointArray>, LenientUtf8>;
 
 // The bad character: its code point (for an array), or its bytes: UTF-8 for
 // a type-3 text, UTF-16LE for a type-5 text, a text whose first byte is the

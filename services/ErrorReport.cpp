@@ -31,30 +31,75 @@ constexpr int64_t kLastBmpCode = 0xFFFF;
 constexpr size_t kErrorReportRoom = kErrorReportCap + (size_t{1} << 16);
 
 // How a text addresses its characters.
-enum class Addressing { kElement, kUtf8, kUtf16, kByte };
+enum class Addressing { kElement, kUtf8, kUtf16, kLenientUtf8, kByte };
 
 Addressing AddressingOf(const ErrorText& text, int type) {
   if (std::holds_alternative<std::reference_wrapper<const CodePointArray>>(text)) {
     return Addressing::kElement;
   }
+  if (std::holds_alternative<LenientUtf8>(text)) return Addressing::kLenientUtf8;
   if (type == 3) return Addressing::kUtf8;
   if (type == 5) return Addressing::kUtf16;
   return Addressing::kByte;
 }
 
-// One plain (non-validating) measurement or run of steps of a UTF-8 or
-// UTF-16LE text.
-int64_t StepChars(Addressing kind, std::string_view text, int64_t pos, int64_t count, int64_t* code = nullptr,
-                  int64_t* length = nullptr) {
-  return kind == Addressing::kUtf8 ? tessaron::U8INC(text, pos, count, false, false, std::nullopt, code, length)
-                                   : tessaron::UL16INC(text, pos, count, false, false, std::nullopt, code, length);
+// True for a text of bytes addressed by character index.
+bool AddressesByCharacter(Addressing kind) {
+  return kind == Addressing::kUtf8 || kind == Addressing::kUtf16 || kind == Addressing::kLenientUtf8;
+}
+
+// The bytes of a text that is no code point array.
+std::string_view BytesOf(const ErrorText& text) {
+  if (const auto* lenient = std::get_if<LenientUtf8>(&text)) return lenient->bytes;
+  return std::get<std::string_view>(text);
+}
+
+// The code and byte length of the character at byte position `pos` (from
+// 1) of a UTF-8 or UTF-16LE text: a plain (non-validating) measurement, or
+// the unit of the lenient walk. The length is 0 past the end.
+std::pair<int64_t, int64_t> CharAt(Addressing kind, std::string_view text, int64_t pos) {
+  int64_t code = 0;
+  int64_t length = 0;
+  if (kind == Addressing::kLenientUtf8) {
+    if (pos < 1 || pos > static_cast<int64_t>(text.size())) return {0, 0};
+    const tessaron::Utf8Unit unit = tessaron::U8LenientStep(text, static_cast<size_t>(pos - 1));
+    return {unit.code, unit.length};
+  }
+  if (kind == Addressing::kUtf8) {
+    tessaron::U8INC(text, pos, 0, false, false, std::nullopt, &code, &length);
+  } else {
+    tessaron::UL16INC(text, pos, 0, false, false, std::nullopt, &code, &length);
+  }
+  return {code, length};
+}
+
+// The byte positions reached from `pos` by `count` characters forward,
+// by each way of stepping; from 0, the first step reaches the first
+// character.
+int64_t StepUtf8(std::string_view text, int64_t pos, int64_t count) {
+  return tessaron::U8INC(text, pos, count, false, false, std::nullopt);
+}
+int64_t StepUtf16(std::string_view text, int64_t pos, int64_t count) {
+  return tessaron::UL16INC(text, pos, count, false, false, std::nullopt);
+}
+int64_t StepLenientUtf8(std::string_view text, int64_t pos, int64_t count) {
+  for (; count > 0; --count) {
+    pos = pos == 0 ? 1 : pos + std::max<int64_t>(CharAt(Addressing::kLenientUtf8, text, pos).second, 1);
+  }
+  return pos;
+}
+
+ErrorCursor::Stepper StepperOf(Addressing kind) {
+  if (kind == Addressing::kUtf8) return StepUtf8;
+  if (kind == Addressing::kUtf16) return StepUtf16;
+  return StepLenientUtf8;
 }
 
 // The byte position of a character index (from 1) of a UTF-8 or UTF-16LE
 // text, through the cursor when there is one.
 int64_t BytePositionOf(std::string_view text, Addressing kind, int64_t index, ErrorCursor* cursor) {
-  if (!cursor) return StepChars(kind, text, 0, index);
-  return cursor->BytePositionOf(text, kind == Addressing::kUtf16, index);
+  if (!cursor) return StepperOf(kind)(text, 0, index);
+  return cursor->BytePositionOf(text, StepperOf(kind), index);
 }
 
 bool IsLineEnd(int64_t code) { return code == 13 || code == 10 || code == 12; }
@@ -66,9 +111,7 @@ class EntryLine {
  public:
   EntryLine(const ErrorText& text, Addressing kind, int64_t nLineStart, ErrorCursor* cursor)
       : text_(text), kind_(kind), start_(std::max<int64_t>(nLineStart, 1)) {
-    if (kind == Addressing::kUtf8 || kind == Addressing::kUtf16) {
-      start_ = BytePositionOf(std::get<std::string_view>(text), kind, start_, cursor);
-    }
+    if (AddressesByCharacter(kind)) start_ = BytePositionOf(BytesOf(text), kind, start_, cursor);
   }
 
   // Calls fn(code) for the characters of the line in order while fn gives
@@ -81,7 +124,7 @@ class EntryLine {
       }
       return;
     }
-    const std::string_view bytes = std::get<std::string_view>(text_);
+    const std::string_view bytes = BytesOf(text_);
     if (kind_ == Addressing::kByte) {
       for (auto i = static_cast<size_t>(start_ - 1); i < bytes.size(); ++i) {
         const auto code = static_cast<unsigned char>(bytes[i]);
@@ -90,9 +133,7 @@ class EntryLine {
       return;
     }
     for (int64_t pos = start_; pos <= static_cast<int64_t>(bytes.size());) {
-      int64_t code = 0;
-      int64_t length = 0;
-      StepChars(kind_, bytes, pos, 0, &code, &length);
+      const auto [code, length] = CharAt(kind_, bytes, pos);
       if (length == 0 || IsLineEnd(code) || !fn(code)) return;
       pos += length;
     }
@@ -101,7 +142,7 @@ class EntryLine {
  private:
   ErrorText text_;
   Addressing kind_;
-  int64_t start_;  // an element index, or a byte position in a UTF-8 or UTF-16LE text
+  int64_t start_;  // an element index, or a byte position in a text addressed by character
 };
 
 // The code of the bad character as the caller handed it over.
@@ -109,11 +150,7 @@ int64_t CodeOf(const ErrorChar& character, Addressing kind) {
   if (const auto* code = std::get_if<int64_t>(&character)) return *code;
   const std::string_view bytes = std::get<std::string_view>(character);
   if (bytes.empty()) return 0;
-  if (kind == Addressing::kUtf8 || kind == Addressing::kUtf16) {
-    int64_t code = 0;
-    StepChars(kind, bytes, 1, 0, &code);
-    return code;
-  }
+  if (AddressesByCharacter(kind)) return CharAt(kind, bytes, 1).first;
   return static_cast<unsigned char>(bytes[0]);
 }
 
@@ -418,13 +455,13 @@ std::string ERRORFINISH(Sys& oSys) {
   return source + ":" + kCrLf + sentence;
 }
 
-int64_t ErrorCursor::BytePositionOf(std::string_view text, bool utf16, int64_t index) {
-  const bool reusable = data_ == text.data() && size_ == text.size() && utf16_ == utf16 && index_ <= index;
+int64_t ErrorCursor::BytePositionOf(std::string_view text, Stepper step, int64_t index) {
+  const bool reusable = data_ == text.data() && size_ == text.size() && step_ == step && index_ <= index;
   if (!reusable) *this = ErrorCursor{};
   data_ = text.data();
   size_ = text.size();
-  utf16_ = utf16;
-  bytePos_ = StepChars(utf16 ? Addressing::kUtf16 : Addressing::kUtf8, text, bytePos_, index - index_);
+  step_ = step;
+  bytePos_ = step(text, bytePos_, index - index_);
   index_ = index;
   return bytePos_;
 }

@@ -36,17 +36,21 @@ inline constexpr size_t kErrorReportCap = 4128768;
 // line is found by stepping on from the last one: the report passes over the
 // text once in all, however many lines and bad characters it holds. A
 // cursor asked for a character before the one it stands at, or for another
-// text, starts again from the beginning.
+// text or way of stepping, starts again from the beginning.
 class ErrorCursor {
  public:
+  // Steps a text from a byte position by a number of characters, and gives
+  // the byte position reached.
+  using Stepper = int64_t (*)(std::string_view text, int64_t pos, int64_t count);
+
   // The byte position reached from 0 by `index` character steps of `text`,
-  // UTF-16LE when `utf16`, else UTF-8.
-  int64_t BytePositionOf(std::string_view text, bool utf16, int64_t index);
+  // as `step` takes them.
+  int64_t BytePositionOf(std::string_view text, Stepper step, int64_t index);
 
  private:
   const char* data_ = nullptr;
   size_t size_ = 0;
-  bool utf16_ = false;
+  Stepper step_ = nullptr;
   int64_t index_ = 0;
   int64_t bytePos_ = 0;
 };

@@ -199,10 +199,19 @@ constexpr int32_t kUndecodableUnit = -1;
 // after it is read again and no following character is lost.
 Utf8Unit U8LenientUnit(std::string_view text, int64_t p);
 
+// The unit that the lenient walk takes at byte `i` (from 0, within the
+// text): a standard sequence decoded directly, the rest through
+// U8LenientUnit.
+[[gnu::always_inline]] inline Utf8Unit U8LenientStep(std::string_view text, size_t i) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+  if (bytes[i] < 0x80) return {bytes[i], 1};
+  const Utf8Unit unit = DecodeStandardUtf8(bytes + i, text.size() - i);
+  return unit.length != 0 ? unit : U8LenientUnit(text, static_cast<int64_t>(i) + 1);
+}
+
 // Walks a UTF-8 text unit by unit as U8LenientUnit takes them from byte 1:
 // runs of 7-bit bytes go to `onAscii` whole, every other unit to `onUnit`
-// with its code point or kUndecodableUnit. Standard sequences are decoded
-// directly; the rest goes through U8LenientUnit.
+// with its code point or kUndecodableUnit.
 template <class OnAscii, class OnUnit>
 void U8WalkLenient(std::string_view text, OnAscii&& onAscii, OnUnit&& onUnit) {
   const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
@@ -214,8 +223,7 @@ void U8WalkLenient(std::string_view text, OnAscii&& onAscii, OnUnit&& onUnit) {
       i += run;
       continue;
     }
-    Utf8Unit unit = DecodeStandardUtf8(bytes + i, text.size() - i);
-    if (unit.length == 0) unit = U8LenientUnit(text, static_cast<int64_t>(i) + 1);
+    const Utf8Unit unit = U8LenientStep(text, i);
     onUnit(unit.code);
     i += static_cast<size_t>(unit.length);
   }

@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "CodePieces.h"
 #include "TessaronU16.h"
 #include "TextFiles.h"
 
@@ -52,11 +53,22 @@ TEST(CodeStream, ReadsStandardUtf8AndUtf16LeAsUnicode2ArrayListsThem) {
   }
 }
 
+TEST(CodeStream, ReadsUtf8ThatIsNotStandardBlockByBlockAsUnicode2ArrayListsIt) {
+  // Every unit across the edge of a block at every offset.
+  const std::string utf8 = NonStandardUtf8AcrossEdges(64 * 1024, 72);
+  const CodeStream codes(utf8, FILE_UTF8, false);
+  EXPECT_EQ(ReadAll(codes), UNICODE2ARRAY(utf8, FILE_UTF8, false));
+  // The report reads the text as its list would be read, by unit index.
+  const ErrorText text = codes.ReportText();
+  const auto* reported = std::get_if<LenientUtf8>(&text);
+  ASSERT_NE(reported, nullptr);
+  EXPECT_EQ(reported->bytes.data(), utf8.data());
+  EXPECT_FALSE(codes.ReportType().has_value());
+}
+
 TEST(CodeStream, DecodesAnyOtherTextWholeAndReportsAgainstTheList) {
   // clang-format off
   const std::vector<std::pair<std::string, int>> cases = {
-      {"ab\xC3(\xE0\xA4\x95", FILE_UTF8},          // malformed
-      {"a\xEF\xBF\xBF" "b", FILE_UTF8},            // a noncharacter
       {std::string("\x15\x09\x41", 3), FILE_UTF16LE},  // an odd last byte
       {"a\xE9\x93", FILE_ANSI},
   };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "TessaronU16.h"
+#include "TextFiles.h"
 
 namespace veltrana {
 namespace {
@@ -368,6 +369,41 @@ TEST_F(ErrorReportTest, LongLinesAreWrittenCharacterForCharacterInEveryForm) {
     EXPECT_NE(sys.cErrBuff.find(last), std::string::npos);
     EXPECT_EQ(sys.cErrBuff.find(std::to_string(kLength + 1) + (form == ReportForm::kRtf ? "\\par" : "  ")),
               std::string::npos);
+  }
+}
+
+// UTF-8 that is not standard, read as UNICODE2ARRAY lists it (a sequence
+// that does not decode is a unit of its own): each of its units reported
+// against the text gives the entry it gets against the list, in every form,
+// through one cursor and without.
+TEST_F(ErrorReportTest, UnitsOfUtf8ThatIsNotStandardAreReportedAsTheirListShowsThem) {
+  const std::string text =
+      "a\xA4\xE0\xA4\xED\xA0\x80\xED\xA0\x80\xED\xB0\x80\xC0\x80\r\n\xF8\x88\x80\x80\x80\xEF\xBF\xBF"
+      "\xF0\x9F\x98\x80\xFE\x83\xBF\xBF\xBF\xBF\xBF\nb\xE0";
+  const CodePointArray list = UNICODE2ARRAY(text, 3, false);
+  sys.cInFont = "UDev";
+  for (const ReportForm form : {ReportForm::kAnsi, ReportForm::kUtf8, ReportForm::kRtf}) {
+    SCOPED_TRACE(static_cast<int>(form));
+    sys.nErrType = static_cast<int>(form);
+    const auto reportAll = [&](const ErrorText& against, ErrorCursor* cursor) {
+      sys.cErrBuff.clear();
+      int64_t line = 1;
+      int64_t lineStart = 1;
+      for (size_t k = 0; k < list.size(); ++k) {
+        const auto position = static_cast<int64_t>(k) + 1;
+        if (list[k] == '\n') {
+          ++line;
+          lineStart = position + 1;
+        } else if (list[k] != '\r') {
+          ERRORCHAR(sys, against, std::nullopt, int64_t{list[k]}, line, lineStart, position, true, {}, cursor);
+        }
+      }
+      return sys.cErrBuff;
+    };
+    const std::string expected = reportAll(ErrorText{std::cref(list)}, nullptr);
+    ErrorCursor cursor;
+    EXPECT_EQ(reportAll(ErrorText{LenientUtf8{text}}, &cursor), expected);
+    EXPECT_EQ(reportAll(ErrorText{LenientUtf8{text}}, nullptr), expected);
   }
 }
 
