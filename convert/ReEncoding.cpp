@@ -1,9 +1,11 @@
 #include "ReEncoding.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
 #include "RoutineKit.h"
+#include "TessaronU8.h"
 #include "TextFiles.h"
 
 namespace veltrana {
@@ -91,17 +93,51 @@ bool HoldsReplacement(std::string_view text, int type) {
   return false;
 }
 
-// ConvertText into a Unicode type, with each undecodable code of the input
-// reported invalid with its line and position; the U+FFFD written in its
-// place is its mark. Only a result that holds U+FFFD is looked into.
-std::string ConvertReportingUndecodable(Sys& s, std::string_view text, int fromType, int toType, bool status) {
-  std::string converted = ConvertText(text, fromType, toType, status);
-  if (!HoldsReplacement(converted, toType)) return converted;
+// The bytes of UTF-8 text converted at a time where the output is drained.
+constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
+
+// Where the first unit of the lenient walk that ends at or past `limit`
+// ends, stepping from `start`, the start of a unit: a piece of UTF-8 that
+// ends there decodes as it does within the whole text.
+std::size_t UnitEndFrom(std::string_view text, std::size_t start, std::size_t limit) {
+  std::size_t at = start;
+  while (at < limit) {
+    at += tessaron::StandardPrefixLength(text.substr(at, limit - at));
+    if (at < limit) at += static_cast<std::size_t>(tessaron::U8LenientStep(text, at).length);
+  }
+  return std::min(at, text.size());
+}
+
+// ConvertText into cOutBuff, where the output is kept whole; a UTF-8 text
+// converted a piece at a time, each piece handed to the output's drain.
+// True when the output holds U+FFFD.
+bool ConvertIntoOutput(Sys& s, std::string_view text, int fromType, int toType, bool status) {
+  const OutDrainFn* drain = OutputDrain(s);
+  if (!drain || fromType != FILE_UTF8 || text.empty()) {
+    s.cOutBuff = ConvertText(text, fromType, toType, status);
+    return HoldsReplacement(s.cOutBuff, toType);
+  }
+  s.cOutBuff.clear();
+  bool replaced = false;
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = UnitEndFrom(text, start, std::min(text.size(), start + kPieceBytes));
+    const std::string converted = ConvertText(text.substr(start, end - start), fromType, toType, status && start == 0);
+    replaced = replaced || HoldsReplacement(converted, toType);
+    (*drain)(converted);
+    start = end;
+  }
+  return replaced;
+}
+
+// ConvertIntoOutput into a Unicode type, with each undecodable code of the
+// input reported invalid with its line and position; the U+FFFD written in
+// its place is its mark. Only an output that holds U+FFFD is looked into.
+void ConvertReportingUndecodable(Sys& s, std::string_view text, int fromType, int toType, bool status) {
+  if (!ConvertIntoOutput(s, text, fromType, toType, status)) return;
   const CodeStream codes(text, fromType, false);
   WalkLines(s, codes, [](int32_t code, int64_t position, BadCharacters& bad) {
     if (IsUndecodable(code)) bad.Report(int64_t{code}, position, true);
   });
-  return converted;
 }
 
 }  // namespace
@@ -113,12 +149,17 @@ void UNIUTF8(Sys& oSys) {
     oSys.cInFont = "UDev";
     SetOutput(run, {FILE_ANSI, false, "Ansi"});
     // The UTF-8 bytes are handed on as ANSI text, written without a mark.
-    oSys.cOutBuff = ConvertReportingUndecodable(oSys, oSys.cInBuff, oSys.nInType, FILE_UTF8, true);
+    ConvertReportingUndecodable(oSys, oSys.cInBuff, oSys.nInType, FILE_UTF8, true);
   } else {
     oSys.cInFont = "Ansi";
     SetOutput(run, {FILE_UTF16LE, true, "UDev"});
-    const std::string bytes = ConvertText(oSys.cInBuff, oSys.nInType, FILE_ANSI, false);
-    oSys.cOutBuff = ConvertReportingUndecodable(oSys, bytes, FILE_UTF8, FILE_UTF16LE, false);
+    // The bytes as ANSI reads them: an ANSI input is read and written back
+    // unchanged, so it is read where it stands.
+    std::string converted;
+    const std::string_view bytes = oSys.nInType == FILE_ANSI
+                                       ? std::string_view(oSys.cInBuff)
+                                       : (converted = ConvertText(oSys.cInBuff, oSys.nInType, FILE_ANSI, false));
+    ConvertReportingUndecodable(oSys, bytes, FILE_UTF8, FILE_UTF16LE, false);
   }
   run.Completed();
 }
@@ -134,7 +175,7 @@ void UNIANSICONV(Sys& oSys) {
     WriteAnsiChecked(oSys, codes);
   } else {
     // U+FFFD stands in the place of each character reported.
-    oSys.cOutBuff = ConvertReportingUndecodable(oSys, oSys.cInBuff, oSys.nInType, oSys.nOutType, true);
+    ConvertReportingUndecodable(oSys, oSys.cInBuff, oSys.nInType, oSys.nOutType, true);
   }
   run.Completed();
 }

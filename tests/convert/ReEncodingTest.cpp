@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
+#include "CodePieces.h"
 #include "FrontEnd.h"
 #include "HexBytes.h"
 #include "RecordingFrontEnd.h"
@@ -191,6 +194,32 @@ TEST_F(ReEncoding, UnicodeTargetsReportWhatDidNotDecode) {
     EXPECT_EQ(sys.nInv, c.invalid) << c.name;
     EXPECT_EQ(sys.nUnt, 0) << c.name;
     EXPECT_EQ(sys.cErrBuff.empty(), c.invalid == 0) << c.name;
+  }
+}
+
+// Where the output is drained, UTF-8 input is converted a piece of 1 MB at
+// a time, each piece ending after a whole unit: with units across the edges
+// of the pieces, the drained output, the report and the status texts are
+// those of the whole conversion.
+TEST_F(ReEncoding, DrainedUnicodeTargetsConvertAsTheWholeText) {
+  const std::string input = NonStandardUtf8AcrossEdges(std::size_t{1} << 20, 4);
+  for (const auto& [convType, subtype] : {std::pair{15, 2}, std::pair{16, 3}, std::pair{16, 2}}) {
+    SCOPED_TRACE(convType * 10 + subtype);
+    const auto run = [&](bool drained) {
+      ClearStatusCalls();
+      Prepare(convType, input, convType == 15 ? 1 : 3, 1);
+      sys.nInv = 0;
+      sys.cErrBuff.clear();
+      (convType == 15 ? sys.nUtf8Type : sys.nAnunType) = subtype;
+      std::string output;
+      if (drained) sys.bOutDrain = [&output](std::string_view piece) { output += piece; };
+      convType == 15 ? UNIUTF8(sys) : UNIANSICONV(sys);
+      sys.bOutDrain = nullptr;
+      return std::tuple{output + sys.cOutBuff, sys.cErrBuff, sys.nInv, StatusCalls()};
+    };
+    const auto whole = run(false);
+    EXPECT_GT(std::get<2>(whole), 4);
+    EXPECT_EQ(run(true), whole);
   }
 }
 
