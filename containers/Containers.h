@@ -15,9 +15,13 @@
 //  - ZeroedArray<T> is a fixed number of plain values that start as zero
 //    bytes, taken zeroed from the allocator: a large one costs only the
 //    pages that are written, not a clearing of all of them.
+//  - GrowingArray<T> is a buffer of plain values that grows through
+//    realloc: a large one is moved by remapping its pages, never copied, and
+//    what it adds stays unset and untouched until written.
 //  - "nil" is std::nullopt: values that may be nil are std::optional.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -91,6 +95,37 @@ class ZeroedArray {
   T* end() { return items_.get() + size_; }
   const T* begin() const { return items_.get(); }
   const T* end() const { return items_.get() + size_; }
+
+ private:
+  struct Free {
+    void operator()(T* items) const { std::free(items); }
+  };
+  std::unique_ptr<T, Free> items_;
+  std::size_t size_ = 0;
+};
+
+// An array of trivially copyable items that grows where it stands: through
+// realloc, which moves a large block by remapping its pages instead of
+// copying them, so that growing never holds the old items and the new ones
+// at once. The items that growing adds are left unset, and their pages
+// untouched until they are written.
+template <class T>
+class GrowingArray {
+  static_assert(std::is_trivially_copyable_v<T>, "the items are moved as bytes");
+
+ public:
+  std::size_t size() const { return size_; }
+  T* data() { return items_.get(); }
+  T& operator[](std::size_t i) { return items_.get()[i]; }
+
+  // Keeps the first min(size, size()) items.
+  void Resize(std::size_t size) {
+    T* const items = static_cast<T*>(std::realloc(items_.get(), std::max<std::size_t>(size, 1) * sizeof(T)));
+    if (items == nullptr) throw std::bad_alloc();
+    static_cast<void>(items_.release());
+    items_.reset(items);
+    size_ = size;
+  }
 
  private:
   struct Free {

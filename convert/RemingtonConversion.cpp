@@ -233,7 +233,8 @@ std::string RemingtonReader::Workings::Convert(std::string_view input, BadCharac
   tessaron::ChunkedText output(3 * input.size());
   output.DrainTo(drain_);
   output_ = &output;
-  units_.assign(4096, 0);
+  units_.Resize(4096);
+  units_[0] = 0;
   syllable_ = Syllable{units_.data()};
   LineTracker place;
   const std::size_t offset = keys_.holdsAllKeys && shape_ == CoreShape::kScan ? ScanCompiled(input, reporter, place)
@@ -471,11 +472,10 @@ void RemingtonReader::Workings::KeepRoom(std::size_t count) {
   const std::size_t end = syllable.start + syllable.Length();
   if (end + count <= units_.size()) return;
   Unstage(syllable.start);
-  std::copy(units_.begin() + static_cast<std::ptrdiff_t>(syllable.start),
-            units_.begin() + static_cast<std::ptrdiff_t>(end), units_.begin() + 1);
+  std::copy(units_.data() + syllable.start, units_.data() + end, units_.data() + 1);
   syllable.start = 1;
   const std::size_t needed = 1 + syllable.Length() + count;
-  if (2 * needed > units_.size()) units_.resize(2 * needed);
+  if (2 * needed > units_.size()) units_.Resize(2 * needed);
   syllable.units = units_.data();
 }
 

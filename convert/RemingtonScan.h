@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "Containers.h"
 #include "DevanagariCodes.h"
 #include "LineTracker.h"
 #include "LongestMatch.h"
@@ -245,8 +246,10 @@ class RemingtonReader::Workings {
   std::vector<HeldStep> heldSteps_;  // the same, as the held syllable takes them
   CoreShape shape_;
   // The text not yet handed to output_: final units up to the syllable's
-  // start, then the syllable. Unit 0 stays 0.
-  std::vector<char16_t> units_;
+  // start, then the syllable. Unit 0 stays 0. A syllable may grow as long
+  // as the input (error marks join its cluster), so the room grows where it
+  // stands, touched only where units are written.
+  GrowingArray<char16_t> units_;
   Syllable syllable_;
   tessaron::ChunkedText* output_ = nullptr;  // while Convert runs
   const tessaron::TextDrain* drain_ = nullptr;
