@@ -154,13 +154,58 @@ int64_t CodeOf(const ErrorChar& character, Addressing kind) {
   return static_cast<unsigned char>(bytes[0]);
 }
 
+// The bytes a writer writes for a code, remembered for the last code of each
+// of 256 slots: the characters of a line are written without the writer's
+// look-ups for each of them.
+class CharMemo {
+ public:
+  // Put copies this many bytes, whatever the code writes.
+  static constexpr size_t kPutBytes = 24;
+
+  explicit CharMemo(const ReportWriter& writer) : writer_(writer) {}
+
+  size_t SizeOf(int64_t code) { return SlotOf(code).length; }
+
+  // Writes the bytes of `code` at `at`, with room for kPutBytes bytes, and
+  // gives the end of them.
+  char* Put(char* at, int64_t code) {
+    const Slot& slot = SlotOf(code);
+    std::memcpy(at, slot.bytes, kPutBytes);
+    return at + slot.length;
+  }
+
+ private:
+  static constexpr size_t kSlots = 256;
+  struct Slot {
+    int64_t code = std::numeric_limits<int64_t>::min();  // none
+    uint8_t length = 0;
+    char bytes[kPutBytes] = {};  // more than any form writes for one code
+  };
+
+  const Slot& SlotOf(int64_t code) {
+    Slot& slot = slots_[static_cast<uint64_t>(code) % kSlots];
+    if (slot.code != code) {
+      std::string bytes;
+      writer_.AppendChar(bytes, code);
+      slot.code = code;
+      slot.length = static_cast<uint8_t>(bytes.size());
+      bytes.copy(slot.bytes, sizeof slot.bytes);
+    }
+    return slot;
+  }
+
+  const ReportWriter& writer_;
+  std::array<Slot, kSlots> slots_{};
+};
+
 // Everything an entry shows, whatever its form.
 struct Entry {
   Entry(int64_t lineNumber, const EntryLine& lineChars) : line(lineNumber), chars(lineChars) {}
 
   int64_t line = 0;
   EntryLine chars;
-  int64_t length = 0;  // of the line, in characters
+  int64_t length = 0;    // of the line, in characters
+  size_t lineBytes = 0;  // of the line as the report's form writes it
   std::optional<int64_t> column;
   int64_t code = 0;  // of the bad character, with a column
   std::string prefix;
@@ -168,12 +213,15 @@ struct Entry {
   std::string verdict;  // "invalid" or "untransformable", and the reason
 };
 
+// The entry, its line measured in one walk with the form's writer (`memo`).
 Entry MakeEntry(const ErrorText& text, Addressing kind, const std::optional<ErrorChar>& xChar, int64_t nLine,
-                int64_t nLineStart, int64_t nPos, bool lInvalidChar, std::string_view cReason, ErrorCursor* cursor) {
+                int64_t nLineStart, int64_t nPos, bool lInvalidChar, std::string_view cReason, ErrorCursor* cursor,
+                CharMemo& memo) {
   Entry entry(nLine, EntryLine(text, kind, nLineStart, cursor));
   bool wide = false;
   entry.chars.ForEachCode([&](int64_t code) {
     ++entry.length;
+    entry.lineBytes += memo.SizeOf(code);
     wide = wide || code > kLastBmpCode;
     return true;
   });
@@ -219,61 +267,12 @@ void Append(std::string& out, const Parts&... parts) {
   (out.append(std::string_view(parts)), ...);
 }
 
-// The bytes a writer writes for a code, remembered for the last code of each
-// of 256 slots: the characters of a line are written without the writer's
-// look-ups for each of them.
-class CharMemo {
- public:
-  // Put copies this many bytes, whatever the code writes.
-  static constexpr size_t kPutBytes = 24;
-
-  explicit CharMemo(const ReportWriter& writer) : writer_(writer) {}
-
-  size_t SizeOf(int64_t code) { return SlotOf(code).length; }
-
-  // Writes the bytes of `code` at `at`, with room for kPutBytes bytes, and
-  // gives the end of them.
-  char* Put(char* at, int64_t code) {
-    const Slot& slot = SlotOf(code);
-    std::memcpy(at, slot.bytes, kPutBytes);
-    return at + slot.length;
-  }
-
- private:
-  static constexpr size_t kSlots = 256;
-  struct Slot {
-    int64_t code = std::numeric_limits<int64_t>::min();  // none
-    uint8_t length = 0;
-    char bytes[kPutBytes] = {};  // more than any form writes for one code
-  };
-
-  const Slot& SlotOf(int64_t code) {
-    Slot& slot = slots_[static_cast<uint64_t>(code) % kSlots];
-    if (slot.code != code) {
-      std::string bytes;
-      writer_.AppendChar(bytes, code);
-      slot.code = code;
-      slot.length = static_cast<uint8_t>(bytes.size());
-      bytes.copy(slot.bytes, sizeof slot.bytes);
-    }
-    return slot;
-  }
-
-  const ReportWriter& writer_;
-  std::array<Slot, kSlots> slots_{};
-};
-
-// Writes the characters of the entry's line: measured first, so that a line
-// as long as the input is written into room made for exactly what it takes,
+// Writes the characters of the entry's line, measured with it: a line as
+// long as the input is written into room made for exactly what it takes,
 // without the report being moved and doubled.
-void AppendLineChars(std::string& out, const ReportWriter& writer, const Entry& entry) {
+void AppendLineChars(std::string& out, CharMemo& memo, const Entry& entry) {
   constexpr size_t kEntryRoom = 4096;  // more than an entry takes besides its line and a window
-  CharMemo memo(writer);
-  size_t bytes = 0;
-  entry.chars.ForEachCode([&](int64_t code) {
-    bytes += memo.SizeOf(code);
-    return true;
-  });
+  const size_t bytes = entry.lineBytes;
   const size_t start = out.size();
   if (start + bytes + kEntryRoom > out.capacity()) out.reserve(start + bytes + kEntryRoom);
   out.resize(start + bytes + CharMemo::kPutBytes);
@@ -307,13 +306,13 @@ std::string PositionText(const Entry& entry, const std::string& quotedChar) {
          DECTOHEX(entry.code, entry.width) + ") is " + entry.verdict;
 }
 
-void AppendTextEntry(std::string& out, const EntryStyle& style, const Entry& entry) {
+void AppendTextEntry(std::string& out, const EntryStyle& style, CharMemo& memo, const Entry& entry) {
   const ReportWriter& writer = style.writer;
   const bool ansi = writer.Form() == ReportForm::kAnsi;
   const std::string open = ansi ? "\"" : writer.Char(kLeftQuote);
   const std::string close = ansi ? "\"" : writer.Char(kRightQuote);
   Append(out, "Line ", std::to_string(entry.line), ": ");
-  AppendLineChars(out, writer, entry);
+  AppendLineChars(out, memo, entry);
   Append(out, kCrLf, PositionText(entry, open + writer.Char(entry.code) + close), ".", kCrLf);
   ForEachInWindow(entry, 3, 4, [&](int64_t p, int64_t code) {
     Append(out, std::to_string(p), "  ");
@@ -327,7 +326,7 @@ std::string FontSizeText(const Sys& oSys, const std::string& fontKey) {
   return std::to_string(2 * oSys.hFonts.at(fontKey).Size);
 }
 
-void AppendRtfEntry(std::string& out, const Sys& oSys, const EntryStyle& style, const Entry& entry) {
+void AppendRtfEntry(std::string& out, const Sys& oSys, const EntryStyle& style, CharMemo& memo, const Entry& entry) {
   const ReportWriter& writer = style.writer;
   const std::string normal = "\\f0\\fs" + FontSizeText(oSys, "Ansi");
   const std::string input = "\\f1\\fs" + FontSizeText(oSys, oSys.cInFont);
@@ -340,7 +339,7 @@ void AppendRtfEntry(std::string& out, const Sys& oSys, const EntryStyle& style, 
   const auto [first, last] = WindowOf(entry, 10, 11);
 
   Append(out, "Line ", std::to_string(entry.line), ": ", input, " ");
-  AppendLineChars(out, writer, entry);
+  AppendLineChars(out, memo, entry);
   Append(out, normal, "\\par", kCrLf, PositionText(entry, quotedChar), ".\\par\\qc", kCrLf, "\\trowd");
   for (int64_t i = 1; i <= last - first + 1; ++i) Append(out, "\\cellx", std::to_string(i * widthTimes12 / 12));
   Append(out, kCrLf, "\\intbl ");
@@ -423,12 +422,13 @@ void ERRORCHAR(Sys& oSys, std::optional<ErrorText> xText, std::optional<int> nTe
   if (oSys.cErrBuff.capacity() < kErrorReportRoom) oSys.cErrBuff.reserve(kErrorReportRoom);
   const ErrorText text = xText.value_or(ErrorText(std::string_view(oSys.cInBuff)));
   const Addressing kind = AddressingOf(text, nTextType.value_or(oSys.nInType));
-  const Entry entry = MakeEntry(text, kind, xChar, nLine, nLineStart, nPos, lInvalidChar, cReason, cursor);
   const EntryStyle& style = StyleOf(ReportFormOf(oSys.nErrType));
+  CharMemo memo(style.writer);
+  const Entry entry = MakeEntry(text, kind, xChar, nLine, nLineStart, nPos, lInvalidChar, cReason, cursor, memo);
   if (style.writer.Form() == ReportForm::kRtf) {
-    AppendRtfEntry(oSys.cErrBuff, oSys, style, entry);
+    AppendRtfEntry(oSys.cErrBuff, oSys, style, memo, entry);
   } else {
-    AppendTextEntry(oSys.cErrBuff, style, entry);
+    AppendTextEntry(oSys.cErrBuff, style, memo, entry);
   }
 }
 
