@@ -200,11 +200,13 @@ constexpr int32_t kUndecodableUnit = -1;
 Utf8Unit U8LenientUnit(std::string_view text, int64_t p);
 
 // The unit that the lenient walk takes at byte `i` (from 0, within the
-// text): a standard sequence decoded directly, the rest through
+// text): a standard sequence decoded directly, a continuation byte that no
+// lead byte went before as one undecodable byte, the rest through
 // U8LenientUnit.
 [[gnu::always_inline]] inline Utf8Unit U8LenientStep(std::string_view text, size_t i) {
   const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
   if (bytes[i] < 0x80) return {bytes[i], 1};
+  if (detail::IsContinuationByte(bytes[i])) return {kUndecodableUnit, 1};
   const Utf8Unit unit = DecodeStandardUtf8(bytes + i, text.size() - i);
   return unit.length != 0 ? unit : U8LenientUnit(text, static_cast<int64_t>(i) + 1);
 }
