@@ -102,7 +102,10 @@ constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
 std::size_t UnitEndFrom(std::string_view text, std::size_t start, std::size_t limit) {
   std::size_t at = start;
   while (at < limit) {
-    at += tessaron::StandardPrefixLength(text.substr(at, limit - at));
+    // A run of standard characters is passed at once; a continuation byte
+    // here is a unit of its own, which starts none.
+    const bool continuation = (static_cast<uint8_t>(text[at]) & 0xC0) == 0x80;
+    if (!continuation) at += tessaron::StandardPrefixLength(text.substr(at, limit - at));
     if (at < limit) at += static_cast<std::size_t>(tessaron::U8LenientStep(text, at).length);
   }
   return std::min(at, text.size());
