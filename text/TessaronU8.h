@@ -206,9 +206,12 @@ Utf8Unit U8LenientUnit(std::string_view text, int64_t p);
 [[gnu::always_inline]] inline Utf8Unit U8LenientStep(std::string_view text, size_t i) {
   const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
   if (bytes[i] < 0x80) return {bytes[i], 1};
-  if (detail::IsContinuationByte(bytes[i])) return {kUndecodableUnit, 1};
   const Utf8Unit unit = DecodeStandardUtf8(bytes + i, text.size() - i);
-  return unit.length != 0 ? unit : U8LenientUnit(text, static_cast<int64_t>(i) + 1);
+  if (unit.length != 0) return unit;
+  // A continuation byte that no lead byte went before, which standard UTF-8
+  // never starts with, is one undecodable byte.
+  if (detail::IsContinuationByte(bytes[i])) return {kUndecodableUnit, 1};
+  return U8LenientUnit(text, static_cast<int64_t>(i) + 1);
 }
 
 // Walks a UTF-8 text unit by unit as U8LenientUnit takes them from byte 1:
