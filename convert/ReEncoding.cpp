@@ -111,6 +111,17 @@ std::size_t UnitEndFrom(std::string_view text, std::size_t start, std::size_t li
   return std::min(at, text.size());
 }
 
+// The last 7-bit byte of the few before `limit`, past `start`, the start of
+// a unit: a unit of more than one byte holds none. Else `start` itself.
+std::size_t UnitStartNear(std::string_view text, std::size_t start, std::size_t limit) {
+  constexpr std::size_t kLookBack = 4096;
+  const std::size_t from = limit - std::min(limit - start, kLookBack);
+  for (std::size_t at = limit; at > from; --at) {
+    if (static_cast<uint8_t>(text[at - 1]) < 0x80) return at - 1;
+  }
+  return start;
+}
+
 // ConvertText into cOutBuff, where the output is kept whole; a UTF-8 text
 // converted a piece at a time, each piece handed to the output's drain.
 // True when the output holds U+FFFD.
@@ -123,7 +134,8 @@ bool ConvertIntoOutput(Sys& s, std::string_view text, int fromType, int toType, 
   s.cOutBuff.clear();
   bool replaced = false;
   for (std::size_t start = 0; start < text.size();) {
-    const std::size_t end = UnitEndFrom(text, start, std::min(text.size(), start + kPieceBytes));
+    const std::size_t limit = std::min(text.size(), start + kPieceBytes);
+    const std::size_t end = UnitEndFrom(text, UnitStartNear(text, start, limit), limit);
     const std::string converted = ConvertText(text.substr(start, end - start), fromType, toType, status && start == 0);
     replaced = replaced || HoldsReplacement(converted, toType);
     (*drain)(converted);
