@@ -369,10 +369,11 @@ QByteArray Repeated(const QByteArray& text, qsizetype bytes) {
 QByteArray Utf16(const QByteArray& utf8, bool bigEndian) {
   const QString text = QString::fromUtf8(utf8);
   QByteArray bytes;
+  bytes.reserve(2 * text.size());
   for (const QChar unit : text) {
     const char high = static_cast<char>(unit.unicode() >> 8);
     const char low = static_cast<char>(unit.unicode() & 0xFF);
-    bytes += bigEndian ? QByteArray{&high, 1} + QByteArray{&low, 1} : QByteArray{&low, 1} + QByteArray{&high, 1};
+    bytes.append(bigEndian ? high : low).append(bigEndian ? low : high);
   }
   return bytes;
 }
@@ -394,7 +395,7 @@ void SetTypeByCodes(Sys& s, const QStringList& codes) {
   }
 }
 
-std::vector<ConsoleCase> ConsoleCases() {
+std::vector<ConsoleCase> MakeConsoleCases() {
   const QByteArray ostrival = Example("ostrival.txt");
   const QByteArray devanagari = Example("devanagari.txt");
   const qsizetype large = static_cast<qsizetype>(kLargeTextBytes) + 5000;
@@ -410,11 +411,18 @@ std::vector<ConsoleCase> ConsoleCases() {
   };
 }
 
+// Made once a process: the cases' count and names are asked for as the
+// tests are listed.
+const std::vector<ConsoleCase>& ConsoleCases() {
+  static const std::vector<ConsoleCase> cases = MakeConsoleCases();
+  return cases;
+}
+
 // One conversion each: under the sanitizers a large one takes a while.
 class WriteLikeTheConsole : public ExpandWindowTest, public testing::WithParamInterface<size_t> {};
 
 TEST_P(WriteLikeTheConsole, GivesTheConsolesOutputByteForByte) {
-  const ConsoleCase c = ConsoleCases()[GetParam()];
+  const ConsoleCase& c = ConsoleCases()[GetParam()];
   window_->rgErrType->SetValue(2);
   {
     SCOPED_TRACE(c.name);
