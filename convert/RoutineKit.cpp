@@ -29,7 +29,7 @@ std::string_view BadCharacters::ReportAt(ErrorChar character, int64_t line, int6
 
 // The line is no part of the run's text: the run's cursor stays where it is.
 std::string_view BadCharacters::ReportInLine(const BadCharacter& bad) {
-  return Enter(ErrorText{bad.lineText}, FILE_UTF8, bad.character, bad.line, 1, bad.position, bad.invalid, nullptr);
+  return Enter(ErrorText{bad.lineText}, FILE_UTF8, bad.character, bad.line, 1, bad.position, bad.invalid, &lineCursor_);
 }
 
 std::string_view BadCharacters::Enter(const std::optional<ErrorText>& text, std::optional<int> type,

@@ -114,6 +114,7 @@ class BadCharacters final : public BadCharacterReporter {
   const bool copy_;
   LineTracker lines_;
   ErrorCursor cursor_;
+  ErrorCursor lineCursor_;  // for the lines of a core's making
 };
 
 // Runs a conversion core over `input`, its bad characters going to `bad`.

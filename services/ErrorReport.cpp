@@ -27,6 +27,7 @@ constexpr int64_t kEmDash = 0x2014;
 constexpr int64_t kLeftQuote = 0x201C;
 constexpr int64_t kRightQuote = 0x201D;
 constexpr int64_t kLastBmpCode = 0xFFFF;
+constexpr int64_t kEllipsis = 0x2026;
 // The size cap with room for the entry that goes past it.
 constexpr size_t kErrorReportRoom = kErrorReportCap + (size_t{1} << 16);
 
@@ -106,7 +107,7 @@ bool IsLineEnd(int64_t code) { return code == 13 || code == 10 || code == 12; }
 
 // The line of an entry: the characters from where it begins up to the first
 // CR, LF or FF or the end of the text. They are read from the text each
-// time they are written, never copied: a line may be as long as the input.
+// time they are written: a line may be as long as the input.
 class EntryLine {
  public:
   EntryLine(const ErrorText& text, Addressing kind, int64_t nLineStart, ErrorCursor* cursor)
@@ -115,31 +116,74 @@ class EntryLine {
   }
 
   // Calls fn(code) for the characters of the line in order while fn gives
-  // true.
+  // true. Gives how many bytes of Units() the characters called take.
   template <class CodeFn>
-  void ForEachCode(CodeFn fn) const {
+  size_t ForEachCode(CodeFn fn) const {
+    const auto first = static_cast<size_t>(start_ - 1);
     if (kind_ == Addressing::kElement) {
       const CodePointArray& list = std::get<std::reference_wrapper<const CodePointArray>>(text_);
-      for (auto i = static_cast<size_t>(start_ - 1); i < list.size() && !IsLineEnd(list[i]) && fn(list[i]); ++i) {
+      size_t i = first;
+      for (; i < list.size() && !IsLineEnd(list[i]) && fn(list[i]); ++i) {
       }
-      return;
+      return (i - first) * sizeof(CodePointArray::value_type);
     }
     const std::string_view bytes = BytesOf(text_);
     if (kind_ == Addressing::kByte) {
-      for (auto i = static_cast<size_t>(start_ - 1); i < bytes.size(); ++i) {
-        const auto code = static_cast<unsigned char>(bytes[i]);
-        if (IsLineEnd(code) || !fn(code)) return;
+      size_t i = first;
+      for (; i < bytes.size() && !IsLineEnd(static_cast<unsigned char>(bytes[i])) &&
+             fn(static_cast<unsigned char>(bytes[i]));
+           ++i) {
       }
-      return;
+      return i - first;
     }
-    for (int64_t pos = start_; pos <= static_cast<int64_t>(bytes.size());) {
+    int64_t pos = start_;
+    while (pos <= static_cast<int64_t>(bytes.size())) {
       const auto [code, length] = CharAt(kind_, bytes, pos);
-      if (length == 0 || IsLineEnd(code) || !fn(code)) return;
+      if (length == 0 || IsLineEnd(code) || !fn(code)) break;
       pos += length;
     }
+    return std::min(static_cast<size_t>(pos - 1), bytes.size()) - std::min(first, bytes.size());
+  }
+
+  // The bytes of the text (of the elements, for an array) from the line's
+  // start on: a line of the same bytes up to where it ends, in a text of
+  // the same kind, has the same characters.
+  std::string_view Units() const {
+    const auto first = static_cast<size_t>(start_ - 1);
+    if (kind_ == Addressing::kElement) {
+      const CodePointArray& list = std::get<std::reference_wrapper<const CodePointArray>>(text_);
+      if (first >= list.size()) return {};
+      return {reinterpret_cast<const char*>(list.data() + first), (list.size() - first) * sizeof(list[0])};
+    }
+    const std::string_view bytes = BytesOf(text_);
+    return bytes.substr(std::min(first, bytes.size()));
+  }
+
+  // True when the line is `units` (bytes of Units(), as a walk over the
+  // characters of a line gave them), which end it by the end of the text
+  // (`endsText`) or else by a line end.
+  bool Is(std::string_view units, bool endsText) const {
+    const std::string_view own = Units();
+    if (!own.starts_with(units)) return false;
+    if (endsText) return own.size() == units.size();
+    if (own.size() == units.size()) return false;
+    if (kind_ == Addressing::kElement) {
+      int32_t code = 0;
+      std::memcpy(&code, own.data() + units.size(), sizeof code);
+      return IsLineEnd(code);
+    }
+    if (kind_ == Addressing::kByte) return IsLineEnd(static_cast<unsigned char>(own[units.size()]));
+    return EndsAt(start_ + static_cast<int64_t>(units.size()));
   }
 
  private:
+  // True where a walk over the characters of a text addressed by character
+  // stops: at a line end or where no character is.
+  bool EndsAt(int64_t pos) const {
+    const auto [code, length] = CharAt(kind_, BytesOf(text_), pos);
+    return length == 0 || IsLineEnd(code);
+  }
+
   ErrorText text_;
   Addressing kind_;
   int64_t start_;  // an element index, or a byte position in a text addressed by character
@@ -204,8 +248,8 @@ struct Entry {
 
   int64_t line = 0;
   EntryLine chars;
-  int64_t length = 0;    // of the line, in characters
-  size_t lineBytes = 0;  // of the line as the report's form writes it
+  int64_t length = 0;   // of the line, in characters
+  int64_t omitted = 0;  // characters of the line past the report's cap
   std::optional<int64_t> column;
   int64_t code = 0;  // of the bad character, with a column
   std::string prefix;
@@ -213,18 +257,13 @@ struct Entry {
   std::string verdict;  // "invalid" or "untransformable", and the reason
 };
 
-// The entry, its line measured in one walk with the form's writer (`memo`).
-Entry MakeEntry(const ErrorText& text, Addressing kind, const std::optional<ErrorChar>& xChar, int64_t nLine,
-                int64_t nLineStart, int64_t nPos, bool lInvalidChar, std::string_view cReason, ErrorCursor* cursor,
-                CharMemo& memo) {
-  Entry entry(nLine, EntryLine(text, kind, nLineStart, cursor));
-  bool wide = false;
-  entry.chars.ForEachCode([&](int64_t code) {
-    ++entry.length;
-    entry.lineBytes += memo.SizeOf(code);
-    wide = wide || code > kLastBmpCode;
-    return true;
-  });
+// The entry, with what the copy of its line tells of the line.
+Entry MakeEntry(const EntryLine& chars, const EntryLineCopy& copy, Addressing kind,
+                const std::optional<ErrorChar>& xChar, int64_t nLine, int64_t nLineStart, int64_t nPos,
+                bool lInvalidChar, std::string_view cReason) {
+  Entry entry(nLine, chars);
+  entry.length = copy.length;
+  entry.omitted = copy.length - copy.written;
   if (xChar) {
     entry.column = nPos - nLineStart + 1;
     entry.code = CodeOf(*xChar, kind);
@@ -234,7 +273,7 @@ Entry MakeEntry(const ErrorText& text, Addressing kind, const std::optional<Erro
     entry.width = 2;
   } else {
     entry.prefix = "U+";
-    entry.width = wide || entry.code > kLastBmpCode ? 6 : 4;
+    entry.width = copy.wide || entry.code > kLastBmpCode ? 6 : 4;
   }
   entry.verdict = lInvalidChar ? "invalid" : "untransformable";
   if (!cReason.empty()) entry.verdict += ": " + std::string(cReason);
@@ -267,21 +306,60 @@ void Append(std::string& out, const Parts&... parts) {
   (out.append(std::string_view(parts)), ...);
 }
 
-// Writes the characters of the entry's line, measured with it: a line as
-// long as the input is written into room made for exactly what it takes,
-// without the report being moved and doubled.
-void AppendLineChars(std::string& out, CharMemo& memo, const Entry& entry) {
-  constexpr size_t kEntryRoom = 4096;  // more than an entry takes besides its line and a window
-  const size_t bytes = entry.lineBytes;
-  const size_t start = out.size();
-  if (start + bytes + kEntryRoom > out.capacity()) out.reserve(start + bytes + kEntryRoom);
-  out.resize(start + bytes + CharMemo::kPutBytes);
-  char* at = out.data() + start;
-  entry.chars.ForEachCode([&](int64_t code) {
-    at = memo.Put(at, code);
+// Writes the characters of a line as far as they fit in the report's cap,
+// and tells `copy` what it wrote and what the line holds. The line is
+// measured first, so that the characters go into room made for exactly
+// what they take, and the report is not moved and doubled.
+void WriteLineChars(std::string& out, const EntryLine& chars, CharMemo& memo, EntryLineCopy& copy) {
+  size_t lineBytes = 0;
+  const size_t units = chars.ForEachCode([&](int64_t code) {
+    ++copy.length;
+    lineBytes += memo.SizeOf(code);
+    copy.wide = copy.wide || code > kLastBmpCode;
     return true;
   });
-  out.resize(start + bytes);
+  copy.at = out.size();
+  const size_t room = kErrorReportCap - std::min(copy.at, kErrorReportCap);
+  out.resize(copy.at + std::min(lineBytes, room) + CharMemo::kPutBytes);
+  char* at = out.data() + copy.at;
+  chars.ForEachCode([&](int64_t code) {
+    if (copy.bytes + memo.SizeOf(code) > room) return false;
+    at = memo.Put(at, code);
+    copy.bytes += memo.SizeOf(code);
+    ++copy.written;
+    return true;
+  });
+  out.resize(copy.at + copy.bytes);
+  if (copy.written == copy.length) {
+    copy.units = chars.Units().substr(0, units);
+    copy.endsText = units == chars.Units().size();
+  }
+}
+
+// Appends the characters of a line: copied from where the report already
+// holds them, when `copy` is of this line, holds all of it and still fits
+// in the cap, else written.
+void AppendLineChars(std::string& out, const EntryLine& chars, Addressing kind, ReportForm form, CharMemo& memo,
+                     EntryLineCopy& copy) {
+  const bool same = copy.addressing == static_cast<int>(kind) && copy.form == static_cast<int>(form) &&
+                    copy.written == copy.length && chars.Is(copy.units, copy.endsText);
+  if (same && out.size() + copy.bytes <= kErrorReportCap) {
+    out.append(out, copy.at, copy.bytes);
+    return;
+  }
+  copy = EntryLineCopy{};
+  copy.addressing = static_cast<int>(kind);
+  copy.form = static_cast<int>(form);
+  WriteLineChars(out, chars, memo, copy);
+}
+
+// What stands after the characters of a line cut at the report's cap: an
+// ellipsis and the number of the characters left out; else nothing.
+std::string CutNote(const Entry& entry, const ReportWriter& writer) {
+  if (entry.omitted == 0) return "";
+  const std::string ellipsis = writer.Form() == ReportForm::kAnsi ? "..." : writer.Char(kEllipsis);
+  return ellipsis + " " + GroupedNumber(entry.omitted) +
+         (entry.omitted == 1 ? " other character" : " other characters");
 }
 
 // The writer of a form and its light rule, made once: a run may make
@@ -306,14 +384,13 @@ std::string PositionText(const Entry& entry, const std::string& quotedChar) {
          DECTOHEX(entry.code, entry.width) + ") is " + entry.verdict;
 }
 
-void AppendTextEntry(std::string& out, const EntryStyle& style, CharMemo& memo, const Entry& entry) {
+// The rest of an entry after the characters of its line, in the text forms.
+void AppendTextEntry(std::string& out, const EntryStyle& style, const Entry& entry) {
   const ReportWriter& writer = style.writer;
   const bool ansi = writer.Form() == ReportForm::kAnsi;
   const std::string open = ansi ? "\"" : writer.Char(kLeftQuote);
   const std::string close = ansi ? "\"" : writer.Char(kRightQuote);
-  Append(out, "Line ", std::to_string(entry.line), ": ");
-  AppendLineChars(out, memo, entry);
-  Append(out, kCrLf, PositionText(entry, open + writer.Char(entry.code) + close), ".", kCrLf);
+  Append(out, CutNote(entry, writer), kCrLf, PositionText(entry, open + writer.Char(entry.code) + close), ".", kCrLf);
   ForEachInWindow(entry, 3, 4, [&](int64_t p, int64_t code) {
     Append(out, std::to_string(p), "  ");
     writer.AppendChar(out, code);
@@ -326,10 +403,19 @@ std::string FontSizeText(const Sys& oSys, const std::string& fontKey) {
   return std::to_string(2 * oSys.hFonts.at(fontKey).Size);
 }
 
-void AppendRtfEntry(std::string& out, const Sys& oSys, const EntryStyle& style, CharMemo& memo, const Entry& entry) {
+std::string InputFont(const Sys& oSys) { return "\\f1\\fs" + FontSizeText(oSys, oSys.cInFont); }
+
+// What an entry has ahead of the characters of its line.
+std::string EntryHead(const Sys& oSys, ReportForm form, int64_t nLine) {
+  const std::string head = "Line " + std::to_string(nLine) + ": ";
+  return form == ReportForm::kRtf ? head + InputFont(oSys) + " " : head;
+}
+
+// The rest of an entry after the characters of its line, in the RTF form.
+void AppendRtfEntry(std::string& out, const Sys& oSys, const EntryStyle& style, const Entry& entry) {
   const ReportWriter& writer = style.writer;
   const std::string normal = "\\f0\\fs" + FontSizeText(oSys, "Ansi");
-  const std::string input = "\\f1\\fs" + FontSizeText(oSys, oSys.cInFont);
+  const std::string input = InputFont(oSys);
   const std::string quotedChar =
       writer.Char(kLeftQuote) + input + " " + writer.Char(entry.code) + normal + writer.Char(kRightQuote);
   const int digits = std::max(entry.width, static_cast<int>(std::to_string(entry.length).size()));
@@ -338,9 +424,8 @@ void AppendRtfEntry(std::string& out, const Sys& oSys, const EntryStyle& style, 
   const int64_t widthTimes12 = (200 + digits * 150) * static_cast<int64_t>(oSys.hFonts.at("Ansi").Size);
   const auto [first, last] = WindowOf(entry, 10, 11);
 
-  Append(out, "Line ", std::to_string(entry.line), ": ", input, " ");
-  AppendLineChars(out, memo, entry);
-  Append(out, normal, "\\par", kCrLf, PositionText(entry, quotedChar), ".\\par\\qc", kCrLf, "\\trowd");
+  Append(out, normal, CutNote(entry, writer), "\\par", kCrLf, PositionText(entry, quotedChar), ".\\par\\qc", kCrLf,
+         "\\trowd");
   for (int64_t i = 1; i <= last - first + 1; ++i) Append(out, "\\cellx", std::to_string(i * widthTimes12 / 12));
   Append(out, kCrLf, "\\intbl ");
   ForEachInWindow(entry, 10, 11, [&](int64_t p, int64_t code) {
@@ -423,12 +508,24 @@ void ERRORCHAR(Sys& oSys, std::optional<ErrorText> xText, std::optional<int> nTe
   const ErrorText text = xText.value_or(ErrorText(std::string_view(oSys.cInBuff)));
   const Addressing kind = AddressingOf(text, nTextType.value_or(oSys.nInType));
   const EntryStyle& style = StyleOf(ReportFormOf(oSys.nErrType));
+  std::string& report = oSys.cErrBuff;
+  // The last line is still the report's while the report ends with its entry.
+  EntryLineCopy unkept;
+  EntryLineCopy& copy = cursor && cursor->LastLine().reportEnd == report.size() ? cursor->LastLine() : unkept;
+
+  const EntryLine chars(text, kind, nLineStart, cursor);
   CharMemo memo(style.writer);
-  const Entry entry = MakeEntry(text, kind, xChar, nLine, nLineStart, nPos, lInvalidChar, cReason, cursor, memo);
+  report += EntryHead(oSys, style.writer.Form(), nLine);
+  AppendLineChars(report, chars, kind, style.writer.Form(), memo, copy);
+  const Entry entry = MakeEntry(chars, copy, kind, xChar, nLine, nLineStart, nPos, lInvalidChar, cReason);
   if (style.writer.Form() == ReportForm::kRtf) {
-    AppendRtfEntry(oSys.cErrBuff, oSys, style, memo, entry);
+    AppendRtfEntry(report, oSys, style, entry);
   } else {
-    AppendTextEntry(oSys.cErrBuff, style, memo, entry);
+    AppendTextEntry(report, style, entry);
+  }
+  if (cursor) {
+    if (&copy == &unkept) cursor->LastLine() = std::move(unkept);
+    cursor->LastLine().reportEnd = report.size();
   }
 }
 
@@ -457,7 +554,7 @@ std::string ERRORFINISH(Sys& oSys) {
 
 int64_t ErrorCursor::BytePositionOf(std::string_view text, Stepper step, int64_t index) {
   const bool reusable = data_ == text.data() && size_ == text.size() && step_ == step && index_ <= index;
-  if (!reusable) *this = ErrorCursor{};
+  if (!reusable) index_ = bytePos_ = 0;
   data_ = text.data();
   size_ = text.size();
   step_ = step;

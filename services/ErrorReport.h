@@ -28,15 +28,33 @@ namespace veltrana {
 // The mark that stands in the output where a bad character stood.
 inline constexpr std::string_view kErrorMark = "?";
 
-// The size of cErrBuff up to which entries are still made.
+// The size of cErrBuff up to which entries are still made, and up to which
+// an entry writes the characters of its line.
 inline constexpr size_t kErrorReportCap = 4128768;
+
+// The line of the last entry a run made, where the report holds it: the
+// entries that follow on a line of the same characters, in the same form,
+// copy it from there instead of writing it again.
+struct EntryLineCopy {
+  int addressing = -1;    // how the line's text addresses its characters
+  int form = 0;           // of the report
+  std::string units;      // of the line, as its text holds them
+  bool endsText = false;  // the line ends with its text, not with a line end
+  int64_t length = 0;     // characters of the line
+  bool wide = false;      // a code above U+FFFF among them
+  int64_t written = 0;    // characters that the report holds: all, or those up to the cap
+  size_t at = 0;          // where the report holds them
+  size_t bytes = 0;
+  size_t reportEnd = 0;  // the size of the report after the entry
+};
 
 // Where the last character located in a UTF-8 or UTF-16LE text lies. A run
 // reports its bad characters in order, so with one cursor for the run each
 // line is found by stepping on from the last one: the report passes over the
 // text once in all, however many lines and bad characters it holds. A
 // cursor asked for a character before the one it stands at, or for another
-// text or way of stepping, starts again from the beginning.
+// text or way of stepping, starts again from the beginning. The cursor also
+// keeps the run's last line (of any text).
 class ErrorCursor {
  public:
   // Steps a text from a byte position by a number of characters, and gives
@@ -47,7 +65,10 @@ class ErrorCursor {
   // as `step` takes them.
   int64_t BytePositionOf(std::string_view text, Stepper step, int64_t index);
 
+  EntryLineCopy& LastLine() { return lastLine_; }
+
  private:
+  EntryLineCopy lastLine_;
   const char* data_ = nullptr;
   size_t size_ = 0;
   Stepper step_ = nullptr;
@@ -60,9 +81,11 @@ class ErrorCursor {
 // nPos are element indexes for an array, character indexes for types 3 and
 // 5, byte positions otherwise, all counted from 1. Counts the character in
 // nInv (lInvalidChar) or nUnt; past the size cap it counts it in nOth as
-// well, else it appends the entry. A UTF-8
-// or UTF-16LE text is stepped through `cursor` when one is given, else from
-// its beginning.
+// well, else it appends the entry. An entry whose line would take the report
+// past its cap lists the line's characters up to there, then an ellipsis
+// and the number of the others. A UTF-8 or UTF-16LE text is stepped through
+// `cursor` when one is given, else from its beginning; through a cursor, an
+// entry on the line of the one before copies that line.
 void ERRORCHAR(Sys& oSys, std::optional<ErrorText> xText, std::optional<int> nTextType, std::optional<ErrorChar> xChar,
                int64_t nLine, int64_t nLineStart, int64_t nPos, bool lInvalidChar, std::string_view cReason = {},
                ErrorCursor* cursor = nullptr);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -369,6 +370,124 @@ TEST_F(ErrorReportTest, LongLinesAreWrittenCharacterForCharacterInEveryForm) {
     EXPECT_NE(sys.cErrBuff.find(last), std::string::npos);
     EXPECT_EQ(sys.cErrBuff.find(std::to_string(kLength + 1) + (form == ReportForm::kRtf ? "\\par" : "  ")),
               std::string::npos);
+  }
+}
+
+// A line whose characters would take the report past its cap: in every
+// form its entry lists them up to the cap, never a part of one, and then an
+// ellipsis and the number of the others; the entry goes on as any other,
+// the report stays well-formed and the characters after it are counted.
+TEST_F(ErrorReportTest, LineLongerThanTheCapIsCutWhereTheReportWouldPassIt) {
+  constexpr int64_t kPairs = 2100000;  // "a" and KA, more characters than the cap has bytes
+  std::string text;
+  for (int64_t i = 0; i < kPairs; ++i) text += "a\xE0\xA4\x95";
+  text += "\r\nz";
+  sys.cInBuff = text;
+  sys.nInType = 3;
+  sys.nInLenC = 2 * kPairs + 3;
+  sys.cInFont = "UDev";
+  for (const ReportForm form : {ReportForm::kAnsi, ReportForm::kUtf8, ReportForm::kRtf}) {
+    SCOPED_TRACE(static_cast<int>(form));
+    sys.nErrType = static_cast<int>(form);
+    sys.nInv = sys.nUnt = sys.nOth = 0;
+    // One byte ahead of the entry puts the cap inside a KA of the UTF-8 and
+    // RTF forms.
+    sys.cErrBuff = "x";
+    ErrorCursor cursor;
+    for (int64_t position : {2, 4, 6}) {
+      ERRORCHAR(sys, std::nullopt, std::nullopt, std::string_view("\xE0\xA4\x95"), 1, 1, position, true, {}, &cursor);
+    }
+    EXPECT_EQ(sys.nInv, 3);
+    EXPECT_EQ(sys.nOth, 2);
+    EXPECT_LT(sys.cErrBuff.size(), kErrorReportCap + 4096);
+
+    const ReportWriter writer(form);
+    const std::string head = form == ReportForm::kRtf ? "xLine 1: \\f1\\fs28 " : "xLine 1: ";
+    std::string line;
+    int64_t written = 0;
+    for (; head.size() + line.size() + writer.Char(written % 2 ? 0x0915 : 'a').size() <= kErrorReportCap; ++written) {
+      writer.AppendChar(line, written % 2 ? 0x0915 : 'a');
+    }
+    const std::string ellipsis = form == ReportForm::kAnsi ? "..." : writer.Char(0x2026);
+    const std::string cut = (form == ReportForm::kRtf ? "\\f0\\fs20" : "") + ellipsis + " " +
+                            GroupedNumber(2 * kPairs - written) + " other characters" +
+                            (form == ReportForm::kRtf ? "\\par" : "") + "\r\nPosition 2:  Character ";
+    ASSERT_EQ(sys.cErrBuff.substr(0, head.size() + line.size()), head + line);
+    EXPECT_EQ(sys.cErrBuff.substr(head.size() + line.size(), cut.size()), cut);
+
+    ERRORFINISH(sys);
+    EXPECT_NE(sys.cErrBuff.find("2 other errors"), std::string::npos);
+    if (form == ReportForm::kUtf8) {
+      EXPECT_TRUE(tessaron::ISU8(sys.cErrBuff));
+    }
+    if (form == ReportForm::kRtf) {
+      EXPECT_EQ(std::count(sys.cErrBuff.begin(), sys.cErrBuff.end(), '{'),
+                std::count(sys.cErrBuff.begin(), sys.cErrBuff.end(), '}'));
+      EXPECT_EQ(sys.cErrBuff.back(), '}');
+    }
+  }
+}
+
+// Every character of two lines reported in turn, in texts of each kind and
+// in every form, with the report empty and with it close to its cap: the
+// entries that copy their line from the entry before through the run's
+// cursor are those written afresh without one.
+TEST_F(ErrorReportTest, EntriesOnOneLineCopyItAsWrittenForEach) {
+  std::string utf8;
+  for (int i = 0; i < 150; ++i) utf8 += i % 3 ? "a\xE0\xA4\x95" : "\\\xF0\x9F\x98\x80";
+  utf8 += "\r\n" + utf8.substr(0, 13 * 30) + "\xC3\xA9z";
+  const CodePointArray list = UNICODE2ARRAY(utf8, 3, false);
+  const std::string latin = "ab\xE9{" + std::string(400, 'c') + "\n" + std::string(500, 'd') + "\x01";
+  CodePointArray bytes;
+  for (const unsigned char byte : latin) bytes.push_back(byte);
+  struct Case {
+    ErrorText text;
+    int type;
+    const CodePointArray& units;  // what a position addresses
+  };
+  const Case cases[] = {
+      {ErrorText{std::cref(list)}, 3, list},
+      {ErrorText{std::string_view(utf8)}, 3, list},
+      {ErrorText{LenientUtf8{utf8}}, 3, list},
+      {ErrorText{std::string_view(latin)}, 1, bytes},
+  };
+  // The report filled to where its last entry cuts the line in one place or
+  // another, and to where it does not.
+  std::vector<size_t> closeToTheCap;
+  for (size_t k = 0; k < 16; ++k) closeToTheCap.push_back(kErrorReportCap - 20000 + k * 331);
+  sys.cInFont = "UDev";
+  for (const ReportForm form : {ReportForm::kAnsi, ReportForm::kUtf8, ReportForm::kRtf}) {
+    sys.nErrType = static_cast<int>(form);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(form)) + " " + std::to_string(c.type));
+      const auto reportAll = [&](size_t before, ErrorCursor* cursor) {
+        sys.cErrBuff = std::string(before, 'x');
+        int64_t line = 1;
+        int64_t lineStart = 1;
+        for (size_t k = 0; k < c.units.size(); ++k) {
+          const auto position = static_cast<int64_t>(k) + 1;
+          if (c.units[k] == '\n') {
+            ++line;
+            lineStart = position + 1;
+          } else if (c.units[k] != '\r') {
+            ERRORCHAR(sys, c.text, c.type, int64_t{c.units[k]}, line, lineStart, position, k % 2 == 0, {}, cursor);
+          }
+        }
+        return sys.cErrBuff;
+      };
+      ErrorCursor cursor;
+      const std::string whole = reportAll(0, &cursor);
+      EXPECT_EQ(whole, reportAll(0, nullptr));
+      EXPECT_EQ(whole.find(" other characters"), std::string::npos);
+      int cuts = 0;
+      for (const size_t before : closeToTheCap) {
+        ErrorCursor another;
+        const std::string full = reportAll(before, &another);
+        EXPECT_EQ(full, reportAll(before, nullptr)) << before;
+        if (full.find(" other characters") != std::string::npos) ++cuts;
+      }
+      EXPECT_GT(cuts, 0);
+    }
   }
 }
 
