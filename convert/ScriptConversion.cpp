@@ -109,27 +109,33 @@ void ForEachBlockOfLines(std::string_view lines, BlockFn fn) {
   }
 }
 
+std::optional<std::string> OwnText(std::optional<std::string_view> text) {
+  return text ? std::optional<std::string>(*text) : std::nullopt;
+}
+
 }  // namespace
 
 RewriteMap ForwardScriptMap(std::size_t script) {
   RewriteMap map;
-  for (const auto& [devanagari, cell] : UNIBASESCRIPT(script)) {
-    if (cell.type != CellType::kBack) map.set(devanagari, cell.text);
-  }
-  for (const MultiScriptRow& row : UNIMULTISCRIPT(script)) {
-    if (ReadsForward(row.type)) map.set(*row.devanagari, row.script);
-  }
+  map.reserve(kBaseScriptRows);
+  ForEachBaseRow(script, [&map](const ScriptRowText& row) {
+    if (row.type != CellType::kBack) map.set(std::string(*row.devanagari), OwnText(row.script));
+  });
+  ForEachMultiRow(script, [&map](const ScriptRowText& row) {
+    if (ReadsForward(row.type)) map.set(std::string(*row.devanagari), OwnText(row.script));
+  });
   return map;
 }
 
 RewriteMap BackScriptMap(std::size_t script) {
   RewriteMap map;
-  for (const auto& [devanagari, cell] : UNIBASESCRIPT(script)) {
-    if (ReadsBack(cell.type)) map.set(*cell.text, devanagari);
-  }
-  for (const MultiScriptRow& row : UNIMULTISCRIPT(script)) {
-    if (row.type != CellType::kForward) map.set(row.script, row.devanagari);
-  }
+  map.reserve(kBaseScriptRows);
+  ForEachBaseRow(script, [&map](const ScriptRowText& row) {
+    if (ReadsBack(row.type)) map.set(std::string(*row.script), OwnText(row.devanagari));
+  });
+  ForEachMultiRow(script, [&map](const ScriptRowText& row) {
+    if (row.type != CellType::kForward) map.set(std::string(*row.script), OwnText(row.devanagari));
+  });
   return map;
 }
 

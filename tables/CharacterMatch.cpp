@@ -25,6 +25,8 @@ CharacterMatch::CharacterMatch(const std::vector<Key>& keys) : walk_(keys), long
     soleKeyEnd_ = static_cast<char>(std::ranges::find(keyEnds_, true) - keyEnds_.begin());
   }
   pageOf_.fill(kNothingPage);
+  // The page of nothing, the pages held and the slot of the characters not held.
+  entries_.reserve((1 + static_cast<std::size_t>(std::ranges::count(held, true))) * kPageSize + 1);
   entries_.assign(kPageSize, Entry{{}, true});
   for (std::size_t page = 0; page < kPageNames; ++page) {
     if (!held[page]) continue;

@@ -13,45 +13,27 @@ constexpr std::size_t kPageSize = 256;
 
 const std::string* TextKey(const Key& key) { return std::get_if<std::string>(&key); }
 
-// A text key and its position in the table.
-struct TextAt {
-  std::string_view text;
-  std::size_t position;
-};
-
-// The text keys, sorted.
-std::vector<TextAt> SortedTexts(const std::vector<Key>& keys) {
-  std::vector<TextAt> texts;
-  for (std::size_t position = 0; position < keys.size(); ++position) {
-    if (const std::string* text = TextKey(keys[position])) texts.push_back({*text, position});
+// At most the rows of the trie of the keys, whose bytes have the classes
+// `classOf`: the root and one for each prefix that a longer key goes on
+// from. The prefixes of one and two bytes are counted as they are, a longer
+// one once for each key that it starts.
+std::size_t MostRowsOf(const std::vector<Key>& keys, const std::array<uint16_t, 256>& classOf, std::size_t classCount) {
+  std::vector<bool> seen(classCount + classCount * classCount);  // by first byte, then by first pair
+  std::size_t rows = 1;
+  const auto count = [&rows, &seen](std::size_t prefix) {
+    if (!seen[prefix]) ++rows;
+    seen[prefix] = true;
+  };
+  for (const Key& key : keys) {
+    const std::string* text = TextKey(key);
+    if (text == nullptr || text->size() < 2) continue;
+    const std::size_t first = classOf[static_cast<uint8_t>((*text)[0])];
+    count(first);
+    if (text->size() < 3) continue;
+    count(classCount + first * classCount + classOf[static_cast<uint8_t>((*text)[1])]);
+    rows += text->size() - 3;
   }
-  std::sort(texts.begin(), texts.end(), [](const TextAt& a, const TextAt& b) { return a.text < b.text; });
-  return texts;
-}
-
-// At most the nodes of the trie of the sorted texts: the root and one for
-// each prefix that some key starts with.
-std::size_t MostNodesOf(const std::vector<TextAt>& texts) {
-  std::size_t nodes = 1;
-  std::string_view before;
-  for (const TextAt& at : texts) {
-    const auto shared = std::mismatch(at.text.begin(), at.text.end(), before.begin(), before.end()).first;
-    nodes += static_cast<std::size_t>(at.text.end() - shared);
-    before = at.text;
-  }
-  return nodes;
-}
-
-// By table position: whether a longer key starts with the key there. In
-// sorted order such a key is the next one that differs.
-std::vector<bool> LongerKeysGoOn(const std::vector<TextAt>& texts, std::size_t positions) {
-  std::vector<bool> goesOn(positions);
-  std::size_t next = texts.size();  // the first text after the current one that differs from it
-  for (std::size_t i = texts.size(); i-- > 0;) {
-    if (i + 1 < texts.size() && texts[i + 1].text != texts[i].text) next = i + 1;
-    goesOn[texts[i].position] = next < texts.size() && texts[next].text.starts_with(texts[i].text);
-  }
-  return goesOn;
+  return rows;
 }
 
 }  // namespace
@@ -65,30 +47,27 @@ LongestMatch::LongestMatch(const std::vector<Key>& keys) {
       if (byteClass == 0) byteClass = static_cast<uint16_t>(classCount_++);
     }
   }
-  const std::vector<TextAt> texts = SortedTexts(keys);
-  const std::vector<bool> goesOn = LongerKeysGoOn(texts, keys.size());
   // The rows are made in room for all of them, never moved as they grow.
-  rows_.reserve(MostNodesOf(texts) * classCount_);
+  rows_.reserve(MostRowsOf(keys, classOf_, classCount_) * classCount_);
   AddNode();  // the root
+  // First the rows of the prefixes that longer keys go on from, so that the
+  // keys placed after them know which of them are leaves.
+  for (const Key& key : keys) {
+    const std::string* text = TextKey(key);
+    if (text == nullptr || text->empty()) continue;
+    LayPrefix(*text);
+    longestKey_ = std::max(longestKey_, text->size());
+  }
   for (std::size_t position = 0; position < keys.size(); ++position) {
     const std::string* text = TextKey(keys[position]);
     if (text == nullptr || text->empty()) continue;
-    const bool leaf = !goesOn[position];
-    int32_t row = 0;
-    for (std::size_t i = 0; i < text->size(); ++i) {
-      const std::size_t edge = static_cast<std::size_t>(row) + classOf_[static_cast<uint8_t>((*text)[i])];
-      if (leaf && i + 1 == text->size()) {
-        rows_[edge] = ~static_cast<int32_t>(position);
-        break;
-      }
-      if (rows_[edge] == kNoRow) {
-        const int32_t child = AddNode();
-        rows_[edge] = child;
-      }
-      row = rows_[edge];
+    const int32_t row = LayPrefix(*text);
+    int32_t& edge = rows_[static_cast<std::size_t>(row) + classOf_[static_cast<uint8_t>(text->back())]];
+    if (edge > kNoRow) {
+      rows_[static_cast<std::size_t>(edge) + kKeySlot] = static_cast<int32_t>(position);
+    } else {
+      edge = ~static_cast<int32_t>(position);
     }
-    if (!leaf) rows_[static_cast<std::size_t>(row) + kKeySlot] = static_cast<int32_t>(position);
-    longestKey_ = std::max(longestKey_, text->size());
   }
   // The first step of every probe goes straight from the byte to its row.
   for (std::size_t byte = 0; byte < classOf_.size(); ++byte) {
@@ -126,6 +105,21 @@ uint32_t LongestMatch::KeyHit(int32_t edge, uint32_t length) const {
   const int32_t position =
       edge < 0 ? static_cast<int32_t>(LeafPosition(edge)) : rows_[static_cast<std::size_t>(edge) + kKeySlot];
   return position < 0 ? 0 : static_cast<uint32_t>(position) << kLengthBits | length;
+}
+
+// The row that the bytes of `key` before its last lead to, laid where the
+// trie lacks it.
+int32_t LongestMatch::LayPrefix(std::string_view key) {
+  int32_t row = 0;
+  for (std::size_t i = 0; i + 1 < key.size(); ++i) {
+    const std::size_t edge = static_cast<std::size_t>(row) + classOf_[static_cast<uint8_t>(key[i])];
+    if (rows_[edge] == kNoRow) {
+      const int32_t child = AddNode();
+      rows_[edge] = child;
+    }
+    row = rows_[edge];
+  }
+  return row;
 }
 
 int32_t LongestMatch::AddNode() {

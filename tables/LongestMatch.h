@@ -116,6 +116,7 @@ class LongestMatch {
   static constexpr uint32_t kLongerKey = kLengthMask;
 
   int32_t AddNode();
+  int32_t LayPrefix(std::string_view key);
   uint32_t KeyHit(int32_t edge, uint32_t length) const;
 
   std::array<uint16_t, 256> classOf_{};   // 0: the byte occurs in no key

@@ -1,120 +1,127 @@
-#include <utility>
-
 #include "ScriptTables.h"
 
 namespace veltrana {
 
 namespace {
 
-using Codes = std::vector<CodePoint>;
+// A multi-character row as it is written: script text first.
+struct MultiRowLiteral {
+  CellType type;
+  ScriptCodes script;
+  ScriptCodes devanagari;
+};
 
-MultiScriptRow Back(const Codes& script, const Codes& devanagari) {
-  return {CellType::kBack, ScriptText(devanagari), ScriptText(script)};
+constexpr MultiRowLiteral Back(ScriptCodes script, ScriptCodes devanagari) {
+  return {CellType::kBack, script, devanagari};
 }
-MultiScriptRow Both(const Codes& script, const Codes& devanagari) {
-  return {CellType::kBoth, ScriptText(devanagari), ScriptText(script)};
+constexpr MultiRowLiteral Both(ScriptCodes script, ScriptCodes devanagari) {
+  return {CellType::kBoth, script, devanagari};
 }
 
-// The script's characters without a Devanagari counterpart, then its other
+// A script's characters without a Devanagari counterpart, then its other
 // rows.
-std::vector<MultiScriptRow> ScriptRows(const std::vector<CodeRange>& untransformable,
-                                       std::vector<MultiScriptRow> others) {
-  std::vector<MultiScriptRow> rows;
-  for (const CodePoint code : Expand(untransformable)) {
-    rows.push_back({CellType::kUntransformable, std::nullopt, ScriptText({code})});
-  }
-  rows.insert(rows.end(), std::make_move_iterator(others.begin()),
-              std::make_move_iterator(others.end()));
-  return rows;
-}
-
-}  // namespace
+struct MultiRows {
+  std::span<const CodeRange> untransformable;
+  std::span<const MultiRowLiteral> others;
+};
 
 // Rows are written script text first, Devanagari text second. Tibetan's
 // subjoined KSSA is KA with SSA, and its vowels composed by normalisation
 // (II, UU, vocalic RR and LL) have rows of their own; Kannada's anusvara above
 // right is an anusvara and Myanmar's Tai Laing DDHA is DDHA.
-std::vector<MultiScriptRow> UNIMULTISCRIPT(std::size_t script) {
+MultiRows MultiRowsOf(std::size_t script) {
   // Bengali.
-  if (script == kBengali) return ScriptRows(
-      {
+  if (script == kBengali) {
+    static constexpr CodeRange untransformable[] = {
           0x0980, 0x09D7, {0x09F4, 0x09FB}, 0x09FE,
-      },
-      {
+      };
+    static constexpr MultiRowLiteral others[] = {
           Back({0x09CE}, {0x0924, 0x094D}), Back({0x09F0}, {0x0930}), Back({0x09F1}, {0x0930}),
           Back({0x09F2}, {0x20B9}), Back({0x09FC}, {0xA8F3}),
-      });
+      };
+    return {untransformable, others};
+  }
 
   // Gurmukhi.
-  if (script == kGurmukhi) return ScriptRows(
-      {
+  if (script == kGurmukhi) {
+    static constexpr CodeRange untransformable[] = {
           0x0A51, {0x0A70, 0x0A75},
-      },
-      {
-      });
+      };
+    return {untransformable, {}};
+  }
 
   // Gujarati.
-  if (script == kGujarati) return ScriptRows(
-      {
+  if (script == kGujarati) {
+    static constexpr CodeRange untransformable[] = {
           {0x0AFA, 0x0AFF},
-      },
-      {
-      });
+      };
+    return {untransformable, {}};
+  }
 
   // Oriya.
-  if (script == kOriya) return ScriptRows(
-      {
+  if (script == kOriya) {
+    static constexpr CodeRange untransformable[] = {
           {0x0B55, 0x0B57}, 0x0B70,
-      },
-      {
+      };
+    static constexpr MultiRowLiteral others[] = {
           Back({0x0B71}, {0x0935}),
-      });
+      };
+    return {untransformable, others};
+  }
 
   // Tamil.
-  if (script == kTamil) return ScriptRows(
-      {
+  if (script == kTamil) {
+    static constexpr CodeRange untransformable[] = {
           0x0BD7, {0x0BF0, 0x0BF8}, 0x0BFA, {0x11FC0, 0x11FC8}, 0x11FCB, 0x11FCD, 0x11FCF,
           {0x11FD4, 0x11FF1},
-      },
-      {
+      };
+    static constexpr MultiRowLiteral others[] = {
           Back({0x11FCA}, {0xA833}), Back({0x11FD2}, {0xA831}), Back({0x11FFF}, {0x0965}),
-      });
+      };
+    return {untransformable, others};
+  }
 
   // Grantha.
-  if (script == kGrantha) return ScriptRows(
-      {
+  if (script == kGrantha) {
+    static constexpr CodeRange untransformable[] = {
           0x11357,
-      },
-      {
+      };
+    static constexpr MultiRowLiteral others[] = {
           Back({0x11300}, {0x0902}), Back({0x1133B}, {0x093C}), Back({0x1135D}, {0x0969}),
           Back({0x1135E}, {0x0902}), Back({0x1135F}, {0x1CEF}),
-      });
+      };
+    return {untransformable, others};
+  }
 
   // Telugu.
-  if (script == kTelugu) return ScriptRows(
-      {
+  if (script == kTelugu) {
+    static constexpr CodeRange untransformable[] = {
           {0x0C55, 0x0C56}, {0x0C58, 0x0C5A}, {0x0C78, 0x0C7F},
-      },
-      {
+      };
+    static constexpr MultiRowLiteral others[] = {
           Back({0x0C00}, {0x0901}), Back({0x0C04}, {0x0902}), Back({0x0C5D}, {0x0928, 0x094D}),
-      });
+      };
+    return {untransformable, others};
+  }
 
   // Kannada.
-  if (script == kKannada) return ScriptRows(
-      {
+  if (script == kKannada) {
+    static constexpr CodeRange untransformable[] = {
           {0x0CD5, 0x0CD6},
-      },
-      {
+      };
+    static constexpr MultiRowLiteral others[] = {
           Back({0x0C80}, {0x0901}), Back({0x0C84}, {0xA8FC}), Back({0x0CDD}, {0x0928, 0x094D}),
           Back({0x0CF3}, {0x0902}),
-      });
+      };
+    return {untransformable, others};
+  }
 
   // Malayalam.
-  if (script == kMalayalam) return ScriptRows(
-      {
+  if (script == kMalayalam) {
+    static constexpr CodeRange untransformable[] = {
           0x0D4F, {0x0D57, 0x0D5E}, {0x0D70, 0x0D79},
-      },
-      {
+      };
+    static constexpr MultiRowLiteral others[] = {
           Back({0x0D00}, {0x0902}), Back({0x0D04}, {0x1CE9}), Back({0x0D29}, {0x0928}),
           Back({0x0D3A}, {0x0924}), Back({0x0D3B}, {0x094D}), Back({0x0D3C}, {0x094D}),
           Back({0x0D4E}, {0x0930, 0x094D}), Back({0x0D54}, {0x092E, 0x094D}),
@@ -123,38 +130,42 @@ std::vector<MultiScriptRow> UNIMULTISCRIPT(std::size_t script) {
           Back({0x0D7B}, {0x0928, 0x094D}), Back({0x0D7C}, {0x0931, 0x094D}),
           Back({0x0D7D}, {0x0932, 0x094D}), Back({0x0D7E}, {0x0933, 0x094D}),
           Back({0x0D7F}, {0x0915, 0x094D}),
-      });
+      };
+    return {untransformable, others};
+  }
 
   // Sinhala.
-  if (script == kSinhala) return ScriptRows(
-      {
+  if (script == kSinhala) {
+    static constexpr CodeRange untransformable[] = {
           0x0DF4, {0x111EA, 0x111F4},
-      },
-      {
+      };
+    static constexpr MultiRowLiteral others[] = {
           Back({0x111E1}, {0x0967}), Back({0x111E2}, {0x0968}), Back({0x111E3}, {0x0969}),
           Back({0x111E4}, {0x096A}), Back({0x111E5}, {0x096B}), Back({0x111E6}, {0x096C}),
           Back({0x111E7}, {0x096D}), Back({0x111E8}, {0x096E}), Back({0x111E9}, {0x096F}),
           Both({0x0D9F}, {0x0919, 0x094D, 0x0917}), Both({0x0DA5}, {0x091C, 0x094D, 0x091E}),
           Both({0x0DA6}, {0x091E, 0x094D, 0x091C}), Both({0x0DAC}, {0x0923, 0x094D, 0x0921}),
           Both({0x0DB3}, {0x0928, 0x094D, 0x0926}), Both({0x0DB9}, {0x092E, 0x094D, 0x092C}),
-      });
+      };
+    return {untransformable, others};
+  }
 
   // Thai.
-  if (script == kThai) return ScriptRows(
-      {
+  if (script == kThai) {
+    static constexpr CodeRange untransformable[] = {
           0x0E03, 0x0E05, 0x0E0B, 0x0E0E, 0x0E14, 0x0E1A, 0x0E1D, 0x0E1F, {0x0E2C, 0x0E31}, 0x0E33,
           {0x0E36, 0x0E37}, 0x0E3F, 0x0E41, {0x0E43, 0x0E4C}, {0x0E4E, 0x0E4F}, {0x0E5A, 0x0E5B},
-      },
-      {
-      });
+      };
+    return {untransformable, {}};
+  }
 
   // Tibetan.
-  if (script == kTibetan) return ScriptRows(
-      {
+  if (script == kTibetan) {
+    static constexpr CodeRange untransformable[] = {
           0x0F10, {0x0F12, 0x0F1F}, {0x0F2A, 0x0F3F}, {0x0F6B, 0x0F6C}, {0x0F80, 0x0F82},
           {0x0F86, 0x0F8F}, {0x0FBE, 0x0FCC}, {0x0FCE, 0x0FD4}, {0x0FD9, 0x0FDA},
-      },
-      {
+      };
+    static constexpr MultiRowLiteral others[] = {
           Back({0x00A0}, {0x0020}), Back({0x0F01}, {}), Back({0x0F02}, {}), Back({0x0F03}, {}),
           Back({0x0F04}, {}), Back({0x0F05}, {}), Back({0x0F06}, {}), Back({0x0F07}, {}),
           Back({0x0F08}, {0x0020, 0x0964, 0x0020}), Back({0x0F09}, {}), Back({0x0F0A}, {}),
@@ -189,16 +200,18 @@ std::vector<MultiScriptRow> UNIMULTISCRIPT(std::size_t script) {
           Both({0x0FB3}, {0x094D, 0x0932}), Both({0x0FB4}, {0x094D, 0x0936}),
           Both({0x0FB5}, {0x094D, 0x0937}), Both({0x0FB6}, {0x094D, 0x0938}),
           Both({0x0FB7}, {0x094D, 0x0939}), Both({0x0FB9}, {0x094D, 0x0915, 0x094D, 0x0937}),
-      });
+      };
+    return {untransformable, others};
+  }
 
   // Myanmar.
-  if (script == kMyanmar) return ScriptRows(
-      {
+  if (script == kMyanmar) {
+    static constexpr CodeRange untransformable[] = {
           0x100A, 0x1037, {0x104C, 0x104F}, {0x105C, 0x105D}, {0x1062, 0x1064}, {0x1066, 0x106D},
           {0x106F, 0x1070}, 0x1072, {0x1087, 0x108D}, 0x108F, {0x109A, 0x109B}, {0x109E, 0x109F},
           {0xA9E5, 0xA9E6}, 0xAA6E, 0xAA70, {0xAA7B, 0xAA7D},
-      },
-      {
+      };
+    static constexpr MultiRowLiteral others[] = {
           Back({0x1025, 0x102E}, {0x090A}), Back({0x1028}, {0x090F}), Back({0x102B}, {0x093E}),
           Back({0x1033}, {0x0940}), Back({0x1034}, {0x094B}), Back({0x1035}, {0x0947}),
           Back({0x103A}, {0x094D}), Back({0x103A, 0x1039}, {0x094D}),
@@ -236,15 +249,17 @@ std::vector<MultiScriptRow> UNIMULTISCRIPT(std::size_t script) {
           Back({0xAA71}, {0x0915, 0x094D, 0x0937}), Back({0xAA72}, {0x095B}),
           Back({0xAA73}, {0x0930}), Back({0xAA7A}, {0x0930}), Back({0xAA7E}, {0x091B}),
           Back({0xAA7F}, {0x0936}), Back({0x200B}, {0x0020}),
-      });
+      };
+    return {untransformable, others};
+  }
 
   // Khmer.
-  if (script == kKhmer) return ScriptRows(
-      {
+  if (script == kKhmer) {
+    static constexpr CodeRange untransformable[] = {
           0x17A8, 0x17AA, {0x17B4, 0x17B5}, {0x17B9, 0x17BA}, 0x17BD, {0x17BF, 0x17C0}, 0x17C8,
           {0x17CD, 0x17CF}, 0x17D3, {0x17D6, 0x17DB}, {0x17F0, 0x17F9}, {0x19E0, 0x19FF},
-      },
-      {
+      };
+    static constexpr MultiRowLiteral others[] = {
           Back({0x17A2, 0x17B6, 0x17CB}, {0x0905}), Back({0x17A2, 0x17B8, 0x17CB}, {0x0907}),
           Back({0x17A2, 0x17BC, 0x17CB}, {0x0909}), Back({0x17A3}, {0x0905}),
           Back({0x17A4}, {0x0906}), Back({0x17A5}, {0x0907}), Back({0x17A6}, {0x0908}),
@@ -274,14 +289,16 @@ std::vector<MultiScriptRow> UNIMULTISCRIPT(std::size_t script) {
           Back({0x17D2, 0x17B0}, {0x0948}), Back({0x17D2, 0x17B1}, {0x094B}),
           Back({0x17D2, 0x17B2}, {0x094B}), Back({0x17D2, 0x17B3}, {0x094C}),
           Back({0x17DD}, {0x094D}), Both({0x17CC}, {0x0930, 0x094D}),
-      });
+      };
+    return {untransformable, others};
+  }
 
   // Balinese.
-  if (script == kBalinese) return ScriptRows(
-      {
+  if (script == kBalinese) {
+    static constexpr CodeRange untransformable[] = {
           {0x1B42, 0x1B43}, {0x1B45, 0x1B4B}, {0x1B5A, 0x1B5D}, {0x1B60, 0x1B7C},
-      },
-      {
+      };
+    static constexpr MultiRowLiteral others[] = {
           Back({0x1B35, 0x1B05}, {0x0906}), Back({0x1B35, 0x1B07}, {0x0908}),
           Back({0x1B35, 0x1B09}, {0x090A}), Back({0x1B35, 0x1B0B}, {0x0960}),
           Back({0x1B35, 0x1B0D}, {0x0961}), Back({0x1B35, 0x1B0F}, {0x0910}),
@@ -290,9 +307,40 @@ std::vector<MultiScriptRow> UNIMULTISCRIPT(std::size_t script) {
           Back({0x1B35, 0x1B3C}, {0x0963}), Back({0x1B35, 0x1B3E}, {0x0948}),
           Back({0x1B35, 0x1B40}, {0x094C}), Back({0x1B4C}, {0x091C, 0x094D, 0x091E}),
           Back({0x1B7D}, {0x0964}), Back({0x1B7E}, {0x0965}), Both({0x1B03}, {0x0930, 0x094D}),
-      });
+      };
+    return {untransformable, others};
+  }
 
   return {};  // Devanagari
+}
+
+}  // namespace
+
+void ForEachMultiRow(std::size_t script, const ScriptRowVisitor& visit) {
+  const MultiRows rows = MultiRowsOf(script);
+  std::string text;
+  for (const CodeRange& range : rows.untransformable) {
+    for (CodePoint code = range.first; code <= range.last; ++code) {
+      text.clear();
+      AppendScriptText(text, code);
+      visit({CellType::kUntransformable, std::nullopt, text});
+    }
+  }
+  std::string devanagari;
+  for (const MultiRowLiteral& row : rows.others) {
+    devanagari = ScriptText(row.devanagari);
+    text = ScriptText(row.script);
+    visit({row.type, devanagari, text});
+  }
+}
+
+std::vector<MultiScriptRow> UNIMULTISCRIPT(std::size_t script) {
+  std::vector<MultiScriptRow> rows;
+  ForEachMultiRow(script, [&rows](const ScriptRowText& row) {
+    rows.push_back({row.type, row.devanagari ? std::optional<std::string>(*row.devanagari) : std::nullopt,
+                    std::string(*row.script)});
+  });
+  return rows;
 }
 
 PerScriptList<std::vector<MultiScriptRow>> UNIMULTISCRIPT() { return EveryScript(UNIMULTISCRIPT); }

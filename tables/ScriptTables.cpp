@@ -7,44 +7,14 @@ namespace veltrana {
 
 namespace {
 
-ScriptCellLiteral Both(CodePoint devanagari, std::vector<CodePoint> script) {
-  return {devanagari, CellType::kBoth, std::move(script)};
+constexpr ScriptCellLiteral Both(CodePoint devanagari, ScriptCodes script) {
+  return {devanagari, CellType::kBoth, script};
 }
-ScriptCellLiteral Forward(CodePoint devanagari, std::vector<CodePoint> script) {
-  return {devanagari, CellType::kForward, std::move(script)};
+constexpr ScriptCellLiteral Forward(CodePoint devanagari, ScriptCodes script) {
+  return {devanagari, CellType::kForward, script};
 }
 
-// The cell of one Devanagari character in a column, or nothing when the
-// column does not name it.
-class ColumnCells {
- public:
-  explicit ColumnCells(const ScriptColumn& column) {
-    for (const CodePoint code : Expand(CommonScriptRows())) Add(code, CellType::kBoth, {code});
-    for (const CodePoint code : Expand(column.parallel)) {
-      Add(code, CellType::kBoth, {code + column.offset});
-    }
-    for (const CodePoint code : Expand(column.same)) Add(code, CellType::kBoth, {code});
-    for (const CodePoint code : Expand(column.none)) {
-      cells_.set(code, ScriptCell{CellType::kUntransformable, std::nullopt});
-    }
-    for (const ScriptCellLiteral& cell : column.cells) Add(cell.devanagari, cell.type, cell.script);
-  }
-
-  const ScriptCell& Of(CodePoint code) const {
-    const ScriptCell* found = cells_.find(code);
-    if (found == nullptr) throw std::logic_error("script column without a cell for a base row");
-    return *found;
-  }
-
- private:
-  void Add(CodePoint code, CellType type, const std::vector<CodePoint>& script) {
-    cells_.set(code, ScriptCell{type, ScriptText(script)});
-  }
-
-  OrderedMap<CodePoint, ScriptCell> cells_;
-};
-
-using Codes = std::vector<CodePoint>;
+using Codes = ScriptCodes;
 
 // A rewrite map of code point texts, in the order given.
 RewriteMap Rewrites(std::initializer_list<std::pair<Codes, Codes>> entries) {
@@ -115,86 +85,145 @@ RewriteMap KhmerRobat(bool after) {
 
 }  // namespace
 
-std::string ScriptText(const std::vector<CodePoint>& codes) {
-  std::string text;
-  for (const CodePoint code : codes) {
-    const auto byte = [&text](uint32_t value) { text += static_cast<char>(value); };
-    const auto cp = static_cast<uint32_t>(code);
-    if (cp < 0x80) {
-      byte(cp);
-    } else if (cp < 0x800) {
-      byte(0xC0 | cp >> 6), byte(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-      byte(0xE0 | cp >> 12), byte(0x80 | (cp >> 6 & 0x3F)), byte(0x80 | (cp & 0x3F));
-    } else {
-      byte(0xF0 | cp >> 18), byte(0x80 | (cp >> 12 & 0x3F)), byte(0x80 | (cp >> 6 & 0x3F));
-      byte(0x80 | (cp & 0x3F));
-    }
+void AppendScriptText(std::string& text, CodePoint code) {
+  const auto byte = [&text](uint32_t value) { text += static_cast<char>(value); };
+  const auto cp = static_cast<uint32_t>(code);
+  if (cp < 0x80) {
+    byte(cp);
+  } else if (cp < 0x800) {
+    byte(0xC0 | cp >> 6), byte(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    byte(0xE0 | cp >> 12), byte(0x80 | (cp >> 6 & 0x3F)), byte(0x80 | (cp & 0x3F));
+  } else {
+    byte(0xF0 | cp >> 18), byte(0x80 | (cp >> 12 & 0x3F)), byte(0x80 | (cp >> 6 & 0x3F));
+    byte(0x80 | (cp & 0x3F));
   }
+}
+
+std::string ScriptText(std::span<const CodePoint> codes) {
+  std::string text;
+  for (const CodePoint code : codes) AppendScriptText(text, code);
   return text;
 }
 
-std::vector<CodePoint> BaseScriptOrder() {
-  return Expand({0x0009, 0x000A, 0x000C, 0x000D, 0x0020, 0x00A0, {0x0900, 0x097F},
-                 {0x0FD5, 0x0FD8}, {0x1CD0, 0x1CFA}, {0x200B, 0x200D}, 0x20A8, 0x20B9,
-                 {0xA830, 0xA839}, {0xA8E0, 0xA8EE}, 0xA8F0, 0xA8EF, {0xA8F1, 0xA8FF},
-                 {0x11B00, 0x11B09}});
+namespace {
+
+// The Devanagari characters of the base rows, in order.
+constexpr CodeRange kBaseOrder[] = {0x0009,           0x000A,           0x000C, 0x000D,           0x0020,
+                                    0x00A0,           {0x0900, 0x097F}, {0x0FD5, 0x0FD8}, {0x1CD0, 0x1CFA},
+                                    {0x200B, 0x200D}, 0x20A8,           0x20B9, {0xA830, 0xA839}, {0xA8E0, 0xA8EE},
+                                    0xA8F0,           0xA8EF,           {0xA8F1, 0xA8FF}, {0x11B00, 0x11B09}};
+
+constexpr std::size_t CodesIn(std::span<const CodeRange> ranges) {
+  std::size_t count = 0;
+  for (const CodeRange& range : ranges) count += static_cast<std::size_t>(range.last - range.first + 1);
+  return count;
 }
 
-std::vector<CodeRange> CommonScriptRows() {
-  return {0x0009, 0x000A, 0x000C, 0x000D, 0x0020, 0x00A0, {0x0FD5, 0x0FD8}, {0x200B, 0x200D},
-          0x20A8};
+static_assert(CodesIn(kBaseOrder) == kBaseScriptRows);
+
+constexpr CodeRange kCommonRows[] = {0x0009, 0x000A, 0x000C, 0x000D, 0x0020, 0x00A0, {0x0FD5, 0x0FD8}, {0x200B, 0x200D},
+                                     0x20A8};
+
+// The position of a character among the base rows; none past them.
+std::size_t BasePosition(CodePoint code) {
+  std::size_t position = 0;
+  for (const CodeRange& range : kBaseOrder) {
+    if (code >= range.first && code <= range.last) return position + static_cast<std::size_t>(code - range.first);
+    position += static_cast<std::size_t>(range.last - range.first + 1);
+  }
+  return kBaseScriptRows;
 }
+
+// The cell that a column gives one base row.
+struct ColumnCell {
+  bool named = false;
+  CellType type = CellType::kUntransformable;
+  bool hasText = false;
+  ScriptCodes text;
+};
+
+// The cell of each base row, by position: the common rows, the parallel
+// block, the rows that stay themselves, those without counterpart and the
+// literal cells, a later one replacing an earlier.
+std::array<ColumnCell, kBaseScriptRows> ColumnCells(const ScriptColumn& column) {
+  std::array<ColumnCell, kBaseScriptRows> cells{};
+  const auto name = [&cells](CodePoint code, ColumnCell cell) {
+    const std::size_t position = BasePosition(code);
+    if (position < kBaseScriptRows) cells[position] = cell;
+  };
+  const auto nameEach = [&name](std::span<const CodeRange> ranges, auto cellOf) {
+    for (const CodeRange& range : ranges) {
+      for (CodePoint code = range.first; code <= range.last; ++code) name(code, cellOf(code));
+    }
+  };
+  const auto itself = [](CodePoint code) { return ColumnCell{true, CellType::kBoth, true, {code}}; };
+  nameEach(kCommonRows, itself);
+  nameEach(column.parallel, [&column](CodePoint code) {
+    return ColumnCell{true, CellType::kBoth, true, {code + column.offset}};
+  });
+  nameEach(column.same, itself);
+  nameEach(column.none, [](CodePoint) { return ColumnCell{true, CellType::kUntransformable, false, {}}; });
+  for (const ScriptCellLiteral& cell : column.cells) name(cell.devanagari, {true, cell.type, true, cell.script});
+  return cells;
+}
+
+}  // namespace
+
+std::vector<CodePoint> BaseScriptOrder() {
+  return Expand(std::vector<CodeRange>(std::begin(kBaseOrder), std::end(kBaseOrder)));
+}
+
+std::vector<CodeRange> CommonScriptRows() { return {std::begin(kCommonRows), std::end(kCommonRows)}; }
 
 // Bengali, Gurmukhi and Oriya read DDDHA (not RRA) as their letter with a dot
 // below, Oriya keeps BA and VA apart, and Sinhala's LLA stands for LLA.
 ScriptColumn BaseScriptColumn(std::size_t script) {
   // Bengali.
-  if (script == kBengali) return {
-      .offset = 0x80,
-      .parallel = {
+  if (script == kBengali) {
+    static constexpr CodeRange parallel[] = {
           {0x0901, 0x0903}, {0x0905, 0x090C}, {0x090F, 0x0910}, {0x0913, 0x0928}, {0x092A, 0x0930},
           0x0932, {0x0936, 0x0939}, {0x093C, 0x0944}, {0x0947, 0x0948}, {0x094B, 0x094D},
           {0x095C, 0x095D}, {0x095F, 0x0963}, {0x0966, 0x096F}
-      },
-      .same = {
+      };
+    static constexpr CodeRange same[] = {
           {0x0951, 0x0954}, {0x0964, 0x0965}, 0x0971, 0x097D, {0x1CD0, 0x1CFA}, {0xA830, 0xA839},
           {0xA8F9, 0xA8FA}, 0xA8FC
-      },
-      .none = {
+      };
+    static constexpr CodeRange none[] = {
           0x0900, 0x0904, {0x090D, 0x090E}, {0x0911, 0x0912}, 0x0929, 0x0931, {0x0933, 0x0934},
           {0x093A, 0x093B}, {0x0945, 0x0946}, {0x0949, 0x094A}, {0x094E, 0x094F}, {0x0955, 0x095B},
           0x095E, {0x0972, 0x097C}, {0x097E, 0x097F}, {0xA8E0, 0xA8EE}, 0xA8F0, 0xA8EF,
           {0xA8F1, 0xA8F8}, 0xA8FB, {0xA8FE, 0xA8FF}
-      },
-      .cells = {
+      };
+    static constexpr ScriptCellLiteral cells[] = {
           Forward(0x0935, {0x09AC}), Forward(0x0950, {0x0993, 0x0981}), Both(0x0970, {0x09FD}),
           Both(0x20B9, {0x09F3}), Forward(0xA8FD, {0x0993, 0x0981}), Forward(0x11B00, {0x0965}),
           Forward(0x11B01, {0x0965}), Forward(0x11B02, {0xA8FC}), Forward(0x11B03, {0xA8FC}),
           Forward(0x11B04, {0xA8FC}), Forward(0x11B05, {0xA8FC}), Forward(0x11B06, {0x09EB}),
           Forward(0x11B07, {0x09EF}), Forward(0x11B08, {0x09EF}), Forward(0x11B09, {0x09E6}),
-      },
-  };
+      };
+    return {.offset = 0x80, .parallel = parallel, .same = same, .none = none, .cells = cells};
+  }
 
   // Gurmukhi.
-  if (script == kGurmukhi) return {
-      .offset = 0x100,
-      .parallel = {
+  if (script == kGurmukhi) {
+    static constexpr CodeRange parallel[] = {
           {0x0901, 0x0903}, {0x0905, 0x090A}, {0x090F, 0x0910}, {0x0913, 0x0928}, {0x092A, 0x0930},
           {0x0932, 0x0933}, {0x0935, 0x0936}, {0x0938, 0x0939}, 0x093C, {0x093E, 0x0942},
           {0x0947, 0x0948}, {0x094B, 0x094D}, {0x0959, 0x095C}, 0x095E, {0x0966, 0x096F}
-      },
-      .same = {
+      };
+    static constexpr CodeRange same[] = {
           0x093D, {0x0951, 0x0954}, {0x0964, 0x0965}, 0x0971, 0x097D, {0x1CD0, 0x1CFA}, 0x20B9,
           {0xA830, 0xA839}, {0xA8F9, 0xA8FA}, 0xA8FC
-      },
-      .none = {
+      };
+    static constexpr CodeRange none[] = {
           0x0900, 0x0904, {0x090D, 0x090E}, {0x0911, 0x0912}, 0x0929, 0x0931, 0x0934,
           {0x093A, 0x093B}, {0x0945, 0x0946}, {0x0949, 0x094A}, {0x094E, 0x094F}, {0x0955, 0x0958},
           0x095D, 0x095F, {0x0972, 0x097C}, {0x097E, 0x097F}, {0xA8E0, 0xA8EE}, 0xA8F0, 0xA8EF,
           {0xA8F1, 0xA8F8}, 0xA8FB, {0xA8FE, 0xA8FF}
-      },
-      .cells = {
+      };
+    static constexpr ScriptCellLiteral cells[] = {
           Forward(0x090B, {0x0A30, 0x0A3F}), Forward(0x090C, {0x0A32, 0x0A3F}),
           Forward(0x0937, {0x0A36}), Forward(0x0943, {0x0A4D, 0x0A30, 0x0A3F}),
           Forward(0x0944, {0x0A4D, 0x0A30, 0x0A40}), Forward(0x0950, {0x0A13, 0x0A01}),
@@ -204,80 +233,80 @@ ScriptColumn BaseScriptColumn(std::size_t script) {
           Forward(0x11B01, {0x0965}), Forward(0x11B02, {0xA8FC}), Forward(0x11B03, {0xA8FC}),
           Forward(0x11B04, {0xA8FC}), Forward(0x11B05, {0xA8FC}), Forward(0x11B06, {0x0A6B}),
           Forward(0x11B07, {0x0A6F}), Forward(0x11B08, {0x0A6F}), Forward(0x11B09, {0x0A66}),
-      },
-  };
+      };
+    return {.offset = 0x100, .parallel = parallel, .same = same, .none = none, .cells = cells};
+  }
 
   // Gujarati.
-  if (script == kGujarati) return {
-      .offset = 0x180,
-      .parallel = {
+  if (script == kGujarati) {
+    static constexpr CodeRange parallel[] = {
           {0x0901, 0x0903}, {0x0905, 0x090D}, {0x090F, 0x0911}, {0x0913, 0x0928}, {0x092A, 0x0930},
           {0x0932, 0x0933}, {0x0935, 0x0939}, {0x093C, 0x0945}, {0x0947, 0x0949}, {0x094B, 0x094D},
           0x0950, {0x0960, 0x0963}, {0x0966, 0x0970}, 0x0979
-      },
-      .same = {
+      };
+    static constexpr CodeRange same[] = {
           {0x0951, 0x0954}, {0x0964, 0x0965}, 0x0971, 0x097D, {0x1CD0, 0x1CFA}, {0xA830, 0xA839},
           {0xA8F9, 0xA8FA}, 0xA8FC
-      },
-      .none = {
+      };
+    static constexpr CodeRange none[] = {
           0x0900, 0x0904, 0x090E, 0x0912, 0x0929, 0x0931, 0x0934, {0x093A, 0x093B}, 0x0946, 0x094A,
           {0x094E, 0x094F}, {0x0955, 0x095F}, {0x0972, 0x0978}, {0x097A, 0x097C}, {0x097E, 0x097F},
           {0xA8E0, 0xA8EE}, 0xA8F0, 0xA8EF, {0xA8F1, 0xA8F8}, 0xA8FB, {0xA8FE, 0xA8FF}
-      },
-      .cells = {
+      };
+    static constexpr ScriptCellLiteral cells[] = {
           Both(0x20B9, {0x0AF1}), Forward(0xA8FD, {0x0AD0}), Forward(0x11B00, {0x0965}),
           Forward(0x11B01, {0x0965}), Forward(0x11B02, {0xA8FC}), Forward(0x11B03, {0xA8FC}),
           Forward(0x11B04, {0xA8FC}), Forward(0x11B05, {0xA8FC}), Forward(0x11B06, {0x0AEB}),
           Forward(0x11B07, {0x0AEF}), Forward(0x11B08, {0x0AEF}), Forward(0x11B09, {0x0AE6}),
-      },
-  };
+      };
+    return {.offset = 0x180, .parallel = parallel, .same = same, .none = none, .cells = cells};
+  }
 
   // Oriya.
-  if (script == kOriya) return {
-      .offset = 0x200,
-      .parallel = {
+  if (script == kOriya) {
+    static constexpr CodeRange parallel[] = {
           {0x0901, 0x0903}, {0x0905, 0x090C}, {0x090F, 0x0910}, {0x0913, 0x0928}, {0x092A, 0x0930},
           {0x0932, 0x0933}, {0x0935, 0x0939}, {0x093C, 0x0944}, {0x0947, 0x0948}, {0x094B, 0x094D},
           {0x095C, 0x095D}, {0x095F, 0x0963}, {0x0966, 0x096F}
-      },
-      .same = {
+      };
+    static constexpr CodeRange same[] = {
           {0x0951, 0x0954}, {0x0964, 0x0965}, {0x0970, 0x0971}, 0x097D, {0x1CD0, 0x1CFA}, 0x20B9,
           {0xA836, 0xA839}, {0xA8F9, 0xA8FA}, 0xA8FC
-      },
-      .none = {
+      };
+    static constexpr CodeRange none[] = {
           0x0900, 0x0904, {0x090D, 0x090E}, {0x0911, 0x0912}, 0x0929, 0x0931, 0x0934,
           {0x093A, 0x093B}, {0x0945, 0x0946}, {0x0949, 0x094A}, {0x094E, 0x094F}, {0x0955, 0x095B},
           0x095E, {0x0972, 0x097C}, {0x097E, 0x097F}, {0xA8E0, 0xA8EE}, 0xA8F0, 0xA8EF,
           {0xA8F1, 0xA8F8}, 0xA8FB, {0xA8FE, 0xA8FF}
-      },
-      .cells = {
+      };
+    static constexpr ScriptCellLiteral cells[] = {
           Forward(0x0950, {0x0B13, 0x0B02}), Both(0xA830, {0x0B72}), Both(0xA831, {0x0B73}),
           Both(0xA832, {0x0B74}), Both(0xA833, {0x0B75}), Both(0xA834, {0x0B76}),
           Both(0xA835, {0x0B77}), Forward(0xA8FD, {0x0B13, 0x0B02}), Forward(0x11B00, {0x0965}),
           Forward(0x11B01, {0x0965}), Forward(0x11B02, {0xA8FC}), Forward(0x11B03, {0xA8FC}),
           Forward(0x11B04, {0xA8FC}), Forward(0x11B05, {0xA8FC}), Forward(0x11B06, {0x0B6B}),
           Forward(0x11B07, {0x0B6F}), Forward(0x11B08, {0x0B6F}), Forward(0x11B09, {0x0B66}),
-      },
-  };
+      };
+    return {.offset = 0x200, .parallel = parallel, .same = same, .none = none, .cells = cells};
+  }
 
   // Tamil.
-  if (script == kTamil) return {
-      .offset = 0x280,
-      .parallel = {
+  if (script == kTamil) {
+    static constexpr CodeRange parallel[] = {
           {0x0902, 0x0903}, {0x0905, 0x090A}, {0x090E, 0x0910}, {0x0912, 0x0915}, {0x0919, 0x091A},
           0x091C, {0x091E, 0x091F}, {0x0923, 0x0924}, {0x0928, 0x092A}, {0x092E, 0x0939},
           {0x093E, 0x0942}, {0x0946, 0x0948}, {0x094A, 0x094D}, 0x0950, {0x0966, 0x096F}
-      },
-      .same = {
+      };
+    static constexpr CodeRange same[] = {
           0x093D, {0x0951, 0x0954}, {0x0964, 0x0965}, {0x0970, 0x0971}, 0x097D, {0x1CD0, 0x1CFA},
           {0xA8F9, 0xA8FA}, 0xA8FC
-      },
-      .none = {
+      };
+    static constexpr CodeRange none[] = {
           0x0900, 0x0904, 0x090D, 0x0911, {0x093A, 0x093C}, 0x0945, 0x0949, {0x094E, 0x094F},
           {0x0955, 0x095F}, {0x0972, 0x097C}, {0x097E, 0x097F}, {0xA836, 0xA839}, {0xA8E0, 0xA8EE},
           0xA8F0, 0xA8EF, {0xA8F1, 0xA8F8}, 0xA8FB, {0xA8FE, 0xA8FF}
-      },
-      .cells = {
+      };
+    static constexpr ScriptCellLiteral cells[] = {
           Forward(0x0901, {0x0B82}), Both(0x090B, {0x0BB0, 0x00B2, 0x0BC1}),
           Both(0x090C, {0x0BB2, 0x00B2, 0x0BC1}), Both(0x0916, {0x0B95, 0x00B2}),
           Both(0x0917, {0x0B95, 0x00B3}), Both(0x0918, {0x0B95, 0x2074}),
@@ -296,28 +325,28 @@ ScriptColumn BaseScriptColumn(std::size_t script) {
           Forward(0x11B02, {0xA8FC}), Forward(0x11B03, {0xA8FC}), Forward(0x11B04, {0xA8FC}),
           Forward(0x11B05, {0xA8FC}), Forward(0x11B06, {0x0BEB}), Forward(0x11B07, {0x0BEF}),
           Forward(0x11B08, {0x0BEF}), Forward(0x11B09, {0x0BE6}),
-      },
-  };
+      };
+    return {.offset = 0x280, .parallel = parallel, .same = same, .none = none, .cells = cells};
+  }
 
   // Grantha.
-  if (script == kGrantha) return {
-      .offset = 0x10A00,
-      .parallel = {
+  if (script == kGrantha) {
+    static constexpr CodeRange parallel[] = {
           {0x0901, 0x0903}, {0x0905, 0x090C}, {0x090F, 0x0910}, {0x0913, 0x0928}, {0x092A, 0x0930},
           {0x0932, 0x0933}, {0x0935, 0x0939}, {0x093C, 0x0944}, {0x0947, 0x0948}, {0x094B, 0x094D},
           0x0950, {0x0960, 0x0963}
-      },
-      .same = {
+      };
+    static constexpr CodeRange same[] = {
           {0x0951, 0x0954}, {0x0964, 0x0965}, {0x0970, 0x0971}, 0x097D, {0x1CD0, 0x1CFA}, 0x20B9,
           {0xA8F9, 0xA8FA}, 0xA8FC
-      },
-      .none = {
+      };
+    static constexpr CodeRange none[] = {
           0x0900, 0x0904, {0x090D, 0x090E}, {0x0911, 0x0912}, 0x0929, 0x0931, 0x0934,
           {0x093A, 0x093B}, {0x0945, 0x0946}, {0x0949, 0x094A}, {0x094E, 0x094F}, {0x0955, 0x095F},
           {0x0972, 0x097C}, {0x097E, 0x097F}, {0xA830, 0xA839}, {0xA8E7, 0xA8E9}, 0xA8EB, 0xA8EF,
           {0xA8F1, 0xA8F8}, 0xA8FB, {0xA8FE, 0xA8FF}
-      },
-      .cells = {
+      };
+    static constexpr ScriptCellLiteral cells[] = {
           Both(0x0966, {0x0BE6}), Both(0x0967, {0x0BE7}), Both(0x0968, {0x0BE8}),
           Both(0x0969, {0x0BE9}), Both(0x096A, {0x0BEA}), Both(0x096B, {0x0BEB}),
           Both(0x096C, {0x0BEC}), Both(0x096D, {0x0BED}), Both(0x096E, {0x0BEE}),
@@ -329,99 +358,98 @@ ScriptColumn BaseScriptColumn(std::size_t script) {
           Forward(0x11B01, {0x0965}), Forward(0x11B02, {0xA8FC}), Forward(0x11B03, {0xA8FC}),
           Forward(0x11B04, {0xA8FC}), Forward(0x11B05, {0xA8FC}), Forward(0x11B06, {0x0BEB}),
           Forward(0x11B07, {0x0BEF}), Forward(0x11B08, {0x0BEF}), Forward(0x11B09, {0x0BE6}),
-      },
-  };
+      };
+    return {.offset = 0x10A00, .parallel = parallel, .same = same, .none = none, .cells = cells};
+  }
 
   // Telugu.
-  if (script == kTelugu) return {
-      .offset = 0x300,
-      .parallel = {
+  if (script == kTelugu) {
+    static constexpr CodeRange parallel[] = {
           {0x0901, 0x0903}, {0x0905, 0x090C}, {0x090E, 0x0910}, {0x0912, 0x0928}, {0x092A, 0x0939},
           {0x093C, 0x0944}, {0x0946, 0x0948}, {0x094A, 0x094D}, {0x0960, 0x0963}, {0x0966, 0x096F}
-      },
-      .same = {
+      };
+    static constexpr CodeRange same[] = {
           {0x0951, 0x0954}, {0x0964, 0x0965}, {0x0970, 0x0971}, 0x097D, {0x1CD0, 0x1CFA}, 0x20B9,
           {0xA8F9, 0xA8FA}
-      },
-      .none = {
+      };
+    static constexpr CodeRange none[] = {
           0x0900, 0x0904, 0x090D, 0x0911, 0x0929, {0x093A, 0x093B}, 0x0945, 0x0949,
           {0x094E, 0x094F}, {0x0955, 0x095F}, {0x0972, 0x097C}, {0x097E, 0x097F}, {0xA830, 0xA839},
           {0xA8E0, 0xA8EE}, 0xA8F0, 0xA8EF, {0xA8F1, 0xA8F8}, 0xA8FB, {0xA8FE, 0xA8FF}
-      },
-      .cells = {
+      };
+    static constexpr ScriptCellLiteral cells[] = {
           Forward(0x0950, {0x0C13, 0x0C02}), Both(0xA8FC, {0x0C77}),
           Forward(0xA8FD, {0x0C13, 0x0C02}), Forward(0x11B00, {0x0965}),
           Forward(0x11B01, {0x0965}), Forward(0x11B02, {0x0C77}), Forward(0x11B03, {0x0C77}),
           Forward(0x11B04, {0x0C77}), Forward(0x11B05, {0x0C77}), Forward(0x11B06, {0x0C6B}),
           Forward(0x11B07, {0x0C6F}), Forward(0x11B08, {0x0C6F}), Forward(0x11B09, {0x0C66}),
-      },
-  };
+      };
+    return {.offset = 0x300, .parallel = parallel, .same = same, .none = none, .cells = cells};
+  }
 
   // Kannada.
-  if (script == kKannada) return {
-      .offset = 0x380,
-      .parallel = {
+  if (script == kKannada) {
+    static constexpr CodeRange parallel[] = {
           {0x0901, 0x0903}, {0x0905, 0x090C}, {0x090E, 0x0910}, {0x0912, 0x0928}, {0x092A, 0x0933},
           {0x0935, 0x0939}, {0x093C, 0x0944}, {0x0946, 0x0948}, {0x094A, 0x094D}, 0x095E,
           {0x0960, 0x0963}, {0x0966, 0x096F}
-      },
-      .same = {
+      };
+    static constexpr CodeRange same[] = {
           {0x0951, 0x0954}, {0x0964, 0x0965}, {0x0970, 0x0971}, 0x097D, {0x1CD0, 0x1CF4},
           {0x1CF7, 0x1CFA}, 0x20B9, {0xA8F9, 0xA8FA}, 0xA8FC
-      },
-      .none = {
+      };
+    static constexpr CodeRange none[] = {
           0x0900, 0x0904, 0x090D, 0x0911, 0x0929, 0x0934, {0x093A, 0x093B}, 0x0945, 0x0949,
           {0x094E, 0x094F}, {0x0955, 0x095D}, 0x095F, {0x0972, 0x097C}, {0x097E, 0x097F},
           {0xA830, 0xA839}, {0xA8E0, 0xA8EE}, 0xA8F0, 0xA8EF, {0xA8F1, 0xA8F8}, 0xA8FB,
           {0xA8FE, 0xA8FF}
-      },
-      .cells = {
+      };
+    static constexpr ScriptCellLiteral cells[] = {
           Forward(0x0950, {0x0C93, 0x0C82}), Both(0x1CF5, {0x0CF1}), Both(0x1CF6, {0x0CF2}),
           Forward(0xA8FD, {0x0C93, 0x0C82}), Forward(0x11B00, {0x0965}),
           Forward(0x11B01, {0x0965}), Forward(0x11B02, {0xA8FC}), Forward(0x11B03, {0xA8FC}),
           Forward(0x11B04, {0xA8FC}), Forward(0x11B05, {0xA8FC}), Forward(0x11B06, {0x0CEB}),
           Forward(0x11B07, {0x0CEF}), Forward(0x11B08, {0x0CEF}), Forward(0x11B09, {0x0CE6}),
-      },
-  };
+      };
+    return {.offset = 0x380, .parallel = parallel, .same = same, .none = none, .cells = cells};
+  }
 
   // Malayalam.
-  if (script == kMalayalam) return {
-      .offset = 0x400,
-      .parallel = {
+  if (script == kMalayalam) {
+    static constexpr CodeRange parallel[] = {
           {0x0901, 0x0903}, {0x0905, 0x090C}, {0x090E, 0x0910}, {0x0912, 0x0928}, {0x092A, 0x0939},
           {0x093D, 0x0944}, {0x0946, 0x0948}, {0x094A, 0x094D}, {0x0960, 0x0963}, {0x0966, 0x096F}
-      },
-      .same = {
+      };
+    static constexpr CodeRange same[] = {
           {0x0951, 0x0954}, {0x0964, 0x0965}, {0x0970, 0x0971}, 0x097D, {0x1CD0, 0x1CFA}, 0x20B9,
           {0xA8F9, 0xA8FA}, 0xA8FC
-      },
-      .none = {
+      };
+    static constexpr CodeRange none[] = {
           0x0900, 0x0904, 0x090D, 0x0911, 0x0929, {0x093A, 0x093C}, 0x0945, 0x0949,
           {0x094E, 0x094F}, {0x0955, 0x095F}, {0x0972, 0x097C}, {0x097E, 0x097F}, {0xA830, 0xA839},
           {0xA8E0, 0xA8EE}, 0xA8F0, 0xA8EF, {0xA8F1, 0xA8F8}, 0xA8FB, {0xA8FE, 0xA8FF}
-      },
-      .cells = {
+      };
+    static constexpr ScriptCellLiteral cells[] = {
           Forward(0x0950, {0x0D13, 0x0D02}), Forward(0xA8FD, {0x0D13, 0x0D02}),
           Forward(0x11B00, {0x0965}), Forward(0x11B01, {0x0965}), Forward(0x11B02, {0xA8FC}),
           Forward(0x11B03, {0xA8FC}), Forward(0x11B04, {0xA8FC}), Forward(0x11B05, {0xA8FC}),
           Forward(0x11B06, {0x0D6B}), Forward(0x11B07, {0x0D6F}), Forward(0x11B08, {0x0D6F}),
           Forward(0x11B09, {0x0D66}),
-      },
-  };
+      };
+    return {.offset = 0x400, .parallel = parallel, .same = same, .none = none, .cells = cells};
+  }
 
   // Sinhala.
-  if (script == kSinhala) return {
-      .offset = 0,
-      .parallel = {},
-      .same = {
+  if (script == kSinhala) {
+    static constexpr CodeRange same[] = {
           0x20B9
-      },
-      .none = {
+      };
+    static constexpr CodeRange none[] = {
           0x0900, 0x0904, 0x0929, 0x0931, {0x093A, 0x093C}, {0x094E, 0x094F}, {0x0951, 0x095D},
           0x095F, {0x0964, 0x0965}, {0x0970, 0x097F}, {0x1CD0, 0x1CFA}, {0xA830, 0xA839},
           {0xA8E0, 0xA8EE}, 0xA8F0, 0xA8EF, {0xA8F1, 0xA8FC}, {0xA8FE, 0xA8FF}, {0x11B00, 0x11B05}
-      },
-      .cells = {
+      };
+    static constexpr ScriptCellLiteral cells[] = {
           Both(0x0901, {0x0D81}), Both(0x0902, {0x0D82}), Both(0x0903, {0x0D83}),
           Both(0x0905, {0x0D85}), Both(0x0906, {0x0D86}), Both(0x0907, {0x0D89}),
           Both(0x0908, {0x0D8A}), Both(0x0909, {0x0D8B}), Both(0x090A, {0x0D8C}),
@@ -453,23 +481,22 @@ ScriptColumn BaseScriptColumn(std::size_t script) {
           Both(0x096D, {0x0DED}), Both(0x096E, {0x0DEE}), Both(0x096F, {0x0DEF}),
           Forward(0xA8FD, {0x0D95, 0x0D82}), Forward(0x11B06, {0x0DEB}),
           Forward(0x11B07, {0x0DEF}), Forward(0x11B08, {0x0DEF}), Forward(0x11B09, {0x0DE6}),
-      },
-  };
+      };
+    return {.offset = 0, .parallel = {}, .same = same, .none = none, .cells = cells};
+  }
 
   // Thai.
-  if (script == kThai) return {
-      .offset = 0,
-      .parallel = {},
-      .same = {
+  if (script == kThai) {
+    static constexpr CodeRange same[] = {
           0x20B9
-      },
-      .none = {
+      };
+    static constexpr CodeRange none[] = {
           0x0900, 0x0904, {0x090D, 0x090E}, {0x0911, 0x0912}, 0x0929, 0x0931, {0x0933, 0x0934},
           {0x093A, 0x093C}, {0x0945, 0x0946}, {0x0949, 0x094A}, {0x094E, 0x094F}, {0x0951, 0x095F},
           {0x0964, 0x0965}, {0x0970, 0x097F}, {0x1CD0, 0x1CFA}, {0xA830, 0xA839}, {0xA8E0, 0xA8EE},
           0xA8F0, 0xA8EF, {0xA8F1, 0xA8FC}, {0xA8FE, 0xA8FF}, {0x11B00, 0x11B05}
-      },
-      .cells = {
+      };
+    static constexpr ScriptCellLiteral cells[] = {
           Forward(0x0901, {0x0E4D}), Both(0x0902, {0x0E4D}), Forward(0x0903, {}),
           Both(0x0905, {0x0E2D, 0x0E30}), Both(0x0906, {0x0E2D, 0x0E32}),
           Both(0x0907, {0x0E2D, 0x0E34}), Both(0x0908, {0x0E2D, 0x0E35}),
@@ -500,23 +527,22 @@ ScriptColumn BaseScriptColumn(std::size_t script) {
           Both(0x096D, {0x0E57}), Both(0x096E, {0x0E58}), Both(0x096F, {0x0E59}),
           Forward(0xA8FD, {0x0E2D, 0x0E42, 0x0E4D}), Forward(0x11B06, {0x0E55}),
           Forward(0x11B07, {0x0E59}), Forward(0x11B08, {0x0E59}), Forward(0x11B09, {0x0E50}),
-      },
-  };
+      };
+    return {.offset = 0, .parallel = {}, .same = same, .none = none, .cells = cells};
+  }
 
   // Tibetan.
-  if (script == kTibetan) return {
-      .offset = 0,
-      .parallel = {},
-      .same = {
+  if (script == kTibetan) {
+    static constexpr CodeRange same[] = {
           0x20B9
-      },
-      .none = {
+      };
+    static constexpr CodeRange none[] = {
           0x0900, 0x0904, {0x090D, 0x090E}, {0x0911, 0x0912}, 0x0929, 0x0931, {0x0933, 0x0934},
           {0x093A, 0x093C}, {0x0945, 0x0946}, {0x0949, 0x094A}, {0x094E, 0x094F}, {0x0951, 0x095A},
           {0x095C, 0x095F}, {0x0970, 0x0978}, {0x097A, 0x097F}, {0x1CD0, 0x1CFA}, {0xA830, 0xA839},
           {0xA8E0, 0xA8EE}, 0xA8F0, 0xA8EF, {0xA8F1, 0xA8FC}, {0xA8FE, 0xA8FF}, {0x11B02, 0x11B05}
-      },
-      .cells = {
+      };
+    static constexpr ScriptCellLiteral cells[] = {
           Both(0x0901, {0x0F83}), Both(0x0902, {0x0F7E}), Both(0x0903, {0x0F7F}),
           Both(0x0905, {0x0F68}), Both(0x0906, {0x0F68, 0x0F71}), Both(0x0907, {0x0F68, 0x0F72}),
           Both(0x0908, {0x0F68, 0x0F71, 0x0F72}), Both(0x0909, {0x0F68, 0x0F74}),
@@ -548,23 +574,22 @@ ScriptColumn BaseScriptColumn(std::size_t script) {
           Both(0x096F, {0x0F29}), Both(0x0979, {0x0F5E}), Forward(0xA8FD, {0x0F00}),
           Forward(0x11B00, {0x0F0E}), Forward(0x11B01, {0x0F0E}), Forward(0x11B06, {0x0F25}),
           Forward(0x11B07, {0x0F29}), Forward(0x11B08, {0x0F29}), Forward(0x11B09, {0x0F20}),
-      },
-  };
+      };
+    return {.offset = 0, .parallel = {}, .same = same, .none = none, .cells = cells};
+  }
 
   // Myanmar.
-  if (script == kMyanmar) return {
-      .offset = 0,
-      .parallel = {},
-      .same = {
+  if (script == kMyanmar) {
+    static constexpr CodeRange same[] = {
           0x20B9
-      },
-      .none = {
+      };
+    static constexpr CodeRange none[] = {
           0x0900, 0x0904, {0x090D, 0x090E}, {0x0911, 0x0912}, 0x0929, 0x0931, 0x0934,
           {0x093A, 0x093C}, {0x0945, 0x0946}, {0x0949, 0x094A}, {0x094E, 0x094F}, {0x0951, 0x095F},
           {0x0970, 0x097F}, {0x1CD0, 0x1CFA}, {0xA830, 0xA839}, {0xA8E0, 0xA8EE}, 0xA8F0, 0xA8EF,
           {0xA8F1, 0xA8FC}, {0xA8FE, 0xA8FF}, {0x11B02, 0x11B05}
-      },
-      .cells = {
+      };
+    static constexpr ScriptCellLiteral cells[] = {
           Forward(0x0901, {0x1036}), Both(0x0902, {0x1036}), Both(0x0903, {0x1038}),
           Both(0x0905, {0x1021}), Both(0x0906, {0x1021, 0x102C}), Both(0x0907, {0x1023}),
           Both(0x0908, {0x1024}), Both(0x0909, {0x1025}), Both(0x090A, {0x1026}),
@@ -594,22 +619,21 @@ ScriptColumn BaseScriptColumn(std::size_t script) {
           Both(0x096E, {0x1048}), Both(0x096F, {0x1049}), Forward(0xA8FD, {0x1029, 0x1036}),
           Forward(0x11B00, {0x104B}), Forward(0x11B01, {0x104B}), Forward(0x11B06, {0x1045}),
           Forward(0x11B07, {0x1049}), Forward(0x11B08, {0x1049}), Forward(0x11B09, {0x1040}),
-      },
-  };
+      };
+    return {.offset = 0, .parallel = {}, .same = same, .none = none, .cells = cells};
+  }
 
   // Khmer.
-  if (script == kKhmer) return {
-      .offset = 0,
-      .parallel = {},
-      .same = {
+  if (script == kKhmer) {
+    static constexpr CodeRange same[] = {
           0x20B9
-      },
-      .none = {
+      };
+    static constexpr CodeRange none[] = {
           0x0900, 0x0904, 0x090E, 0x0912, 0x0929, 0x0931, 0x0934, {0x093A, 0x093C}, 0x0946, 0x094A,
           {0x094E, 0x094F}, {0x0951, 0x095F}, {0x0970, 0x097F}, {0x1CD0, 0x1CFA}, {0xA830, 0xA839},
           {0xA8E0, 0xA8EE}, 0xA8F0, 0xA8EF, {0xA8F1, 0xA8FC}, {0xA8FE, 0xA8FF}, {0x11B02, 0x11B05}
-      },
-      .cells = {
+      };
+    static constexpr ScriptCellLiteral cells[] = {
           Forward(0x0901, {0x17C6}), Both(0x0902, {0x17C6}), Both(0x0903, {0x17C7}),
           Both(0x0905, {0x17A2}), Both(0x0906, {0x17A2, 0x17B6}), Both(0x0907, {0x17A2, 0x17B7}),
           Both(0x0908, {0x17A2, 0x17B8}), Both(0x0909, {0x17A2, 0x17BB}),
@@ -642,23 +666,22 @@ ScriptColumn BaseScriptColumn(std::size_t script) {
           Forward(0xA8FD, {0x17A2, 0x17C4, 0x17C6}), Forward(0x11B00, {0x17D5}),
           Forward(0x11B01, {0x17D5}), Forward(0x11B06, {0x17E5}), Forward(0x11B07, {0x17E9}),
           Forward(0x11B08, {0x17E9}), Forward(0x11B09, {0x17E0}),
-      },
-  };
+      };
+    return {.offset = 0, .parallel = {}, .same = same, .none = none, .cells = cells};
+  }
 
   // Balinese.
-  if (script == kBalinese) return {
-      .offset = 0,
-      .parallel = {},
-      .same = {
+  if (script == kBalinese) {
+    static constexpr CodeRange same[] = {
           0x20B9
-      },
-      .none = {
+      };
+    static constexpr CodeRange none[] = {
           0x0904, {0x090D, 0x090E}, {0x0911, 0x0912}, 0x0929, 0x0931, {0x0933, 0x0934},
           {0x093A, 0x093B}, {0x0945, 0x0946}, {0x0949, 0x094A}, {0x094E, 0x094F}, {0x0951, 0x095F},
           {0x0970, 0x097F}, {0x1CD0, 0x1CFA}, {0xA830, 0xA839}, {0xA8E0, 0xA8EE}, 0xA8F0, 0xA8EF,
           {0xA8F1, 0xA8FC}, {0xA8FE, 0xA8FF}, {0x11B02, 0x11B05}
-      },
-      .cells = {
+      };
+    static constexpr ScriptCellLiteral cells[] = {
           Both(0x0900, {0x1B00}), Both(0x0901, {0x1B01}), Both(0x0902, {0x1B02}),
           Both(0x0903, {0x1B04}), Both(0x0905, {0x1B05}), Both(0x0906, {0x1B06}),
           Both(0x0907, {0x1B07}), Both(0x0908, {0x1B08}), Both(0x0909, {0x1B09}),
@@ -688,8 +711,9 @@ ScriptColumn BaseScriptColumn(std::size_t script) {
           Both(0x096E, {0x1B58}), Both(0x096F, {0x1B59}), Forward(0xA8FD, {0x1B11, 0x1B02}),
           Forward(0x11B00, {0x1B5F}), Forward(0x11B01, {0x1B5F}), Forward(0x11B06, {0x1B55}),
           Forward(0x11B07, {0x1B59}), Forward(0x11B08, {0x1B59}), Forward(0x11B09, {0x1B50}),
-      },
-  };
+      };
+    return {.offset = 0, .parallel = {}, .same = same, .none = none, .cells = cells};
+  }
 
 
   return {};  // Devanagari
@@ -697,23 +721,43 @@ ScriptColumn BaseScriptColumn(std::size_t script) {
 
 PerScriptList<ScriptColumn> BaseScriptColumns() { return EveryScript(BaseScriptColumn); }
 
+void ForEachBaseRow(std::size_t script, const ScriptRowVisitor& visit) {
+  const std::array<ColumnCell, kBaseScriptRows> cells = ColumnCells(BaseScriptColumn(script));
+  std::string devanagari;
+  std::string text;
+  std::size_t position = 0;
+  for (const CodeRange& range : kBaseOrder) {
+    for (CodePoint code = range.first; code <= range.last; ++code) {
+      const ColumnCell& cell = cells[position++];
+      if (!cell.named) throw std::logic_error("script column without a cell for a base row");
+      devanagari.clear();
+      AppendScriptText(devanagari, code);
+      text.clear();
+      for (const CodePoint textCode : cell.text) AppendScriptText(text, textCode);
+      visit({cell.type, devanagari, cell.hasText ? std::optional<std::string_view>(text) : std::nullopt});
+    }
+  }
+}
+
 std::vector<BaseScriptRow> UNIBASESCRIPT() {
-  const PerScriptList<ScriptColumn> columns = BaseScriptColumns();
-  std::vector<ColumnCells> cells;
-  for (std::size_t script = kBengali; script < kScriptCount; ++script) cells.emplace_back(columns[script]);
-  std::vector<BaseScriptRow> rows;
-  for (const CodePoint code : BaseScriptOrder()) {
-    BaseScriptRow& row = rows.emplace_back();
-    row.devanagari = ScriptText({code});
-    for (std::size_t column = 0; column < cells.size(); ++column) row.cells[column] = cells[column].Of(code);
+  std::vector<BaseScriptRow> rows(kBaseScriptRows);
+  for (std::size_t script = kBengali; script < kScriptCount; ++script) {
+    std::size_t position = 0;
+    ForEachBaseRow(script, [&](const ScriptRowText& row) {
+      rows[position].devanagari = *row.devanagari;
+      rows[position++].cells[script - 1] = {row.type, row.script ? std::optional<std::string>(*row.script) : std::nullopt};
+    });
   }
   return rows;
 }
 
 std::vector<BaseScriptCell> UNIBASESCRIPT(std::size_t script) {
-  const ColumnCells cells(BaseScriptColumn(script));
   std::vector<BaseScriptCell> rows;
-  for (const CodePoint code : BaseScriptOrder()) rows.push_back({ScriptText({code}), cells.Of(code)});
+  rows.reserve(kBaseScriptRows);
+  ForEachBaseRow(script, [&rows](const ScriptRowText& row) {
+    rows.push_back({std::string(*row.devanagari),
+                    {row.type, row.script ? std::optional<std::string>(*row.script) : std::nullopt}});
+  });
   return rows;
 }
 

@@ -7,11 +7,17 @@
 // All texts are UTF-8.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 #include <optional>
+#include <span>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "TableBuilders.h"
@@ -69,15 +75,30 @@ struct BaseScriptRow {
 };
 
 // 238 rows in a fixed order of Devanagari characters.
+inline constexpr std::size_t kBaseScriptRows = 238;
 std::vector<BaseScriptRow> UNIBASESCRIPT();
 
-// One script's cell of each base row, in the same order: what a run that
-// converts one script builds.
+// One script's cell of each base row, in the same order.
 struct BaseScriptCell {
   std::string devanagari;
   ScriptCell cell;
 };
 std::vector<BaseScriptCell> UNIBASESCRIPT(std::size_t script);
+
+// A row of one script as a run reads it from the literal, its texts UTF-8
+// and valid for the call only. Nil texts as in BaseScriptRow (the script
+// text) and MultiScriptRow (the Devanagari text).
+struct ScriptRowText {
+  CellType type;
+  std::optional<std::string_view> devanagari;
+  std::optional<std::string_view> script;
+};
+using ScriptRowVisitor = std::function<void(const ScriptRowText&)>;
+
+// The base rows of one script, in order; then its multi-character rows. A
+// run builds its maps from them without copying the table first.
+void ForEachBaseRow(std::size_t script, const ScriptRowVisitor& visit);
+void ForEachMultiRow(std::size_t script, const ScriptRowVisitor& visit);
 
 // A multi-character row: script characters without a Devanagari counterpart
 // (untransformable: nil Devanagari text, an entry of the back map with a nil
@@ -116,23 +137,40 @@ std::optional<PreposedVowels> PreposedVowelsOf(std::size_t script);
 
 // ---- The base table as it is written ------------------------------------
 
+// The few code points of a literal cell, held in place.
+class ScriptCodes {
+ public:
+  constexpr ScriptCodes() = default;
+  constexpr ScriptCodes(std::initializer_list<CodePoint> codes) : size_(codes.size()) {
+    if (codes.size() > codes_.size()) throw std::length_error("a script cell of more code points than it holds");
+    std::copy(codes.begin(), codes.end(), codes_.begin());
+  }
+  constexpr const CodePoint* begin() const { return codes_.data(); }
+  constexpr const CodePoint* end() const { return codes_.data() + size_; }
+
+ private:
+  std::array<CodePoint, 4> codes_{};
+  std::size_t size_ = 0;
+};
+
 // A literal cell of a script column.
 struct ScriptCellLiteral {
   CodePoint devanagari;
   CellType type;
-  std::vector<CodePoint> script;
+  ScriptCodes script;
 };
 
-// One script's column of the base table: the rows of a parallel block (the
-// script letter at the Devanagari code point plus the offset), the rows that
-// stay themselves, the rows without counterpart, and literal cells. The
-// rows common to every script (controls, blanks, joiners) stay themselves.
+// One script's column of the base table, read where it lies: the rows of a
+// parallel block (the script letter at the Devanagari code point plus the
+// offset), the rows that stay themselves, the rows without counterpart, and
+// literal cells. The rows common to every script (controls, blanks,
+// joiners) stay themselves.
 struct ScriptColumn {
   CodePoint offset = 0;
-  std::vector<CodeRange> parallel;
-  std::vector<CodeRange> same;
-  std::vector<CodeRange> none;
-  std::vector<ScriptCellLiteral> cells;
+  std::span<const CodeRange> parallel;
+  std::span<const CodeRange> same;
+  std::span<const CodeRange> none;
+  std::span<const ScriptCellLiteral> cells;
 };
 
 // The Devanagari characters of the base rows, in order.
@@ -152,6 +190,9 @@ PerScriptList<Table> EveryScript(Table (*provider)(std::size_t script)) {
 }
 
 // The UTF-8 text of code points.
-std::string ScriptText(const std::vector<CodePoint>& codes);
+void AppendScriptText(std::string& text, CodePoint code);
+std::string ScriptText(std::span<const CodePoint> codes);
+inline std::string ScriptText(std::initializer_list<CodePoint> codes) { return ScriptText(std::span(codes)); }
+inline std::string ScriptText(const ScriptCodes& codes) { return ScriptText(std::span(codes.begin(), codes.end())); }
 
 }  // namespace veltrana

@@ -13,8 +13,8 @@ namespace veltrana {
 
 // Inclusive code point range, for writing "U+0966 to U+096F" in literals.
 struct CodeRange {
-  CodeRange(CodePoint single) : first(single), last(single) {}
-  CodeRange(CodePoint from, CodePoint to) : first(from), last(to) {}
+  constexpr CodeRange(CodePoint single) : first(single), last(single) {}
+  constexpr CodeRange(CodePoint from, CodePoint to) : first(from), last(to) {}
   CodePoint first;
   CodePoint last;
 };

@@ -56,7 +56,7 @@ TEST(ScriptTables, EveryScriptColumnCoversEveryBaseRowOnce) {
     const ScriptColumn& column = columns[script];
     std::map<CodePoint, int> covered;
     for (const auto* ranges : {&column.parallel, &column.same, &column.none}) {
-      for (const CodePoint code : Expand(*ranges)) ++covered[code];
+      for (const CodePoint code : Expand({ranges->begin(), ranges->end()})) ++covered[code];
     }
     for (const CodePoint code : Expand(CommonScriptRows())) ++covered[code];
     for (const ScriptCellLiteral& cell : column.cells) ++covered[cell.devanagari];
