@@ -203,7 +203,10 @@ TEST_F(ReEncoding, UnicodeTargetsReportWhatDidNotDecode) {
 // those of the whole conversion.
 TEST_F(ReEncoding, DrainedUnicodeTargetsConvertAsTheWholeText) {
   const std::string input = NonStandardUtf8AcrossEdges(std::size_t{1} << 20, 4);
-  for (const auto& [convType, subtype] : {std::pair{15, 2}, std::pair{16, 3}, std::pair{16, 2}}) {
+  for (const auto& target : {std::pair{15, 2}, std::pair{16, 3}, std::pair{16, 2}}) {
+    // Named apart from the pair: Clang 14 takes no structured binding into a lambda.
+    const int convType = target.first;
+    const int subtype = target.second;
     SCOPED_TRACE(convType * 10 + subtype);
     const auto run = [&](bool drained) {
       ClearStatusCalls();
