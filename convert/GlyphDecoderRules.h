@@ -16,6 +16,7 @@
 #include "GlyphFontTables.h"
 #include "GlyphFonts.h"
 #include "KeyAppend.h"
+#include "LineTracker.h"
 #include "TessaronMemory.h"
 
 namespace veltrana {
@@ -29,10 +30,18 @@ class GlyphDecoderRules {
   // Hands its text to `drain` as it grows (null: it returns it whole).
   std::string Convert(std::string_view input, BadCharacterReporter& reporter, const tessaron::TextDrain* drain);
 
+  // Converts the glyphs of a Devanagari font from `from`, where no syllable
+  // is open, to the first glyph after `past` before which none is open
+  // again, or to the end of the text, where it writes the last syllable;
+  // returns where it stopped. `lines` is the line at `from`, and is left at
+  // the line where it stopped.
+  std::size_t ConvertSyllables(std::string_view input, std::size_t from, std::size_t past,
+                               tessaron::ChunkedText& output, BadCharacterReporter& reporter, LineTracker& lines);
+
  private:
   void PutMark(std::string_view mark);
   void ConvertSimple(std::string_view input, BadCharacterReporter& reporter);
-  void ConvertSyllabic(std::string_view input, BadCharacterReporter& reporter);
+  std::size_t ConvertSyllabic(std::string_view input, std::size_t from, std::size_t past);
   bool SanskritGlyph(const GlyphRow& row, const GlyphRow& next, std::optional<GlyphRow>& rewritten);
   bool SarvelGlyph(const GlyphRow& row, const GlyphRow& next);
   void AddPreBaseI(int next);
@@ -55,8 +64,7 @@ class GlyphDecoderRules {
   BadCharacterReporter* reporter_ = nullptr;
   char byte_ = 0;
   std::size_t at_ = 0;  // its position, from 0
-  int64_t line_ = 1;
-  int64_t lineStart_ = 1;
+  LineTracker* lines_ = nullptr;
 };
 
 }  // namespace veltrana

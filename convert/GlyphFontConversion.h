@@ -54,8 +54,10 @@ class GlyphEncoder : public GlyphCore {
 // (GlyphDecoderRules.h) map a romanization font's bytes to tokens and build
 // each syllable of a Devanagari font from the whole rows of its glyphs. The
 // scan reads the Devanagari fonts: it puts the common runs between
-// syllables at once and reads the rest by the steps of the font's reading
-// (GlyphReading.h); it hands the romanization fonts to the rules whole.
+// syllables at once and reads the common syllables by the steps of the
+// font's reading (GlyphReading.h); every syllable it declines (a bad glyph,
+// a shape its steps do not read) it hands back to the rules. It hands the
+// romanization fonts to the rules whole.
 class GlyphDecoder : public GlyphCore {
  public:
   explicit GlyphDecoder(const GlyphFont& font, CoreShape shape = CoreShape::kScan);
@@ -63,9 +65,9 @@ class GlyphDecoder : public GlyphCore {
   std::string Convert(std::string_view input, BadCharacterReporter& reporter);
 
  private:
-  class Workings;                             // GlyphDecoderScan.h
-  std::unique_ptr<GlyphDecoderRules> rules_;  // the rules, or a romanization font
-  std::unique_ptr<Workings> workings_;        // the scan of a Devanagari font
+  class Workings;  // GlyphDecoderScan.h
+  std::unique_ptr<GlyphDecoderRules> rules_;
+  std::unique_ptr<Workings> workings_;  // the scan of a Devanagari font, which leans on rules_
 };
 
 }  // namespace veltrana
