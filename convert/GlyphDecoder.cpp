@@ -103,24 +103,21 @@ class GlyphDecoder::Workings::Scan {
   LineTracker lines_;  // positions from 1
 };
 
-GlyphDecoder::Workings::Workings(const SyllabicDecoding& decoding, GlyphDecoderRules& rules)
-    : reading_(std::make_unique<GlyphReading>()), rules_(rules) {
+GlyphDecoder::Workings::Workings(const GlyphFont& font, const SyllabicDecoding& decoding)
+    : reading_(std::make_unique<GlyphReading>()), rules_(font) {
   ReadingOf(decoding, *reading_);
   for (std::size_t byte = 0; byte < 256; ++byte) keepOpen_[byte] = reading_->steps[byte].keepOpen;
 }
 
 // The romanization fonts read each byte by its row alone, which is what
 // their rules do: the scan hands them to the rules whole.
-GlyphDecoder::GlyphDecoder(const GlyphFont& font, CoreShape shape) : rules_(std::make_unique<GlyphDecoderRules>(font)) {
+std::unique_ptr<GlyphWorkings> GlyphDecoder::Workings::For(const GlyphFont& font, CoreShape shape) {
   const auto* decoding = std::get_if<SyllabicDecoding>(&font.decoding);
-  if (shape == CoreShape::kScan && decoding != nullptr) workings_ = std::make_unique<Workings>(*decoding, *rules_);
+  if (shape == CoreShape::kRules || decoding == nullptr) return std::make_unique<GlyphDecoderRules>(font);
+  return std::make_unique<Workings>(font, *decoding);
 }
 
-GlyphDecoder::~GlyphDecoder() = default;
-
-std::string GlyphDecoder::Convert(std::string_view input, BadCharacterReporter& reporter) {
-  return workings_ ? workings_->Convert(input, reporter, drain_) : rules_->Convert(input, reporter, drain_);
-}
+GlyphDecoder::GlyphDecoder(const GlyphFont& font, CoreShape shape) : GlyphCore(Workings::For(font, shape)) {}
 
 // Leaves no syllable open and nothing waiting for the next glyph. Kept
 // ahead of Flush, which inlines it.

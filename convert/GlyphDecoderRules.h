@@ -3,7 +3,7 @@
 // each syllable from the whole rows of its glyphs. They are the reference
 // that the decoder's scan (GlyphDecoder.cpp) is held to; a GlyphDecoder made
 // with CoreShape::kRules runs them, and the scan hands them the romanization
-// fonts whole.
+// fonts whole and the syllables of a Devanagari font that it declines.
 #pragma once
 
 #include <array>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "BadCharacter.h"
+#include "GlyphFontConversion.h"
 #include "GlyphFontTables.h"
 #include "GlyphFonts.h"
 #include "KeyAppend.h"
@@ -21,14 +22,14 @@
 
 namespace veltrana {
 
-class GlyphDecoderRules {
+class GlyphDecoderRules : public GlyphWorkings {
  public:
   explicit GlyphDecoderRules(const GlyphFont& font);
   GlyphDecoderRules(const GlyphDecoderRules&) = delete;
   GlyphDecoderRules& operator=(const GlyphDecoderRules&) = delete;
 
-  // Hands its text to `drain` as it grows (null: it returns it whole).
-  std::string Convert(std::string_view input, BadCharacterReporter& reporter, const tessaron::TextDrain* drain);
+  std::string Convert(std::string_view input, BadCharacterReporter& reporter,
+                      const tessaron::TextDrain* drain) override;
 
   // Converts the glyphs of a Devanagari font from `from`, where no syllable
   // is open, to the first glyph after `past` before which none is open

@@ -22,11 +22,14 @@
 namespace veltrana {
 
 // The decoder's scan of the Devanagari fonts, and what it keeps for the run.
-class GlyphDecoder::Workings {
+class GlyphDecoder::Workings : public GlyphWorkings {
  public:
-  Workings(const SyllabicDecoding& decoding, GlyphDecoderRules& rules);
+  Workings(const GlyphFont& font, const SyllabicDecoding& decoding);
+  // The decoder's workings: the scan, or the rules alone.
+  static std::unique_ptr<GlyphWorkings> For(const GlyphFont& font, CoreShape shape);
 
-  std::string Convert(std::string_view input, BadCharacterReporter& reporter, const tessaron::TextDrain* drain);
+  std::string Convert(std::string_view input, BadCharacterReporter& reporter,
+                      const tessaron::TextDrain* drain) override;
 
  private:
   using Letter = GlyphLetter;
@@ -122,7 +125,7 @@ class GlyphDecoder::Workings {
   void WriteMarks(std::size_t start);
 
   std::unique_ptr<GlyphReading> reading_;
-  GlyphDecoderRules& rules_;
+  GlyphDecoderRules rules_;
   std::vector<Letter> syllable_;
   std::size_t start_ = 0;  // where the scan last stood between syllables
   PaddedTexts made_;       // texts made for the syllable
