@@ -2,6 +2,7 @@
 // Devanagari fonts are read by one scan over their steps: each glyph joins
 // or repairs the open syllable, which closes unless the glyph after it is
 // one that its step keeps open for, and is then written in phonetic order.
+// A syllable whose glyph a step declines goes back to the rules.
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -22,19 +23,12 @@ bool HasVowel(std::string_view vowel) { return !vowel.empty(); }
 // The half r that a reph puts first in its syllable.
 GlyphLetter HalfR() { return {kGlyphHalf, Padded<"r">(), {}, {}, {}}; }
 
-// Whether a letter carries a modifier, an error mark or an accent.
+// Whether a letter carries a modifier or an accent.
 bool HasMarks(const GlyphLetter& letter) { return !letter.modifier.empty() || !letter.extra.empty(); }
-
-// A letter that writes nothing but marks, as an error mark makes.
-bool IsMarkLetter(const GlyphLetter& letter) {
-  return letter.cls == kGlyphPunctuation && letter.consonants.empty() && letter.vowel.empty();
-}
 
 bool OneOf(std::string_view text, std::initializer_list<std::string_view> texts) {
   return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
-
-constexpr std::size_t kEnd = std::string_view::npos;
 
 // An empty text reads as zero bytes, which start no separator pair and
 // write nothing.
@@ -85,70 +79,54 @@ class PaddedKeyWriter {
 
 }  // namespace
 
-// The place of the scan: the line it is in, for the bad bytes it reports.
+// Where the scan stands: the glyph it reads, the line it is in, and the
+// reporter, for the rules it hands a syllable back to.
 class GlyphDecoder::Workings::Scan {
  public:
-  Scan(Workings& decoder, std::string_view input, BadCharacterReporter& reporter)
-      : decoder_(decoder), input_(input), reporter_(reporter) {}
+  Scan(std::string_view input, BadCharacterReporter& reporter) : input_(input), reporter_(reporter) {}
 
-  // The glyph at 0-based position i, read from the byte at `at`.
-  void MoveTo(std::size_t i, std::size_t at) {
-    i_ = i;
-    at_ = at;
-  }
-  void Report(bool invalid = true) {
-    decoder_.PutMark(reporter_.Report(
-        {input_.substr(at_, 1), lines_.line(), lines_.start(), static_cast<int64_t>(i_ + 1), invalid}));
-  }
+  // The glyph at 0-based position i.
+  void MoveTo(std::size_t i) { i_ = i; }
+  std::size_t at() const { return i_; }
+  char byte() const { return input_[i_]; }
   // A line break here: the next line starts at the byte after it.
   void NextLine() { lines_.EndAt(static_cast<int64_t>(i_ + 1)); }
   // `count` line breaks passed, the last at 0-based position `last`.
   void PassLines(int64_t count, std::size_t last) { lines_.EndLines(count, static_cast<int64_t>(last + 1)); }
-  char byte() const { return input_[at_]; }
+  BadCharacterReporter& reporter() { return reporter_; }
+  LineTracker& lines() { return lines_; }
 
  private:
-  Workings& decoder_;
   std::string_view input_;
   BadCharacterReporter& reporter_;
   std::size_t i_ = 0;
-  std::size_t at_ = 0;
   LineTracker lines_;  // positions from 1
 };
 
-GlyphDecoder::Workings::Workings(const SyllabicDecoding& decoding) : reading_(std::make_unique<GlyphReading>()) {
+GlyphDecoder::Workings::Workings(const GlyphFont& font, const SyllabicDecoding& decoding)
+    : reading_(std::make_unique<GlyphReading>()), rules_(font) {
   ReadingOf(decoding, *reading_);
   for (std::size_t byte = 0; byte < 256; ++byte) keepOpen_[byte] = reading_->steps[byte].keepOpen;
 }
 
 // The romanization fonts read each byte by its row alone, which is what
 // their rules do: the scan hands them to the rules whole.
-GlyphDecoder::GlyphDecoder(const GlyphFont& font, CoreShape shape) {
+std::unique_ptr<GlyphWorkings> GlyphDecoder::Workings::For(const GlyphFont& font, CoreShape shape) {
   const auto* decoding = std::get_if<SyllabicDecoding>(&font.decoding);
-  if (shape == CoreShape::kRules || decoding == nullptr) {
-    rules_ = std::make_unique<GlyphDecoderRules>(font);
-  } else {
-    workings_ = std::make_unique<Workings>(*decoding);
-  }
+  if (shape == CoreShape::kRules || decoding == nullptr) return std::make_unique<GlyphDecoderRules>(font);
+  return std::make_unique<Workings>(font, *decoding);
 }
 
-GlyphDecoder::~GlyphDecoder() = default;
+GlyphDecoder::GlyphDecoder(const GlyphFont& font, CoreShape shape) : GlyphCore(Workings::For(font, shape)) {}
 
-std::string GlyphDecoder::Convert(std::string_view input, BadCharacterReporter& reporter) {
-  return rules_ ? rules_->Convert(input, reporter, drain_) : workings_->Convert(input, reporter, drain_);
-}
-
-// A mark joins the open syllable as a letter of its own. Marks that follow
-// one another share the first one's letter: the marks of a syllable are
-// written one after the other all the same, and a long run of bad glyphs
-// keeps one letter, not one for each.
-void GlyphDecoder::Workings::PutMark(std::string_view mark) {
-  if (!syllable_.empty() && IsMarkLetter(syllable_.back())) {
-    Letter& last = syllable_.back();
-    for (const char byte : mark) last.modifier = made_.Extend(last.modifier, byte);
-  } else {
-    syllable_.push_back({kGlyphPunctuation, {}, {}, Made(mark), {}});
-    ++marked_;
-  }
+// Leaves no syllable open and nothing waiting for the next glyph. Kept
+// ahead of Flush, which inlines it.
+[[gnu::always_inline]] inline void GlyphDecoder::Workings::DropSyllable() {
+  syllable_.clear();
+  made_.Clear();
+  pendingI_ = 0;
+  marked_ = 0;
+  nukta_.reset();
 }
 
 std::string GlyphDecoder::Workings::Convert(std::string_view input, BadCharacterReporter& reporter,
@@ -157,58 +135,62 @@ std::string GlyphDecoder::Workings::Convert(std::string_view input, BadCharacter
   tessaron::ChunkedText output(2 * input.size() + 16);
   output.DrainTo(drain);
   output_ = &output;
-  syllable_.clear();
-  made_.Clear();
-  pendingI_ = 0;
-  marked_ = 0;
-  nukta_.reset();
+  DropSyllable();
   ConvertSyllabic(input, reporter);
   output_ = nullptr;
   return output.Take();
 }
 
-// The glyph read after the one at position i. Where blanks move, a blank
-// typed before an attaching glyph is read after it: the glyph takes the
-// blank's position and the blank the glyph's.
-GlyphDecoder::Workings::Lookahead GlyphDecoder::Workings::LookaheadAfter(std::string_view input, std::size_t i,
-                                                                         bool& blankMoved) const {
+// The glyph read after the one at position i. A blank that a font moves
+// behind the attaching glyph after it is left to the rules.
+GlyphDecoder::Workings::Lookahead GlyphDecoder::Workings::LookaheadAfter(std::string_view input, std::size_t i) const {
   auto traitsAt = [&](std::size_t at) { return reading_->traits[static_cast<unsigned char>(input[at])]; };
-  std::size_t at = i + 1;
-  if (blankMoved) [[unlikely]] {
-    blankMoved = false;
-    at = i;
-  } else if (at >= input.size()) [[unlikely]] {
-    return {kEnd, reading_->endOfText, nullptr};
-  } else if ((traitsAt(at) & kMovingBlank) != 0 && at + 1 < input.size() && (traitsAt(at + 1) & kAttaches) != 0)
-      [[unlikely]] {
-    blankMoved = true;
-    ++at;
-  }
-  return {at, traitsAt(at), &reading_->steps[static_cast<unsigned char>(input[at])]};
+  const std::size_t at = i + 1;
+  if (at >= input.size()) [[unlikely]]
+    return {reading_->endOfText, nullptr, false};
+  const bool blankMoves = (traitsAt(at) & kMovingBlank) != 0 && at + 1 < input.size() &&
+                          (traitsAt(at + 1) & kAttaches) != 0;
+  return {traitsAt(at), &reading_->steps[static_cast<unsigned char>(input[at])], blankMoves};
 }
 
+// Between syllables the common runs are put at once; the glyphs after them
+// are read by their steps until a step declines its glyph, and the rules
+// then convert from where the scan last stood between syllables.
 void GlyphDecoder::Workings::ConvertSyllabic(std::string_view input, BadCharacterReporter& reporter) {
-  Scan scan(*this, input, reporter);
-  bool blankMoved = false;
-  const auto readFrom = [&](std::size_t i) {
-    return Lookahead{i, 0, i < input.size() ? &reading_->steps[static_cast<unsigned char>(input[i])] : nullptr};
-  };
-  Lookahead next = readFrom(0);
-  for (std::size_t i = 0; i < input.size(); ++i) {
-    if (next.at == i && syllable_.empty() && pendingI_ == 0 && !nukta_) {
-      const std::size_t end = PutCommonRun(input, i, scan);
-      if (end != i) {
-        i = end;
-        next = readFrom(i);
-      }
+  Scan scan(input, reporter);
+  std::size_t i = 0;
+  while (i < input.size()) {
+    if (Between()) {
+      i = PutCommonRun(input, i, scan);
+      start_ = i;
     }
-    const std::size_t at = next.at;
-    const GlyphStep& step = *next.step;
-    next = LookaheadAfter(input, i, blankMoved);
-    scan.MoveTo(i, at);
-    if (Apply(step, next, scan)) Flush();
+    const GlyphStep& step = reading_->steps[static_cast<unsigned char>(input[i])];
+    const Lookahead next = LookaheadAfter(input, i);
+    scan.MoveTo(i);
+    const StepEnd end = next.blankMoves ? StepEnd::kHandsBack : Apply(step, next, scan);
+    if (end == StepEnd::kHandsBack) [[unlikely]] {
+      i = HandBack(input, scan);
+      continue;
+    }
+    if (end == StepEnd::kCloses) Flush();
+    ++i;
   }
   Flush();
+}
+
+// The syllable the scan declined at its current glyph, read again by the
+// rules from where the scan last stood between syllables; returns where
+// the rules stop, between syllables again.
+std::size_t GlyphDecoder::Workings::HandBack(std::string_view input, Scan& scan) {
+  DropSyllable();
+  return rules_.ConvertSyllables(input, start_, scan.at(), *output_, scan.reporter(), scan.lines());
+}
+
+// Writes the open syllable before the current glyph, which then stands
+// between syllables.
+void GlyphDecoder::Workings::CloseBefore(const Scan& scan) {
+  Flush();
+  start_ = scan.at();
 }
 
 // Kept ahead of the scan, which inlines it for the common glyphs.
@@ -460,80 +442,89 @@ std::string GlyphDecoder::Workings::FlushedText(std::initializer_list<Letter> le
 }
 
 // A vowel sign, most often merged into the letter just read.
-[[gnu::always_inline]] inline bool GlyphDecoder::Workings::MergeSign(const GlyphStep& step, Scan& scan) {
+[[gnu::always_inline]] inline GlyphDecoder::Workings::SignMerged GlyphDecoder::Workings::MergeSign(
+    const GlyphStep& step, const Scan& scan) {
   if (!syllable_.empty() && HasVowel(syllable_.back().vowel)) [[likely]] {
     const MergeChoice& choice = ChoiceFor(step, syllable_.back(), static_cast<unsigned char>(scan.byte()));
     if (choice.merges) [[likely]] {
       syllable_.back().vowel = choice.result;
-      return false;
+      return SignMerged::kIntoLetter;
     }
   }
   return MergeSignInSyllable(step, scan);
 }
 
-[[gnu::always_inline]] inline bool GlyphDecoder::Workings::Apply(const GlyphStep& step, const Lookahead& next,
-                                                                 Scan& scan) {
+[[gnu::always_inline]] inline GlyphDecoder::Workings::StepEnd GlyphDecoder::Workings::Apply(const GlyphStep& step,
+                                                                                            const Lookahead& next,
+                                                                                            Scan& scan) {
+  constexpr StepEnd kHandsBack = StepEnd::kHandsBack;
   const bool keptOpen = (next.traits & step.keepOpen) != 0;
+  const StepEnd closes = keptOpen ? StepEnd::kKeepsOpen : StepEnd::kCloses;
   switch (step.action) {
-    case GlyphAction::kInvalid: scan.Report(); return false;
-    case GlyphAction::kCopy: output_->Put(scan.byte()); return false;
-    case GlyphAction::kPush: Push(step); return !keptOpen;
+    case GlyphAction::kInvalid: return kHandsBack;
+    case GlyphAction::kCopy:
+      if (!Between()) return kHandsBack;
+      output_->Put(scan.byte());
+      return StepEnd::kKeepsOpen;
+    case GlyphAction::kPush: Push(step); return closes;
     case GlyphAction::kSign: {
-      const bool completedHalf = MergeSign(step, scan);
-      return !(keptOpen || (completedHalf && (next.traits & reading_->keepOpenAfterCompletedHalf) != 0));
+      const SignMerged merged = MergeSign(step, scan);
+      if (merged == SignMerged::kDeclined) return kHandsBack;
+      const bool completedHalf = merged == SignMerged::kCompletedHalf;
+      return keptOpen || (completedHalf && (next.traits & reading_->keepOpenAfterCompletedHalf) != 0)
+                 ? StepEnd::kKeepsOpen
+                 : StepEnd::kCloses;
     }
     case GlyphAction::kHalf:
+      if (!keptOpen) return kHandsBack;
       Push(step);
-      if (!keptOpen) scan.Report();
-      return false;
+      return StepEnd::kKeepsOpen;
     case GlyphAction::kPunctuation:
-      if (reading_->punctuationCloses && !syllable_.empty()) Flush();
+      if (reading_->punctuationCloses && !syllable_.empty()) CloseBefore(scan);
+      if (!Between()) return kHandsBack;
       PaddedKeyWriter(*output_, reading_->separator).Put(step.letter.consonants);
-      return false;
+      return StepEnd::kKeepsOpen;
     case GlyphAction::kModifier:
-      if (syllable_.empty()) scan.Report();
+      if (syllable_.empty()) return kHandsBack;
       AddModifier(step);
-      return !keptOpen;
+      return closes;
     case GlyphAction::kAccent: {
-      if (syllable_.empty()) scan.Report();
-      const bool afterDigit = !syllable_.empty() && syllable_.front().cls == kGlyphSpecial;
+      if (syllable_.empty()) return kHandsBack;
+      const bool afterDigit = syllable_.front().cls == kGlyphSpecial;
       AddAccent(step);
-      return !(keptOpen || (afterDigit && (next.traits & reading_->keepOpenAfterDigit) != 0));
+      return keptOpen || (afterDigit && (next.traits & reading_->keepOpenAfterDigit) != 0) ? StepEnd::kKeepsOpen
+                                                                                           : StepEnd::kCloses;
     }
-    case GlyphAction::kHalant:
-      if (!TakeVowel()) scan.Report();
-      return !keptOpen;
+    case GlyphAction::kHalant: return TakeVowel() ? closes : kHandsBack;
     case GlyphAction::kPreBaseI:
-      if (!syllable_.empty()) Flush();
-      if (!keptOpen) scan.Report();
+      if (!syllable_.empty()) CloseBefore(scan);
+      if (!keptOpen) return kHandsBack;
       ++pendingI_;
-      return false;
-    case GlyphAction::kNukta:
-      if (next.step == nullptr || !MarkNukta(*next.step)) scan.Report();
-      return false;
-    case GlyphAction::kRephOverVowel: AddRephOverVowel(); return !keptOpen;
-    case GlyphAction::kReph: AddReph(scan); return !keptOpen;
-    case GlyphAction::kJoinedConsonant: JoinConsonant(step, scan); return !keptOpen;
+      return StepEnd::kKeepsOpen;
+    case GlyphAction::kNukta: return next.step != nullptr && MarkNukta(*next.step) ? StepEnd::kKeepsOpen : kHandsBack;
+    case GlyphAction::kRephOverVowel: AddRephOverVowel(); return closes;
+    case GlyphAction::kReph: return AddReph() ? closes : kHandsBack;
+    case GlyphAction::kJoinedConsonant: return JoinConsonant(step) ? closes : kHandsBack;
     case GlyphAction::kAppendR:
     case GlyphAction::kAppendY:
-    case GlyphAction::kKta:
-      if (!AppendToLast(step)) scan.Report();
-      return !keptOpen;
+    case GlyphAction::kKta: return AppendToLast(step) ? closes : kHandsBack;
     case GlyphAction::kDigitMark:
-      if (!syllable_.empty()) Flush();
+      if (!syllable_.empty()) CloseBefore(scan);
       if (keptOpen) {
         Push(step);
-      } else {
-        output_->Put(scan.byte());
+        return StepEnd::kKeepsOpen;
       }
-      return false;
-    case GlyphAction::kNothing: return false;
+      if (!Between()) return kHandsBack;
+      output_->Put(scan.byte());
+      return StepEnd::kKeepsOpen;
+    case GlyphAction::kNothing: return StepEnd::kKeepsOpen;
     case GlyphAction::kLineBreak:
+      if (!Between()) return kHandsBack;
       PutPadded(*output_, step.letter.consonants);
       scan.NextLine();
-      return false;
+      return StepEnd::kKeepsOpen;
   }
-  return false;
+  return StepEnd::kKeepsOpen;
 }
 
 namespace {
@@ -563,32 +554,23 @@ void GlyphDecoder::Workings::Extend(std::string_view& consonants, char letter) {
 void GlyphDecoder::Workings::PushHalfR() { syllable_.insert(syllable_.begin(), HalfR()); }
 
 // Merges a vowel sign into the letter with a vowel before it, or completes
-// a half form with the sign's first stroke; true for the latter.
-bool GlyphDecoder::Workings::MergeSignInSyllable(const GlyphStep& step, Scan& scan) {
-  if (syllable_.empty()) {
-    scan.Report();
-    if (reading_->signStartsSyllable) Push(step);
-    return false;
-  }
+// a half form with the sign's first stroke.
+GlyphDecoder::Workings::SignMerged GlyphDecoder::Workings::MergeSignInSyllable(const GlyphStep& step,
+                                                                               const Scan& scan) {
+  if (syllable_.empty()) return SignMerged::kDeclined;
   if (Letter* last = LastOf(syllable_, [](const Letter& l) { return HasVowel(l.vowel); })) {
     const MergeChoice& choice = ChoiceFor(step, *last, static_cast<unsigned char>(scan.byte()));
-    if (choice.merges) {
-      last->vowel = choice.result;
-      return false;
-    }
-    scan.Report();
-    return false;
+    if (!choice.merges) return SignMerged::kDeclined;
+    last->vowel = choice.result;
+    return SignMerged::kIntoLetter;
   }
   const auto completion = std::find_if(reading_->halfCompletions.begin(), reading_->halfCompletions.end(),
                                        [&](const TextChange& c) { return c.from == step.letter.vowel; });
   Letter* half = LastOf(syllable_, [](const Letter& l) { return l.cls == kGlyphHalf && !HasVowel(l.vowel); });
-  if (half == nullptr || completion == reading_->halfCompletions.end()) {
-    scan.Report();
-    return false;
-  }
+  if (half == nullptr || completion == reading_->halfCompletions.end()) return SignMerged::kDeclined;
   half->cls = kGlyphFull;
   half->vowel = completion->to;
-  return true;
+  return SignMerged::kCompletedHalf;
 }
 
 // Finds the first of a sign's merges that applies to the letter, for the
@@ -682,41 +664,35 @@ void GlyphDecoder::Workings::AddRephOverVowel() {
 }
 
 // A reph after i makes I; after a full letter it is a half r that starts
-// the syllable, once.
-void GlyphDecoder::Workings::AddReph(Scan& scan) {
+// the syllable, once. False where there is no letter it fits.
+bool GlyphDecoder::Workings::AddReph() {
   Letter* last = LastOf(syllable_, [](const Letter& l) {
     return l.cls == kGlyphFull || (l.cls == kGlyphVowel && OneOf(l.vowel, {"i", "I", "q", "Q"}));
   });
-  if (last == nullptr) {
-    scan.Report();
-  } else if (last->cls == kGlyphVowel && last->vowel == "i") {
+  if (last == nullptr) return false;
+  if (last->cls == kGlyphVowel && last->vowel == "i") {
     last->vowel = Padded<"I">();
   } else if (!(last->cls == kGlyphVowel && last->vowel == "I") &&
              !AnyOf(syllable_, [](const Letter& l) { return l.cls == kGlyphHalf && l.consonants == "r"; })) {
     PushHalfR();
   }
+  return true;
 }
 
-// A rakar or ya post form after a letter: that letter loses its vowel and
-// the form follows as a letter of its own. Reported when the letter before
-// it cannot take it (a half form takes it too: k + ya is written 4B 28);
-// the report's mark stands before the form.
-void GlyphDecoder::Workings::JoinConsonant(const GlyphStep& step, Scan& scan) {
-  if (syllable_.empty()) {
-    scan.Report();
-  } else {
-    Letter* last = &syllable_.back();
-    if (last->consonants.empty() || (!HasVowel(last->vowel) && last->cls != kGlyphHalf)) {
-      const std::size_t place = syllable_.size() - 1;
-      scan.Report();
-      last = &syllable_[place];
-    }
-    last->vowel = {};
-  }
+// A rakar or ya post form after a letter with a vowel, or after a half form
+// (k + ya is written 4B 28): that letter loses its vowel and the form
+// follows as a letter of its own. False where the letter before it cannot
+// take it.
+bool GlyphDecoder::Workings::JoinConsonant(const GlyphStep& step) {
+  if (syllable_.empty()) return false;
+  Letter& last = syllable_.back();
+  if (last.consonants.empty() || (!HasVowel(last.vowel) && last.cls != kGlyphHalf)) return false;
+  last.vowel = {};
   Letter& letter = syllable_.emplace_back();
   letter.cls = kGlyphFull;
   letter.consonants = step.letter.consonants;
   letter.vowel = Padded<"a">();
+  return true;
 }
 
 // A rakar, ya post form or k that joins the consonants of the letter before
@@ -757,13 +733,10 @@ void GlyphDecoder::Workings::Flush() {
   }
   for (; pending > 0; --pending) writer.Put(Padded<"i">());
   if (marked_ > 0) WriteMarks(start);
-  syllable_.clear();
-  made_.Clear();
-  pendingI_ = 0;
-  marked_ = 0;
+  DropSyllable();
 }
 
-// The modifiers, error marks and accents of the syllable, after its letters
+// The modifiers and accents of the syllable, after its letters
 // that began at `start`.
 void GlyphDecoder::Workings::WriteMarks(std::size_t start) {
   tessaron::ChunkedText& output = *output_;

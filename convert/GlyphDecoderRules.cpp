@@ -20,6 +20,11 @@ GlyphRow MadeRow(int cls, std::optional<std::string> consonants, std::optional<s
 
 bool HasVowel(const GlyphRow& row) { return row.vowel.has_value() && !row.vowel->empty(); }
 
+// A row that writes nothing but marks, as an error mark makes.
+bool IsMarkRow(const GlyphRow& row) {
+  return row.cls == kGlyphPunctuation && !row.consonants && !row.vowel && row.modifier;
+}
+
 bool Is(const std::optional<std::string>& field, std::initializer_list<std::string_view> texts) {
   return field && std::find(texts.begin(), texts.end(), *field) != texts.end();
 }
@@ -60,11 +65,18 @@ GlyphDecoderRules::GlyphDecoderRules(const GlyphFont& font) {
   }
 }
 
+// The Devanagari fonts write the mark inside the syllable being built, as
+// a row of its own after its letters; marks that follow one another share
+// the first one's row, since a syllable writes its marks one after the
+// other all the same, and a long run of bad glyphs keeps one row. The
+// romanization fonts write it where the output stands.
 void GlyphDecoderRules::PutMark(std::string_view mark) {
-  if (syllabic_) {
-    syllable_.push_back(MadeRow(kGlyphPunctuation, std::nullopt, std::nullopt, std::string(mark)));
-  } else {
+  if (!syllabic_) {
     output_->Append(mark);
+  } else if (!syllable_.empty() && IsMarkRow(syllable_.back())) {
+    *syllable_.back().modifier += mark;
+  } else {
+    syllable_.push_back(MadeRow(kGlyphPunctuation, std::nullopt, std::nullopt, std::string(mark)));
   }
 }
 
@@ -79,31 +91,57 @@ std::string GlyphDecoderRules::Convert(std::string_view input, BadCharacterRepor
   if (!syllabic_) {
     ConvertSimple(input, reporter);
   } else {
-    ConvertSyllabic(input, reporter);
+    LineTracker lines;
+    reporter_ = &reporter;
+    lines_ = &lines;
+    ConvertSyllabic(input, 0, input.size());
   }
   output_ = nullptr;
   return output.Take();
 }
 
+std::size_t GlyphDecoderRules::ConvertSyllables(std::string_view input, std::size_t from, std::size_t past,
+                                                tessaron::ChunkedText& output, BadCharacterReporter& reporter,
+                                                LineTracker& lines) {
+  output_ = &output;
+  reporter_ = &reporter;
+  lines_ = &lines;
+  const std::size_t end = ConvertSyllabic(input, from, past);
+  output_ = nullptr;
+  return end;
+}
+
 // Writes the syllable's letters in phonetic order: each row's consonants
 // and vowel (the first rows with a vowel take the pending i signs), the
-// i signs left over, then all modifiers and all accents.
+// i signs left over, then all modifiers and all accents. The marks join
+// the letters without a separator, unless they are all the syllable writes.
 void GlyphDecoderRules::Flush() {
-  std::string text;
+  const SeparatorRule& separator = syllabic_->separator;
+  std::string letters;
   int pending = pendingI_;
   for (const GlyphRow& row : syllable_) {
-    if (row.consonants) KEYAPPEND(text, *row.consonants, syllabic_->separator);
+    if (row.consonants) KEYAPPEND(letters, *row.consonants, separator);
     if (HasVowel(row) && pending > 0) {
       --pending;
-      KEYAPPEND(text, "i", syllabic_->separator);
+      KEYAPPEND(letters, "i", separator);
     } else if (row.vowel) {
-      KEYAPPEND(text, *row.vowel, syllabic_->separator);
+      KEYAPPEND(letters, *row.vowel, separator);
     }
   }
-  for (; pending > 0; --pending) KEYAPPEND(text, "i", syllabic_->separator);
-  for (const GlyphRow& row : syllable_) text += row.modifier.value_or("");
-  for (const GlyphRow& row : syllable_) text += row.extra.value_or("");
-  KEYAPPEND(*output_, text, syllabic_->separator);
+  for (; pending > 0; --pending) KEYAPPEND(letters, "i", separator);
+  KEYAPPEND(*output_, letters, separator);
+  bool written = !letters.empty();
+  const auto putMark = [&](const std::optional<std::string>& mark) {
+    if (!mark || mark->empty()) return;
+    if (written) {
+      output_->Append(*mark);
+    } else {
+      KEYAPPEND(*output_, *mark, separator);
+    }
+    written = true;
+  };
+  for (const GlyphRow& row : syllable_) putMark(row.modifier);
+  for (const GlyphRow& row : syllable_) putMark(row.extra);
   syllable_.clear();
   pendingI_ = 0;
 }
@@ -159,12 +197,13 @@ void GlyphDecoderRules::ConvertSimple(std::string_view input, BadCharacterReport
 // of the glyph after it. A blank typed before an attaching glyph (only
 // Sarvel97 has them) is written after it: the glyph is handled at the
 // blank's position and the blank at the glyph's. The glyphs that every such
-// font reads alike are read here, the others by the font's own rules.
-void GlyphDecoderRules::ConvertSyllabic(std::string_view input, BadCharacterReporter& reporter) {
+// font reads alike are read here, the others by the font's own rules. It
+// starts at `from`, where no syllable is open, and stops before the first
+// glyph after `past` that is read at its own position with no syllable open
+// and nothing waiting for it, or at the end, where it writes the last
+// syllable; returns where it stopped.
+std::size_t GlyphDecoderRules::ConvertSyllabic(std::string_view input, std::size_t from, std::size_t past) {
   const bool sarvel = syllabic_->rules == GlyphReadingRules::kSarvel;
-  reporter_ = &reporter;
-  line_ = 1;
-  lineStart_ = 1;
   const GlyphRow blank = syllabic_->rows[' '];
   // What the end of the text is to the last glyph: a carriage return to
   // Sarvel97, no glyph at all to the Sanskrit fonts.
@@ -172,29 +211,34 @@ void GlyphDecoderRules::ConvertSyllabic(std::string_view input, BadCharacterRepo
   const std::size_t size = input.size();
   auto rowAt = [&](std::size_t i) -> const GlyphRow& { return syllabic_->rows[static_cast<unsigned char>(input[i])]; };
   bool blankMoved = false;
+  std::size_t nextAt = from;  // where the glyph read next stands
   auto lookaheadOf = [&](std::size_t i, char& byte) -> GlyphRow {
     if (blankMoved) {
       blankMoved = false;
+      nextAt = i;
       byte = ' ';
       return blank;
     }
+    nextAt = i + 1;
     if (i + 1 >= size) {
       byte = '\r';
       return endOfText;
     }
     if (input[i + 1] == ' ' && i + 2 < size && rowAt(i + 2).attaches) {
       blankMoved = true;
+      nextAt = i + 2;
       byte = input[i + 2];
       return rowAt(i + 2);
     }
     byte = input[i + 1];
     return rowAt(i + 1);
   };
-  if (size == 0) return;
-  char nextByte = input[0];
-  GlyphRow next = rowAt(0);
+  if (from >= size) return from;
+  char nextByte = input[from];
+  GlyphRow next = rowAt(from);
   std::optional<GlyphRow> rewritten;  // the next glyph as a nukta has marked it
-  for (std::size_t i = 0; i < size; ++i) {
+  for (std::size_t i = from; i < size; ++i) {
+    if (i > past && nextAt == i && syllable_.empty() && pendingI_ == 0 && !rewritten) return i;
     byte_ = nextByte;
     at_ = i;
     GlyphRow row = rewritten ? *rewritten : next;
@@ -222,16 +266,18 @@ void GlyphDecoderRules::ConvertSyllabic(std::string_view input, BadCharacterRepo
     if (flush) Flush();
   }
   Flush();
+  return size;
 }
 
 // Reported against the glyph being read.
 void GlyphDecoderRules::Report() {
-  PutMark(reporter_->Report({std::string_view(&byte_, 1), line_, lineStart_, static_cast<int64_t>(at_ + 1), true}));
+  PutMark(reporter_->Report(
+      {std::string_view(&byte_, 1), lines_->line(), lines_->start(), static_cast<int64_t>(at_ + 1), true}));
 }
 
 // A line break at the glyph being read: the next line starts at the byte
 // after it.
-void GlyphDecoderRules::NextLine() { NextLineAfter(at_, line_, lineStart_); }
+void GlyphDecoderRules::NextLine() { lines_->EndAt(static_cast<int64_t>(at_ + 1)); }
 
 // The i sign goes before the consonant it follows: it closes the open
 // syllable and waits for the next letter with a vowel.

@@ -3,7 +3,7 @@
 // each syllable from the whole rows of its glyphs. They are the reference
 // that the decoder's scan (GlyphDecoder.cpp) is held to; a GlyphDecoder made
 // with CoreShape::kRules runs them, and the scan hands them the romanization
-// fonts whole.
+// fonts whole and the syllables of a Devanagari font that it declines.
 #pragma once
 
 #include <array>
@@ -13,26 +13,36 @@
 #include <vector>
 
 #include "BadCharacter.h"
+#include "GlyphFontConversion.h"
 #include "GlyphFontTables.h"
 #include "GlyphFonts.h"
 #include "KeyAppend.h"
+#include "LineTracker.h"
 #include "TessaronMemory.h"
 
 namespace veltrana {
 
-class GlyphDecoderRules {
+class GlyphDecoderRules : public GlyphWorkings {
  public:
   explicit GlyphDecoderRules(const GlyphFont& font);
   GlyphDecoderRules(const GlyphDecoderRules&) = delete;
   GlyphDecoderRules& operator=(const GlyphDecoderRules&) = delete;
 
-  // Hands its text to `drain` as it grows (null: it returns it whole).
-  std::string Convert(std::string_view input, BadCharacterReporter& reporter, const tessaron::TextDrain* drain);
+  std::string Convert(std::string_view input, BadCharacterReporter& reporter,
+                      const tessaron::TextDrain* drain) override;
+
+  // Converts the glyphs of a Devanagari font from `from`, where no syllable
+  // is open, to the first glyph after `past` before which none is open
+  // again, or to the end of the text, where it writes the last syllable;
+  // returns where it stopped. `lines` is the line at `from`, and is left at
+  // the line where it stopped.
+  std::size_t ConvertSyllables(std::string_view input, std::size_t from, std::size_t past,
+                               tessaron::ChunkedText& output, BadCharacterReporter& reporter, LineTracker& lines);
 
  private:
   void PutMark(std::string_view mark);
   void ConvertSimple(std::string_view input, BadCharacterReporter& reporter);
-  void ConvertSyllabic(std::string_view input, BadCharacterReporter& reporter);
+  std::size_t ConvertSyllabic(std::string_view input, std::size_t from, std::size_t past);
   bool SanskritGlyph(const GlyphRow& row, const GlyphRow& next, std::optional<GlyphRow>& rewritten);
   bool SarvelGlyph(const GlyphRow& row, const GlyphRow& next);
   void AddPreBaseI(int next);
@@ -55,8 +65,7 @@ class GlyphDecoderRules {
   BadCharacterReporter* reporter_ = nullptr;
   char byte_ = 0;
   std::size_t at_ = 0;  // its position, from 0
-  int64_t line_ = 1;
-  int64_t lineStart_ = 1;
+  LineTracker* lines_ = nullptr;
 };
 
 }  // namespace veltrana

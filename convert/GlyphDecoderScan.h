@@ -1,6 +1,7 @@
 // The workings of the glyph-font decoder (GlyphFontConversion.h): the
 // steps of the font's reading, the common pieces compiled for its scan and
-// the syllable it builds. Private to GlyphDecoder.cpp.
+// the syllable it builds, with the rules it hands the syllables it declines
+// back to. Private to GlyphDecoder.cpp.
 #pragma once
 
 #include <array>
@@ -14,33 +15,37 @@
 #include <vector>
 
 #include "Containers.h"
+#include "GlyphDecoderRules.h"
 #include "GlyphFontConversion.h"
 #include "GlyphReading.h"
 
 namespace veltrana {
 
 // The decoder's scan of the Devanagari fonts, and what it keeps for the run.
-class GlyphDecoder::Workings {
+class GlyphDecoder::Workings : public GlyphWorkings {
  public:
-  explicit Workings(const SyllabicDecoding& decoding);
+  Workings(const GlyphFont& font, const SyllabicDecoding& decoding);
+  // The decoder's workings: the scan, or the rules alone.
+  static std::unique_ptr<GlyphWorkings> For(const GlyphFont& font, CoreShape shape);
 
-  std::string Convert(std::string_view input, BadCharacterReporter& reporter, const tessaron::TextDrain* drain);
+  std::string Convert(std::string_view input, BadCharacterReporter& reporter,
+                      const tessaron::TextDrain* drain) override;
 
  private:
   using Letter = GlyphLetter;
 
-  // The Devanagari fonts write the mark inside the syllable being built,
-  // after its letters; the romanization fonts write it where the output
-  // stands.
-  void PutMark(std::string_view mark);
-  // The glyph read after the current one: where it stands (npos: the end
-  // of the text) and what it is.
+  // The glyph read after the current one.
   struct Lookahead {
-    std::size_t at;
     GlyphTraits traits;
     const GlyphStep* step;  // null at the end
+    bool blankMoves;        // a blank that moves behind the glyph after it
   };
   class Scan;
+  // What a glyph's step leaves: the syllable open or closed, or the glyph
+  // declined and handed back to the rules.
+  enum class StepEnd : uint8_t { kKeepsOpen, kCloses, kHandsBack };
+  // What a vowel sign did.
+  enum class SignMerged : uint8_t { kIntoLetter, kCompletedHalf, kDeclined };
   // The vowel that a sign leaves in the letter it merges into, for one
   // byte, class and vowel of the letter, and pending i sign or none.
   struct MergeChoice {
@@ -83,17 +88,21 @@ class GlyphDecoder::Workings {
   static constexpr std::size_t kCommonBlock = 512;
 
   void ConvertSyllabic(std::string_view input, BadCharacterReporter& reporter);
-  Lookahead LookaheadAfter(std::string_view input, std::size_t i, bool& blankMoved) const;
+  // No syllable open and nothing waiting for the next glyph.
+  bool Between() const { return syllable_.empty() && pendingI_ == 0 && !nukta_; }
+  std::size_t HandBack(std::string_view input, Scan& scan);
+  void CloseBefore(const Scan& scan);
+  Lookahead LookaheadAfter(std::string_view input, std::size_t i) const;
   std::size_t PutCommonRun(std::string_view input, std::size_t i, Scan& scan);
   bool PutCommonBlock(std::string_view input, std::size_t end, CommonRun& run);
   bool PrepareCommonPieces();
   void PlaceCommonPiece(std::size_t first, std::size_t after);
   bool PlacePairClasses();
   std::string FlushedText(std::initializer_list<Letter> letters, int pendingI);
-  // Applies one glyph's step; true when the syllable closes after it.
-  bool Apply(const GlyphStep& step, const Lookahead& next, Scan& scan);
-  bool MergeSign(const GlyphStep& step, Scan& scan);
-  bool MergeSignInSyllable(const GlyphStep& step, Scan& scan);
+  // Applies one glyph's step, or declines it.
+  StepEnd Apply(const GlyphStep& step, const Lookahead& next, Scan& scan);
+  SignMerged MergeSign(const GlyphStep& step, const Scan& scan);
+  SignMerged MergeSignInSyllable(const GlyphStep& step, const Scan& scan);
   const MergeChoice& ChoiceFor(const GlyphStep& step, const Letter& last, unsigned char byte);
   const MergeChoice& Choose(MergeChoice& choice, const GlyphStep& step, const Letter& last, unsigned char byte);
   uint32_t ChoiceContext(const Letter& last, unsigned char byte) const;
@@ -101,9 +110,9 @@ class GlyphDecoder::Workings {
   void AddAccent(const GlyphStep& step);
   bool TakeVowel();
   bool MarkNukta(const GlyphStep& next);
-  void AddReph(Scan& scan);
+  bool AddReph();
   void AddRephOverVowel();
-  void JoinConsonant(const GlyphStep& step, Scan& scan);
+  bool JoinConsonant(const GlyphStep& step);
   bool AppendToLast(const GlyphStep& step);
   void Push(const GlyphStep& step);
   void MarkWithNukta(Letter& letter);
@@ -112,13 +121,16 @@ class GlyphDecoder::Workings {
   std::string_view Made(std::string_view text);
   void Extend(std::string_view& consonants, char letter);
   void Flush();
+  void DropSyllable();
   void WriteMarks(std::size_t start);
 
-  std::unique_ptr<GlyphReading> reading_;  // the Devanagari fonts only
+  std::unique_ptr<GlyphReading> reading_;
+  GlyphDecoderRules rules_;
   std::vector<Letter> syllable_;
-  PaddedTexts made_;  // texts made for the syllable
+  std::size_t start_ = 0;  // where the scan last stood between syllables
+  PaddedTexts made_;       // texts made for the syllable
   int pendingI_ = 0;
-  int marked_ = 0;                               // letters of the syllable with a modifier, mark or accent
+  int marked_ = 0;                               // letters of the syllable with a modifier or accent
   std::optional<TextChange> nukta_;              // the form the next consonant takes
   std::array<MergeChoice, 256> mergeChoices_{};  // by a hash of what the choice depends on
   // The common pieces, made by the first run that reads common pieces.

@@ -114,12 +114,13 @@ class SyllableShapes {
 };
 
 // The encoder's rules and scan, and what they keep for the run.
-class GlyphEncoder::Workings {
+class GlyphEncoder::Workings : public GlyphWorkings {
  public:
   Workings(const GlyphFont& glyphFont, CoreShape shape);
-  ~Workings();
+  ~Workings() override;
 
-  std::string Convert(std::string_view input, BadCharacterReporter& reporter, const tessaron::TextDrain* drain);
+  std::string Convert(std::string_view input, BadCharacterReporter& reporter,
+                      const tessaron::TextDrain* drain) override;
 
  private:
   // A row of the font's token table as the scan reads it.

@@ -259,13 +259,7 @@ GlyphEncoder::Workings::Workings(const GlyphFont& glyphFont, CoreShape shape)
 GlyphEncoder::Workings::~Workings() = default;
 
 GlyphEncoder::GlyphEncoder(const GlyphFont& glyphFont, CoreShape shape)
-    : workings_(std::make_unique<Workings>(glyphFont, shape)) {}
-
-GlyphEncoder::~GlyphEncoder() = default;
-
-std::string GlyphEncoder::Convert(std::string_view input, BadCharacterReporter& reporter) {
-  return workings_->Convert(input, reporter, drain_);
-}
+    : GlyphCore(std::make_unique<Workings>(glyphFont, shape)) {}
 
 // Numbers the consonant, vowel and modifier rows each from 1, so that a
 // syllable's tokens pack into one key (SyllableShapes). Where some place

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "BadCharacter.h"
 #include "CoreShape.h"
@@ -16,10 +17,18 @@
 
 namespace veltrana {
 
-class GlyphDecoderRules;
+// What a core converts with: its rules or its scan, and the tables they
+// keep for the run. Convert hands its text to `drain` as it grows (null: it
+// returns it whole).
+class GlyphWorkings {
+ public:
+  virtual ~GlyphWorkings() = default;
+  virtual std::string Convert(std::string_view input, BadCharacterReporter& reporter,
+                              const tessaron::TextDrain* drain) = 0;
+};
 
-// What the two cores share: neither is copied, and each hands its text to
-// an output drain as it grows.
+// What the two cores share: neither is copied, and each converts with the
+// workings it is made with.
 class GlyphCore {
  public:
   GlyphCore(const GlyphCore&) = delete;
@@ -27,10 +36,16 @@ class GlyphCore {
 
   // Convert hands its text to `drain` as it grows (null: it returns it whole).
   void DrainOutputTo(const tessaron::TextDrain* drain) { drain_ = drain; }
+  std::string Convert(std::string_view input, BadCharacterReporter& reporter) {
+    return workings_->Convert(input, reporter, drain_);
+  }
 
  protected:
-  GlyphCore() = default;
+  explicit GlyphCore(std::unique_ptr<GlyphWorkings> workings) : workings_(std::move(workings)) {}
   ~GlyphCore() = default;
+
+ private:
+  std::unique_ptr<GlyphWorkings> workings_;
   const tessaron::TextDrain* drain_ = nullptr;
 };
 
@@ -42,30 +57,25 @@ class GlyphCore {
 class GlyphEncoder : public GlyphCore {
  public:
   explicit GlyphEncoder(const GlyphFont& glyphFont, CoreShape shape = CoreShape::kScan);
-  ~GlyphEncoder();
-  std::string Convert(std::string_view input, BadCharacterReporter& reporter);
 
  private:
   class Workings;  // GlyphEncoderScan.h
-  std::unique_ptr<Workings> workings_;
 };
 
 // Glyph bytes to romanized text (ANSI text in and out). The rules
 // (GlyphDecoderRules.h) map a romanization font's bytes to tokens and build
 // each syllable of a Devanagari font from the whole rows of its glyphs. The
 // scan reads the Devanagari fonts: it puts the common runs between
-// syllables at once and reads the rest by the steps of the font's reading
-// (GlyphReading.h); it hands the romanization fonts to the rules whole.
+// syllables at once and reads the common syllables by the steps of the
+// font's reading (GlyphReading.h); every syllable it declines (a bad glyph,
+// a shape its steps do not read) it hands back to the rules. It hands the
+// romanization fonts to the rules whole.
 class GlyphDecoder : public GlyphCore {
  public:
   explicit GlyphDecoder(const GlyphFont& font, CoreShape shape = CoreShape::kScan);
-  ~GlyphDecoder();
-  std::string Convert(std::string_view input, BadCharacterReporter& reporter);
 
  private:
-  class Workings;                             // GlyphDecoderScan.h
-  std::unique_ptr<GlyphDecoderRules> rules_;  // the rules, or a romanization font
-  std::unique_ptr<Workings> workings_;        // the scan of a Devanagari font
+  class Workings;  // the scan of a Devanagari font, GlyphDecoderScan.h
 };
 
 }  // namespace veltrana

@@ -162,7 +162,6 @@ void SarvelReading(const ByteTable<GlyphRow>& rows, GlyphReading& reading) {
   reading.halfCompletions = {{"A", "a"}, {"o", "e"}, {"au", "ai"}};
   reading.punctuationCloses = true;
   reading.marksOnce = true;
-  reading.signStartsSyllable = true;
   reading.halantOnLastFull = true;
   reading.keepOpenAfterCompletedHalf = kAfterLetter;
   reading.keepOpenAfterDigit = TraitOf(kGlyphAccent);

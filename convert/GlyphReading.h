@@ -21,7 +21,7 @@ namespace veltrana {
 
 // What a glyph does to the syllable being built.
 enum class GlyphAction : uint8_t {
-  kInvalid,      // reported
+  kInvalid,      // bad: handed back to the rules
   kCopy,         // the byte itself
   kPush,         // joins the syllable as it is
   kSign,         // a vowel sign, merged into the letter it follows
@@ -96,8 +96,7 @@ inline uint64_t KeyOf(std::string_view padded) {
 }
 
 // A glyph as the open syllable holds it, as the glyphs after it have
-// changed it. Its texts are padded (PaddedTexts); an error mark is a
-// modifier.
+// changed it. Its texts are padded (PaddedTexts).
 struct GlyphLetter {
   int cls = kGlyphInvalid;
   std::string_view consonants, vowel, modifier, extra;
@@ -144,7 +143,6 @@ struct GlyphReading {
   std::vector<TextChange> nuktaForms;                // consonant to its nukta form
   bool punctuationCloses = false;                    // punctuation closes the open syllable first
   bool marksOnce = false;                            // a syllable holds each modifier and accent once
-  bool signStartsSyllable = false;                   // a sign with no letter before it still joins the syllable
   bool halantOnLastFull = false;                     // the halant takes the vowel of the last full letter
   GlyphTraits keepOpenAfterCompletedHalf = 0;
   GlyphTraits keepOpenAfterDigit = 0;  // for an accent in a syllable that starts with a digit
