@@ -59,13 +59,18 @@ constexpr int kFormingLegs = 4;
 // glyph to the cluster after it and close the syllable before at a second
 // one. A syllable that holds the sign after another vowel sign, a
 // modifier or the virama (no written form) therefore gives the sign
-// before to the syllable before it on each leg, and a text of many such
-// syllables comes back only after as many legs: a text that holds one, or
-// comes to on a leg, is no start of these trips.
-const std::vector<std::string> kShortIBeforeClusterTrips = {"REM "};
+// before to the syllable before it on each leg. The writers also join a
+// reph and the ii sign of its syllable in one glyph, written after every
+// other sign of the syllable, so a syllable that holds a sign after its ii
+// sign (no written form either) moves one such sign before the ii sign on
+// each leg. A text of many such syllables comes back only after as many
+// legs: a text that holds one, or comes to on a leg, is no start of these
+// trips.
+const std::vector<std::string> kSignMovingTrips = {"REM "};
 constexpr CodePoint kShortI = 0x093F;
+constexpr CodePoint kLongI = 0x0940;
 
-bool SignBeforeShortI(const Outcome& start) {
+bool MovesASignEachLeg(const Outcome& start) {
   const auto isSign = [](CodePoint code) {
     return (code >= 0x0900 && code <= 0x0903) || (code >= 0x093A && code <= 0x094D && code != 0x093C) ||
            (code >= 0x094E && code <= 0x094F) || (code >= 0x0955 && code <= 0x0957) || code == 0x0962 || code == 0x0963;
@@ -73,6 +78,7 @@ bool SignBeforeShortI(const Outcome& start) {
   const tessaron::CodePointArray codes = UNICODE2ARRAY(start.output, start.outType, false);
   for (size_t n = 1; n < codes.size(); ++n) {
     if (codes[n] == kShortI && isSign(codes[n - 1])) return true;
+    if (codes[n - 1] == kLongI && isSign(codes[n])) return true;
   }
   return false;
 }
@@ -227,14 +233,14 @@ Leg ThereAndBack(const Trip& trip, const Outcome& start) {
 
 // Whether the text goes there and back, with what failing trips went
 // through on standard error; nullopt when the text is no start: it reads
-// with reports, it holds a short-i sign that moves one syllable a leg, or
+// with reports, it holds a sign that moves one place a leg, or
 // a leg of a forming trip reports before the text has come back unchanged.
 std::optional<bool> TripHolds(const Trip& trip, const std::string& text) {
   Outcome start = Convert(trip.reading, text, trip.keyType);
   if (start.stopped || start.Reported() != 0) return std::nullopt;
   const int legs = NamedIn(kFormingTrips, trip) ? kFormingLegs : 1;
   for (int n = 1; n <= legs; ++n) {
-    if (NamedIn(kShortIBeforeClusterTrips, trip) && SignBeforeShortI(start)) return std::nullopt;
+    if (NamedIn(kSignMovingTrips, trip) && MovesASignEachLeg(start)) return std::nullopt;
     Leg leg = ThereAndBack(trip, start);
     const bool same = leg.Clean() && leg.back.output == start.output && leg.back.outType == start.outType;
     if (same) return true;
