@@ -54,31 +54,49 @@ struct Trip {
 const std::vector<std::string> kFormingTrips = {"KEY ", "REM ", "GLYPH ", "ROMAN ", "ASCII "};
 constexpr int kFormingLegs = 4;
 
-// The Remington writers put the short-i sign's glyph before its cluster,
-// and every such sign of a syllable there; the readers give a short-i
-// glyph to the cluster after it and close the syllable before at a second
-// one. A syllable that holds the sign after another vowel sign, a
-// modifier or the virama (no written form) therefore gives the sign
-// before to the syllable before it on each leg. The writers also join a
-// reph and the ii sign of its syllable in one glyph, written after every
-// other sign of the syllable, so a syllable that holds a sign after its ii
-// sign (no written form either) moves one such sign before the ii sign on
-// each leg. A text of many such syllables comes back only after as many
-// legs: a text that holds one, or comes to on a leg, is no start of these
-// trips.
-const std::vector<std::string> kSignMovingTrips = {"REM "};
+// Texts that come nearer their written form by one sign a leg, so that a
+// text of many such places comes back only after as many legs: a text that
+// holds one, or comes to on a leg, is no start of the trips named.
+// - The Remington writers put the short-i sign's glyph before its cluster,
+//   and every such sign of a syllable there; the readers give a short-i
+//   glyph to the cluster after it and close the syllable before at a
+//   second one. A syllable that holds the sign after another vowel sign, a
+//   modifier or the virama (no written form) gives the sign before to the
+//   syllable before it on each leg.
+// - The Remington writers join a reph and the ii sign of its syllable in
+//   one glyph, written after every other sign of the syllable: a syllable
+//   that holds a sign after its ii sign (no written form) moves one such
+//   sign before the ii sign on each leg.
+// - The key scheme writers write a run of viramas with one key fewer than
+//   the readers take for it: a virama after a virama (no written form)
+//   loses one a leg.
 constexpr CodePoint kShortI = 0x093F;
 constexpr CodePoint kLongI = 0x0940;
+constexpr CodePoint kVirama = 0x094D;
 
-bool MovesASignEachLeg(const Outcome& start) {
-  const auto isSign = [](CodePoint code) {
-    return (code >= 0x0900 && code <= 0x0903) || (code >= 0x093A && code <= 0x094D && code != 0x093C) ||
-           (code >= 0x094E && code <= 0x094F) || (code >= 0x0955 && code <= 0x0957) || code == 0x0962 || code == 0x0963;
-  };
+bool IsSign(CodePoint code) {
+  return (code >= 0x0900 && code <= 0x0903) || (code >= 0x093A && code <= 0x094D && code != 0x093C) ||
+         (code >= 0x094E && code <= 0x094F) || (code >= 0x0955 && code <= 0x0957) || code == 0x0962 || code == 0x0963;
+}
+
+struct SignByLeg {
+  std::string trips;  // the start of their names
+  bool (*pair)(CodePoint before, CodePoint after);
+};
+
+const SignByLeg kSignsByLeg[] = {
+    {"REM ", [](CodePoint before, CodePoint after) { return after == kShortI && IsSign(before); }},
+    {"REM ", [](CodePoint before, CodePoint after) { return before == kLongI && IsSign(after); }},
+    {"KEY ", [](CodePoint before, CodePoint after) { return before == kVirama && after == kVirama; }},
+};
+
+bool FormsBySignAndLeg(const std::string& tripName, const Outcome& start) {
   const tessaron::CodePointArray codes = UNICODE2ARRAY(start.output, start.outType, false);
-  for (size_t n = 1; n < codes.size(); ++n) {
-    if (codes[n] == kShortI && isSign(codes[n - 1])) return true;
-    if (codes[n - 1] == kLongI && isSign(codes[n])) return true;
+  for (const SignByLeg& rule : kSignsByLeg) {
+    if (!tripName.starts_with(rule.trips)) continue;
+    for (size_t n = 1; n < codes.size(); ++n) {
+      if (rule.pair(codes[n - 1], codes[n])) return true;
+    }
   }
   return false;
 }
@@ -233,14 +251,14 @@ Leg ThereAndBack(const Trip& trip, const Outcome& start) {
 
 // Whether the text goes there and back, with what failing trips went
 // through on standard error; nullopt when the text is no start: it reads
-// with reports, it holds a sign that moves one place a leg, or
+// with reports, it comes to its written form by one sign a leg, or
 // a leg of a forming trip reports before the text has come back unchanged.
 std::optional<bool> TripHolds(const Trip& trip, const std::string& text) {
   Outcome start = Convert(trip.reading, text, trip.keyType);
   if (start.stopped || start.Reported() != 0) return std::nullopt;
   const int legs = NamedIn(kFormingTrips, trip) ? kFormingLegs : 1;
   for (int n = 1; n <= legs; ++n) {
-    if (NamedIn(kSignMovingTrips, trip) && MovesASignEachLeg(start)) return std::nullopt;
+    if (FormsBySignAndLeg(trip.name, start)) return std::nullopt;
     Leg leg = ThereAndBack(trip, start);
     const bool same = leg.Clean() && leg.back.output == start.output && leg.back.outType == start.outType;
     if (same) return true;

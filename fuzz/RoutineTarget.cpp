@@ -47,6 +47,8 @@ const MarkRule kMarkRules[] = {
     {3, MarkForm::kQuestionMark, true},
     {4, MarkForm::kQuestionMark, true},
     {12, MarkForm::kNone},
+    // Entity decoding writes "?" for "&quest;", "&#63;" and "&#x3F;".
+    {14, MarkForm::kQuestionMark, true},
     {13, MarkForm::kNone},
     {7, MarkForm::kFontGlyph},
     {15, MarkForm::kReplacement},
