@@ -70,6 +70,9 @@ constexpr int kFormingLegs = 4;
 // - The key scheme writers write a run of viramas with one key fewer than
 //   the readers take for it: a virama after a virama (no written form)
 //   loses one a leg.
+// - The Remington writers put a reph's glyph after the cluster it stands
+//   on, and a virama after a virama (no written form) ends that cluster
+//   early: the reph reads back on the cluster after it, one a leg.
 constexpr CodePoint kShortI = 0x093F;
 constexpr CodePoint kLongI = 0x0940;
 constexpr CodePoint kVirama = 0x094D;
@@ -79,6 +82,8 @@ bool IsSign(CodePoint code) {
          (code >= 0x094E && code <= 0x094F) || (code >= 0x0955 && code <= 0x0957) || code == 0x0962 || code == 0x0963;
 }
 
+bool TwoViramas(CodePoint before, CodePoint after) { return before == kVirama && after == kVirama; }
+
 struct SignByLeg {
   std::string trips;  // the start of their names
   bool (*pair)(CodePoint before, CodePoint after);
@@ -87,7 +92,8 @@ struct SignByLeg {
 const SignByLeg kSignsByLeg[] = {
     {"REM ", [](CodePoint before, CodePoint after) { return after == kShortI && IsSign(before); }},
     {"REM ", [](CodePoint before, CodePoint after) { return before == kLongI && IsSign(after); }},
-    {"KEY ", [](CodePoint before, CodePoint after) { return before == kVirama && after == kVirama; }},
+    {"KEY ", TwoViramas},
+    {"REM ", TwoViramas},
 };
 
 bool FormsBySignAndLeg(const std::string& tripName, const Outcome& start) {
