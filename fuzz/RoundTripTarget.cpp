@@ -134,6 +134,11 @@ const std::vector<OneWayKeys> kOneWayKeys = {
     {"GLYPH SARVELTRANS97", {","}},
     {"GLYPH SANSKRIT99", {"\xA0"}},
     {"GLYPH SANSKRIT98", {"\xA0"}},
+    // The fonts read the glyph of R as a half form, which joins the cluster
+    // after it, where their encoding writes R as a syllable of its own: a
+    // reph written after that cluster reads back before the R.
+    {"GLYPH SANSKRIT99", {"\x95"}},
+    {"GLYPH SANSKRIT98", {"\x9D"}},
     {"GLYPH PALLADIO", {",", ".", "\xDD", "\xFD"}},
     {"GLYPH TRANSLIT98",
      {"'", ",", ".", "B", "C", "E", "F", "G", "J", "K", "L", "M", "O", "P", "Q", "R", "S", "V", "W", "X", "Y", "Z"}},
