@@ -250,6 +250,7 @@ std::string RemingtonReader::Workings::Convert(std::string_view input, BadCharac
 void RemingtonReader::Workings::ReadWithRules(std::string_view input, std::size_t offset,
                                               BadCharacterReporter& reporter, LineTracker& place) {
   while (offset < input.size()) {
+    CloseIfLong();
     const LongestMatch::Hit hit = KeyAt(input, offset);
     offset = Scan(input, offset, hit, reporter, place);
     if (hit && table_.valueAt(hit.position).action == kReadLineBreak) place.EndAt(static_cast<int64_t>(offset));
@@ -264,7 +265,7 @@ KEEP_SCALAR std::size_t RemingtonReader::Workings::ScanCompiled(std::string_view
                                                                 LineTracker& place) {
   HeldSyllable held = *Held(syllable_);
   LineEnds lines;
-  std::size_t room = units_.size() - kStepRoom;
+  std::size_t room = RoomFrom(held.start);
   const HeldStep* const steps = heldSteps_.data();
   std::array<uint32_t, kKeyBlock> keys;
   std::size_t offset = 0;
@@ -304,12 +305,16 @@ bool RemingtonReader::Workings::ScanKey(HeldSyllable& held, LineEnds& lines, std
                                         const HeldStep* steps, std::string_view input, std::size_t& offset,
                                         BadCharacterReporter& reporter, LineTracker& place) {
   if (held.tail > room) [[unlikely]] {
-    Release(held, syllable_);
-    KeepRoom(kStepRoom);
-    room = units_.size() - kStepRoom;
-    const std::optional<HeldSyllable> moved = Held(syllable_);
-    if (!moved) return false;
-    held = *moved;
+    // A long syllable closes: an empty one starts after it.
+    if (held.tail - held.start > kLongestSyllable) held = HeldSyllable{held.units, held.tail, held.tail};
+    if (held.tail > units_.size() - kStepRoom) {
+      Release(held, syllable_);
+      KeepRoom(kStepRoom);
+      const std::optional<HeldSyllable> moved = Held(syllable_);
+      if (!moved) return false;
+      held = *moved;
+    }
+    room = RoomFrom(held.start);
   }
   const LongestMatch::Hit hit = HitOf(key);
   const HeldStep& step = steps[hit.position];
@@ -325,7 +330,7 @@ bool RemingtonReader::Workings::ScanKey(HeldSyllable& held, LineEnds& lines, std
     place.EndLines(lines.count, lines.after[1]);
     lines.count = 0;
     offset = ScanGeneral(input, offset, hit, reporter, place);
-    room = units_.size() - kStepRoom;
+    room = RoomFrom(syllable_.start);
     next = Held(syllable_);
   } else {
     char16_t* const end = held.units + held.tail;

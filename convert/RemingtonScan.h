@@ -98,6 +98,11 @@ class RemingtonReader::Workings {
   // handed back to the rules.
   static constexpr std::size_t kEndBits = 16;
   static constexpr std::size_t kHeldLength = std::size_t{1} << 14;
+  // A syllable longer than this is closed before the next key. No written
+  // syllable comes near it; a run of error marks (which join the cluster),
+  // half forms or signs would otherwise be held whole, as long as the input,
+  // and every unit put in an earlier part of it would move all the others.
+  static constexpr std::size_t kLongestSyllable = 128;
   // A step as the held syllable takes it: its flush, and the one op that it
   // adds.
   struct alignas(64) HeldStep {
@@ -233,6 +238,13 @@ class RemingtonReader::Workings {
   // The error mark's first byte goes where the syllable's consonants go.
   void PutMark(std::string_view mark);
   void Flush() { syllable_.Flush(); }
+  void CloseIfLong() {
+    if (syllable_.Length() > kLongestSyllable) Flush();
+  }
+  // Where the held scan next stops to make room or close a long syllable.
+  std::size_t RoomFrom(std::size_t start) const {
+    return std::min(units_.size() - kStepRoom, start + kLongestSyllable);
+  }
   void ConditionalFlush() {
     if (!syllable_.HoldsOpen()) Flush();
   }

@@ -252,6 +252,8 @@ TEST(RemingtonReader, ScanAgreesWithTheRules) {
     texts.push_back("d" + std::string(9000, 'a') + "fd");  // a syllable longer than the first room
     // A syllable too long for the compiled scan to hold, then a line and a bad byte handed back to the rules.
     texts.push_back("d" + std::string(40000, 'a') + "fd\r\nd\x7F");
+    // Bad bytes past the longest syllable, then rephs and a short i sign.
+    texts.push_back(std::string("d").append(1000, '\x81').append("ZZfZ"));
     // One reader each for all texts: nothing of a text stays for the next.
     RemingtonReader rules(table, CoreShape::kRules);
     RemingtonReader scan(table, CoreShape::kScan);
@@ -356,6 +358,21 @@ TEST(RemingtonCores, KeepLongSyllablesWhole) {
     expected += nukta;
   }
   EXPECT_EQ(WriteFont(kDevLys010, withNuktas).glyphs, expected);
+}
+
+// A syllable is closed once it is longer than any written one: a reph after
+// a long run of bad bytes (whose marks join the cluster) goes before the
+// last of them, not before the whole run, which would be held whole and
+// moved up for each reph after it.
+TEST(RemingtonReader, ClosesASyllableLongerThanAnyWrittenOne) {
+  constexpr std::ptrdiff_t kBadBytes = 100000;
+  const ReadResult read = ReadFont(kDevLys010, std::string("d").append(kBadBytes, '\x81').append("Z"));
+  ASSERT_EQ(std::ssize(read.codes), 1 + kBadBytes + 2);
+  EXPECT_EQ(read.codes.front(), 0x0915);
+  EXPECT_EQ(std::ranges::count(read.codes, '?'), kBadBytes);
+  const auto reph = std::ranges::search(read.codes, CodePointArray{0x0930, 0x094D});
+  ASSERT_FALSE(reph.empty());
+  EXPECT_GT(reph.begin() - read.codes.begin(), kBadBytes - 200);
 }
 
 }  // namespace
