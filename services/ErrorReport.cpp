@@ -60,17 +60,13 @@ std::string_view BytesOf(const ErrorText& text) {
 // the unit of the lenient walk. The length is 0 past the end.
 std::pair<int64_t, int64_t> CharAt(Addressing kind, std::string_view text, int64_t pos) {
   int64_t code = 0;
-  int64_t length = 0;
   if (kind == Addressing::kLenientUtf8) {
     if (pos < 1 || pos > static_cast<int64_t>(text.size())) return {0, 0};
     const tessaron::Utf8Unit unit = tessaron::U8LenientStep(text, static_cast<size_t>(pos - 1));
     return {unit.code, unit.length};
   }
-  if (kind == Addressing::kUtf8) {
-    tessaron::U8INC(text, pos, 0, false, false, std::nullopt, &code, &length);
-  } else {
-    tessaron::UL16INC(text, pos, 0, false, false, std::nullopt, &code, &length);
-  }
+  const int64_t length = kind == Addressing::kUtf8 ? tessaron::U8PlainMeasure(text, pos, code)
+                                                   : tessaron::UL16PlainMeasure(text, pos, code);
   return {code, length};
 }
 
