@@ -60,17 +60,13 @@ std::string_view BytesOf(const ErrorText& text) {
 // the unit of the lenient walk. The length is 0 past the end.
 std::pair<int64_t, int64_t> CharAt(Addressing kind, std::string_view text, int64_t pos) {
   int64_t code = 0;
-  int64_t length = 0;
   if (kind == Addressing::kLenientUtf8) {
     if (pos < 1 || pos > static_cast<int64_t>(text.size())) return {0, 0};
     const tessaron::Utf8Unit unit = tessaron::U8LenientStep(text, static_cast<size_t>(pos - 1));
     return {unit.code, unit.length};
   }
-  if (kind == Addressing::kUtf8) {
-    tessaron::U8INC(text, pos, 0, false, false, std::nullopt, &code, &length);
-  } else {
-    tessaron::UL16INC(text, pos, 0, false, false, std::nullopt, &code, &length);
-  }
+  const int64_t length = kind == Addressing::kUtf8 ? tessaron::U8PlainMeasure(text, pos, code)
+                                                   : tessaron::UL16PlainMeasure(text, pos, code);
   return {code, length};
 }
 
@@ -111,8 +107,25 @@ bool IsLineEnd(int64_t code) { return code == 13 || code == 10 || code == 12; }
 class EntryLine {
  public:
   EntryLine(const ErrorText& text, Addressing kind, int64_t nLineStart, ErrorCursor* cursor)
-      : text_(text), kind_(kind), start_(std::max<int64_t>(nLineStart, 1)) {
+      : text_(text), kind_(kind), index_(std::max<int64_t>(nLineStart, 1)), start_(index_), cursor_(cursor) {
     if (AddressesByCharacter(kind)) start_ = BytePositionOf(BytesOf(text), kind, start_, cursor);
+  }
+
+  // The rest of the line from its character `offset` on (0 the first),
+  // which the line holds. A text addressed by character is stepped through
+  // the cursor when there is one, else from the line's start.
+  EntryLine From(int64_t offset) const {
+    EntryLine rest = *this;
+    rest.index_ += offset;
+    if (!AddressesByCharacter(kind_)) {
+      rest.start_ += offset;
+    } else if (cursor_) {
+      rest.start_ = cursor_->BytePositionOf(BytesOf(text_), StepperOf(kind_), rest.index_);
+    } else {
+      int64_t passed = 0;
+      rest.start_ += static_cast<int64_t>(ForEachCode([&](int64_t) { return passed++ < offset; }));
+    }
+    return rest;
   }
 
   // Calls fn(code) for the characters of the line in order while fn gives
@@ -186,7 +199,9 @@ class EntryLine {
 
   ErrorText text_;
   Addressing kind_;
+  int64_t index_;  // of the line's first character in the text, from 1
   int64_t start_;  // an element index, or a byte position in a text addressed by character
+  ErrorCursor* cursor_;
 };
 
 // The code of the bad character as the caller handed it over.
@@ -226,16 +241,20 @@ class CharMemo {
     char bytes[kPutBytes] = {};  // more than any form writes for one code
   };
 
+  // Kept small, apart from the writing it seldom does, to be inlined into
+  // the loops over a line's characters.
   const Slot& SlotOf(int64_t code) {
     Slot& slot = slots_[static_cast<uint64_t>(code) % kSlots];
-    if (slot.code != code) {
-      std::string bytes;
-      writer_.AppendChar(bytes, code);
-      slot.code = code;
-      slot.length = static_cast<uint8_t>(bytes.size());
-      bytes.copy(slot.bytes, sizeof slot.bytes);
-    }
+    if (slot.code != code) Remember(slot, code);
     return slot;
+  }
+
+  void Remember(Slot& slot, int64_t code) const {
+    std::string bytes;
+    writer_.AppendChar(bytes, code);
+    slot.code = code;
+    slot.length = static_cast<uint8_t>(bytes.size());
+    bytes.copy(slot.bytes, sizeof slot.bytes);
   }
 
   const ReportWriter& writer_;
@@ -292,9 +311,10 @@ std::pair<int64_t, int64_t> WindowOf(const Entry& entry, int64_t before, int64_t
 template <class WindowFn>
 void ForEachInWindow(const Entry& entry, int64_t before, int64_t after, WindowFn fn) {
   const auto [first, last] = WindowOf(entry, before, after);
-  int64_t position = 0;
-  entry.chars.ForEachCode([&, first = first, last = last](int64_t code) {
-    if (++position >= first) fn(position, code);
+  if (first > last) return;
+  int64_t position = first - 1;
+  entry.chars.From(first - 1).ForEachCode([&, last = last](int64_t code) {
+    fn(++position, code);
     return position < last;
   });
 }
@@ -553,14 +573,23 @@ std::string ERRORFINISH(Sys& oSys) {
 }
 
 int64_t ErrorCursor::BytePositionOf(std::string_view text, Stepper step, int64_t index) {
-  const bool reusable = data_ == text.data() && size_ == text.size() && step_ == step && index_ <= index;
-  if (!reusable) index_ = bytePos_ = 0;
+  if (data_ != text.data() || size_ != text.size() || step_ != step) marks_ = {};
   data_ = text.data();
   size_ = text.size();
   step_ = step;
-  bytePos_ = step(text, bytePos_, index - index_);
-  index_ = index;
-  return bytePos_;
+  const Mark beginning;
+  const Mark* from = &beginning;
+  for (const Mark& mark : marks_) {
+    if (mark.index <= index && mark.index >= from->index) from = &mark;
+  }
+  if (from != &beginning && from->index == index) {
+    recent_ = static_cast<size_t>(from - marks_.data());
+    return from->bytePos;
+  }
+  const Mark reached{index, step(text, from->bytePos, index - from->index)};
+  recent_ = 1 - recent_;
+  marks_[recent_] = reached;
+  return reached.bytePos;
 }
 
 ReportForm ReportFormOf(int nErrType) {

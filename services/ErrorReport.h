@@ -10,6 +10,7 @@
 // stamp and numbers with grouped digits.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <ctime>
 #include <functional>
@@ -48,13 +49,16 @@ struct EntryLineCopy {
   size_t reportEnd = 0;  // the size of the report after the entry
 };
 
-// Where the last character located in a UTF-8 or UTF-16LE text lies. A run
-// reports its bad characters in order, so with one cursor for the run each
-// line is found by stepping on from the last one: the report passes over the
-// text once in all, however many lines and bad characters it holds. A
-// cursor asked for a character before the one it stands at, or for another
-// text or way of stepping, starts again from the beginning. The cursor also
-// keeps the run's last line (of any text).
+// Where the last two characters located in a UTF-8 or UTF-16LE text lie. A
+// run reports its bad characters in order, so with one cursor for the run
+// each line, and each window of characters an entry lists, is found by
+// stepping on from the nearest position kept before it: line starts and
+// window starts each move forward, and the report passes over the text a
+// few times in all, however many lines and bad characters it holds. A
+// position found replaces the one used less recently. A cursor asked for a
+// character before both, or for another text or way of stepping, starts
+// again from the beginning. The cursor also keeps the run's last line (of
+// any text).
 class ErrorCursor {
  public:
   // Steps a text from a byte position by a number of characters, and gives
@@ -68,12 +72,19 @@ class ErrorCursor {
   EntryLineCopy& LastLine() { return lastLine_; }
 
  private:
+  // A character index and the byte position it lies at; index 0 is the
+  // beginning of the text, before its first character.
+  struct Mark {
+    int64_t index = 0;
+    int64_t bytePos = 0;
+  };
+
   EntryLineCopy lastLine_;
   const char* data_ = nullptr;
   size_t size_ = 0;
   Stepper step_ = nullptr;
-  int64_t index_ = 0;
-  int64_t bytePos_ = 0;
+  std::array<Mark, 2> marks_{};
+  size_t recent_ = 0;  // the mark used last
 };
 
 // Reports one bad character (or, without xChar, a bad line) of xText

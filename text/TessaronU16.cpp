@@ -49,6 +49,14 @@ int64_t PlainBackward(ByteOrder order, std::string_view text, int64_t p) {
   return pair ? 4 : 2;
 }
 
+// The code of the character of `length` bytes (0, 2 or 4) at `start`, as a
+// plain step decodes it; 0 for none.
+int64_t PlainCode(ByteOrder order, std::string_view text, int64_t start, int64_t length) {
+  if (length == 2) return UnitAt(order, text, start);
+  if (length == 4) return SURRTOUPCODE(UnitAt(order, text, start), UnitAt(order, text, start + 2));
+  return 0;
+}
+
 int64_t MovePlain(ByteOrder order, std::string_view text, int64_t pos, int64_t count) {
   auto forward = [&](int64_t p) { return PlainForward(order, text, p); };
   auto backward = [&](int64_t p) { return PlainBackward(order, text, p); };
@@ -87,13 +95,8 @@ int64_t Step(ByteOrder order, std::string_view text, int64_t pos, int64_t count,
   };
   auto backward = [&](int64_t p) { return PlainBackward(order, text, p); };
   const detail::StepRun run = detail::RunSteps(pos, count, forward, backward);
-  if (!validating) {
-    if (run.length == 0) value = 0;
-    if (run.length == 2) value = UnitAt(order, text, run.start);
-    if (run.length == 4) {
-      value = SURRTOUPCODE(UnitAt(order, text, run.start), UnitAt(order, text, run.start + 2));
-    }
-  }
+  // A step of 1 (from before the text) passes over no code.
+  if (!validating && run.length != 1) value = PlainCode(order, text, run.start, run.length);
   if (code) *code = value;
   if (length) *length = run.length;
   if (validating && lInvalid) *lInvalid = invalid;
@@ -183,6 +186,12 @@ U16Measurement U16ValidatingMeasure(ByteOrder order, std::string_view text, int6
 int64_t UL16INC(std::string_view text, int64_t pos, int64_t count, bool validate, bool lRepl,
                 std::optional<int64_t> nRepl, int64_t* code, int64_t* length, bool* lInvalid) {
   return Step(ByteOrder::Little, text, pos, count, validate, lRepl, nRepl, code, length, lInvalid);
+}
+
+int64_t UL16PlainMeasure(std::string_view text, int64_t pos, int64_t& code) {
+  const int64_t length = PlainForward(ByteOrder::Little, text, pos);
+  code = PlainCode(ByteOrder::Little, text, pos, length);
+  return length;
 }
 
 int64_t UB16INC(std::string_view text, int64_t pos, int64_t count, bool validate, bool lRepl,

@@ -35,6 +35,12 @@ int64_t UB16INC(std::string_view text, int64_t pos, int64_t count = 1, bool vali
                 std::optional<int64_t> nRepl = std::nullopt, int64_t* code = nullptr, int64_t* length = nullptr,
                 bool* lInvalid = nullptr);
 
+// What UL16INC(text, pos, 0) measures from a code of 0: the byte length of
+// the character at `pos`, whose code point goes to `code`, without the
+// stepper's arguments and checks; for loops that walk a text character by
+// character.
+int64_t UL16PlainMeasure(std::string_view text, int64_t pos, int64_t& code);
+
 // Two bytes for a code point up to 0xFFFF, else the four bytes of its
 // surrogates. A non-character follows the encoder rule (EncoderCodePoint);
 // when it goes on after a raised error whose handler returned, a surrogate

@@ -339,6 +339,12 @@ int64_t U8INC(std::string_view text, int64_t pos, int64_t count, bool validate, 
   return run.position;
 }
 
+int64_t U8PlainMeasure(std::string_view text, int64_t pos, int64_t& code) {
+  const PlainStep step = PlainForward(text, pos);
+  code = DecodePlain(text, pos, step.length, step.pair);
+  return step.length;
+}
+
 std::string U8CHAR(int64_t code, bool lRepl, std::optional<int64_t> nRepl, bool modified, int64_t byteCount) {
   std::string out;
   AppendU8(out, code, lRepl, nRepl, modified, byteCount);

@@ -35,6 +35,11 @@ int64_t U8INC(std::string_view text, int64_t pos, int64_t count = 1, bool valida
               std::optional<int64_t> nRepl = std::nullopt, int64_t* code = nullptr, int64_t* length = nullptr,
               bool* lInvalid = nullptr, bool* lNotMod = nullptr, bool* lNotStd = nullptr);
 
+// What U8INC(text, pos, 0) measures: the byte length of the character at
+// `pos`, whose code point goes to `code`, without the stepper's arguments
+// and checks; for loops that walk a text character by character.
+int64_t U8PlainMeasure(std::string_view text, int64_t pos, int64_t& code);
+
 // The UTF-8 bytes of one code point. A non-character follows the encoder
 // rule (EncoderCodePoint). `modified` writes U+0000 as C0 80. `byteCount`
 // above 0 asks for that many bytes, below 0 for that many extra bytes

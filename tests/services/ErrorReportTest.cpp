@@ -430,13 +430,17 @@ TEST_F(ErrorReportTest, LineLongerThanTheCapIsCutWhereTheReportWouldPassIt) {
 
 // Every character of two lines reported in turn, in texts of each kind and
 // in every form, with the report empty and with it close to its cap: the
-// entries that copy their line from the entry before through the run's
-// cursor are those written afresh without one.
+// entries that copy their line from the entry before, and find the
+// characters around theirs, through the run's cursor are those written
+// afresh without one.
 TEST_F(ErrorReportTest, EntriesOnOneLineCopyItAsWrittenForEach) {
   std::string utf8;
   for (int i = 0; i < 150; ++i) utf8 += i % 3 ? "a\xE0\xA4\x95" : "\\\xF0\x9F\x98\x80";
   utf8 += "\r\n" + utf8.substr(0, 13 * 30) + "\xC3\xA9z";
   const CodePointArray list = UNICODE2ARRAY(utf8, 3, false);
+  // The same lines in UTF-16LE, the second ending with a lone high surrogate.
+  const std::string utf16 = ARRAY2UNICODE(list, 5, false) + std::string("\x00\xD8\x62\x00", 4);
+  const CodePointArray wide = UNICODE2ARRAY(utf16, 5, false);
   const std::string latin = "ab\xE9{" + std::string(400, 'c') + "\n" + std::string(500, 'd') + "\x01";
   CodePointArray bytes;
   for (const unsigned char byte : latin) bytes.push_back(byte);
@@ -446,9 +450,8 @@ TEST_F(ErrorReportTest, EntriesOnOneLineCopyItAsWrittenForEach) {
     const CodePointArray& units;  // what a position addresses
   };
   const Case cases[] = {
-      {ErrorText{std::cref(list)}, 3, list},
-      {ErrorText{std::string_view(utf8)}, 3, list},
-      {ErrorText{LenientUtf8{utf8}}, 3, list},
+      {ErrorText{std::cref(list)}, 3, list},          {ErrorText{std::string_view(utf8)}, 3, list},
+      {ErrorText{LenientUtf8{utf8}}, 3, list},        {ErrorText{std::string_view(utf16)}, 5, wide},
       {ErrorText{std::string_view(latin)}, 1, bytes},
   };
   // The report filled to where its last entry cuts the line in one place or

@@ -222,6 +222,21 @@ std::string RandomUnits(testkit::Random& random, int round) {
   return text;
 }
 
+// The plain measurement must give what a plain step of 0 from a code of 0
+// gives at every position, before, inside and past the text.
+TEST(U16Fast, PlainMeasureAgreesWithThePlainStep) {
+  testkit::Random random(7);
+  for (int round = 0; round < 3000; ++round) {
+    const std::string text = RandomUnits(random, round);
+    for (int64_t p = -1; p <= static_cast<int64_t>(text.size()) + 2; ++p) {
+      const StepResult step = Step(kLE, text, p, 0, false);
+      int64_t measured = -7;
+      ASSERT_EQ(UL16PlainMeasure(text, p, measured), step.length) << round << " " << p;
+      ASSERT_EQ(measured, step.code) << round << " " << p;
+    }
+  }
+}
+
 TEST(U16Fast, BulkDecodeAgreesWithSteppingLoop) {
   testkit::Random random(5);
   for (int round = 0; round < 3000; ++round) {

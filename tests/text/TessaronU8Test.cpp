@@ -486,6 +486,29 @@ TEST(U8Fast, BulkDecodeAgreesWithSteppingLoop) {
   }
 }
 
+// The plain measurement must give what a plain step of 0 gives at every
+// position, before, inside and past the text: truncated and stray bytes,
+// surrogate pairs and their halves (a first half without its second raises
+// the same error), the long forms.
+TEST(U8Fast, PlainMeasureAgreesWithThePlainStep) {
+  testkit::Random random(17);
+  for (int round = 0; round < 3000; ++round) {
+    const std::string text = RandomUtf8ish(random);
+    for (int64_t p = -1; p <= static_cast<int64_t>(text.size()) + 2; ++p) {
+      RecordingHandler stepped;
+      int64_t code = 0;
+      int64_t length = 0;
+      U8INC(text, p, 0, false, false, std::nullopt, &code, &length);
+      const std::vector<int> stepErrors = stepped.SubCodes();
+      stepped.errors.clear();
+      int64_t measured = -7;
+      ASSERT_EQ(U8PlainMeasure(text, p, measured), length) << round << " " << p;
+      ASSERT_EQ(measured, code) << round << " " << p;
+      ASSERT_EQ(stepped.SubCodes(), stepErrors) << round << " " << p;
+    }
+  }
+}
+
 // ISU8 skips ASCII runs eight bytes at a time; it must agree with
 // validating steps that stop at the first bad sequence.
 TEST(U8Fast, IsU8AgreesWithValidatingSteps) {
