@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "CompiledOnce.h"
 #include "GlyphDecoderRules.h"
 #include "GlyphDecoderScan.h"
 #include "GlyphFontConversion.h"
@@ -103,11 +104,14 @@ class GlyphDecoder::Workings::Scan {
   LineTracker lines_;  // positions from 1
 };
 
-GlyphDecoder::Workings::Workings(const GlyphFont& font, const SyllabicDecoding& decoding)
-    : reading_(std::make_unique<GlyphReading>()), rules_(font) {
-  ReadingOf(decoding, *reading_);
-  for (std::size_t byte = 0; byte < 256; ++byte) keepOpen_[byte] = reading_->steps[byte].keepOpen;
+GlyphDecoder::Workings::Tables::Tables(const SyllabicDecoding& decoding) {
+  ReadingOf(decoding, reading);
+  for (std::size_t byte = 0; byte < 256; ++byte) keepOpen[byte] = reading.steps[byte].keepOpen;
+  commonPieces = PlacePairClasses();
 }
+
+GlyphDecoder::Workings::Workings(const GlyphFont& font, const SyllabicDecoding& decoding)
+    : tables_(CompiledOnce<Tables>(std::string(font.code), [&decoding] { return Tables(decoding); })), rules_(font) {}
 
 // The romanization fonts read each byte by its row alone, which is what
 // their rules do: the scan hands them to the rules whole.
@@ -144,13 +148,13 @@ std::string GlyphDecoder::Workings::Convert(std::string_view input, BadCharacter
 // The glyph read after the one at position i. A blank that a font moves
 // behind the attaching glyph after it is left to the rules.
 GlyphDecoder::Workings::Lookahead GlyphDecoder::Workings::LookaheadAfter(std::string_view input, std::size_t i) const {
-  auto traitsAt = [&](std::size_t at) { return reading_->traits[static_cast<unsigned char>(input[at])]; };
+  auto traitsAt = [&](std::size_t at) { return tables_.reading.traits[static_cast<unsigned char>(input[at])]; };
   const std::size_t at = i + 1;
   if (at >= input.size()) [[unlikely]]
-    return {reading_->endOfText, nullptr, false};
+    return {tables_.reading.endOfText, nullptr, false};
   const bool blankMoves = (traitsAt(at) & kMovingBlank) != 0 && at + 1 < input.size() &&
                           (traitsAt(at + 1) & kAttaches) != 0;
-  return {traitsAt(at), &reading_->steps[static_cast<unsigned char>(input[at])], blankMoves};
+  return {traitsAt(at), &tables_.reading.steps[static_cast<unsigned char>(input[at])], blankMoves};
 }
 
 // Between syllables the common runs are put at once; the glyphs after them
@@ -164,7 +168,7 @@ void GlyphDecoder::Workings::ConvertSyllabic(std::string_view input, BadCharacte
       i = PutCommonRun(input, i, scan);
       start_ = i;
     }
-    const GlyphStep& step = reading_->steps[static_cast<unsigned char>(input[i])];
+    const GlyphStep& step = tables_.reading.steps[static_cast<unsigned char>(input[i])];
     const Lookahead next = LookaheadAfter(input, i);
     scan.MoveTo(i);
     const StepEnd end = next.blankMoves ? StepEnd::kHandsBack : Apply(step, next, scan);
@@ -239,7 +243,7 @@ std::size_t GlyphDecoder::Workings::PutCommonRun(std::string_view input, std::si
   // A piece reads the two bytes after it.
   const std::size_t stop = input.size() < 3 ? 0 : input.size() - 3;
   if (i >= stop || !PrepareCommonPieces()) return i;
-  CommonRun run{i, pairClassOf_[static_cast<unsigned char>(LastByteOf(*output_))], 0, 0};
+  CommonRun run{i, tables_.pairClassOf[static_cast<unsigned char>(LastByteOf(*output_))], 0, 0};
   while (run.at < stop) {
     if (PutCommonBlock(input, std::min(stop, run.at + kCommonBlock), run)) continue;
     const auto first = static_cast<unsigned char>(input[run.at]);
@@ -258,7 +262,7 @@ std::size_t GlyphDecoder::Workings::PutCommonRun(std::string_view input, std::si
 [[gnu::always_inline]] inline bool GlyphDecoder::Workings::PutCommonBlock(std::string_view input, std::size_t end,
                                                                           CommonRun& run) {
   static_assert(kMovingBlank >> 1 == kAttaches);
-  const GlyphReading& reading = *reading_;
+  const GlyphReading& reading = tables_.reading;
   const auto byteAt = [&](std::size_t at) { return static_cast<unsigned char>(input[at]); };
   // Kept in locals: the bytes written through `to` could alias members.
   const uint16_t* const pairs = commonPairs_.begin();
@@ -270,7 +274,9 @@ std::size_t GlyphDecoder::Workings::PutCommonRun(std::string_view input, std::si
   CommonRun now = run;
   // Whether the glyph at `at` keeps the one before it open, and whether it
   // is a blank that moves behind the glyph after it.
-  const auto keepsOpen = [&](std::size_t at) { return (reading.traits[byteAt(at)] & keepOpen_[byteAt(at - 1)]) != 0; };
+  const auto keepsOpen = [&](std::size_t at) {
+    return (reading.traits[byteAt(at)] & tables_.keepOpen[byteAt(at - 1)]) != 0;
+  };
   const auto blankMoves = [&](std::size_t at) {
     return ((reading.traits[byteAt(at)] & kMovingBlank) >> 1 & reading.traits[byteAt(at + 1)]) != 0;
   };
@@ -304,15 +310,12 @@ std::size_t GlyphDecoder::Workings::PutCommonRun(std::string_view input, std::si
   return common;
 }
 
-// Makes room for the common pieces, once: the pair classes of the
-// font's separator, and a table of pairs in which none is placed yet.
-// False where the font has no common pieces.
+// Makes room for the common pieces, once: a table of pairs in which none
+// is placed yet. False where the font has no common pieces.
 bool GlyphDecoder::Workings::PrepareCommonPieces() {
-  if (commonPairs_.size() == 0 && !noCommonPieces_) {
-    noCommonPieces_ = !PlacePairClasses();
-    if (!noCommonPieces_) commonPairs_ = ZeroedArray<uint16_t>(std::size_t{1} << 16);
-  }
-  return !noCommonPieces_;
+  if (!tables_.commonPieces) return false;
+  if (commonPairs_.size() == 0) commonPairs_ = ZeroedArray<uint16_t>(std::size_t{1} << 16);
+  return true;
 }
 
 // The common piece (PutCommonRun) that starts with the bytes `first` and
@@ -326,8 +329,8 @@ void GlyphDecoder::Workings::PlaceCommonPiece(std::size_t first, std::size_t aft
     if (added) {
       CommonText& kept = commonTexts_.emplace_back();
       std::copy(text.begin(), text.end(), kept.bytes.begin());
-      kept.separatedAfter = separatedBefore_[static_cast<unsigned char>(kept.bytes[0])];
-      kept.lastClass = text.empty() ? 0 : pairClassOf_[static_cast<unsigned char>(text.back())];
+      kept.separatedAfter = tables_.separatedBefore[static_cast<unsigned char>(kept.bytes[0])];
+      kept.lastClass = text.empty() ? 0 : tables_.pairClassOf[static_cast<unsigned char>(text.back())];
       kept.lastKept = text.empty() ? ~0u : 0;
       kept.length = static_cast<uint8_t>(text.size());
       kept.lineBreak = lineBreak ? 1 : 0;
@@ -347,7 +350,7 @@ void GlyphDecoder::Workings::PlaceCommonPiece(std::size_t first, std::size_t aft
   // where a pair starts with the last byte written, so it is common only
   // where no pair ends with its first byte.
   const auto unseparated = [&](std::string_view text, bool lineBreak) -> std::optional<uint16_t> {
-    if (separatedBefore_[static_cast<unsigned char>(BytesOf(text)[0])] != 0) return std::nullopt;
+    if (tables_.separatedBefore[static_cast<unsigned char>(BytesOf(text)[0])] != 0) return std::nullopt;
     return place(std::string(text), lineBreak);
   };
   const auto commonLetter = [](const GlyphStep& step) { return step.action == GlyphAction::kPush && step.marks == 0; };
@@ -391,15 +394,15 @@ void GlyphDecoder::Workings::PlaceCommonPiece(std::size_t first, std::size_t aft
       default: return std::nullopt;
     }
   };
-  const GlyphStep& step = reading_->steps[first];
-  const GlyphTraits traits = reading_->traits[after];
+  const GlyphStep& step = tables_.reading.steps[first];
+  const GlyphTraits traits = tables_.reading.traits[after];
   std::optional<uint16_t> text;
   uint16_t taken = 0;
   if ((traits & step.keepOpen) == 0) {
     text = commonLetter(step) ? syllableText({step.letter}, 0) : between(step, static_cast<unsigned char>(first));
     taken = 1;
   } else if ((traits & kMovingBlank) == 0) {
-    text = withNext(step, reading_->steps[after], static_cast<unsigned char>(after));
+    text = withNext(step, tables_.reading.steps[after], static_cast<unsigned char>(after));
     taken = 2;
   }
   commonPairs_[first << 8 | after] = text ? static_cast<uint16_t>(taken << kTakenShift | *text) : kDeclined;
@@ -408,20 +411,20 @@ void GlyphDecoder::Workings::PlaceCommonPiece(std::size_t first, std::size_t aft
 // Gives each byte that starts separator pairs the class of the bytes that
 // start the same pairs, and each first byte the classes it takes a
 // separator after; false where there are more classes than bits.
-bool GlyphDecoder::Workings::PlacePairClasses() {
+bool GlyphDecoder::Workings::Tables::PlacePairClasses() {
   using ByteSet = SeparatorRule::ByteSet;
   const auto has = [](const ByteSet& set, std::size_t byte) { return (set[byte >> 6] >> (byte & 63) & 1) != 0; };
   std::vector<ByteSet> classes;
   for (std::size_t last = 0; last < 256; ++last) {
-    const ByteSet firsts = reading_->separator.FirstsAfter(static_cast<char>(last));
+    const ByteSet firsts = reading.separator.FirstsAfter(static_cast<char>(last));
     if (firsts == ByteSet{}) continue;
     const auto found = std::find(classes.begin(), classes.end(), firsts);
     const std::size_t index = static_cast<std::size_t>(found - classes.begin());
     if (found == classes.end()) classes.push_back(firsts);
     if (index >= 32) return false;
-    pairClassOf_[last] = uint32_t{1} << index;
+    pairClassOf[last] = uint32_t{1} << index;
     for (std::size_t first = 0; first < 256; ++first) {
-      if (has(firsts, first)) separatedBefore_[first] |= pairClassOf_[last];
+      if (has(firsts, first)) separatedBefore[first] |= pairClassOf[last];
     }
   }
   return true;
@@ -471,7 +474,7 @@ std::string GlyphDecoder::Workings::FlushedText(std::initializer_list<Letter> le
       const SignMerged merged = MergeSign(step, scan);
       if (merged == SignMerged::kDeclined) return kHandsBack;
       const bool completedHalf = merged == SignMerged::kCompletedHalf;
-      return keptOpen || (completedHalf && (next.traits & reading_->keepOpenAfterCompletedHalf) != 0)
+      return keptOpen || (completedHalf && (next.traits & tables_.reading.keepOpenAfterCompletedHalf) != 0)
                  ? StepEnd::kKeepsOpen
                  : StepEnd::kCloses;
     }
@@ -480,9 +483,9 @@ std::string GlyphDecoder::Workings::FlushedText(std::initializer_list<Letter> le
       Push(step);
       return StepEnd::kKeepsOpen;
     case GlyphAction::kPunctuation:
-      if (reading_->punctuationCloses && !syllable_.empty()) CloseBefore(scan);
+      if (tables_.reading.punctuationCloses && !syllable_.empty()) CloseBefore(scan);
       if (!Between()) return kHandsBack;
-      PaddedKeyWriter(*output_, reading_->separator).Put(step.letter.consonants);
+      PaddedKeyWriter(*output_, tables_.reading.separator).Put(step.letter.consonants);
       return StepEnd::kKeepsOpen;
     case GlyphAction::kModifier:
       if (syllable_.empty()) return kHandsBack;
@@ -492,8 +495,8 @@ std::string GlyphDecoder::Workings::FlushedText(std::initializer_list<Letter> le
       if (syllable_.empty()) return kHandsBack;
       const bool afterDigit = syllable_.front().cls == kGlyphSpecial;
       AddAccent(step);
-      return keptOpen || (afterDigit && (next.traits & reading_->keepOpenAfterDigit) != 0) ? StepEnd::kKeepsOpen
-                                                                                           : StepEnd::kCloses;
+      return keptOpen || (afterDigit && (next.traits & tables_.reading.keepOpenAfterDigit) != 0) ? StepEnd::kKeepsOpen
+                                                                                                 : StepEnd::kCloses;
     }
     case GlyphAction::kHalant: return TakeVowel() ? closes : kHandsBack;
     case GlyphAction::kPreBaseI:
@@ -564,10 +567,10 @@ GlyphDecoder::Workings::SignMerged GlyphDecoder::Workings::MergeSignInSyllable(c
     last->vowel = choice.result;
     return SignMerged::kIntoLetter;
   }
-  const auto completion = std::find_if(reading_->halfCompletions.begin(), reading_->halfCompletions.end(),
+  const auto completion = std::find_if(tables_.reading.halfCompletions.begin(), tables_.reading.halfCompletions.end(),
                                        [&](const TextChange& c) { return c.from == step.letter.vowel; });
   Letter* half = LastOf(syllable_, [](const Letter& l) { return l.cls == kGlyphHalf && !HasVowel(l.vowel); });
-  if (half == nullptr || completion == reading_->halfCompletions.end()) return SignMerged::kDeclined;
+  if (half == nullptr || completion == tables_.reading.halfCompletions.end()) return SignMerged::kDeclined;
   half->cls = kGlyphFull;
   half->vowel = completion->to;
   return SignMerged::kCompletedHalf;
@@ -581,7 +584,7 @@ const GlyphDecoder::Workings::MergeChoice& GlyphDecoder::Workings::Choose(MergeC
   const bool noPendingI = pendingI_ == 0;
   choice = {vowel, ChoiceContext(last, byte), false, {}};
   const bool sameVowel = vowel == KeyOf(step.letter.vowel);
-  for (const SignMerge& merge : reading_->mergesOf[byte]) {
+  for (const SignMerge& merge : tables_.reading.mergesOf[byte]) {
     if (merge.cls == last.cls && (merge.vowelKey == 0 || merge.vowelKey == vowel) &&
         (!merge.withoutPendingI || noPendingI) && (!merge.sameVowel || sameVowel)) {
       choice.merges = true;
@@ -595,7 +598,7 @@ const GlyphDecoder::Workings::MergeChoice& GlyphDecoder::Workings::Choose(MergeC
 // A modifier that carries a reph puts a half r first; where the font holds
 // each mark once, a mark already there adds nothing.
 void GlyphDecoder::Workings::AddModifier(const GlyphStep& step) {
-  const bool once = reading_->marksOnce;
+  const bool once = tables_.reading.marksOnce;
   const bool present = once && AnyOf(syllable_, [&](const Letter& l) {
                          return l.cls == kGlyphModifier && l.modifier == step.letter.modifier;
                        });
@@ -614,7 +617,7 @@ void GlyphDecoder::Workings::AddModifier(const GlyphStep& step) {
 }
 
 void GlyphDecoder::Workings::AddAccent(const GlyphStep& step) {
-  const bool present = reading_->marksOnce && AnyOf(syllable_, [&](const Letter& l) {
+  const bool present = tables_.reading.marksOnce && AnyOf(syllable_, [&](const Letter& l) {
                          return l.cls == kGlyphAccent && l.extra == step.letter.extra;
                        });
   if (!present) Push(step);
@@ -624,7 +627,7 @@ void GlyphDecoder::Workings::AddAccent(const GlyphStep& step) {
 // none to take.
 bool GlyphDecoder::Workings::TakeVowel() {
   Letter* letter = nullptr;
-  if (reading_->halantOnLastFull) {
+  if (tables_.reading.halantOnLastFull) {
     letter = LastOf(syllable_, [](const Letter& l) { return l.cls == kGlyphFull; });
   } else if (!syllable_.empty() && HasVowel(syllable_.back().vowel)) {
     letter = &syllable_.back();
@@ -638,7 +641,7 @@ bool GlyphDecoder::Workings::TakeVowel() {
 // has no consonant with a nukta form.
 bool GlyphDecoder::Workings::MarkNukta(const GlyphStep& next) {
   if (next.letter.cls != kGlyphFull && next.letter.cls != kGlyphHalf) return false;
-  for (const TextChange& form : reading_->nuktaForms) {
+  for (const TextChange& form : tables_.reading.nuktaForms) {
     if (next.letter.consonants.starts_with(form.from)) {
       nukta_ = form;
       return true;
@@ -722,7 +725,7 @@ bool GlyphDecoder::Workings::AppendToLast(const GlyphStep& step) {
 // letters without a separator, unless they are all the syllable writes.
 void GlyphDecoder::Workings::Flush() {
   tessaron::ChunkedText& output = *output_;
-  PaddedKeyWriter writer(output, reading_->separator);
+  PaddedKeyWriter writer(output, tables_.reading.separator);
   const std::size_t start = output.Size();
   int pending = pendingI_;
   for (const Letter& letter : syllable_) {
@@ -740,7 +743,7 @@ void GlyphDecoder::Workings::Flush() {
 // that began at `start`.
 void GlyphDecoder::Workings::WriteMarks(std::size_t start) {
   tessaron::ChunkedText& output = *output_;
-  const SeparatorRule& separator = reading_->separator;
+  const SeparatorRule& separator = tables_.reading.separator;
   const auto mark = [&](std::string_view text) {
     if (output.Size() == start) {
       KEYAPPEND(output, text, separator);

@@ -9,6 +9,8 @@
 #include <utility>
 #include <variant>
 
+#include "CompiledOnce.h"
+
 namespace veltrana {
 
 namespace {
@@ -56,14 +58,17 @@ void NextLineAfter(std::size_t i, int64_t& line, int64_t& lineStart) {
 
 }  // namespace
 
-GlyphDecoderRules::GlyphDecoderRules(const GlyphFont& font) {
+GlyphDecoderRules::Tables::Tables(const GlyphFont& font) {
   if (const auto* decoding = std::get_if<SyllabicDecoding>(&font.decoding)) {
     const bool sarvel = decoding->rules == GlyphReadingRules::kSarvel;
-    syllabic_ = Syllabic{decoding->rules, decoding->rows(), sarvel ? OstrivalSeparatorRule() : ItransSeparatorRule()};
+    syllabic = Syllabic{decoding->rules, decoding->rows(), sarvel ? OstrivalSeparatorRule() : ItransSeparatorRule()};
   } else {
-    pairs_ = std::get<TransPairsProvider>(font.decoding)();
+    pairs = std::get<TransPairsProvider>(font.decoding)();
   }
 }
+
+GlyphDecoderRules::GlyphDecoderRules(const GlyphFont& font)
+    : tables_(CompiledOnce<Tables>(std::string(font.code), [&font] { return Tables(font); })) {}
 
 // The Devanagari fonts write the mark inside the syllable being built, as
 // a row of its own after its letters; marks that follow one another share
@@ -71,7 +76,7 @@ GlyphDecoderRules::GlyphDecoderRules(const GlyphFont& font) {
 // other all the same, and a long run of bad glyphs keeps one row. The
 // romanization fonts write it where the output stands.
 void GlyphDecoderRules::PutMark(std::string_view mark) {
-  if (!syllabic_) {
+  if (!tables_.syllabic) {
     output_->Append(mark);
   } else if (!syllable_.empty() && IsMarkRow(syllable_.back())) {
     *syllable_.back().modifier += mark;
@@ -88,7 +93,7 @@ std::string GlyphDecoderRules::Convert(std::string_view input, BadCharacterRepor
   output_ = &output;
   syllable_.clear();
   pendingI_ = 0;
-  if (!syllabic_) {
+  if (!tables_.syllabic) {
     ConvertSimple(input, reporter);
   } else {
     LineTracker lines;
@@ -116,7 +121,7 @@ std::size_t GlyphDecoderRules::ConvertSyllables(std::string_view input, std::siz
 // i signs left over, then all modifiers and all accents. The marks join
 // the letters without a separator, unless they are all the syllable writes.
 void GlyphDecoderRules::Flush() {
-  const SeparatorRule& separator = syllabic_->separator;
+  const SeparatorRule& separator = tables_.syllabic->separator;
   std::string letters;
   int pending = pendingI_;
   for (const GlyphRow& row : syllable_) {
@@ -152,11 +157,11 @@ void GlyphDecoderRules::ConvertSimple(std::string_view input, BadCharacterReport
   int64_t lineStart = 1;
   int previous = kTransInvalid;
   auto actionAt = [&](std::size_t i) {
-    return i < input.size() ? pairs_[static_cast<unsigned char>(input[i])].action : kTransInvalid;
+    return i < input.size() ? tables_.pairs[static_cast<unsigned char>(input[i])].action : kTransInvalid;
   };
   for (std::size_t i = 0; i < input.size(); ++i) {
     const char byte = input[i];
-    const TransPair& pair = pairs_[static_cast<unsigned char>(byte)];
+    const TransPair& pair = tables_.pairs[static_cast<unsigned char>(byte)];
     auto report = [&](bool invalid) {
       PutMark(reporter.Report({input.substr(i, 1), line, lineStart, static_cast<int64_t>(i + 1), invalid}));
     };
@@ -172,7 +177,7 @@ void GlyphDecoderRules::ConvertSimple(std::string_view input, BadCharacterReport
         // the text is no glyph at all.
         const bool nextIsAnusvara =
             i + 1 < input.size() && actionAt(i + 1) == kTransToken &&
-            Is(pairs_[static_cast<unsigned char>(input[i + 1])].token, {"M", "MM", "+M", "+MM"});
+            Is(tables_.pairs[static_cast<unsigned char>(input[i + 1])].token, {"M", "MM", "+M", "+MM"});
         const bool alone = In(previous, {kTransInvalid, kTransUntransformable, kTransCopySeparator}) &&
                            In(actionAt(i + 2), {kTransInvalid, kTransUntransformable, kTransCopySeparator});
         if (nextIsAnusvara && alone) {
@@ -203,13 +208,15 @@ void GlyphDecoderRules::ConvertSimple(std::string_view input, BadCharacterReport
 // and nothing waiting for it, or at the end, where it writes the last
 // syllable; returns where it stopped.
 std::size_t GlyphDecoderRules::ConvertSyllabic(std::string_view input, std::size_t from, std::size_t past) {
-  const bool sarvel = syllabic_->rules == GlyphReadingRules::kSarvel;
-  const GlyphRow blank = syllabic_->rows[' '];
+  const bool sarvel = tables_.syllabic->rules == GlyphReadingRules::kSarvel;
+  const GlyphRow blank = tables_.syllabic->rows[' '];
   // What the end of the text is to the last glyph: a carriage return to
   // Sarvel97, no glyph at all to the Sanskrit fonts.
-  const GlyphRow endOfText = sarvel ? syllabic_->rows['\r'] : kNoRow;
+  const GlyphRow endOfText = sarvel ? tables_.syllabic->rows['\r'] : kNoRow;
   const std::size_t size = input.size();
-  auto rowAt = [&](std::size_t i) -> const GlyphRow& { return syllabic_->rows[static_cast<unsigned char>(input[i])]; };
+  auto rowAt = [&](std::size_t i) -> const GlyphRow& {
+    return tables_.syllabic->rows[static_cast<unsigned char>(input[i])];
+  };
   bool blankMoved = false;
   std::size_t nextAt = from;  // where the glyph read next stands
   auto lookaheadOf = [&](std::size_t i, char& byte) -> GlyphRow {
@@ -329,7 +336,7 @@ bool GlyphDecoderRules::SanskritGlyph(const GlyphRow& row, const GlyphRow& next,
       }
       break;
     }
-    case kGlyphPunctuation: KEYAPPEND(*output_, row.consonants.value_or(""), syllabic_->separator); break;
+    case kGlyphPunctuation: KEYAPPEND(*output_, row.consonants.value_or(""), tables_.syllabic->separator); break;
     case kGlyphModifier:
       if (syllable_.empty()) Report();
       if (row.consonants == "&" && row.modifier == ".n") {
@@ -469,7 +476,7 @@ bool GlyphDecoderRules::SarvelGlyph(const GlyphRow& row, const GlyphRow& next) {
     }
     case kGlyphPunctuation:
       if (!syllable_.empty()) Flush();
-      KEYAPPEND(*output_, row.consonants.value_or(""), syllabic_->separator);
+      KEYAPPEND(*output_, row.consonants.value_or(""), tables_.syllabic->separator);
       break;
     case kGlyphModifier: {
       if (syllable_.empty()) Report();

@@ -56,8 +56,14 @@ class GlyphDecoderRules : public GlyphWorkings {
     ByteTable<GlyphRow> rows;
     SeparatorRule separator;
   };
-  std::optional<Syllabic> syllabic_;    // none: a romanization font
-  std::array<TransPair, 256> pairs_{};  // a romanization font's
+  // What the rules read a font by, compiled from its rows once per process
+  // and shared by its runs (CompiledOnce.h).
+  struct Tables {
+    explicit Tables(const GlyphFont& font);
+    std::optional<Syllabic> syllabic;    // none: a romanization font
+    std::array<TransPair, 256> pairs{};  // a romanization font's
+  };
+  const Tables& tables_;
   std::vector<GlyphRow> syllable_;
   int pendingI_ = 0;
   tessaron::ChunkedText* output_ = nullptr;  // while Convert runs

@@ -22,6 +22,8 @@
 namespace veltrana {
 
 // The decoder's scan of the Devanagari fonts, and what it keeps for the run.
+// What it reads the font by is compiled from the font's rows once per
+// process and shared by its runs (CompiledOnce.h).
 class GlyphDecoder::Workings : public GlyphWorkings {
  public:
   Workings(const GlyphFont& font, const SyllabicDecoding& decoding);
@@ -33,6 +35,24 @@ class GlyphDecoder::Workings : public GlyphWorkings {
 
  private:
   using Letter = GlyphLetter;
+
+  // The font's reading, and what the common pieces read it by; no run
+  // changes them. The steps look into the reading's texts, so it stays
+  // where it is built.
+  struct Tables {
+    explicit Tables(const SyllabicDecoding& decoding);
+    Tables(const Tables&) = delete;
+    Tables& operator=(const Tables&) = delete;
+
+    GlyphReading reading;
+    std::array<GlyphTraits, 256> keepOpen{};      // by byte: its step's, kept compact for the scan
+    bool commonPieces = false;                    // false: the font's separator pairs make too many classes
+    std::array<uint32_t, 256> pairClassOf{};      // by byte
+    std::array<uint32_t, 256> separatedBefore{};  // by a text's first byte
+
+   private:
+    bool PlacePairClasses();
+  };
 
   // The glyph read after the current one.
   struct Lookahead {
@@ -97,7 +117,6 @@ class GlyphDecoder::Workings : public GlyphWorkings {
   bool PutCommonBlock(std::string_view input, std::size_t end, CommonRun& run);
   bool PrepareCommonPieces();
   void PlaceCommonPiece(std::size_t first, std::size_t after);
-  bool PlacePairClasses();
   std::string FlushedText(std::initializer_list<Letter> letters, int pendingI);
   // Applies one glyph's step, or declines it.
   StepEnd Apply(const GlyphStep& step, const Lookahead& next, Scan& scan);
@@ -124,7 +143,7 @@ class GlyphDecoder::Workings : public GlyphWorkings {
   void DropSyllable();
   void WriteMarks(std::size_t start);
 
-  std::unique_ptr<GlyphReading> reading_;
+  const Tables& tables_;
   GlyphDecoderRules rules_;
   std::vector<Letter> syllable_;
   std::size_t start_ = 0;  // where the scan last stood between syllables
@@ -137,10 +156,6 @@ class GlyphDecoder::Workings : public GlyphWorkings {
   ZeroedArray<uint16_t> commonPairs_;  // by a piece's first byte << 8 | the byte after it
   std::vector<CommonText> commonTexts_;
   std::unordered_map<std::string, uint16_t> placedTexts_;  // by whether it is a line break's, and text
-  bool noCommonPieces_ = false;                            // the font's separator pairs make too many classes
-  std::array<uint32_t, 256> pairClassOf_{};                // by byte
-  std::array<uint32_t, 256> separatedBefore_{};            // by a text's first byte
-  std::array<GlyphTraits, 256> keepOpen_{};                // by byte: its step's, kept compact for the run
   tessaron::ChunkedText* output_ = nullptr;                // while Convert runs
 };
 

@@ -113,7 +113,9 @@ class SyllableShapes {
   std::size_t kept_ = 0;
 };
 
-// The encoder's rules and scan, and what they keep for the run.
+// The encoder's rules and scan, and what they keep for the run. The tables
+// they read are compiled from the font's rows once per process and shared
+// by its runs (CompiledOnce.h).
 class GlyphEncoder::Workings : public GlyphWorkings {
  public:
   Workings(const GlyphFont& glyphFont, CoreShape shape);
@@ -123,9 +125,9 @@ class GlyphEncoder::Workings : public GlyphWorkings {
                       const tessaron::TextDrain* drain) override;
 
  private:
-  // A row of the font's token table as the scan reads it.
   // How the scan by shapes takes a token.
   enum class Step : uint8_t { kConsonant, kVowel, kSign, kOther };
+  // A row of the font's token table as the scan reads it.
   struct TokenRow {
     const SyllableRow* row = nullptr;
     int cls = kSylUntransformable;
@@ -134,6 +136,27 @@ class GlyphEncoder::Workings : public GlyphWorkings {
     uint16_t classBit = 0;    // 1 << cls
     uint16_t closedBy = 0;    // the classes that close the syllable after it (0: it takes no part)
     Step step = Step::kOther;
+  };
+  // What the encoder compiles from the font's rows; no run changes it. It
+  // looks into itself, so it stays where it is built.
+  struct Tables {
+    explicit Tables(const GlyphFont& glyphFont);
+    Tables(const Tables&) = delete;
+    Tables& operator=(const Tables&) = delete;
+
+    bool syllabic;
+    SimpleTable simple;
+    SyllabicFont font;
+    LongestMatch matcher;
+    TokenPairs pairs;
+    std::vector<LigaturePass> passes;
+    std::array<int, 256> widths{};
+    std::array<int, 256> depths{};
+    std::vector<TokenRow> rows;  // by position in the token table
+    TokenRow endRow;             // the blank read past the end of the text
+
+   private:
+    void PlaceRows();
   };
   // The line the scan is on: a line break counts from the byte after it.
   struct Line {
@@ -144,7 +167,6 @@ class GlyphEncoder::Workings : public GlyphWorkings {
   struct Letter;
   struct Syllable;
 
-  void PlaceRows();
   void ConvertSimple(std::string_view input, BadCharacterReporter& reporter);
   void ConvertSyllabic(std::string_view input, BadCharacterReporter& reporter);
   bool Handle(const Token& token, const char* input, Syllable& syllable, BadCharacterReporter& reporter);
@@ -171,18 +193,9 @@ class GlyphEncoder::Workings : public GlyphWorkings {
   std::string_view PreBaseIFor(std::string_view cluster, std::string_view otherwise) const;
   void AddAccents(std::string& glyphs, const Syllable& syllable, bool hasAfterPart) const;
 
+  const Tables& tables_;
   CoreShape shape_;
-  bool syllabic_;
-  SimpleTable simple_;
-  SyllabicFont font_;
-  LongestMatch matcher_;
-  TokenPairs pairs_;
-  std::vector<LigaturePass> passes_;
-  std::array<int, 256> widths_{};
-  std::array<int, 256> depths_{};
   tessaron::ChunkedText* output_ = nullptr;  // while a conversion runs
-  std::vector<TokenRow> rows_;               // by position in the token table
-  TokenRow endRow_;                          // the blank read past the end of the text
   SyllableShapes shapes_;
   // Room reused from syllable to syllable.
   std::unique_ptr<Syllable> read_;

@@ -11,6 +11,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "CompiledOnce.h"
+
 namespace veltrana {
 
 namespace {
@@ -242,19 +244,22 @@ struct GlyphEncoder::Workings::Syllable {
   }
 };
 
-GlyphEncoder::Workings::Workings(const GlyphFont& glyphFont, CoreShape shape)
-    : shape_(shape),
-      syllabic_(IsSyllabic(glyphFont)),
-      simple_(syllabic_ ? SimpleTable() : std::get<SimpleTableProvider>(glyphFont.encoding)()),
-      font_(syllabic_ ? std::get<SyllabicFontProvider>(glyphFont.encoding)() : SyllabicFont()),
-      matcher_(syllabic_ ? LongestMatch(font_.tokens) : LongestMatch(simple_)),
-      pairs_(matcher_, syllabic_ ? KeysOf(font_.tokens) : std::vector<Key>()),
-      read_(std::make_unique<Syllable>()) {
-  for (const LigatureMap& map : font_.ligatures) passes_.emplace_back(map);
-  widths_ = ByByte(font_.widths);
-  depths_ = ByByte(font_.depths);
-  if (syllabic_) PlaceRows();
+GlyphEncoder::Workings::Tables::Tables(const GlyphFont& glyphFont)
+    : syllabic(IsSyllabic(glyphFont)),
+      simple(syllabic ? SimpleTable() : std::get<SimpleTableProvider>(glyphFont.encoding)()),
+      font(syllabic ? std::get<SyllabicFontProvider>(glyphFont.encoding)() : SyllabicFont()),
+      matcher(syllabic ? LongestMatch(font.tokens) : LongestMatch(simple)),
+      pairs(matcher, syllabic ? KeysOf(font.tokens) : std::vector<Key>()),
+      widths(ByByte(font.widths)),
+      depths(ByByte(font.depths)) {
+  for (const LigatureMap& map : font.ligatures) passes.emplace_back(map);
+  if (syllabic) PlaceRows();
 }
+
+GlyphEncoder::Workings::Workings(const GlyphFont& glyphFont, CoreShape shape)
+    : tables_(CompiledOnce<Tables>(std::string(glyphFont.code), [&glyphFont] { return Tables(glyphFont); })),
+      shape_(shape),
+      read_(std::make_unique<Syllable>()) {}
 
 GlyphEncoder::Workings::~Workings() = default;
 
@@ -264,14 +269,14 @@ GlyphEncoder::GlyphEncoder(const GlyphFont& glyphFont, CoreShape shape)
 // Numbers the consonant, vowel and modifier rows each from 1, so that a
 // syllable's tokens pack into one key (SyllableShapes). Where some place
 // does not fit in a byte, every consonant and vowel makes the key kTooMany.
-void GlyphEncoder::Workings::PlaceRows() {
+void GlyphEncoder::Workings::Tables::PlaceRows() {
   std::array<uint16_t, kClasses> count{};
   auto kind = [](int cls) { return cls == kSylClusterSign || cls == kSylDigit ? kSylVowel : cls; };
-  for (std::size_t position = 0; position < font_.tokens.size(); ++position) {
-    const SyllableRow& row = font_.tokens.valueAt(position);
+  for (std::size_t position = 0; position < font.tokens.size(); ++position) {
+    const SyllableRow& row = font.tokens.valueAt(position);
     if (row.cls < 0 || row.cls > kSylLineBreak) throw std::out_of_range("token row of no class");
     const uint64_t place = ++count[static_cast<std::size_t>(kind(row.cls))];
-    TokenRow& scanned = rows_.emplace_back();
+    TokenRow& scanned = rows.emplace_back();
     scanned.row = &row;
     scanned.cls = row.cls;
     scanned.classBit = static_cast<uint16_t>(1u << row.cls);
@@ -288,25 +293,25 @@ void GlyphEncoder::Workings::PlaceRows() {
       case kSylModifier: take(Step::kSign, place); break;
       case kSylAnudatta: take(Step::kSign, kAnudattaBit); break;
       case kSylUdatta: take(Step::kSign, kUdattaBit); break;
-      case kSylCopy: scanned.glyphs = std::get<std::string>(font_.tokens.keyAt(position)); break;
+      case kSylCopy: scanned.glyphs = std::get<std::string>(font.tokens.keyAt(position)); break;
       case kSylLiteral:
       case kSylLineBreak: scanned.glyphs = GlyphsOf(row.g1); break;
       default: break;
     }
   }
   if (!std::ranges::all_of(count, [](uint16_t n) { return n < 256; })) {
-    for (TokenRow& row : rows_) {
+    for (TokenRow& row : rows) {
       if (row.step == Step::kConsonant || row.step == Step::kVowel) row.shapeBits |= kTooMany;
     }
   }
-  const SyllableRow& blank = font_.tokens.at(" ");
-  endRow_.row = &blank;
-  endRow_.cls = blank.cls;
-  endRow_.classBit = static_cast<uint16_t>(1u << blank.cls);
+  const SyllableRow& blank = font.tokens.at(" ");
+  endRow.row = &blank;
+  endRow.cls = blank.cls;
+  endRow.classBit = static_cast<uint16_t>(1u << blank.cls);
 }
 
 void GlyphEncoder::Workings::PutMark(std::string_view mark) {
-  AppendShort(*output_, syllabic_ ? std::string_view(font_.errorMark) : mark);
+  AppendShort(*output_, tables_.syllabic ? std::string_view(tables_.font.errorMark) : mark);
 }
 
 void SyllableShapes::Keep(uint64_t key, std::string_view glyphs) {
@@ -332,9 +337,9 @@ std::string GlyphEncoder::Workings::Convert(std::string_view input, BadCharacter
   tessaron::ChunkedText output(input.size() + 16);
   output.DrainTo(drain);
   output_ = &output;
-  if (syllabic_ && shape_ == CoreShape::kScan) {
+  if (tables_.syllabic && shape_ == CoreShape::kScan) {
     ConvertByShape(input, reporter);
-  } else if (syllabic_) {
+  } else if (tables_.syllabic) {
     ConvertSyllabic(input, reporter);
   } else {
     ConvertSimple(input, reporter);
@@ -347,7 +352,7 @@ void GlyphEncoder::Workings::ConvertSimple(std::string_view input, BadCharacterR
   tessaron::ChunkedText& output = *output_;
   Line line;
   for (std::size_t p = 0; p < input.size();) {
-    const LongestMatch::Hit hit = matcher_.Find(input, p);
+    const LongestMatch::Hit hit = tables_.matcher.Find(input, p);
     const std::size_t length = hit ? hit.length : 1;
     const std::string_view token = input.substr(p, length);
     const auto position = static_cast<int64_t>(p + 1);
@@ -356,7 +361,7 @@ void GlyphEncoder::Workings::ConvertSimple(std::string_view input, BadCharacterR
       PutMark(reporter.Report({token, line.number, line.start, position, true}));
       continue;
     }
-    const SimpleRow& row = simple_.valueAt(hit.position);
+    const SimpleRow& row = tables_.simple.valueAt(hit.position);
     switch (row.action) {
       case kSimpleInvalid: PutMark(reporter.Report({token, line.number, line.start, position, true})); break;
       case kSimpleToken: output.Append(token); break;
@@ -397,12 +402,12 @@ void GlyphEncoder::Workings::ConvertSyllabic(std::string_view input, BadCharacte
   auto next = [&]() -> Token {
     const std::size_t from = p;
     while (p < input.size()) {
-      const LongestMatch::Hit hit = matcher_.Find(input, p);
+      const LongestMatch::Hit hit = tables_.matcher.Find(input, p);
       if (!hit) {
         ++p;
         continue;
       }
-      const Token token{input.substr(p, hit.length), &rows_[hit.position], line, input.substr(from, p - from)};
+      const Token token{input.substr(p, hit.length), &tables_.rows[hit.position], line, input.substr(from, p - from)};
       p += hit.length;
       if (token.row->cls == kSylLineBreak) {
         ++line.number;
@@ -410,7 +415,7 @@ void GlyphEncoder::Workings::ConvertSyllabic(std::string_view input, BadCharacte
       }
       return token;
     }
-    return Token{input.substr(input.size()), &endRow_, line, input.substr(from)};
+    return Token{input.substr(input.size()), &tables_.endRow, line, input.substr(from)};
   };
   Syllable syllable;
   // Each token is handled once the token after it is read; past the end of
@@ -427,7 +432,7 @@ void GlyphEncoder::Workings::ConvertSyllabic(std::string_view input, BadCharacte
       syllable.Clear();
     }
     ReportSkipped(lookahead.skipped, input, lookahead.line, reporter);
-    if (lookahead.row == &endRow_) break;
+    if (lookahead.row == &tables_.endRow) break;
     current = lookahead;
   }
 }
@@ -453,13 +458,13 @@ void GlyphEncoder::Workings::ConvertByShape(std::string_view input, BadCharacter
   std::size_t p = 0;
   std::size_t tokenEnd = 0;  // where the last token ended: bytes from there to the next are no token
   for (;;) {
-    const LongestMatch::Hit hit = pairs_.Find(input, p);
+    const LongestMatch::Hit hit = tables_.pairs.Find(input, p);
     if (!hit) {
       if (p >= input.size()) break;
       ++p;
       continue;
     }
-    const TokenRow& row = rows_[hit.position];
+    const TokenRow& row = tables_.rows[hit.position];
     const std::size_t at = std::exchange(p, p + hit.length);
     if (unfinished != nullptr) [[unlikely]] {
       Finish(*unfinished, unfinishedToken, input, line, reporter);
@@ -492,7 +497,7 @@ void GlyphEncoder::Workings::ConvertByShape(std::string_view input, BadCharacter
     }
   }
   if (unfinished != nullptr) Finish(*unfinished, unfinishedToken, input, line, reporter);
-  if ((closing & endRow_.classBit) != 0) WriteShape(key, input, begin, input.size());
+  if ((closing & tables_.endRow.classBit) != 0) WriteShape(key, input, begin, input.size());
   ReportSkipped(input.substr(tokenEnd), input, line, reporter);
 }
 
@@ -535,12 +540,12 @@ const GlyphEncoder::Workings::Syllable& GlyphEncoder::Workings::ReadSyllable(std
   Syllable& syllable = *read_;
   syllable.Clear();
   for (std::size_t p = 0; p < text.size();) {
-    const LongestMatch::Hit hit = matcher_.Find(text, p);
+    const LongestMatch::Hit hit = tables_.matcher.Find(text, p);
     if (!hit) {
       ++p;
       continue;
     }
-    const TokenRow& row = rows_[hit.position];
+    const TokenRow& row = tables_.rows[hit.position];
     syllable.Add(row.cls, {text.substr(p, hit.length), row.row});
     p += hit.length;
   }
@@ -560,33 +565,33 @@ std::string_view GlyphEncoder::Workings::BuildSyllable(const Syllable& syllable)
   } else {
     const std::vector<Letter>& consonants = syllable.consonants;
     const bool reph = consonants.size() >= 2 && consonants.front().text == "r";
-    hasAfterPart |= reph && !font_.reph.empty();
+    hasAfterPart |= reph && !tables_.font.reph.empty();
     std::string_view preBase;
     std::string_view inside;  // a cluster sign, drawn after the consonants
     std::string_view join;    // the join mark before the vowel part
     std::string_view vowelPart;
     const SyllableRow* const vowel = syllable.vowel.row;
     if (!syllable.hasVowel) {
-      join = font_.joinMark;
+      join = tables_.font.joinMark;
     } else if (syllable.vowel.text == "i") {
       preBase = GlyphsOf(vowel->g2);
     } else if (vowel->cls == kSylClusterSign) {
       inside = GlyphsOf(vowel->g1);
     } else if (vowel->cls == kSylDigit) {
-      join = font_.joinMark;
+      join = tables_.font.joinMark;
       vowelPart = GlyphsOf(vowel->g1);
     } else {
       vowelPart = GlyphsOf(vowel->g2);
     }
     BuildCluster(syllable, reph ? 1 : 0, inside);
-    passes_[0].Run(cluster_);
-    passes_[1].Run(cluster_);
-    if (font_.widthChoice && !preBase.empty()) preBase = PreBaseIFor(cluster_, preBase);
+    tables_.passes[0].Run(cluster_);
+    tables_.passes[1].Run(cluster_);
+    if (tables_.font.widthChoice && !preBase.empty()) preBase = PreBaseIFor(cluster_, preBase);
     glyphs.append(preBase).append(cluster_).append(join).append(vowelPart);
-    if (reph) glyphs += font_.reph;
+    if (reph) glyphs += tables_.font.reph;
     glyphs += modifier;
-    passes_[2].Run(glyphs);
-    passes_[3].Run(glyphs);
+    tables_.passes[2].Run(glyphs);
+    tables_.passes[3].Run(glyphs);
   }
   AddAccents(glyphs, syllable, hasAfterPart);
   return glyphs;
@@ -606,7 +611,7 @@ void GlyphEncoder::Workings::BuildCluster(const Syllable& syllable, std::size_t 
     if (consonant.g2 && !consonant.g2->empty()) {
       cluster_ += *consonant.g2;
     } else {
-      cluster_.append(GlyphsOf(consonant.g1)).append(font_.joinMark);
+      cluster_.append(GlyphsOf(consonant.g1)).append(tables_.font.joinMark);
     }
   }
   for (std::size_t i = whole; i < consonants.size(); ++i) cluster_ += GlyphsOf(consonants[i].row->g1);
@@ -617,21 +622,21 @@ void GlyphEncoder::Workings::BuildCluster(const Syllable& syllable, std::size_t 
 // `otherwise` where none does.
 std::string_view GlyphEncoder::Workings::PreBaseIFor(std::string_view cluster, std::string_view otherwise) const {
   int width = 0;
-  for (const char glyph : cluster) width += widths_[static_cast<unsigned char>(glyph)];
-  for (const WidthBand& band : font_.bands) {
+  for (const char glyph : cluster) width += tables_.widths[static_cast<unsigned char>(glyph)];
+  for (const WidthBand& band : tables_.font.bands) {
     if (band.low <= width && (!band.high || width < *band.high)) return band.glyph;
   }
   return otherwise;
 }
 
 void GlyphEncoder::Workings::AddAccents(std::string& glyphs, const Syllable& syllable, bool hasAfterPart) const {
-  if (syllable.anudatta && !font_.anudatta.empty()) {
+  if (syllable.anudatta && !tables_.font.anudatta.empty()) {
     int depth = 1;
-    for (const char glyph : glyphs) depth = std::max(depth, depths_[static_cast<unsigned char>(glyph)]);
-    glyphs +=
-        font_.anudatta[static_cast<std::size_t>(std::min<int>(depth, static_cast<int>(font_.anudatta.size())) - 1)];
+    for (const char glyph : glyphs) depth = std::max(depth, tables_.depths[static_cast<unsigned char>(glyph)]);
+    glyphs += tables_.font.anudatta[static_cast<std::size_t>(
+        std::min<int>(depth, static_cast<int>(tables_.font.anudatta.size())) - 1)];
   }
-  if (syllable.udatta) glyphs += hasAfterPart ? font_.udattaAfter : font_.udatta;
+  if (syllable.udatta) glyphs += hasAfterPart ? tables_.font.udattaAfter : tables_.font.udatta;
 }
 
 }  // namespace veltrana

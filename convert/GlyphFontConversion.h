@@ -1,8 +1,8 @@
 // The two conversion cores of the glyph fonts: romanized text (Ostrival or
 // ITRANS) to a font's glyph bytes, and back. Each takes the font's row
-// (GlyphFonts.h), builds the font's tables and reports the bad characters it
-// meets through a reporter, writing the error mark that the reporter hands
-// back.
+// (GlyphFonts.h) and the tables compiled from it once per process
+// (CompiledOnce.h), and reports the bad characters it meets through a
+// reporter, writing the error mark that the reporter hands back.
 #pragma once
 
 #include <memory>
@@ -17,8 +17,8 @@
 
 namespace veltrana {
 
-// What a core converts with: its rules or its scan, and the tables they
-// keep for the run. Convert hands its text to `drain` as it grows (null: it
+// What a core converts with: its rules or its scan, the font's compiled
+// tables they read, and what they keep for the run. Convert hands its text to `drain` as it grows (null: it
 // returns it whole).
 class GlyphWorkings {
  public:

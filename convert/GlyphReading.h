@@ -148,8 +148,8 @@ struct GlyphReading {
   GlyphTraits keepOpenAfterDigit = 0;  // for an accent in a syllable that starts with a digit
 };
 
-// The reading of a Devanagari font. Built once per decoder, which must not
-// move it: the steps look into its texts.
+// The reading of a Devanagari font. Built once per font (the decoder's
+// tables), which must not move it: the steps look into its texts.
 void ReadingOf(const SyllabicDecoding& decoding, GlyphReading& reading);
 
 }  // namespace veltrana
