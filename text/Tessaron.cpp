@@ -272,16 +272,8 @@ std::array<int64_t, 2> UPCODETOSURR(int64_t code) {
 
 namespace detail {
 
-int64_t ReplaceNonCharacter(std::string_view operation, int64_t code, bool lRepl, std::optional<int64_t> nRepl,
-                            std::vector<std::string> args) {
-  if (!lRepl) {
-    UNIRAISEERROR(operation, UNIERR_CODEPOINT, std::nullopt, std::move(args));
-    return code;
-  }
-  if (!nRepl) return kReplacementChar;
-  if (ISUNICHAR(*nRepl)) return *nRepl;
-  UNIRAISEERROR(operation, UNIERR_REPLACEMENT, std::nullopt, std::move(args));
-  return code;
+void RaiseNonCharacter(std::string_view operation, bool lRepl, std::vector<std::string> args) {
+  UNIRAISEERROR(operation, lRepl ? UNIERR_REPLACEMENT : UNIERR_CODEPOINT, std::nullopt, std::move(args));
 }
 
 }  // namespace detail

@@ -185,8 +185,9 @@ int64_t ResolveReplacement(std::string_view operation, bool lRepl, std::optional
 }
 
 namespace detail {
-int64_t ReplaceNonCharacter(std::string_view operation, int64_t code, bool lRepl, std::optional<int64_t> nRepl,
-                            std::vector<std::string> args);
+// Raises the error of a non-character that has no replacement: error 2
+// without `lRepl`, error 12 with it.
+void RaiseNonCharacter(std::string_view operation, bool lRepl, std::vector<std::string> args);
 }  // namespace detail
 
 // The rule of the one-character encoders: returns the code point to encode.
@@ -198,7 +199,9 @@ template <class MakeArgs>
 int64_t EncoderCodePoint(std::string_view operation, int64_t code, bool lRepl, std::optional<int64_t> nRepl,
                          MakeArgs&& makeArgs) {
   if (ISUNICHAR(code)) return code;
-  return detail::ReplaceNonCharacter(operation, code, lRepl, nRepl, makeArgs());
+  if (lRepl && (!nRepl || ISUNICHAR(*nRepl))) return nRepl.value_or(kReplacementChar);
+  detail::RaiseNonCharacter(operation, lRepl, makeArgs());
+  return code;
 }
 
 // ---------------------------------------------------------------------------

@@ -206,8 +206,13 @@ void AppendU16Char(ByteOrder order, std::string& out, int64_t code, bool lRepl, 
 
 template <ByteOrder kOrder>
 void Utf16Writer<kOrder>::PutOther(int32_t code) {
-  char bytes[4];
-  out_.Append(std::string_view(bytes, WriteU16(kOrder, bytes, U16CharCode(kOrder, code, true, std::nullopt))));
+  // A character, or U+FFFD in the place of what is none.
+  const int64_t character = U16CharCode(kOrder, code, true, std::nullopt);
+  if (character <= 0xFFFF) {
+    PutUnit(static_cast<int32_t>(character));
+    return;
+  }
+  for (const int64_t unit : UPCODETOSURR(character)) PutUnit(static_cast<int32_t>(unit));
 }
 
 template class Utf16Writer<ByteOrder::Little>;
