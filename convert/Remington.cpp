@@ -21,7 +21,7 @@ void REM2UNIDEV(Sys& oSys) {
   const RoutineRun run(oSys);
   oSys.cInFont = oSys.cRemFont;
   run.SetOutput(FILE_UTF16LE, true, "UDev");
-  RemingtonReader reader(RemingtonReadingTable(oSys.nRemType));
+  RemingtonReader reader = RemingtonReader::OfFont(oSys.nRemType);
   BadCharacters bad(oSys, false);
   oSys.cOutBuff = Convert(run, reader, InputBytes(oSys), bad);
   run.Completed();

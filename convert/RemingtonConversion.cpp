@@ -8,6 +8,7 @@
 #include <utility>
 #include <variant>
 
+#include "CompiledOnce.h"
 #include "DevanagariCodes.h"
 #include "TessaronU16.h"
 
@@ -50,66 +51,80 @@ std::u16string UnitsOf(CodePoint code) {
 
 }  // namespace
 
-RemingtonReader::Workings::Workings(RemReadTable table, CoreShape shape) : table_(std::move(table)), shape_(shape) {
-  BuildKeyTable();
-  if (!keys_.holdsAllKeys || shape_ == CoreShape::kRules) matcher_.emplace(table_);
-  steps_.reserve(table_.size());
-  for (const auto& [key, row] : table_) steps_.push_back(Compile(row, std::get<std::string>(key)));
-  steps_.push_back(Step{});
-  heldSteps_.reserve(steps_.size());
-  for (const Step& step : steps_) heldSteps_.push_back(CompileHeld(step));
+RemingtonReader::Workings::Tables::Tables(RemReadTable rows, CoreShape shape)
+    : table(std::move(rows)), keys(KeysOf(table)) {
+  if (!keys.holdsAllKeys || shape == CoreShape::kRules) matcher.emplace(table);
+  steps.reserve(table.size());
+  for (const auto& [key, row] : table) steps.push_back(Compile(row, std::get<std::string>(key)));
+  steps.push_back(Step{});
+  heldSteps.reserve(steps.size());
+  for (const Step& step : steps) heldSteps.push_back(CompileHeld(step));
 }
 
-void RemingtonReader::Workings::BuildKeyTable() {
+RemingtonReader::Workings::Workings(RemReadTable table, CoreShape shape)
+    : ownTables_(std::make_unique<const Tables>(std::move(table), shape)), tables_(*ownTables_), shape_(shape) {}
+
+RemingtonReader::Workings::Workings(const Tables& tables, CoreShape shape) : tables_(tables), shape_(shape) {}
+
+// The flat key tables do not depend on the shape; the matcher does.
+const RemingtonReader::Workings::Tables& RemingtonReader::Workings::CompiledTables(int nRemType, CoreShape shape) {
+  return CompiledOnce<Tables>(std::pair(nRemType, shape),
+                              [nRemType, shape] { return Tables(RemingtonReadingTable(nRemType), shape); });
+}
+
+RemingtonReader::Workings::KeyTable RemingtonReader::Workings::KeysOf(const RemReadTable& table) {
+  KeyTable keys;
   std::size_t classCount = 1;
-  for (const auto& [key, row] : table_) {
+  for (const auto& [key, row] : table) {
     const std::string& bytes = std::get<std::string>(key);
-    if (bytes.size() > 3) keys_.holdsAllKeys = false;
+    if (bytes.size() > 3) keys.holdsAllKeys = false;
     for (std::size_t i = 1; i < bytes.size(); ++i) {
-      uint8_t& byteClass = keys_.classOf[static_cast<uint8_t>(bytes[i])];
+      uint8_t& byteClass = keys.classOf[static_cast<uint8_t>(bytes[i])];
       if (byteClass == 0) byteClass = static_cast<uint8_t>(classCount++);
     }
   }
-  if (classCount > KeyTable::kClassCount || table_.size() >= (std::size_t{1} << KeyTable::kTripleShift) / kKeyLengths) {
-    keys_.holdsAllKeys = false;
+  if (classCount > KeyTable::kClassCount || table.size() >= (std::size_t{1} << KeyTable::kTripleShift) / kKeyLengths) {
+    keys.holdsAllKeys = false;
   }
-  if (!keys_.holdsAllKeys) return;
+  if (!keys.holdsAllKeys) return keys;
   const std::size_t width = KeyTable::kClassCount;
   // No key: the position of the step handed back that reports the byte.
-  keys_.pairs.fill(static_cast<uint32_t>(table_.size() * kKeyLengths));
-  keys_.triples.assign(width, KeyTable::kNoTriple);
+  keys.pairs.fill(static_cast<uint32_t>(table.size() * kKeyLengths));
+  keys.triples.assign(width, KeyTable::kNoTriple);
   auto pairAt = [&](std::string_view bytes, std::size_t secondClass) -> uint32_t& {
-    return keys_.pairs[static_cast<std::size_t>(static_cast<uint8_t>(bytes[0])) << KeyTable::kClassBits | secondClass];
+    return keys.pairs[static_cast<std::size_t>(static_cast<uint8_t>(bytes[0])) << KeyTable::kClassBits | secondClass];
   };
   // Shorter keys first, so that a longer one takes the place it shares.
   for (std::size_t length = 1; length <= 3; ++length) {
-    for (std::size_t position = 0; position < table_.size(); ++position) {
-      const std::string& bytes = std::get<std::string>(table_.keyAt(position));
+    for (std::size_t position = 0; position < table.size(); ++position) {
+      const std::string& bytes = std::get<std::string>(table.keyAt(position));
       if (bytes.size() != length) continue;
       const auto key = static_cast<uint32_t>(position * kKeyLengths + length);
       if (length == 1) {
         for (std::size_t second = 0; second < width; ++second) pairAt(bytes, second) = key;
         continue;
       }
-      uint32_t& pair = pairAt(bytes, keys_.classOf[static_cast<uint8_t>(bytes[1])]);
+      uint32_t& pair = pairAt(bytes, keys.classOf[static_cast<uint8_t>(bytes[1])]);
       std::size_t tripleRow = pair >> KeyTable::kTripleShift;
       if (length == 2) {
         pair = static_cast<uint32_t>(tripleRow << KeyTable::kTripleShift) | key;
         continue;
       }
       if (tripleRow == 0) {
-        tripleRow = keys_.triples.size() / width;
-        keys_.triples.resize(keys_.triples.size() + width, KeyTable::kNoTriple);
+        tripleRow = keys.triples.size() / width;
+        keys.triples.resize(keys.triples.size() + width, KeyTable::kNoTriple);
         pair |= static_cast<uint32_t>(tripleRow << KeyTable::kTripleShift);
       }
-      keys_.triples[tripleRow << KeyTable::kClassBits | keys_.classOf[static_cast<uint8_t>(bytes[2])]] = key;
+      keys.triples[tripleRow << KeyTable::kClassBits | keys.classOf[static_cast<uint8_t>(bytes[2])]] = key;
     }
   }
+  return keys;
 }
 
 LongestMatch::Hit RemingtonReader::Workings::KeyAt(std::string_view input, std::size_t offset) const {
-  if (matcher_) return matcher_->Find(input, offset);
-  return HitOf(FindKey(keys_, input, offset, static_cast<uint8_t>(input[offset]), ClassAt(keys_, input, offset + 1)));
+  if (tables_.matcher) return tables_.matcher->Find(input, offset);
+  return HitOf(FindKey(tables_.keys, input, offset, static_cast<uint8_t>(input[offset]),
+                       ClassAt(tables_.keys, input, offset + 1)));
 }
 
 std::size_t RemingtonReader::Workings::ClassAt(const KeyTable& keys, std::string_view input, std::size_t at) {
@@ -130,7 +145,7 @@ uint32_t RemingtonReader::Workings::FindKey(const KeyTable& keys, std::string_vi
 
 // The row as the units it adds to each part. Rows whose action depends on
 // more than the syllable's open state, or whose units do not fit, are handed back.
-RemingtonReader::Workings::Step RemingtonReader::Workings::Compile(const RemReadRow& row, std::string_view key) const {
+RemingtonReader::Workings::Step RemingtonReader::Workings::Compile(const RemReadRow& row, std::string_view key) {
   Step step;
   step.lineBreak = row.action == kReadLineBreak;
   const CodePoint a = row.a.value_or(0), b = row.b.value_or(0), c = row.c.value_or(0);
@@ -237,8 +252,8 @@ std::string RemingtonReader::Workings::Convert(std::string_view input, BadCharac
   units_[0] = 0;
   syllable_ = Syllable{units_.data()};
   LineTracker place;
-  const std::size_t offset = keys_.holdsAllKeys && shape_ == CoreShape::kScan ? ScanCompiled(input, reporter, place)
-                                                                              : 0;
+  const std::size_t offset =
+      tables_.keys.holdsAllKeys && shape_ == CoreShape::kScan ? ScanCompiled(input, reporter, place) : 0;
   ReadWithRules(input, offset, reporter, place);
   Flush();
   Unstage(syllable_.start);
@@ -252,7 +267,7 @@ void RemingtonReader::Workings::ReadWithRules(std::string_view input, std::size_
   while (offset < input.size()) {
     const LongestMatch::Hit hit = KeyAt(input, offset);
     offset = Scan(input, offset, hit, reporter, place);
-    if (hit && table_.valueAt(hit.position).action == kReadLineBreak) place.EndAt(static_cast<int64_t>(offset));
+    if (hit && tables_.table.valueAt(hit.position).action == kReadLineBreak) place.EndAt(static_cast<int64_t>(offset));
   }
 }
 
@@ -265,16 +280,17 @@ KEEP_SCALAR std::size_t RemingtonReader::Workings::ScanCompiled(std::string_view
   HeldSyllable held = *Held(syllable_);
   LineEnds lines;
   std::size_t room = units_.size() - kStepRoom;
-  const HeldStep* const steps = heldSteps_.data();
+  const Tables& tables = tables_;
+  const HeldStep* const steps = tables.heldSteps.data();
   std::array<uint32_t, kKeyBlock> keys;
   std::size_t offset = 0;
   bool holds = true;
   while (holds && offset < input.size()) {
     const std::size_t from = offset / kKeyBlock * kKeyBlock;
     const std::size_t to = std::min(input.size(), from + kKeyBlock);
-    FindKeys(input, from, to, keys.data());
+    FindKeys(tables.keys, input, from, to, keys.data());
     do {
-      holds = ScanKey(held, lines, room, keys[offset % kKeyBlock], steps, input, offset, reporter, place);
+      holds = ScanKey(tables, held, lines, room, keys[offset % kKeyBlock], steps, input, offset, reporter, place);
     } while (holds && offset < to);
   }
   if (holds) Release(held, syllable_);
@@ -284,25 +300,25 @@ KEEP_SCALAR std::size_t RemingtonReader::Workings::ScanCompiled(std::string_view
 
 // Each byte is read once: as the second byte of one offset's pair, then as
 // the first of the next.
-void RemingtonReader::Workings::FindKeys(std::string_view input, std::size_t from, std::size_t to,
-                                         uint32_t* keys) const {
+void RemingtonReader::Workings::FindKeys(const KeyTable& table, std::string_view input, std::size_t from,
+                                         std::size_t to, uint32_t* keys) {
   const std::size_t beforeLast = std::min(to, input.size() - 1);
   std::size_t first = static_cast<uint8_t>(input[from]);
   std::size_t offset = from;
 #pragma GCC unroll 4
   for (; offset < beforeLast; ++offset) {
     const std::size_t second = static_cast<uint8_t>(input[offset + 1]);
-    keys[offset - from] = FindKey(keys_, input, offset, first, keys_.classOf[second]);
+    keys[offset - from] = FindKey(table, input, offset, first, table.classOf[second]);
     first = second;
   }
-  if (offset < to) keys[offset - from] = FindKey(keys_, input, offset, first, 0);  // the text's last byte
+  if (offset < to) keys[offset - from] = FindKey(table, input, offset, first, 0);  // the text's last byte
 }
 
 // Reads the key at `offset` into the held syllable, keeping `room` for its
 // units, and moves `offset` past it.
-bool RemingtonReader::Workings::ScanKey(HeldSyllable& held, LineEnds& lines, std::size_t& room, uint32_t key,
-                                        const HeldStep* steps, std::string_view input, std::size_t& offset,
-                                        BadCharacterReporter& reporter, LineTracker& place) {
+bool RemingtonReader::Workings::ScanKey(const Tables& tables, HeldSyllable& held, LineEnds& lines, std::size_t& room,
+                                        uint32_t key, const HeldStep* steps, std::string_view input,
+                                        std::size_t& offset, BadCharacterReporter& reporter, LineTracker& place) {
   if (held.tail > room) [[unlikely]] {
     Release(held, syllable_);
     KeepRoom(kStepRoom);
@@ -324,7 +340,7 @@ bool RemingtonReader::Workings::ScanKey(HeldSyllable& held, LineEnds& lines, std
     Release(held, syllable_);
     place.EndLines(lines.count, lines.after[1]);
     lines.count = 0;
-    offset = ScanGeneral(input, offset, hit, reporter, place);
+    offset = ScanGeneral(tables, input, offset, hit, reporter, place);
     room = units_.size() - kStepRoom;
     next = Held(syllable_);
   } else {
@@ -349,9 +365,10 @@ bool RemingtonReader::Workings::ScanKey(HeldSyllable& held, LineEnds& lines, std
 
 // A key read on syllable_: by the rules, or by its compiled step with all
 // its ops. Returns the offset after it.
-std::size_t RemingtonReader::Workings::ScanGeneral(std::string_view input, std::size_t offset, LongestMatch::Hit hit,
-                                                   BadCharacterReporter& reporter, const LineTracker& place) {
-  const Step& step = steps_[hit.position];
+std::size_t RemingtonReader::Workings::ScanGeneral(const Tables& tables, std::string_view input, std::size_t offset,
+                                                   LongestMatch::Hit hit, BadCharacterReporter& reporter,
+                                                   const LineTracker& place) {
+  const Step& step = tables.steps[hit.position];
   if (step.handBack) return Scan(input, offset, hit, reporter, place);
   ApplyStep(syllable_, step);
   return offset + hit.length;
@@ -398,7 +415,7 @@ uint32_t RemingtonReader::Workings::Syllable::Mode() const {
 std::size_t RemingtonReader::Workings::Scan(std::string_view input, std::size_t offset, const LongestMatch::Hit& hit,
                                             BadCharacterReporter& reporter, const LineTracker& place) {
   const std::string_view key = input.substr(offset, hit ? hit.length : 1);
-  const RemReadRow* row = hit ? &table_.valueAt(hit.position) : nullptr;
+  const RemReadRow* row = hit ? &tables_.table.valueAt(hit.position) : nullptr;
   if (row == nullptr || row->action == kReadInvalid) {
     PutMark(reporter.Report({key, place.line(), place.start(), static_cast<int64_t>(offset) + 1, true}));
   } else {
@@ -1177,6 +1194,11 @@ RemingtonWriter::~RemingtonWriter() = default;
 std::string RemingtonWriter::Convert(const CodeStream& codes, BadCharacterReporter& reporter) {
   return workings_->Convert(codes, reporter);
 }
+RemingtonReader::RemingtonReader(std::unique_ptr<Workings> workings) : workings_(std::move(workings)) {}
+RemingtonReader RemingtonReader::OfFont(int nRemType, CoreShape shape) {
+  return RemingtonReader(std::make_unique<Workings>(Workings::CompiledTables(nRemType, shape), shape));
+}
+RemingtonReader::RemingtonReader(RemingtonReader&&) noexcept = default;
 void RemingtonWriter::DrainOutputTo(const tessaron::TextDrain* drain) { workings_->DrainOutputTo(drain); }
 std::optional<std::size_t> RemingtonWriter::PositionOf(CodePoint code) const { return workings_->PositionOf(code); }
 const RemFollowerRow* RemingtonWriter::FollowerAt(std::size_t position, CodePoint code) const {

@@ -28,6 +28,10 @@ namespace veltrana {
 class RemingtonReader {
  public:
   explicit RemingtonReader(RemReadTable table, CoreShape shape = CoreShape::kScan);
+  // Reads by the tables of the font of `nRemType`, compiled the first time
+  // a run of the process asks for them (CompiledOnce.h).
+  static RemingtonReader OfFont(int nRemType, CoreShape shape = CoreShape::kScan);
+  RemingtonReader(RemingtonReader&&) noexcept;
   ~RemingtonReader();
 
   // The input's glyph bytes as UTF-16LE text. Bytes that are no key and
@@ -44,6 +48,7 @@ class RemingtonReader {
 
  private:
   class Workings;  // RemingtonScan.h
+  explicit RemingtonReader(std::unique_ptr<Workings> workings);
   std::unique_ptr<Workings> workings_;
 };
 

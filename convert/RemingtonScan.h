@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,7 +42,12 @@ namespace veltrana {
 // CoreShape::kRules runs on the whole text.
 class RemingtonReader::Workings {
  public:
+  struct Tables;
+  // Reads by tables of its own, compiled from `table`.
   Workings(RemReadTable table, CoreShape shape);
+  // Reads by tables that outlive it (CompiledOnce.h).
+  Workings(const Tables& tables, CoreShape shape);
+  static const Tables& CompiledTables(int nRemType, CoreShape shape);
 
   std::string Convert(std::string_view input, BadCharacterReporter& reporter);
   void DrainOutputTo(const tessaron::TextDrain* drain) { drain_ = drain; }
@@ -192,14 +198,14 @@ class RemingtonReader::Workings {
   static std::optional<HeldSyllable> Held(const Syllable& syllable);
   static void Release(HeldSyllable held, Syllable& syllable);
 
-  void BuildKeyTable();
+  static KeyTable KeysOf(const RemReadTable& table);
   // The key at `offset`, whose byte is `first` and the class of the byte
   // after it `secondClass`.
   [[gnu::always_inline]] static inline uint32_t FindKey(const KeyTable& keys, std::string_view input,
                                                         std::size_t offset, std::size_t first, std::size_t secondClass);
   // The class of the byte at `at`; 0 past the end.
   static std::size_t ClassAt(const KeyTable& keys, std::string_view input, std::size_t at);
-  Step Compile(const RemReadRow& row, std::string_view key) const;
+  static Step Compile(const RemReadRow& row, std::string_view key);
   static HeldStep CompileHeld(const Step& step);
   // Returns the offset up to which it read: the end, or where the syllable
   // grew too long to hold.
@@ -216,14 +222,17 @@ class RemingtonReader::Workings {
   // multiples of their size: the key at an offset lies at the offset's
   // remainder.
   static constexpr std::size_t kKeyBlock = 1024;
-  void FindKeys(std::string_view input, std::size_t from, std::size_t to, uint32_t* keys) const;
+  static void FindKeys(const KeyTable& table, std::string_view input, std::size_t from, std::size_t to, uint32_t* keys);
   // Returns false where the syllable grew too long to hold: it is then in
   // syllable_.
-  [[gnu::always_inline]] inline bool ScanKey(HeldSyllable& held, LineEnds& lines, std::size_t& room, uint32_t key,
-                                             const HeldStep* steps, std::string_view input, std::size_t& offset,
+  // (The scan hands the tables and their held steps down from registers.)
+  [[gnu::always_inline]] inline bool ScanKey(const Tables& tables, HeldSyllable& held, LineEnds& lines,
+                                             std::size_t& room, uint32_t key, const HeldStep* steps,
+                                             std::string_view input, std::size_t& offset,
                                              BadCharacterReporter& reporter, LineTracker& place);
-  [[gnu::noinline]] std::size_t ScanGeneral(std::string_view input, std::size_t offset, LongestMatch::Hit hit,
-                                            BadCharacterReporter& reporter, const LineTracker& place);
+  [[gnu::noinline]] std::size_t ScanGeneral(const Tables& tables, std::string_view input, std::size_t offset,
+                                            LongestMatch::Hit hit, BadCharacterReporter& reporter,
+                                            const LineTracker& place);
   void ReadWithRules(std::string_view input, std::size_t offset, BadCharacterReporter& reporter, LineTracker& place);
   std::size_t Scan(std::string_view input, std::size_t offset, const LongestMatch::Hit& hit,
                    BadCharacterReporter& reporter, const LineTracker& place);
@@ -239,12 +248,28 @@ class RemingtonReader::Workings {
   void KeepRoom(std::size_t count);
   void Unstage(std::size_t end);
 
-  RemReadTable table_;
-  std::optional<LongestMatch> matcher_;  // only where KeyAt walks
-  KeyTable keys_;
-  std::vector<Step> steps_;          // by table position, then one handed back for no key
-  std::vector<HeldStep> heldSteps_;  // the same, as the held syllable takes them
-  CoreShape shape_;
+ public:
+  // What the reader compiles from a font's rows: never changed by a run,
+  // so that the runs of a process share it (CompiledOnce.h). Its matcher
+  // looks into its table, so it is never moved.
+  struct Tables {
+    Tables(RemReadTable rows, CoreShape shape);
+    Tables(const Tables&) = delete;
+    Tables& operator=(const Tables&) = delete;
+
+    const RemReadTable table;
+    const KeyTable keys;
+    std::optional<LongestMatch> matcher;  // only where KeyAt walks
+    std::vector<Step> steps;              // by table position, then one handed back for no key
+    std::vector<HeldStep> heldSteps;      // the same, as the held syllable takes them
+  };
+
+ private:
+  // Set where the reader compiled its own tables.
+  const std::unique_ptr<const Tables> ownTables_;
+  const Tables& tables_;
+  const CoreShape shape_;
+  // The state of one run.
   // The text not yet handed to output_: final units up to the syllable's
   // start, then the syllable. Unit 0 stays 0. A syllable may grow as long
   // as the input (error marks join its cluster), so the room grows where it
