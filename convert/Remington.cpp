@@ -32,7 +32,7 @@ void UNIDEV2REM(Sys& oSys) {
   oSys.cInFont = "UDev";
   run.SetOutput(FILE_ANSI, false, oSys.cRemFont);
   const CodeStream codes = InputCodes(oSys);
-  RemingtonWriter writer(RemingtonWritingTable(oSys.nRemType));
+  RemingtonWriter writer = RemingtonWriter::OfFont(oSys.nRemType);
   BadCharacters bad(oSys, codes, false);
   oSys.cOutBuff = Convert(run, writer, codes, bad);
   run.Completed();

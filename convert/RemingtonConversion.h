@@ -62,6 +62,10 @@ class RemingtonReader {
 class RemingtonWriter {
  public:
   explicit RemingtonWriter(RemWriteTable table, CoreShape shape = CoreShape::kScan);
+  // Writes by the tables of the font of `nRemType`, compiled the first time
+  // a run of the process asks for them (CompiledOnce.h).
+  static RemingtonWriter OfFont(int nRemType, CoreShape shape = CoreShape::kScan);
+  RemingtonWriter(RemingtonWriter&&) noexcept;
   ~RemingtonWriter();
 
   // The codes (a negative code marks an undecodable unit, reported invalid)
@@ -83,6 +87,7 @@ class RemingtonWriter {
 
  private:
   class Workings;  // RemingtonScan.h
+  explicit RemingtonWriter(std::unique_ptr<Workings> workings);
   std::unique_ptr<Workings> workings_;
 };
 
