@@ -66,10 +66,11 @@ RemingtonReader::Workings::Workings(RemReadTable table, CoreShape shape)
 
 RemingtonReader::Workings::Workings(const Tables& tables, CoreShape shape) : tables_(tables), shape_(shape) {}
 
-// The flat key tables do not depend on the shape; the matcher does.
-const RemingtonReader::Workings::Tables& RemingtonReader::Workings::CompiledTables(int nRemType, CoreShape shape) {
-  return CompiledOnce<Tables>(std::pair(nRemType, shape),
-                              [nRemType, shape] { return Tables(RemingtonReadingTable(nRemType), shape); });
+// The font's tables as the scan reads by them (the matcher only where the
+// flat key tables do not hold every key).
+const RemingtonReader::Workings::Tables& RemingtonReader::Workings::CompiledTables(int nRemType) {
+  return CompiledOnce<Tables>(nRemType,
+                              [nRemType] { return Tables(RemingtonReadingTable(nRemType), CoreShape::kScan); });
 }
 
 RemingtonReader::Workings::KeyTable RemingtonReader::Workings::KeysOf(const RemReadTable& table) {
@@ -1195,8 +1196,8 @@ std::size_t RemingtonWriter::Workings::Apply(const Choice& choice, std::size_t i
 RemingtonReader::RemingtonReader(RemReadTable table, CoreShape shape)
     : workings_(std::make_unique<Workings>(std::move(table), shape)) {}
 RemingtonReader::RemingtonReader(std::unique_ptr<Workings> workings) : workings_(std::move(workings)) {}
-RemingtonReader RemingtonReader::OfFont(int nRemType, CoreShape shape) {
-  return RemingtonReader(std::make_unique<Workings>(Workings::CompiledTables(nRemType, shape), shape));
+RemingtonReader RemingtonReader::OfFont(int nRemType) {
+  return RemingtonReader(std::make_unique<Workings>(Workings::CompiledTables(nRemType), CoreShape::kScan));
 }
 RemingtonReader::RemingtonReader(RemingtonReader&&) noexcept = default;
 RemingtonReader::~RemingtonReader() = default;
@@ -1211,8 +1212,8 @@ LongestMatch::Hit RemingtonReader::KeyAt(std::string_view input, std::size_t off
 RemingtonWriter::RemingtonWriter(RemWriteTable table, CoreShape shape)
     : workings_(std::make_unique<Workings>(std::move(table), shape)) {}
 RemingtonWriter::RemingtonWriter(std::unique_ptr<Workings> workings) : workings_(std::move(workings)) {}
-RemingtonWriter RemingtonWriter::OfFont(int nRemType, CoreShape shape) {
-  return RemingtonWriter(std::make_unique<Workings>(Workings::CompiledTables(nRemType), shape));
+RemingtonWriter RemingtonWriter::OfFont(int nRemType) {
+  return RemingtonWriter(std::make_unique<Workings>(Workings::CompiledTables(nRemType), CoreShape::kScan));
 }
 RemingtonWriter::RemingtonWriter(RemingtonWriter&&) noexcept = default;
 RemingtonWriter::~RemingtonWriter() = default;

@@ -28,9 +28,9 @@ namespace veltrana {
 class RemingtonReader {
  public:
   explicit RemingtonReader(RemReadTable table, CoreShape shape = CoreShape::kScan);
-  // Reads by the tables of the font of `nRemType`, compiled the first time
-  // a run of the process asks for them (CompiledOnce.h).
-  static RemingtonReader OfFont(int nRemType, CoreShape shape = CoreShape::kScan);
+  // Reads with the scan by the tables of the font of `nRemType`, compiled
+  // the first time a run of the process asks for them (CompiledOnce.h).
+  static RemingtonReader OfFont(int nRemType);
   RemingtonReader(RemingtonReader&&) noexcept;
   ~RemingtonReader();
 
@@ -62,9 +62,9 @@ class RemingtonReader {
 class RemingtonWriter {
  public:
   explicit RemingtonWriter(RemWriteTable table, CoreShape shape = CoreShape::kScan);
-  // Writes by the tables of the font of `nRemType`, compiled the first time
-  // a run of the process asks for them (CompiledOnce.h).
-  static RemingtonWriter OfFont(int nRemType, CoreShape shape = CoreShape::kScan);
+  // Writes with the scan by the tables of the font of `nRemType`, compiled
+  // the first time a run of the process asks for them (CompiledOnce.h).
+  static RemingtonWriter OfFont(int nRemType);
   RemingtonWriter(RemingtonWriter&&) noexcept;
   ~RemingtonWriter();
 

@@ -47,7 +47,7 @@ class RemingtonReader::Workings {
   Workings(RemReadTable table, CoreShape shape);
   // Reads by tables that outlive it (CompiledOnce.h).
   Workings(const Tables& tables, CoreShape shape);
-  static const Tables& CompiledTables(int nRemType, CoreShape shape);
+  static const Tables& CompiledTables(int nRemType);
 
   std::string Convert(std::string_view input, BadCharacterReporter& reporter);
   void DrainOutputTo(const tessaron::TextDrain* drain) { drain_ = drain; }
