@@ -21,7 +21,7 @@ void REM2UNIDEV(Sys& oSys) {
   const RoutineRun run(oSys);
   oSys.cInFont = oSys.cRemFont;
   run.SetOutput(FILE_UTF16LE, true, "UDev");
-  RemingtonReader reader(RemingtonReadingTable(oSys.nRemType));
+  RemingtonReader reader = RemingtonReader::OfFont(oSys.nRemType);
   BadCharacters bad(oSys, false);
   oSys.cOutBuff = Convert(run, reader, InputBytes(oSys), bad);
   run.Completed();
@@ -32,7 +32,7 @@ void UNIDEV2REM(Sys& oSys) {
   oSys.cInFont = "UDev";
   run.SetOutput(FILE_ANSI, false, oSys.cRemFont);
   const CodeStream codes = InputCodes(oSys);
-  RemingtonWriter writer(RemingtonWritingTable(oSys.nRemType));
+  RemingtonWriter writer = RemingtonWriter::OfFont(oSys.nRemType);
   BadCharacters bad(oSys, codes, false);
   oSys.cOutBuff = Convert(run, writer, codes, bad);
   run.Completed();

@@ -8,6 +8,7 @@
 #include <utility>
 #include <variant>
 
+#include "CompiledOnce.h"
 #include "DevanagariCodes.h"
 #include "TessaronU16.h"
 
@@ -50,66 +51,81 @@ std::u16string UnitsOf(CodePoint code) {
 
 }  // namespace
 
-RemingtonReader::Workings::Workings(RemReadTable table, CoreShape shape) : table_(std::move(table)), shape_(shape) {
-  BuildKeyTable();
-  if (!keys_.holdsAllKeys || shape_ == CoreShape::kRules) matcher_.emplace(table_);
-  steps_.reserve(table_.size());
-  for (const auto& [key, row] : table_) steps_.push_back(Compile(row, std::get<std::string>(key)));
-  steps_.push_back(Step{});
-  heldSteps_.reserve(steps_.size());
-  for (const Step& step : steps_) heldSteps_.push_back(CompileHeld(step));
+RemingtonReader::Workings::Tables::Tables(RemReadTable rows, CoreShape shape)
+    : table(std::move(rows)), keys(KeysOf(table)) {
+  if (!keys.holdsAllKeys || shape == CoreShape::kRules) matcher.emplace(table);
+  steps.reserve(table.size());
+  for (const auto& [key, row] : table) steps.push_back(Compile(row, std::get<std::string>(key)));
+  steps.push_back(Step{});
+  heldSteps.reserve(steps.size());
+  for (const Step& step : steps) heldSteps.push_back(CompileHeld(step));
 }
 
-void RemingtonReader::Workings::BuildKeyTable() {
+RemingtonReader::Workings::Workings(RemReadTable table, CoreShape shape)
+    : ownTables_(std::make_unique<const Tables>(std::move(table), shape)), tables_(*ownTables_), shape_(shape) {}
+
+RemingtonReader::Workings::Workings(const Tables& tables, CoreShape shape) : tables_(tables), shape_(shape) {}
+
+// The font's tables as the scan reads by them (the matcher only where the
+// flat key tables do not hold every key).
+const RemingtonReader::Workings::Tables& RemingtonReader::Workings::CompiledTables(int nRemType) {
+  return CompiledOnce<Tables>(nRemType,
+                              [nRemType] { return Tables(RemingtonReadingTable(nRemType), CoreShape::kScan); });
+}
+
+RemingtonReader::Workings::KeyTable RemingtonReader::Workings::KeysOf(const RemReadTable& table) {
+  KeyTable keys;
   std::size_t classCount = 1;
-  for (const auto& [key, row] : table_) {
+  for (const auto& [key, row] : table) {
     const std::string& bytes = std::get<std::string>(key);
-    if (bytes.size() > 3) keys_.holdsAllKeys = false;
+    if (bytes.size() > 3) keys.holdsAllKeys = false;
     for (std::size_t i = 1; i < bytes.size(); ++i) {
-      uint8_t& byteClass = keys_.classOf[static_cast<uint8_t>(bytes[i])];
+      uint8_t& byteClass = keys.classOf[static_cast<uint8_t>(bytes[i])];
       if (byteClass == 0) byteClass = static_cast<uint8_t>(classCount++);
     }
   }
-  if (classCount > KeyTable::kClassCount || table_.size() >= (std::size_t{1} << KeyTable::kTripleShift) / kKeyLengths) {
-    keys_.holdsAllKeys = false;
+  if (classCount > KeyTable::kClassCount || table.size() >= (std::size_t{1} << KeyTable::kTripleShift) / kKeyLengths) {
+    keys.holdsAllKeys = false;
   }
-  if (!keys_.holdsAllKeys) return;
+  if (!keys.holdsAllKeys) return keys;
   const std::size_t width = KeyTable::kClassCount;
   // No key: the position of the step handed back that reports the byte.
-  keys_.pairs.fill(static_cast<uint32_t>(table_.size() * kKeyLengths));
-  keys_.triples.assign(width, KeyTable::kNoTriple);
+  keys.pairs.fill(static_cast<uint32_t>(table.size() * kKeyLengths));
+  keys.triples.assign(width, KeyTable::kNoTriple);
   auto pairAt = [&](std::string_view bytes, std::size_t secondClass) -> uint32_t& {
-    return keys_.pairs[static_cast<std::size_t>(static_cast<uint8_t>(bytes[0])) << KeyTable::kClassBits | secondClass];
+    return keys.pairs[static_cast<std::size_t>(static_cast<uint8_t>(bytes[0])) << KeyTable::kClassBits | secondClass];
   };
   // Shorter keys first, so that a longer one takes the place it shares.
   for (std::size_t length = 1; length <= 3; ++length) {
-    for (std::size_t position = 0; position < table_.size(); ++position) {
-      const std::string& bytes = std::get<std::string>(table_.keyAt(position));
+    for (std::size_t position = 0; position < table.size(); ++position) {
+      const std::string& bytes = std::get<std::string>(table.keyAt(position));
       if (bytes.size() != length) continue;
       const auto key = static_cast<uint32_t>(position * kKeyLengths + length);
       if (length == 1) {
         for (std::size_t second = 0; second < width; ++second) pairAt(bytes, second) = key;
         continue;
       }
-      uint32_t& pair = pairAt(bytes, keys_.classOf[static_cast<uint8_t>(bytes[1])]);
+      uint32_t& pair = pairAt(bytes, keys.classOf[static_cast<uint8_t>(bytes[1])]);
       std::size_t tripleRow = pair >> KeyTable::kTripleShift;
       if (length == 2) {
         pair = static_cast<uint32_t>(tripleRow << KeyTable::kTripleShift) | key;
         continue;
       }
       if (tripleRow == 0) {
-        tripleRow = keys_.triples.size() / width;
-        keys_.triples.resize(keys_.triples.size() + width, KeyTable::kNoTriple);
+        tripleRow = keys.triples.size() / width;
+        keys.triples.resize(keys.triples.size() + width, KeyTable::kNoTriple);
         pair |= static_cast<uint32_t>(tripleRow << KeyTable::kTripleShift);
       }
-      keys_.triples[tripleRow << KeyTable::kClassBits | keys_.classOf[static_cast<uint8_t>(bytes[2])]] = key;
+      keys.triples[tripleRow << KeyTable::kClassBits | keys.classOf[static_cast<uint8_t>(bytes[2])]] = key;
     }
   }
+  return keys;
 }
 
 LongestMatch::Hit RemingtonReader::Workings::KeyAt(std::string_view input, std::size_t offset) const {
-  if (matcher_) return matcher_->Find(input, offset);
-  return HitOf(FindKey(keys_, input, offset, static_cast<uint8_t>(input[offset]), ClassAt(keys_, input, offset + 1)));
+  if (tables_.matcher) return tables_.matcher->Find(input, offset);
+  return HitOf(FindKey(tables_.keys, input, offset, static_cast<uint8_t>(input[offset]),
+                       ClassAt(tables_.keys, input, offset + 1)));
 }
 
 std::size_t RemingtonReader::Workings::ClassAt(const KeyTable& keys, std::string_view input, std::size_t at) {
@@ -130,7 +146,7 @@ uint32_t RemingtonReader::Workings::FindKey(const KeyTable& keys, std::string_vi
 
 // The row as the units it adds to each part. Rows whose action depends on
 // more than the syllable's open state, or whose units do not fit, are handed back.
-RemingtonReader::Workings::Step RemingtonReader::Workings::Compile(const RemReadRow& row, std::string_view key) const {
+RemingtonReader::Workings::Step RemingtonReader::Workings::Compile(const RemReadRow& row, std::string_view key) {
   Step step;
   step.lineBreak = row.action == kReadLineBreak;
   const CodePoint a = row.a.value_or(0), b = row.b.value_or(0), c = row.c.value_or(0);
@@ -237,8 +253,8 @@ std::string RemingtonReader::Workings::Convert(std::string_view input, BadCharac
   units_[0] = 0;
   syllable_ = Syllable{units_.data()};
   LineTracker place;
-  const std::size_t offset = keys_.holdsAllKeys && shape_ == CoreShape::kScan ? ScanCompiled(input, reporter, place)
-                                                                              : 0;
+  const std::size_t offset =
+      tables_.keys.holdsAllKeys && shape_ == CoreShape::kScan ? ScanCompiled(input, reporter, place) : 0;
   ReadWithRules(input, offset, reporter, place);
   Flush();
   Unstage(syllable_.start);
@@ -253,7 +269,7 @@ void RemingtonReader::Workings::ReadWithRules(std::string_view input, std::size_
     CloseIfLong();
     const LongestMatch::Hit hit = KeyAt(input, offset);
     offset = Scan(input, offset, hit, reporter, place);
-    if (hit && table_.valueAt(hit.position).action == kReadLineBreak) place.EndAt(static_cast<int64_t>(offset));
+    if (hit && tables_.table.valueAt(hit.position).action == kReadLineBreak) place.EndAt(static_cast<int64_t>(offset));
   }
 }
 
@@ -266,16 +282,17 @@ KEEP_SCALAR std::size_t RemingtonReader::Workings::ScanCompiled(std::string_view
   HeldSyllable held = *Held(syllable_);
   LineEnds lines;
   std::size_t room = RoomFrom(held.start);
-  const HeldStep* const steps = heldSteps_.data();
+  const Tables& tables = tables_;
+  const HeldStep* const steps = tables.heldSteps.data();
   std::array<uint32_t, kKeyBlock> keys;
   std::size_t offset = 0;
   bool holds = true;
   while (holds && offset < input.size()) {
     const std::size_t from = offset / kKeyBlock * kKeyBlock;
     const std::size_t to = std::min(input.size(), from + kKeyBlock);
-    FindKeys(input, from, to, keys.data());
+    FindKeys(tables.keys, input, from, to, keys.data());
     do {
-      holds = ScanKey(held, lines, room, keys[offset % kKeyBlock], steps, input, offset, reporter, place);
+      holds = ScanKey(tables, held, lines, room, keys[offset % kKeyBlock], steps, input, offset, reporter, place);
     } while (holds && offset < to);
   }
   if (holds) Release(held, syllable_);
@@ -285,25 +302,25 @@ KEEP_SCALAR std::size_t RemingtonReader::Workings::ScanCompiled(std::string_view
 
 // Each byte is read once: as the second byte of one offset's pair, then as
 // the first of the next.
-void RemingtonReader::Workings::FindKeys(std::string_view input, std::size_t from, std::size_t to,
-                                         uint32_t* keys) const {
+void RemingtonReader::Workings::FindKeys(const KeyTable& table, std::string_view input, std::size_t from,
+                                         std::size_t to, uint32_t* keys) {
   const std::size_t beforeLast = std::min(to, input.size() - 1);
   std::size_t first = static_cast<uint8_t>(input[from]);
   std::size_t offset = from;
 #pragma GCC unroll 4
   for (; offset < beforeLast; ++offset) {
     const std::size_t second = static_cast<uint8_t>(input[offset + 1]);
-    keys[offset - from] = FindKey(keys_, input, offset, first, keys_.classOf[second]);
+    keys[offset - from] = FindKey(table, input, offset, first, table.classOf[second]);
     first = second;
   }
-  if (offset < to) keys[offset - from] = FindKey(keys_, input, offset, first, 0);  // the text's last byte
+  if (offset < to) keys[offset - from] = FindKey(table, input, offset, first, 0);  // the text's last byte
 }
 
 // Reads the key at `offset` into the held syllable, keeping `room` for its
 // units, and moves `offset` past it.
-bool RemingtonReader::Workings::ScanKey(HeldSyllable& held, LineEnds& lines, std::size_t& room, uint32_t key,
-                                        const HeldStep* steps, std::string_view input, std::size_t& offset,
-                                        BadCharacterReporter& reporter, LineTracker& place) {
+bool RemingtonReader::Workings::ScanKey(const Tables& tables, HeldSyllable& held, LineEnds& lines, std::size_t& room,
+                                        uint32_t key, const HeldStep* steps, std::string_view input,
+                                        std::size_t& offset, BadCharacterReporter& reporter, LineTracker& place) {
   if (held.tail > room) [[unlikely]] {
     // A long syllable closes: an empty one starts after it.
     if (held.tail - held.start > kLongestSyllable) held = HeldSyllable{held.units, held.tail, held.tail};
@@ -329,7 +346,7 @@ bool RemingtonReader::Workings::ScanKey(HeldSyllable& held, LineEnds& lines, std
     Release(held, syllable_);
     place.EndLines(lines.count, lines.after[1]);
     lines.count = 0;
-    offset = ScanGeneral(input, offset, hit, reporter, place);
+    offset = ScanGeneral(tables, input, offset, hit, reporter, place);
     room = RoomFrom(syllable_.start);
     next = Held(syllable_);
   } else {
@@ -354,9 +371,10 @@ bool RemingtonReader::Workings::ScanKey(HeldSyllable& held, LineEnds& lines, std
 
 // A key read on syllable_: by the rules, or by its compiled step with all
 // its ops. Returns the offset after it.
-std::size_t RemingtonReader::Workings::ScanGeneral(std::string_view input, std::size_t offset, LongestMatch::Hit hit,
-                                                   BadCharacterReporter& reporter, const LineTracker& place) {
-  const Step& step = steps_[hit.position];
+std::size_t RemingtonReader::Workings::ScanGeneral(const Tables& tables, std::string_view input, std::size_t offset,
+                                                   LongestMatch::Hit hit, BadCharacterReporter& reporter,
+                                                   const LineTracker& place) {
+  const Step& step = tables.steps[hit.position];
   if (step.handBack) return Scan(input, offset, hit, reporter, place);
   ApplyStep(syllable_, step);
   return offset + hit.length;
@@ -403,7 +421,7 @@ uint32_t RemingtonReader::Workings::Syllable::Mode() const {
 std::size_t RemingtonReader::Workings::Scan(std::string_view input, std::size_t offset, const LongestMatch::Hit& hit,
                                             BadCharacterReporter& reporter, const LineTracker& place) {
   const std::string_view key = input.substr(offset, hit ? hit.length : 1);
-  const RemReadRow* row = hit ? &table_.valueAt(hit.position) : nullptr;
+  const RemReadRow* row = hit ? &tables_.table.valueAt(hit.position) : nullptr;
   if (row == nullptr || row->action == kReadInvalid) {
     PutMark(reporter.Report({key, place.line(), place.start(), static_cast<int64_t>(offset) + 1, true}));
   } else {
@@ -564,25 +582,33 @@ void RemingtonReader::Workings::ApplyRow(const RemReadRow& row, std::string_view
 
 // ---- Writing ----------------------------------------------------------------
 
-RemingtonWriter::Workings::Workings(RemWriteTable table, CoreShape shape)
-    : table_(std::move(table)), index_(table_), shape_(shape) {
-  lowPositions_.fill(kNoPosition);
-  followers_.reserve(table_.size());
-  for (const auto& [key, row] : table_) {
+RemingtonWriter::Workings::Tables::Tables(RemWriteTable rows) : table(std::move(rows)), index(table) {
+  lowPositions.fill(kNoPosition);
+  followers.reserve(table.size());
+  for (const auto& [key, row] : table) {
     const CodePoint code = std::get<CodePoint>(key);
-    if (code >= 0 && code < kLowCodes) lowPositions_[code] = static_cast<int32_t>(followers_.size());
-    FollowerList& list = followers_.emplace_back();
+    if (code >= 0 && code < kLowCodes) lowPositions[code] = static_cast<int32_t>(followers.size());
+    FollowerList& list = followers.emplace_back();
     for (const auto& [next, follower] : row.followers) list.push_back({std::get<CodePoint>(next), &follower});
   }
   CompileSteps();
 }
 
-std::optional<std::size_t> RemingtonWriter::Workings::PositionOf(CodePoint code) const {
+RemingtonWriter::Workings::Workings(RemWriteTable table, CoreShape shape)
+    : ownTables_(std::make_unique<const Tables>(std::move(table))), tables_(*ownTables_), shape_(shape) {}
+
+RemingtonWriter::Workings::Workings(const Tables& tables, CoreShape shape) : tables_(tables), shape_(shape) {}
+
+const RemingtonWriter::Workings::Tables& RemingtonWriter::Workings::CompiledTables(int nRemType) {
+  return CompiledOnce<Tables>(nRemType, [nRemType] { return Tables(RemingtonWritingTable(nRemType)); });
+}
+
+std::optional<std::size_t> RemingtonWriter::Workings::Tables::PositionOf(CodePoint code) const {
   if (code >= 0 && code < kLowCodes) [[likely]] {
-    const int32_t position = lowPositions_[code];
+    const int32_t position = lowPositions[code];
     return position == kNoPosition ? std::nullopt : std::optional<std::size_t>(position);
   }
-  return index_.Find(code);
+  return index.Find(code);
 }
 
 const RemFollowerRow* RemingtonWriter::Workings::FollowerOf(const FollowerList& followers, CodePoint code) {
@@ -594,14 +620,14 @@ const RemFollowerRow* RemingtonWriter::Workings::FollowerOf(const FollowerList& 
 
 // ---- Writing: the compiled steps ----
 
-void RemingtonWriter::Workings::CompileSteps() {
-  steps_.reserve(table_.size() + 1);
-  steps_.emplace_back();
-  for (const auto& [key, row] : table_) {
+void RemingtonWriter::Workings::Tables::CompileSteps() {
+  steps.reserve(table.size() + 1);
+  steps.emplace_back();
+  for (const auto& [key, row] : table) {
     const CodePoint code = std::get<CodePoint>(key);
-    steps_.push_back(code >= 0 && code < kLowCodes ? CompileRow(row, code) : Step{});
+    steps.push_back(code >= 0 && code < kLowCodes ? CompileRow(row, code) : Step{});
   }
-  for (CodePoint code = 0; code < kLowCodes; ++code) lowSteps_[code] = &steps_[lowPositions_[code] + 1];
+  for (CodePoint code = 0; code < kLowCodes; ++code) lowSteps[code] = &steps[lowPositions[code] + 1];
 }
 
 // The row's default as a step, with the next codes that would choose
@@ -610,7 +636,7 @@ void RemingtonWriter::Workings::CompileSteps() {
 // followers that take the place of the default. The form before the virama
 // and the follower steps are compiled beside it. Rows whose default is
 // handed back stay handed back whole.
-RemingtonWriter::Workings::Step RemingtonWriter::Workings::CompileRow(const RemWriteRow& row, CodePoint code) {
+RemingtonWriter::Workings::Step RemingtonWriter::Workings::Tables::CompileRow(const RemWriteRow& row, CodePoint code) {
   if (!row.first) return Step{};
   Step step = Compile(*row.first, code, 0);
   if (step.HandsBack()) return step;
@@ -622,12 +648,12 @@ RemingtonWriter::Workings::Step RemingtonWriter::Workings::CompileRow(const RemW
   bool compiled = true;
   if (row.second || !row.followers.empty()) compiled &= AddClass(step.nextClasses, kVirama);
   if (row.third) compiled &= AddClass(step.nextClasses, kAnusvara);
-  step.followers = static_cast<uint16_t>(followerSteps_.size());
+  step.followers = static_cast<uint16_t>(followerSteps.size());
   if (Is(row.second, kWriteHalf) || Is(row.second, kWriteReph)) {
     // The form before the virama: the half form unless ra or a code with a
     // ligature comes after the virama, the reph where a consonant does.
     CompileFollower(step, *row.second, code, kVirama);
-    Step& before = followerSteps_.back().second;
+    Step& before = followerSteps.back().second;
     before.consonantAfter = Is(row.second, kWriteReph);
     if (!before.consonantAfter) compiled &= AddClass(before.laterClasses, kRa);
     for (const auto& [key, follower] : row.followers)
@@ -645,8 +671,9 @@ RemingtonWriter::Workings::Step RemingtonWriter::Workings::CompileRow(const RemW
   return compiled ? step : Step{};
 }
 
-void RemingtonWriter::Workings::CompileFollower(Step& step, const RemStep& rem, CodePoint code, CodePoint next) {
-  followerSteps_.push_back({next, Compile(rem, code, next)});
+void RemingtonWriter::Workings::Tables::CompileFollower(Step& step, const RemStep& rem, CodePoint code,
+                                                        CodePoint next) {
+  followerSteps.push_back({next, Compile(rem, code, next)});
   ++step.followerCount;
 }
 
@@ -654,7 +681,8 @@ void RemingtonWriter::Workings::CompileFollower(Step& step, const RemStep& rem, 
 // default). Steps whose glyph depends on more than the cluster's last byte,
 // whose action depends on the codes after them, or whose glyphs do not fit,
 // are handed back.
-RemingtonWriter::Workings::Step RemingtonWriter::Workings::Compile(const RemStep& rem, CodePoint code, CodePoint next) {
+RemingtonWriter::Workings::Step RemingtonWriter::Workings::Tables::Compile(const RemStep& rem, CodePoint code,
+                                                                           CodePoint next) {
   using Packed = PackedSyllable;
   Step step;
   const RemGlyph& glyph = rem.glyph;
@@ -751,56 +779,57 @@ RemingtonWriter::Workings::Step RemingtonWriter::Workings::Compile(const RemStep
 // Notes the class of `code` in `classes`, giving it one if it has none;
 // false where it cannot: a code beyond the direct index, or more classes
 // than a mask holds.
-bool RemingtonWriter::Workings::AddClass(uint64_t& classes, CodePoint code) {
+bool RemingtonWriter::Workings::Tables::AddClass(uint64_t& classes, CodePoint code) {
   if (code < 0 || code >= kLowCodes) return false;
-  uint8_t& codeClass = nextClass_[code];
+  uint8_t& codeClass = nextClass[code];
   if (codeClass == 0) {
-    if (nextClassCount_ == 64) return false;
-    codeClass = static_cast<uint8_t>(nextClassCount_++);
+    if (nextClassCount == 64) return false;
+    codeClass = static_cast<uint8_t>(nextClassCount++);
   }
   classes |= uint64_t{1} << codeClass;
   return true;
 }
 
-// The row of choices_ that picks the glyph's form by the cluster's last
+// The row of choices that picks the glyph's form by the cluster's last
 // byte, as RemGlyph::After does; 0 when no row is left.
-uint8_t RemingtonWriter::Workings::ChoicesOf(const RemGlyph& glyph) {
-  GlyphChoices choices{};
+uint8_t RemingtonWriter::Workings::Tables::ChoicesOf(const RemGlyph& glyph) {
+  GlyphChoices row{};
   for (std::size_t byte = 0; byte < 256; ++byte) {
     const std::string& form = glyph.After(static_cast<char>(byte));
-    choices[byte + 1] = &form == &glyph.second ? 2 : &form == &glyph.alternative ? 1 : 0;
+    row[byte + 1] = &form == &glyph.second ? 2 : &form == &glyph.alternative ? 1 : 0;
   }
-  const auto found = std::ranges::find(choices_, choices);
-  if (found != choices_.end()) return static_cast<uint8_t>(found - choices_.begin());
-  if (choices_.size() > 255) return 0;
-  choices_.push_back(choices);
-  return static_cast<uint8_t>(choices_.size() - 1);
+  const auto found = std::ranges::find(choices, row);
+  if (found != choices.end()) return static_cast<uint8_t>(found - choices.begin());
+  if (choices.size() > 255) return 0;
+  choices.push_back(row);
+  return static_cast<uint8_t>(choices.size() - 1);
 }
 
-const RemingtonWriter::Workings::Step& RemingtonWriter::Workings::StepOf(CodePoint code) const {
+const RemingtonWriter::Workings::Step& RemingtonWriter::Workings::Tables::StepOf(CodePoint code) const {
   const auto low = static_cast<uint32_t>(code);
-  return low < static_cast<uint32_t>(kLowCodes) ? *lowSteps_[low] : steps_[0];
+  return low < static_cast<uint32_t>(kLowCodes) ? *lowSteps[low] : steps[0];
 }
 
 // The follower step for `next` at `index`, or one handed back.
-const RemingtonWriter::Workings::Step& RemingtonWriter::Workings::FollowerStep(const Step& step, CodePoint next,
+const RemingtonWriter::Workings::Step& RemingtonWriter::Workings::FollowerStep(const Tables& tables, const Step& step,
+                                                                               CodePoint next,
                                                                                std::size_t index) const {
   for (std::size_t n = step.followers; n < step.followers + step.followerCount; ++n) {
-    const Step& follower = followerSteps_[n].second;
-    if (followerSteps_[n].first == next) {
+    const Step& follower = tables.followerSteps[n].second;
+    if (tables.followerSteps[n].first == next) {
       if (follower.laterClasses == 0 && !follower.consonantAfter) return follower;
       const CodePoint after = codes_->At(index + 2);
-      const bool chosen = (follower.laterClasses & NextClassBit(after)) == 0 &&
+      const bool chosen = (follower.laterClasses & tables.NextClassBit(after)) == 0 &&
                           (!follower.consonantAfter || IsConsonant(after));
-      return chosen ? follower : steps_[0];
+      return chosen ? follower : tables.steps[0];
     }
   }
-  return steps_[0];
+  return tables.steps[0];
 }
 
-uint64_t RemingtonWriter::Workings::NextClassBit(CodePoint next) const {
+uint64_t RemingtonWriter::Workings::Tables::NextClassBit(CodePoint next) const {
   const auto low = static_cast<uint32_t>(next);
-  return uint64_t{1} << (low < static_cast<uint32_t>(kLowCodes) ? nextClass_[low] : 0);
+  return uint64_t{1} << (low < static_cast<uint32_t>(kLowCodes) ? nextClass[low] : 0);
 }
 
 // ---- Writing: the syllable ----
@@ -890,7 +919,8 @@ std::string RemingtonWriter::Workings::Convert(const CodeStream& codes, BadChara
   syllable_ = Syllable{stage_.data() + 1};
   LineTracker place;
   if (shape_ == CoreShape::kRules) {
-    for (std::size_t i = 0; codes.Has(i);) i = RuleStep(i, reporter, place);
+    const Tables& tables = tables_;
+    for (std::size_t i = 0; codes.Has(i);) i = RuleStep(tables, i, reporter, place);
   } else {
     ScanCompiled(reporter, place);
   }
@@ -907,6 +937,7 @@ std::string RemingtonWriter::Workings::Convert(const CodeStream& codes, BadChara
 // and so is every code while the syllable is long or the block near full.
 KEEP_SCALAR void RemingtonWriter::Workings::ScanCompiled(BadCharacterReporter& reporter, LineTracker& place) {
   const CodeStream& codes = *codes_;
+  const Tables& tables = tables_;
   PackedSyllable syllable;
   LineTracker line = place;
   char* bytes = nullptr;
@@ -918,19 +949,19 @@ KEEP_SCALAR void RemingtonWriter::Workings::ScanCompiled(BadCharacterReporter& r
   // Writes the code at `i`, `next` after it, and moves `i` past the codes
   // it takes; false where it was handed back, which may decode further.
   const auto advance = [&](std::size_t& i, CodePoint code, CodePoint next) {
-    const Step* step = &StepOf(code);
-    if ((step->nextClasses & NextClassBit(next)) != 0) [[unlikely]]
-      step = &FollowerStep(*step, next, i);
+    const Step* step = &tables.StepOf(code);
+    if ((step->nextClasses & tables.NextClassBit(next)) != 0) [[unlikely]]
+      step = &FollowerStep(tables, *step, next, i);
     if (((syllable.lanes & step->slowBits) != 0) | (syllable.start >= roomEnd)) [[unlikely]] {
       if (roomEnd != 0) Unpack(syllable);
       KeepRoom(kPackedRoom);
       place = line;
-      i = RuleStep(i, reporter, place);
+      i = RuleStep(tables, i, reporter, place);
       line = place;
       repack();
       return false;
     }
-    ApplyStep(syllable, bytes, *step);
+    ApplyStep(tables, syllable, bytes, *step);
     i += 1 + step->takes;
     line.EndLines(step->lineBreak, static_cast<int64_t>(i));
     return true;
@@ -952,14 +983,15 @@ KEEP_SCALAR void RemingtonWriter::Workings::ScanCompiled(BadCharacterReporter& r
 // The step on the packed syllable: the flush, the glyph chosen by the
 // cluster's last byte and put with a block of the later slots' bytes as
 // fixed-size copies, where those are few, and the lanes and flags moved.
-void RemingtonWriter::Workings::ApplyStep(PackedSyllable& syllable, char* bytes, const Step& step) const {
+void RemingtonWriter::Workings::ApplyStep(const Tables& tables, PackedSyllable& syllable, char* bytes,
+                                          const Step& step) {
   using Packed = PackedSyllable;
   // All ones where the syllable stays open, none where it closes.
   const uint64_t kept = 0 - uint64_t{((syllable.lanes ^ Packed::kHalf) & step.flushBits) == 0};
   syllable.start += syllable.End(kFinalEnd) & ~kept;
   syllable.lanes = (syllable.lanes & kept) | Packed::kAlways;
   const uint64_t clusterHolds = uint64_t{syllable.End(kClusterEnd) != syllable.End(kPreBaseEnd)};
-  const Glyph& glyph = step.glyphs[step.choices == 0 ? 0 : ChoiceAt(syllable, bytes, step)];
+  const Glyph& glyph = step.glyphs[step.choices == 0 ? 0 : ChoiceAt(tables, syllable, bytes, step)];
   const std::size_t offset = syllable.lanes >> step.laneShift & step.offsetMask;
   char* const at = bytes + syllable.start + offset;
   const std::size_t later = syllable.End(kFinalEnd) - offset;
@@ -978,11 +1010,11 @@ void RemingtonWriter::Workings::ApplyStep(PackedSyllable& syllable, char* bytes,
 }
 
 // Which of the step's glyphs the cluster's last byte picks.
-std::size_t RemingtonWriter::Workings::ChoiceAt(const PackedSyllable& syllable, const char* bytes,
-                                                const Step& step) const {
+std::size_t RemingtonWriter::Workings::ChoiceAt(const Tables& tables, const PackedSyllable& syllable, const char* bytes,
+                                                const Step& step) {
   const std::size_t clusterEnd = syllable.End(kClusterEnd);
   if (clusterEnd == syllable.End(kPreBaseEnd)) return 0;
-  return choices_[step.choices][std::size_t{static_cast<uint8_t>(bytes[syllable.start + clusterEnd - 1])} + 1];
+  return tables.choices[step.choices][std::size_t{static_cast<uint8_t>(bytes[syllable.start + clusterEnd - 1])} + 1];
 }
 
 // ---- Writing: the rules ----
@@ -990,10 +1022,11 @@ std::size_t RemingtonWriter::Workings::ChoiceAt(const PackedSyllable& syllable, 
 // One code written by the rules: reported, or its step chosen by its row
 // and the codes after it and applied by its action. Returns the index after
 // the codes it took.
-std::size_t RemingtonWriter::Workings::RuleStep(std::size_t i, BadCharacterReporter& reporter, LineTracker& place) {
+std::size_t RemingtonWriter::Workings::RuleStep(const Tables& tables, std::size_t i, BadCharacterReporter& reporter,
+                                                LineTracker& place) {
   const CodePoint code = (*codes_)[i];
-  const std::optional<std::size_t> position = PositionOf(code);
-  const Choice choice = position ? Choose(i, code, table_.valueAt(*position), followers_[*position])
+  const std::optional<std::size_t> position = tables.PositionOf(code);
+  const Choice choice = position ? Choose(i, code, tables.table.valueAt(*position), tables.followers[*position])
                                  : Choice{nullptr, false};
   if (code < 0 || choice.step == nullptr || choice.step->action == kWriteUntransformable) {
     Add(kClusterEnd,
@@ -1167,6 +1200,11 @@ std::size_t RemingtonWriter::Workings::Apply(const Choice& choice, std::size_t i
 
 RemingtonReader::RemingtonReader(RemReadTable table, CoreShape shape)
     : workings_(std::make_unique<Workings>(std::move(table), shape)) {}
+RemingtonReader::RemingtonReader(std::unique_ptr<Workings> workings) : workings_(std::move(workings)) {}
+RemingtonReader RemingtonReader::OfFont(int nRemType) {
+  return RemingtonReader(std::make_unique<Workings>(Workings::CompiledTables(nRemType), CoreShape::kScan));
+}
+RemingtonReader::RemingtonReader(RemingtonReader&&) noexcept = default;
 RemingtonReader::~RemingtonReader() = default;
 std::string RemingtonReader::Convert(std::string_view input, BadCharacterReporter& reporter) {
   return workings_->Convert(input, reporter);
@@ -1178,6 +1216,11 @@ LongestMatch::Hit RemingtonReader::KeyAt(std::string_view input, std::size_t off
 
 RemingtonWriter::RemingtonWriter(RemWriteTable table, CoreShape shape)
     : workings_(std::make_unique<Workings>(std::move(table), shape)) {}
+RemingtonWriter::RemingtonWriter(std::unique_ptr<Workings> workings) : workings_(std::move(workings)) {}
+RemingtonWriter RemingtonWriter::OfFont(int nRemType) {
+  return RemingtonWriter(std::make_unique<Workings>(Workings::CompiledTables(nRemType), CoreShape::kScan));
+}
+RemingtonWriter::RemingtonWriter(RemingtonWriter&&) noexcept = default;
 RemingtonWriter::~RemingtonWriter() = default;
 std::string RemingtonWriter::Convert(const CodeStream& codes, BadCharacterReporter& reporter) {
   return workings_->Convert(codes, reporter);

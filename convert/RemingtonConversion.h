@@ -28,6 +28,10 @@ namespace veltrana {
 class RemingtonReader {
  public:
   explicit RemingtonReader(RemReadTable table, CoreShape shape = CoreShape::kScan);
+  // Reads with the scan by the tables of the font of `nRemType`, compiled
+  // the first time a run of the process asks for them (CompiledOnce.h).
+  static RemingtonReader OfFont(int nRemType);
+  RemingtonReader(RemingtonReader&&) noexcept;
   ~RemingtonReader();
 
   // The input's glyph bytes as UTF-16LE text. Bytes that are no key and
@@ -44,6 +48,7 @@ class RemingtonReader {
 
  private:
   class Workings;  // RemingtonScan.h
+  explicit RemingtonReader(std::unique_ptr<Workings> workings);
   std::unique_ptr<Workings> workings_;
 };
 
@@ -57,6 +62,10 @@ class RemingtonReader {
 class RemingtonWriter {
  public:
   explicit RemingtonWriter(RemWriteTable table, CoreShape shape = CoreShape::kScan);
+  // Writes with the scan by the tables of the font of `nRemType`, compiled
+  // the first time a run of the process asks for them (CompiledOnce.h).
+  static RemingtonWriter OfFont(int nRemType);
+  RemingtonWriter(RemingtonWriter&&) noexcept;
   ~RemingtonWriter();
 
   // The codes (a negative code marks an undecodable unit, reported invalid)
@@ -78,6 +87,7 @@ class RemingtonWriter {
 
  private:
   class Workings;  // RemingtonScan.h
+  explicit RemingtonWriter(std::unique_ptr<Workings> workings);
   std::unique_ptr<Workings> workings_;
 };
 

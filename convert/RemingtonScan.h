@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,7 +42,12 @@ namespace veltrana {
 // CoreShape::kRules runs on the whole text.
 class RemingtonReader::Workings {
  public:
+  struct Tables;
+  // Reads by tables of its own, compiled from `table`.
   Workings(RemReadTable table, CoreShape shape);
+  // Reads by tables that outlive it (CompiledOnce.h).
+  Workings(const Tables& tables, CoreShape shape);
+  static const Tables& CompiledTables(int nRemType);
 
   std::string Convert(std::string_view input, BadCharacterReporter& reporter);
   void DrainOutputTo(const tessaron::TextDrain* drain) { drain_ = drain; }
@@ -197,14 +203,14 @@ class RemingtonReader::Workings {
   static std::optional<HeldSyllable> Held(const Syllable& syllable);
   static void Release(HeldSyllable held, Syllable& syllable);
 
-  void BuildKeyTable();
+  static KeyTable KeysOf(const RemReadTable& table);
   // The key at `offset`, whose byte is `first` and the class of the byte
   // after it `secondClass`.
   [[gnu::always_inline]] static inline uint32_t FindKey(const KeyTable& keys, std::string_view input,
                                                         std::size_t offset, std::size_t first, std::size_t secondClass);
   // The class of the byte at `at`; 0 past the end.
   static std::size_t ClassAt(const KeyTable& keys, std::string_view input, std::size_t at);
-  Step Compile(const RemReadRow& row, std::string_view key) const;
+  static Step Compile(const RemReadRow& row, std::string_view key);
   static HeldStep CompileHeld(const Step& step);
   // Returns the offset up to which it read: the end, or where the syllable
   // grew too long to hold.
@@ -221,14 +227,17 @@ class RemingtonReader::Workings {
   // multiples of their size: the key at an offset lies at the offset's
   // remainder.
   static constexpr std::size_t kKeyBlock = 1024;
-  void FindKeys(std::string_view input, std::size_t from, std::size_t to, uint32_t* keys) const;
+  static void FindKeys(const KeyTable& table, std::string_view input, std::size_t from, std::size_t to, uint32_t* keys);
   // Returns false where the syllable grew too long to hold: it is then in
   // syllable_.
-  [[gnu::always_inline]] inline bool ScanKey(HeldSyllable& held, LineEnds& lines, std::size_t& room, uint32_t key,
-                                             const HeldStep* steps, std::string_view input, std::size_t& offset,
+  // (The scan hands the tables and their held steps down from registers.)
+  [[gnu::always_inline]] inline bool ScanKey(const Tables& tables, HeldSyllable& held, LineEnds& lines,
+                                             std::size_t& room, uint32_t key, const HeldStep* steps,
+                                             std::string_view input, std::size_t& offset,
                                              BadCharacterReporter& reporter, LineTracker& place);
-  [[gnu::noinline]] std::size_t ScanGeneral(std::string_view input, std::size_t offset, LongestMatch::Hit hit,
-                                            BadCharacterReporter& reporter, const LineTracker& place);
+  [[gnu::noinline]] std::size_t ScanGeneral(const Tables& tables, std::string_view input, std::size_t offset,
+                                            LongestMatch::Hit hit, BadCharacterReporter& reporter,
+                                            const LineTracker& place);
   void ReadWithRules(std::string_view input, std::size_t offset, BadCharacterReporter& reporter, LineTracker& place);
   std::size_t Scan(std::string_view input, std::size_t offset, const LongestMatch::Hit& hit,
                    BadCharacterReporter& reporter, const LineTracker& place);
@@ -251,12 +260,28 @@ class RemingtonReader::Workings {
   void KeepRoom(std::size_t count);
   void Unstage(std::size_t end);
 
-  RemReadTable table_;
-  std::optional<LongestMatch> matcher_;  // only where KeyAt walks
-  KeyTable keys_;
-  std::vector<Step> steps_;          // by table position, then one handed back for no key
-  std::vector<HeldStep> heldSteps_;  // the same, as the held syllable takes them
-  CoreShape shape_;
+ public:
+  // What the reader compiles from a font's rows: never changed by a run,
+  // so that the runs of a process share it (CompiledOnce.h). Its matcher
+  // looks into its table, so it is never moved.
+  struct Tables {
+    Tables(RemReadTable rows, CoreShape shape);
+    Tables(const Tables&) = delete;
+    Tables& operator=(const Tables&) = delete;
+
+    const RemReadTable table;
+    const KeyTable keys;
+    std::optional<LongestMatch> matcher;  // only where KeyAt walks
+    std::vector<Step> steps;              // by table position, then one handed back for no key
+    std::vector<HeldStep> heldSteps;      // the same, as the held syllable takes them
+  };
+
+ private:
+  // Set where the reader compiled its own tables.
+  const std::unique_ptr<const Tables> ownTables_;
+  const Tables& tables_;
+  const CoreShape shape_;
+  // The state of one run.
   // The text not yet handed to output_: final units up to the syllable's
   // start, then the syllable. Unit 0 stays 0. A syllable may grow as long
   // as the input (error marks join its cluster), so the room grows where it
@@ -280,16 +305,18 @@ class RemingtonReader::Workings {
 // the whole text.
 class RemingtonWriter::Workings {
  public:
+  struct Tables;
+  // Writes by tables of its own, compiled from `table`.
   Workings(RemWriteTable table, CoreShape shape);
-  // The follower lists point into the writer's own table.
-  Workings(const Workings&) = delete;
-  Workings& operator=(const Workings&) = delete;
+  // Writes by tables that outlive it (CompiledOnce.h).
+  Workings(const Tables& tables, CoreShape shape);
+  static const Tables& CompiledTables(int nRemType);
 
   std::string Convert(const CodeStream& codes, BadCharacterReporter& reporter);
   void DrainOutputTo(const tessaron::TextDrain* drain) { drain_ = drain; }
-  std::optional<std::size_t> PositionOf(CodePoint code) const;
+  std::optional<std::size_t> PositionOf(CodePoint code) const { return tables_.PositionOf(code); }
   const RemFollowerRow* FollowerAt(std::size_t position, CodePoint code) const {
-    return FollowerOf(followers_[position], code);
+    return FollowerOf(tables_.followers[position], code);
   }
 
  private:
@@ -390,11 +417,11 @@ class RemingtonWriter::Workings {
     uint64_t setBits = 0;
     uint64_t offsetMask = 0;    // the lane of its slot (none: the glyph closes at the start)
     uint64_t closedLength = 0;  // the glyph's length where it closes at the start
-    uint16_t followers = 0;     // where its follower steps begin in followerSteps_
+    uint16_t followers = 0;     // where its follower steps begin in Tables::followerSteps
     uint8_t followerCount = 0;
     uint8_t length = 0;
     uint8_t laneShift = 0;        // of the lane of its slot
-    uint8_t choices = 0;          // the row of choices_ that picks its glyph by the cluster's last byte
+    uint8_t choices = 0;          // the row of Tables::choices that picks its glyph by the cluster's last byte
     uint8_t takes = 0;            // codes after this one that it takes
     bool startsCluster = false;   // notes whether its consonant began an empty cluster
     bool lineBreak = false;       // ends a line
@@ -404,22 +431,51 @@ class RemingtonWriter::Workings {
   };
   using GlyphChoices = std::array<uint8_t, 257>;  // by the last byte + 1, 0 for none: which of a step's glyphs
 
-  void CompileSteps();
-  Step CompileRow(const RemWriteRow& row, CodePoint code);
-  Step Compile(const RemStep& rem, CodePoint code, CodePoint next);
-  void CompileFollower(Step& step, const RemStep& rem, CodePoint code, CodePoint next);
-  bool AddClass(uint64_t& classes, CodePoint code);
-  uint8_t ChoicesOf(const RemGlyph& glyph);
-  [[gnu::always_inline]] inline const Step& StepOf(CodePoint code) const;
-  const Step& FollowerStep(const Step& step, CodePoint next, std::size_t index) const;
-  [[gnu::always_inline]] inline uint64_t NextClassBit(CodePoint next) const;
+ public:
+  // What the writer compiles from a font's rows: never changed by a run,
+  // so that the runs of a process share it (CompiledOnce.h). Its follower
+  // lists and step pointers point into itself, so it is never moved.
+  struct Tables {
+    explicit Tables(RemWriteTable rows);
+    Tables(const Tables&) = delete;
+    Tables& operator=(const Tables&) = delete;
+
+    std::optional<std::size_t> PositionOf(CodePoint code) const;
+    [[gnu::always_inline]] inline const Step& StepOf(CodePoint code) const;
+    [[gnu::always_inline]] inline uint64_t NextClassBit(CodePoint next) const;
+
+    const RemWriteTable table;
+    const CodePointIndex index;
+    std::array<int32_t, kLowCodes> lowPositions;
+    std::vector<FollowerList> followers;          // by table position
+    std::vector<Step> steps;                      // one handed back for codes without a low row, then by table position
+    std::array<const Step*, kLowCodes> lowSteps;  // by code
+    std::vector<std::pair<CodePoint, Step>> followerSteps;  // by the code they follow
+    std::array<uint8_t, kLowCodes> nextClass{};             // 0: a code that never changes a step's choice
+    std::size_t nextClassCount = 1;
+    std::vector<GlyphChoices> choices = std::vector<GlyphChoices>(1);  // row 0: always the default
+
+   private:
+    void CompileSteps();
+    Step CompileRow(const RemWriteRow& row, CodePoint code);
+    Step Compile(const RemStep& rem, CodePoint code, CodePoint next);
+    void CompileFollower(Step& step, const RemStep& rem, CodePoint code, CodePoint next);
+    bool AddClass(uint64_t& classes, CodePoint code);
+    uint8_t ChoicesOf(const RemGlyph& glyph);
+  };
+
+ private:
+  // (The scan hands the tables down from a register.)
+  const Step& FollowerStep(const Tables& tables, const Step& step, CodePoint next, std::size_t index) const;
 
   void ScanCompiled(BadCharacterReporter& reporter, LineTracker& place);
-  [[gnu::always_inline]] inline void ApplyStep(PackedSyllable& syllable, char* bytes, const Step& step) const;
-  std::size_t ChoiceAt(const PackedSyllable& syllable, const char* bytes, const Step& step) const;
+  [[gnu::always_inline]] static inline void ApplyStep(const Tables& tables, PackedSyllable& syllable, char* bytes,
+                                                      const Step& step);
+  static std::size_t ChoiceAt(const Tables& tables, const PackedSyllable& syllable, const char* bytes,
+                              const Step& step);
   bool Pack(PackedSyllable& packed) const;
   void Unpack(const PackedSyllable& packed);
-  std::size_t RuleStep(std::size_t index, BadCharacterReporter& reporter, LineTracker& place);
+  std::size_t RuleStep(const Tables& tables, std::size_t index, BadCharacterReporter& reporter, LineTracker& place);
   std::optional<CodePoint> At(std::size_t index) const;
   Choice Choose(std::size_t index, CodePoint code, const RemWriteRow& row, const FollowerList& followers) const;
   std::size_t Apply(const Choice& choice, std::size_t index, CodePoint code);
@@ -432,17 +488,11 @@ class RemingtonWriter::Workings {
   void KeepRoom(std::size_t count);
   void Unstage();
 
-  RemWriteTable table_;
-  CodePointIndex index_;
-  std::array<int32_t, kLowCodes> lowPositions_;
-  std::vector<FollowerList> followers_;          // by table position
-  std::vector<Step> steps_;                      // one handed back for codes without a low row, then by table position
-  std::array<const Step*, kLowCodes> lowSteps_;  // by code
-  std::vector<std::pair<CodePoint, Step>> followerSteps_;  // by the code they follow
-  std::array<uint8_t, kLowCodes> nextClass_{};             // 0: a code that never changes a step's choice
-  std::size_t nextClassCount_ = 1;
-  std::vector<GlyphChoices> choices_ = std::vector<GlyphChoices>(1);  // row 0: always the default
-  CoreShape shape_;
+  // Set where the writer compiled its own tables.
+  const std::unique_ptr<const Tables> ownTables_;
+  const Tables& tables_;
+  const CoreShape shape_;
+  // The state of one run.
   const CodeStream* codes_ = nullptr;
   const tessaron::TextDrain* drain_ = nullptr;
   tessaron::ChunkedText* output_ = nullptr;  // while Convert runs

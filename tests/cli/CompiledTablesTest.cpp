@@ -27,9 +27,9 @@ struct Case {
 };
 
 // Devanagari with characters that no script or key scheme holds, on two lines.
-const std::string kDevanagari = "नमस्ते दुनिया। क़िर्क ॐ श्री x€ z\r\nदूसरी पंक्ति ।।\n";
+const std::string kDevanagari = "नमस्ते दुनिया। क़िर्क ॐ श्री x€ z\r\nदूसरी पंक्ति भाषा ।।\n";
 const std::string kKeys = "namaste duniyA. kRSNa x\x80 zq ~\\ J\r\nline two .. 12\n";
-const std::string kGlyphs = "D{k =h \xA0\xB1 k\x8A Z\xFF\r\nIr {k\n";
+const std::string kGlyphs = "D{k =h \xA0\xB1 k\x8A Z\xFF\r\nIr {k \x90\x93\x91k\n";
 
 // clang-format off
 const std::vector<Case> kCases = {
@@ -50,10 +50,14 @@ const std::vector<Case> kCases = {
     {2, {"BENGALI", "COPY"}, kDevanagari},
     {2, {"THAI", "NOCOPY"}, kDevanagari},
     {2, {"TAMIL", "NOCOPY"}, kDevanagari},
+    {3, {"DEVLYS010"}, kGlyphs},
     {3, {"KRUTIDEV010"}, kGlyphs},
     {3, {"KRISHNA"}, kGlyphs},
+    {3, {"AGRA"}, kGlyphs},
+    {4, {"DEVLYS010"}, kDevanagari},
     {4, {"KRUTIDEV010"}, kDevanagari},
     {4, {"KRISHNA"}, kDevanagari},
+    {4, {"AGRA"}, kDevanagari},
     {5, {"IAST", "NOCOPY"}, kKeys},
     {5, {"KOLKATA", "NOCOPY"}, kKeys},
     {6, {"IAST", "NOCOPY"}, "namaste ā ṛ ṣ x€\n"},
