@@ -35,11 +35,8 @@ std::string_view BadCharacters::ReportInLine(const BadCharacter& bad) {
 std::string_view BadCharacters::Enter(const std::optional<ErrorText>& text, std::optional<int> type,
                                       ErrorChar character, int64_t line, int64_t lineStart, int64_t position,
                                       bool invalid, ErrorCursor* cursor) {
-  if (sys_.lErrEntries) {
+  if (!CountUnlisted(sys_, invalid))
     ERRORCHAR(sys_, text, type, character, line, lineStart, position, invalid, {}, cursor);
-  } else {
-    CountWithoutEntry(sys_, invalid);
-  }
   return kErrorMark;
 }
 

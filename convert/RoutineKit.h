@@ -101,7 +101,7 @@ class BadCharacters final : public BadCharacterReporter {
   // A bad character of a UTF-8 line that a core made, reported against it.
   std::string_view ReportInLine(const BadCharacter& bad);
   // Enters the character in the report, or only counts it where the run
-  // makes no entries; gives the mark.
+  // makes no entries or the report is full; gives the mark.
   std::string_view Enter(const std::optional<ErrorText>& text, std::optional<int> type, ErrorChar character,
                          int64_t line, int64_t lineStart, int64_t position, bool invalid, ErrorCursor* cursor);
 

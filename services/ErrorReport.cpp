@@ -331,15 +331,16 @@ void Append(std::string& out, const Parts&... parts) {
 // measured first, so that the characters go into room made for exactly
 // what they take, and the report is not moved and doubled.
 void WriteLineChars(std::string& out, const EntryLine& chars, CharMemo& memo, EntryLineCopy& copy) {
+  copy.at = out.size();
+  const size_t room = kErrorReportCap - std::min(copy.at, kErrorReportCap);
+  // Past the room only the characters are counted.
   size_t lineBytes = 0;
   const size_t units = chars.ForEachCode([&](int64_t code) {
     ++copy.length;
-    lineBytes += memo.SizeOf(code);
+    if (lineBytes <= room) lineBytes += memo.SizeOf(code);
     copy.wide = copy.wide || code > kLastBmpCode;
     return true;
   });
-  copy.at = out.size();
-  const size_t room = kErrorReportCap - std::min(copy.at, kErrorReportCap);
   out.resize(copy.at + std::min(lineBytes, room) + CharMemo::kPutBytes);
   char* at = out.data() + copy.at;
   chars.ForEachCode([&](int64_t code) {
@@ -502,16 +503,9 @@ std::tm LocalNow() {
   return local;
 }
 
-// What ERRORCHAR does for a bad character that gets no entry, where the run
-// makes none (lErrEntries false) or the report has passed its size cap:
-// counts it, and gives true. Gives false, and does nothing, where ERRORCHAR
-// makes an entry.
-bool CountUnlisted(Sys& oSys, bool lInvalidChar) {
-  if (oSys.lErrEntries && oSys.cErrBuff.size() <= kErrorReportCap) return false;
-  // The report is full, but the character is still counted.
-  if (oSys.lErrEntries) ++oSys.nOth;
-  CountWithoutEntry(oSys, lInvalidChar);
-  return true;
+void Count(Sys& oSys, bool lInvalidChar) {
+  ++(lInvalidChar ? oSys.nInv : oSys.nUnt);
+  oSys.lErrCust = oSys.lCustRead;
 }
 
 }  // namespace
@@ -520,8 +514,7 @@ void ERRORCHAR(Sys& oSys, std::optional<ErrorText> xText, std::optional<int> nTe
                int64_t nLine, int64_t nLineStart, int64_t nPos, bool lInvalidChar, std::string_view cReason,
                ErrorCursor* cursor) {
   if (CountUnlisted(oSys, lInvalidChar)) return;
-  ++(lInvalidChar ? oSys.nInv : oSys.nUnt);
-  oSys.lErrCust = oSys.lCustRead;
+  Count(oSys, lInvalidChar);
   // Room for a full report, which only the entries written take up: the
   // report never moves while it grows.
   if (oSys.cErrBuff.capacity() < kErrorReportRoom) oSys.cErrBuff.reserve(kErrorReportRoom);
@@ -549,9 +542,12 @@ void ERRORCHAR(Sys& oSys, std::optional<ErrorText> xText, std::optional<int> nTe
   }
 }
 
-void CountWithoutEntry(Sys& oSys, bool lInvalidChar) {
-  ++(lInvalidChar ? oSys.nInv : oSys.nUnt);
-  oSys.lErrCust = oSys.lCustRead;
+bool CountUnlisted(Sys& oSys, bool lInvalidChar) {
+  if (oSys.lErrEntries && oSys.cErrBuff.size() <= kErrorReportCap) return false;
+  // The report is full, but the character is still counted.
+  if (oSys.lErrEntries) ++oSys.nOth;
+  Count(oSys, lInvalidChar);
+  return true;
 }
 
 std::string ERRORFINISH(Sys& oSys) {

@@ -101,10 +101,12 @@ void ERRORCHAR(Sys& oSys, std::optional<ErrorText> xText, std::optional<int> nTe
                int64_t nLine, int64_t nLineStart, int64_t nPos, bool lInvalidChar, std::string_view cReason = {},
                ErrorCursor* cursor = nullptr);
 
-// What ERRORCHAR does for a bad character when the run makes no entries
-// (lErrEntries false): counts it in nInv (lInvalidChar) or nUnt. Cheaper to
-// call from a hot loop.
-void CountWithoutEntry(Sys& oSys, bool lInvalidChar);
+// What ERRORCHAR does for a bad character that gets no entry, where the run
+// makes none (lErrEntries false) or the report has passed its size cap:
+// counts it in nInv (lInvalidChar) or nUnt, past the cap in nOth as well,
+// and gives true. Gives false, and does nothing, where ERRORCHAR makes an
+// entry. Cheaper to call from a hot loop.
+bool CountUnlisted(Sys& oSys, bool lInvalidChar);
 
 // Completes cErrBuff with header, "other errors" line and summary, and
 // returns the summary for the front end; the empty text, with cErrBuff
