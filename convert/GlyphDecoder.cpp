@@ -176,7 +176,15 @@ void GlyphDecoder::Workings::ConvertSyllabic(std::string_view input, BadCharacte
       i = HandBack(input, scan);
       continue;
     }
-    if (end == StepEnd::kCloses) Flush();
+    if (end == StepEnd::kCloses) {
+      Flush();
+    } else if (syllable_.size() >= GlyphDecoderRules::kMostRows) [[unlikely]] {
+      // The rules close a syllable of the most rows they hold, a letter
+      // each, before the next glyph.
+      scan.MoveTo(i + 1);
+      i = HandBack(input, scan);
+      continue;
+    }
     ++i;
   }
   Flush();

@@ -245,6 +245,8 @@ std::size_t GlyphDecoderRules::ConvertSyllabic(std::string_view input, std::size
   GlyphRow next = rowAt(from);
   std::optional<GlyphRow> rewritten;  // the next glyph as a nukta has marked it
   for (std::size_t i = from; i < size; ++i) {
+    if (syllable_.size() >= kMostRows) [[unlikely]]
+      Flush();
     if (i > past && nextAt == i && syllable_.empty() && pendingI_ == 0 && !rewritten) return i;
     byte_ = nextByte;
     at_ = i;

@@ -24,6 +24,13 @@ namespace veltrana {
 
 class GlyphDecoderRules : public GlyphWorkings {
  public:
+  // The most rows a syllable of a Devanagari font holds: a glyph read when
+  // it holds that many starts a new one, so that a run of glyphs that
+  // keeps a syllable open (half forms, a reph after each letter) is read a
+  // bounded syllable at a time. Written syllables hold a few rows; this is
+  // far above any of them.
+  static constexpr std::size_t kMostRows = 64;
+
   explicit GlyphDecoderRules(const GlyphFont& font);
   GlyphDecoderRules(const GlyphDecoderRules&) = delete;
   GlyphDecoderRules& operator=(const GlyphDecoderRules&) = delete;

@@ -164,6 +164,7 @@ constexpr bool Closes(int c, int n) {
 }
 
 constexpr std::size_t kClasses = kSylLineBreak + 1;
+constexpr uint16_t kConsonantBit = 1u << kSylConsonant;
 
 // The classes whose token closes the syllable after a token of class `c`.
 constexpr uint16_t ClosedBy(int c) {
@@ -427,7 +428,8 @@ void GlyphEncoder::Workings::ConvertSyllabic(std::string_view input, BadCharacte
   for (;;) {
     const Token lookahead = next();
     if (current.row != nullptr && Handle(current, input.data(), syllable, reporter) &&
-        Closes(current.row->cls, lookahead.row->cls)) {
+        (Closes(current.row->cls, lookahead.row->cls) ||
+         (lookahead.row->cls == kSylConsonant && syllable.consonants.size() == kMostConsonants))) {
       output_->Append(BuildSyllable(syllable));
       syllable.Clear();
     }
@@ -450,9 +452,13 @@ void GlyphEncoder::Workings::ReportSkipped(std::string_view skipped, std::string
 // is finished once the token after it is read, as there.
 void GlyphEncoder::Workings::ConvertByShape(std::string_view input, BadCharacterReporter& reporter) {
   Line line;
-  uint64_t key = 0;       // the open syllable's shape
-  uint16_t closing = 0;   // the classes that close it after the token read last
-  std::size_t begin = 0;  // where its text begins
+  uint64_t key = 0;             // the open syllable's shape
+  uint16_t closing = 0;         // the classes that close it after the token read last
+  std::size_t begin = 0;        // where its text begins
+  std::size_t pastShape = 0;    // consonants past those a shape holds, of the syllable
+  std::size_t countedFrom = 0;  // that begins here
+  // A syllable of the most consonants is closed by the next one.
+  constexpr std::size_t kMostPastShape = kMostConsonants - SyllableShapes::kMostConsonants;
   const TokenRow* unfinished = nullptr;
   std::string_view unfinishedToken;
   std::size_t p = 0;
@@ -480,6 +486,11 @@ void GlyphEncoder::Workings::ConvertByShape(std::string_view input, BadCharacter
     tokenEnd = p;
     closing = row.closedBy;
     if (row.step == Step::kConsonant) {
+      if (key >= kFifthConsonant) [[unlikely]] {
+        pastShape = countedFrom == begin ? pastShape + 1 : 1;
+        countedFrom = begin;
+        if (pastShape == kMostPastShape) closing |= kConsonantBit;
+      }
       key = key >= kFifthConsonant ? key | kTooMany : key << 8 | row.shapeBits;
       continue;
     }
@@ -490,7 +501,11 @@ void GlyphEncoder::Workings::ConvertByShape(std::string_view input, BadCharacter
     // Written, or reported (a sign that finds no letter), once the next token is read.
     unfinished = &row;
     unfinishedToken = input.substr(at, hit.length);
-    if (row.closedBy == 0) begin = p;
+    if (row.closedBy == 0) {
+      begin = p;
+    } else if (pastShape == kMostPastShape && countedFrom == begin) {  // a bad token among the most consonants
+      closing |= kConsonantBit;
+    }
     if (row.cls == kSylLineBreak) {
       ++line.number;
       line.start = static_cast<int64_t>(p + 1);

@@ -5,6 +5,7 @@
 // reporter, writing the error mark that the reporter hands back.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -56,6 +57,12 @@ class GlyphCore {
 // on its own and every syllable built anew.
 class GlyphEncoder : public GlyphCore {
  public:
+  // The most consonants a syllable holds: a run of more closes there and
+  // goes on in a new syllable, so that a run of consonants of any length
+  // is built a bounded cluster at a time. Written clusters hold a few
+  // consonants; this is far above any of them.
+  static constexpr std::size_t kMostConsonants = 32;
+
   explicit GlyphEncoder(const GlyphFont& glyphFont, CoreShape shape = CoreShape::kScan);
 
  private:

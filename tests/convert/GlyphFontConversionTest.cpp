@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "CoreAgreement.h"
+#include "GlyphDecoderRules.h"
 #include "GlyphEncoderScan.h"
 #include "GlyphFontConversion.h"
 #include "HexBytes.h"
@@ -402,6 +403,42 @@ TEST(GlyphEncoder, ScanByShapesAgreesWithTheRules) {
   }
 }
 
+// A run of more consonants than a syllable holds closes at the bound, as
+// if a separator stood there: the reph that the run starts with stays on
+// the first cluster, and the vowel goes on the last. Scan and rules alike.
+TEST(GlyphEncoder, RunOfConsonantsClosesAtTheBound) {
+  constexpr std::size_t kMost = GlyphEncoder::kMostConsonants;
+  const std::string run = std::string("r").append(2 * kMost + 6, 'k').append("a");
+  for (const auto& [font, separator] : {std::pair{kSarvel97, "\\"}, {kSanskrit99, "{}"}, {kSanskrit98, "{}"}}) {
+    SCOPED_TRACE(font);
+    const std::string separated = std::string("r")
+                                      .append(kMost - 1, 'k')
+                                      .append(separator)
+                                      .append(kMost, 'k')
+                                      .append(separator)
+                                      .append("kkkkkkka");
+    for (const CoreShape shape : {CoreShape::kScan, CoreShape::kRules}) {
+      GlyphEncoder encoder(FontCoded(font), shape);
+      const Result result = RunOn(encoder, &GlyphEncoder::Convert, run);
+      EXPECT_EQ(result, RunOn(encoder, &GlyphEncoder::Convert, separated));
+      EXPECT_TRUE(result.reported.empty());
+    }
+    // Bytes that are no token among the consonants, on either side of the bound.
+    std::vector<std::string> texts;
+    for (const std::size_t before : {kMost - 1, kMost, kMost + 1}) {
+      texts.push_back(std::string(before, 'k').append("*").append(kMost, 'k').append("a"));
+    }
+    std::string starred;
+    for (std::size_t n = 0; n < 3 * kMost; ++n) starred += "k*";
+    texts.push_back(starred + "a");
+    GlyphEncoder scan(FontCoded(font), CoreShape::kScan);
+    GlyphEncoder rules(FontCoded(font), CoreShape::kRules);
+    ExpectAgreement(
+        texts, [&](const std::string& text) { return RunOn(rules, &GlyphEncoder::Convert, text); },
+        [&](const std::string& text) { return RunOn(scan, &GlyphEncoder::Convert, text); });
+  }
+}
+
 // The bytes of a glyph font grouped by their class (Devanagari fonts) or
 // action (romanization fonts).
 std::vector<std::string> ByteGroups(std::string_view font) {
@@ -453,6 +490,24 @@ void ExpectDecodersAgree(std::string_view font, const std::vector<std::string>& 
   ExpectAgreement(
       texts, [&](const std::string& text) { return RunOn(rules, &GlyphDecoder::Convert, text); },
       [&](const std::string& text) { return RunOn(scan, &GlyphDecoder::Convert, text); });
+}
+
+// A run of glyphs that keeps a syllable open is read a bounded syllable at
+// a time, scan and rules alike: a reph after a long run of half forms goes
+// to the syllable after the bound.
+TEST(GlyphDecoder, LongSyllableClosesAtTheBound) {
+  constexpr std::size_t kMost = GlyphDecoderRules::kMostRows;
+  const std::string halves(kMost + 36, 'K');
+  EXPECT_EQ(Decode(kSarvel97, halves + Hex("6B 9C")).text,
+            std::string(kMost, 'k').append("r").append(37, 'k').append("a"));
+  for (const GlyphFont& glyphFont : GlyphFonts()) {
+    SCOPED_TRACE(glyphFont.code);
+    std::vector<std::string> texts;
+    for (const std::string& group : ByteGroups(glyphFont.code)) {
+      for (const char byte : group) texts.push_back(std::string(3 * kMost, byte).append("k").append(3 * kMost, byte));
+    }
+    ExpectDecodersAgree(glyphFont.code, texts);
+  }
 }
 
 // The decoder's scan gives what its rules give, text, marks and reports, on
