@@ -2,7 +2,10 @@
 # Times whole runs of VeltranaCmd on the shape of input that is hardest for
 # it: one line without a break, full of characters the type cannot convert,
 # for every conversion type and every family of subtypes, with an error file
-# (/E) and without. Prints one table; growth with the size shows as ratios.
+# (/E) and without; and, for the cores that gather syllables, one syllable
+# that never ends (a run of half forms or consonants, or bad bytes that join
+# a cluster with a reph that goes before it). Prints one table; growth with
+# the size shows as ratios.
 #
 #   bench/hostile_shapes.sh path/to/VeltranaCmd [small MB] [large MB]
 #
@@ -150,11 +153,15 @@ row "2, Devanagari to Bengali (U+0934)" devanagari "$DEV_NUKTA" /T=UNIDEV2KEY /S
 row "2, Devanagari to Thai (U+0934)" devanagari "$DEV_NUKTA" /T=UNIDEV2KEY /S=THAI /S2=NOCOPY
 row "2, Devanagari to Tibetan (U+0995)" devanagari "$BENGALI_KA" /T=UNIDEV2KEY /S=TIBETAN /S2=NOCOPY
 row "3, Kruti Dev 010 to Devanagari (bad byte)" krutidev '\x81' /T=REM2UNIDEV /S=KRUTIDEV010
+row "3, Kruti Dev 010 to Devanagari (half forms)" krutidev 'd~' /T=REM2UNIDEV /S=KRUTIDEV010
+row "3, Kruti Dev 010 to Devanagari (bad byte, reph)" krutidev '\x81Z' /T=REM2UNIDEV /S=KRUTIDEV010
 row "4, Devanagari to Kruti Dev 010 (U+0995)" devanagari "$BENGALI_KA" /T=UNIDEV2REM /S=KRUTIDEV010
 row "5, Ostrival to IAST (bad byte)" ostrival '\xa4' /T=KEY2UNITRANS /S=IAST /S2=NOCOPY
 row "6, IAST to Ostrival (U+0995)" iast "$BENGALI_KA" /T=UNITRANS2KEY /S=IAST /S2=NOCOPY
 row "7, Ostrival to Sarvel97 (bad byte)" ostrival '\xa4' /T=KEY2ENCODE /S=SARVEL97
+row "7, Ostrival to Sarvel97 (consonants)" ostrival 'k' /T=KEY2ENCODE /S=SARVEL97
 row "8, Sarvel97 to Ostrival (bad byte)" sarvel97 '\x80' /T=ENCODE2KEY /S=SARVEL97
+row "8, Sarvel97 to Ostrival (half consonants)" sarvel97 'K' /T=ENCODE2KEY /S=SARVEL97
 row "9, Ostrival to ITRANS (bad byte)" ostrival '\xa4' /T=KEY2ASCII /S=ITRANS /S2=NOCOPY
 row "9, Ostrival to SLP1 (bad byte)" ostrival '\xa4' /T=KEY2ASCII /S=SLP1 /S2=NOCOPY
 row "10, ITRANS to Ostrival (bad byte)" itrans '\xa4' /T=ASCII2KEY /S=ITRANS /S2=NOCOPY
