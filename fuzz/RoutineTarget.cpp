@@ -9,6 +9,7 @@
 // for a character of its own.
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <variant>
 
@@ -96,10 +97,14 @@ int64_t Marks(const std::string& text, int type, bool replacements) {
   return questionMarks + std::ranges::count(UNICODE2ARRAY(text, type, false), tessaron::kReplacementChar);
 }
 
-// The Devanagari glyph fonts write their error glyph, the others "?".
-std::string GlyphFontMark(int charType) {
+// The Devanagari glyph fonts write their error glyph, the others "?". A
+// font's rows are built once for its mark, not for each input.
+const std::string& GlyphFontMark(int charType) {
+  static std::map<int, std::string> marks;
+  const auto [mark, fresh] = marks.try_emplace(charType, "?");
   const GlyphFont& font = GlyphFontOf(charType);
-  return IsSyllabic(font) ? std::get<SyllabicFontProvider>(font.encoding)().errorMark : "?";
+  if (fresh && IsSyllabic(font)) mark->second = std::get<SyllabicFontProvider>(font.encoding)().errorMark;
+  return mark->second;
 }
 
 void CheckMarks(const Sys& chosen, const Outcome& run) {
