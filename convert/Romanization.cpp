@@ -59,8 +59,11 @@ void KEY2UNITRANS(Sys& oSys) {
   oSys.cInFont = "Ansi";
   run.SetOutput(FILE_UTF16LE, true, romanization.font);
   const auto& table = CompiledOnce<RomanTable>(oSys.nUnitType, [&romanization] { return romanization.table(); });
+  const auto& scan =
+      CompiledOnce<CompiledTokenScan>(oSys.nUnitType, [&table] { return UnicodeRomanizationScan(table); });
   oSys.cOutBuff = ConvertBytes(run, [&](std::string_view bytes, BadCharacterReporter& reporter) {
-    return OstrivalToUnicodeRomanization(bytes, table, oSys.lKeyCType, reporter, OutputDrain(oSys));
+    return OstrivalToUnicodeRomanization(bytes, table, oSys.lKeyCType, reporter, OutputDrain(oSys), CoreShape::kScan,
+                                         &scan);
   });
   run.Completed();
 }
@@ -82,9 +85,13 @@ void KEY2ASCII(Sys& oSys) {
   const RoutineRun run(oSys);
   oSys.cInFont = "Ansi";
   run.SetOutput(FILE_ASCII, false, "Ansi");
+  const int scheme = oSys.nTranType - 1;
   const auto& table = CompiledOnce<AsciiFormTable>(0, [] { return KEY2ASCIICHARS(); });
+  const auto& scan =
+      CompiledOnce<CompiledTokenScan>(scheme, [&table, scheme] { return AsciiRomanizationScan(table, scheme); });
   oSys.cOutBuff = ConvertBytes(run, [&](std::string_view bytes, BadCharacterReporter& reporter) {
-    return OstrivalToAsciiRomanization(bytes, table, oSys.nTranType - 1, oSys.lKeyCType, reporter, OutputDrain(oSys));
+    return OstrivalToAsciiRomanization(bytes, table, scheme, oSys.lKeyCType, reporter, OutputDrain(oSys),
+                                       CoreShape::kScan, &scan);
   });
   run.Completed();
 }
@@ -96,8 +103,10 @@ void ASCII2KEY(Sys& oSys) {
   const int scheme = oSys.nScheType - 1;
   const auto& map =
       CompiledOnce<AsciiSchemeMap>(scheme, [scheme] { return AsciiSchemeMapOf(ASCII2KEYCHARS(), scheme); });
+  const auto& scan = CompiledOnce<CompiledTokenScan>(scheme, [&map] { return AsciiRomanizationReadScan(map); });
   oSys.cOutBuff = ConvertBytes(run, [&](std::string_view bytes, BadCharacterReporter& reporter) {
-    return AsciiRomanizationToOstrival(bytes, map, oSys.lKeyCType, reporter, OutputDrain(oSys));
+    return AsciiRomanizationToOstrival(bytes, map, oSys.lKeyCType, reporter, OutputDrain(oSys), CoreShape::kScan,
+                                       &scan);
   });
   run.Completed();
 }

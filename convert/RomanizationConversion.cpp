@@ -41,13 +41,12 @@ Narrower Narrow(std::size_t value) {
   return static_cast<Narrower>(value);
 }
 
-// What the byte scans share: the input, its longest-match lookup and the
-// report of a bad token.
+// What the byte scans share: the input, the longest-match lookup of its
+// table's keys and the report of a bad token.
 class ByteScan {
  public:
-  template <class Table>
-  ByteScan(std::string_view input, const Table& table, BadCharacterReporter& reporter)
-      : input_(input), matcher_(table), reporter_(reporter) {}
+  ByteScan(std::string_view input, const LongestMatch& matcher, BadCharacterReporter& reporter)
+      : input_(input), matcher_(matcher), reporter_(reporter) {}
 
   std::string_view Input() const { return input_; }
   LongestMatch::Hit Find(std::size_t offset) const { return matcher_.Find(input_, offset); }
@@ -61,7 +60,7 @@ class ByteScan {
 
  private:
   std::string_view input_;
-  LongestMatch matcher_;
+  const LongestMatch& matcher_;
   BadCharacterReporter& reporter_;
 };
 
@@ -77,7 +76,9 @@ class PaddedTexts {
   // Adds a text; returns where it starts.
   uint32_t Add(std::string_view text) {
     const std::size_t offset = texts_.size() - kRoom;
-    texts_.insert(offset, text);
+    texts_.resize(offset);
+    texts_.append(text);
+    texts_.append(kRoom, '\0');
     return static_cast<uint32_t>(offset);
   }
 
@@ -145,203 +146,61 @@ struct TokenStep {
   uint16_t separatorRow = 0;
 };
 
-// Rewrites a byte text token by token through the TokenWritings of a
-// table's keys, a block of the text at a time. The step of each slot of the
-// matcher's pair table, with the length of its key, is resolved once per
-// run; a block's positions are looked up first, each on its own, so that
-// the walk from token to token waits on one load a token. The tokens
-// written by a store are carried out with the output's end, the line and
-// the word start in locals and one check for room per block; the others
-// (keys of more than two bytes among them) go through LongestMatch and the
-// output's own writing. The rule's separator goes between two texts whose
-// junction asks for it (not before copied bytes or a mark).
-class TokenScan {
+}  // namespace
+
+// What a TokenScan reads of its table and never changes: the keys'
+// longest-match lookup and its pair table, the writings, the step of each
+// writing and of each slot of the pair table, and the separator lengths.
+// Compiled once for a table, scheme and separator rule, it serves every run
+// (CompiledOnce).
+class TokenScanTables {
  public:
-  TokenScan(std::string_view input, const std::vector<Key>& keys, std::vector<TokenWriting> writings,
-            const SeparatorRule& separator, CopiedBytes copied, bool copy, bool unknownInvalid,
-            BadCharacterReporter& reporter, const tessaron::TextDrain* drain)
-      : scan_(input, keys, reporter),
-        pairs_(scan_.Matcher()),
-        writings_(std::move(writings)),
-        separator_(separator),
-        copied_(copied),
-        copy_(copy),
-        unknownInvalid_(unknownInvalid),
-        steps_(StepsOf(writings_)),
-        slotSteps_(SlotSteps(pairs_)),
-        mostBytesPerKeyByte_(MostBytesPerKeyByte(keys)),
-        block_((kRunRoom - kRoomAfter) / mostBytesPerKeyByte_ - scan_.LongestKey()),
-        output_(mostBytesPerKeyByte_ * input.size()) {
-    output_.DrainTo(drain);
-  }
-
-  std::string Convert() {
-    const std::size_t size = scan_.Input().size();
-    // The pair table reads a byte past each position.
-    const std::size_t inBlocks = size > 0 ? size - 1 : 0;
-    State state;
-    std::size_t offset = 0;
-    while (offset < inBlocks) {
-      const std::size_t to = std::min(inBlocks, offset + block_);
-      offset = separatorBytes_.empty() ? ScanBlock<false>(offset, to, state) : ScanBlock<true>(offset, to, state);
-    }
-    while (offset < size) offset = HandBack(offset, state);
-    return output_.Take();
-  }
-
- private:
   // Past the texts' bytes, room for a store of a separator and of a text.
   static constexpr std::size_t kRoomAfter = 2 * TokenStep::kStore;
   static constexpr uint16_t kNothingWritten = 256;
   static constexpr std::size_t kSeparatorRowBytes = 257;
 
-  struct State {
-    LineTracker line;
-    bool wordStart = true;
-    uint16_t last = kNothingWritten;  // the last byte written
-  };
-
-  // Carries out the tokens that start from `from` on and before `to`;
-  // returns the offset after the last one (a token may end past `to`).
-  // Kept out of line, so that its loop has the registers to itself.
-  template <bool kSeparated>
-  [[gnu::noinline]] std::size_t ScanBlock(std::size_t from, std::size_t to, State& kept) {
-    // The most that the tokens from an offset on write by stores.
-    const auto room = [this, to](std::size_t offset) {
-      return (to - offset + scan_.LongestKey()) * mostBytesPerKeyByte_ + kRoomAfter;
-    };
-    // Locals: a store through the output's end may alias any member.
-    const LongestMatch::PairTable& pairs = pairs_;
-    const char* const input = scan_.Input().data();
-    const TokenStep* const steps = steps_.data();
-    const uint16_t* const slotSteps = slotSteps_.data();
-    const Separators separators = SeparatorsNow();
-    // A copy that no call sees, so that it stays in registers.
-    State state = kept;
-    // The slot step of every position first: positions that do not depend
-    // on one another, so that the token walk below waits only on the load of
-    // the step it stands at.
-    uint16_t* const positions = positionSteps_.data();
-    for (std::size_t offset = from; offset < to; ++offset) {
-      positions[offset - from] = slotSteps[pairs.PairSlot(input + offset)];
-    }
-    char* at = output_.End(room(from));
-    std::size_t offset = from;
-    while (offset < to) {
-      const uint16_t slotStep = positions[offset - from];
-      const TokenStep& step = steps[slotStep >> kSlotLengthBits];
-      if (step.kind != TokenStep::kStored) [[unlikely]] {
-        output_.SetEnd(at);
-        kept = state;
-        offset = HandBack(offset, kept);
-        state = kept;
-        at = output_.End(room(std::min(offset, to)));
-        continue;
-      }
-      at = Store<kSeparated>(step, at, state, separators);
-      offset += slotStep & kSlotLengthMask;
-      state.line.EndLines(step.endsLine, static_cast<int64_t>(offset));
-    }
-    output_.SetEnd(at);
-    kept = state;
-    return offset;
-  }
-
-  // The separator lengths and text as Store takes them.
-  struct Separators {
-    const uint8_t* lengths = nullptr;  // null: the rule never separates (kSeparated false)
-    TokenStep::Text text{};
-  };
-  Separators SeparatorsNow() const {
-    return {separatorBytes_.empty() ? nullptr : separatorBytes_.data(), separatorText_};
-  }
-
-  // Writes a step's text (with the separator before it where the junction
-  // asks for it) by fixed-size stores from `at`, which has kRoomAfter bytes
-  // of room; returns the new end.
-  template <bool kSeparated>
-  [[gnu::always_inline]] static char* Store(const TokenStep& step, char* at, State& state,
-                                            const Separators& separators) {
-    if constexpr (kSeparated) {
-      std::memcpy(at, separators.text.data(), TokenStep::kStore);
-      at += separators.lengths[step.separatorRow + state.last];
-    }
-    std::memcpy(at, step.texts[state.wordStart].data(), TokenStep::kStore);
-    const uint8_t bytes = step.bytes[state.wordStart];
-    at += bytes;
-    if constexpr (kSeparated) state.last = bytes == 0 ? state.last : static_cast<uint8_t>(at[-1]);
-    state.wordStart = step.wordStartAfter;
-    return at;
-  }
-
-  // Store for a step handed back; returns the new end.
-  char* StoreWithRoom(const TokenStep& step, State& state) {
-    char* const at = output_.End(kRoomAfter);
-    const Separators separators = SeparatorsNow();
-    return separators.lengths == nullptr ? Store<false>(step, at, state, separators)
-                                         : Store<true>(step, at, state, separators);
-  }
-
-  // Hands the token at the offset, or the byte there when none starts
-  // there, back to the rules: its row, carried out through the output's own
-  // writing. Returns the offset after it.
-  [[gnu::noinline]] std::size_t HandBack(std::size_t offset, State& state) {
-    const LongestMatch::Hit hit = scan_.Find(offset);
-    if (!hit) {
-      CopyOrReport(scan_.Input().substr(offset, 1), offset, true, state);
-      return offset + 1;
-    }
-    const TokenStep& step = steps_[StepOf(hit.position)];
-    switch (step.kind) {
-      case TokenStep::kStored: output_.SetEnd(StoreWithRoom(step, state)); break;
-      case TokenStep::kLong: WriteLong(writings_[hit.position], state); break;
-      case TokenStep::kUnwritable:
-        CopyOrReport(scan_.Input().substr(offset, hit.length), offset, unknownInvalid_, state);
-        break;
-    }
-    state.line.EndLines(step.endsLine, static_cast<int64_t>(offset + hit.length));
-    return offset + hit.length;
-  }
-
-  void WriteLong(const TokenWriting& writing, State& state) {
-    const std::string& text = state.wordStart && writing.atWordStart ? *writing.atWordStart : *writing.text;
-    if (!separatorBytes_.empty()) AppendShort(output_, separator_.Between(output_.Last(), text));
-    output_.Append(text);
-    state.last = LastWritten();
-    state.wordStart = writing.wordStartAfter;
-  }
-
-  // A key that cannot be written or a byte that starts no key; the word
-  // start stays as it was.
-  void CopyOrReport(std::string_view key, std::size_t offset, bool invalid, State& state) {
-    if (copy_) {
-      PutCopied(key);
-    } else {
-      const std::string_view mark = scan_.Report(key, offset, invalid, state.line);
-      PutCopied(copied_ == CopiedBytes::kAsUnits ? mark.substr(0, 1) : mark);
-    }
-    state.last = LastWritten();
-  }
-
-  void PutCopied(std::string_view bytes) {
-    for (const char byte : bytes) {
-      if (copied_ == CopiedBytes::kAsUnits) {
-        output_.Put(byte, '\0');
-      } else {
-        output_.Put(byte);
-      }
-    }
-  }
-
-  uint16_t LastWritten() const {
-    const std::string_view last = output_.Last();
-    return last.empty() ? kNothingWritten : static_cast<uint8_t>(last.front());
-  }
+  TokenScanTables(const std::vector<Key>& keys, std::vector<TokenWriting> writings, const SeparatorRule& separator,
+                  CopiedBytes copied)
+      : matcher_(keys),
+        pairs_(matcher_),
+        writings_(std::move(writings)),
+        separator_(separator),
+        copied_(copied),
+        steps_(StepsOf(writings_)),
+        slotSteps_(SlotSteps(pairs_)),
+        mostBytesPerKeyByte_(MostBytesPerKeyByte(keys)),
+        block_((kRunRoom - kRoomAfter) / mostBytesPerKeyByte_ - matcher_.LongestKey()) {}
 
   // The step of a table position: the first step stands for a slot that
   // hands the token back.
   static std::size_t StepOf(std::size_t position) { return position + 1; }
 
+  // The step of each slot of the pair table above the length of its key
+  // (at most two bytes): the first step for a slot without a hit.
+  static constexpr uint16_t kSlotLengthBits = 2;
+  static constexpr uint16_t kSlotLengthMask = (1u << kSlotLengthBits) - 1;
+
+  // Read by the runs' scans.
+  const LongestMatch matcher_;
+  const LongestMatch::PairTable pairs_;
+  const std::vector<TokenWriting> writings_;
+  const SeparatorRule separator_;
+  const CopiedBytes copied_;
+  // Filled while the steps are made: empty where the rule never separates.
+  std::vector<uint8_t> separatorBytes_;
+  TokenStep::Text separatorText_{};
+
+ private:
+  std::array<std::optional<uint16_t>, 256> separatorRowOfFirst_{};
+
+ public:
+  const std::vector<TokenStep> steps_;
+  const std::vector<uint16_t> slotSteps_;
+  const std::size_t mostBytesPerKeyByte_;
+  const std::size_t block_;
+
+ private:
   std::vector<TokenStep> StepsOf(const std::vector<TokenWriting>& writings) {
     std::vector<TokenStep> steps(StepOf(writings.size()));
     for (std::size_t position = 0; position < writings.size(); ++position) {
@@ -363,10 +222,6 @@ class TokenScan {
     return steps;
   }
 
-  // The step of each slot of the pair table above the length of its key
-  // (at most two bytes): the first step for a slot without a hit.
-  static constexpr uint16_t kSlotLengthBits = 2;
-  static constexpr uint16_t kSlotLengthMask = (1u << kSlotLengthBits) - 1;
   static std::vector<uint16_t> SlotSteps(const LongestMatch::PairTable& pairs) {
     std::vector<uint16_t> steps(pairs.PairSlots());
     for (std::size_t slot = 0; slot < steps.size(); ++slot) {
@@ -424,23 +279,204 @@ class TokenScan {
     }
     return most;
   }
+};
 
+namespace {
+
+// Rewrites a byte text token by token through the TokenWritings of a
+// table's keys, a block of the text at a time. The step of each slot of the
+// matcher's pair table, with the length of its key, is resolved once per
+// run; a block's positions are looked up first, each on its own, so that
+// the walk from token to token waits on one load a token. The tokens
+// written by a store are carried out with the output's end, the line and
+// the word start in locals and one check for room per block; the others
+// (keys of more than two bytes among them) go through LongestMatch and the
+// output's own writing. The rule's separator goes between two texts whose
+// junction asks for it (not before copied bytes or a mark).
+class TokenScan {
+ public:
+  TokenScan(std::string_view input, const TokenScanTables& tables, bool copy, bool unknownInvalid,
+            BadCharacterReporter& reporter, const tessaron::TextDrain* drain)
+      : tables_(tables),
+        scan_(input, tables.matcher_, reporter),
+        copy_(copy),
+        unknownInvalid_(unknownInvalid),
+        positionSteps_(tables.block_),
+        output_(tables.mostBytesPerKeyByte_ * input.size()) {
+    output_.DrainTo(drain);
+  }
+
+  std::string Convert() {
+    const std::size_t size = scan_.Input().size();
+    // The pair table reads a byte past each position.
+    const std::size_t inBlocks = size > 0 ? size - 1 : 0;
+    State state;
+    std::size_t offset = 0;
+    while (offset < inBlocks) {
+      const std::size_t to = std::min(inBlocks, offset + tables_.block_);
+      offset = tables_.separatorBytes_.empty() ? ScanBlock<false>(offset, to, state)
+                                               : ScanBlock<true>(offset, to, state);
+    }
+    while (offset < size) offset = HandBack(offset, state);
+    return output_.Take();
+  }
+
+ private:
+  static constexpr std::size_t kRoomAfter = TokenScanTables::kRoomAfter;
+  static constexpr uint16_t kNothingWritten = TokenScanTables::kNothingWritten;
+
+  struct State {
+    LineTracker line;
+    bool wordStart = true;
+    uint16_t last = kNothingWritten;  // the last byte written
+  };
+
+  // Carries out the tokens that start from `from` on and before `to`;
+  // returns the offset after the last one (a token may end past `to`).
+  // Kept out of line, so that its loop has the registers to itself.
+  template <bool kSeparated>
+  [[gnu::noinline]] std::size_t ScanBlock(std::size_t from, std::size_t to, State& kept) {
+    // The most that the tokens from an offset on write by stores.
+    // Locals: a store through the output's end may alias any member.
+    const std::size_t longestKey = scan_.LongestKey();
+    const std::size_t mostBytesPerKeyByte = tables_.mostBytesPerKeyByte_;
+    const auto room = [to, longestKey, mostBytesPerKeyByte](std::size_t offset) {
+      return (to - offset + longestKey) * mostBytesPerKeyByte + kRoomAfter;
+    };
+    const LongestMatch::PairTable& pairs = tables_.pairs_;
+    const char* const input = scan_.Input().data();
+    const TokenStep* const steps = tables_.steps_.data();
+    const uint16_t* const slotSteps = tables_.slotSteps_.data();
+    const Separators separators = SeparatorsNow();
+    // A copy that no call sees, so that it stays in registers.
+    State state = kept;
+    // The slot step of every position first: positions that do not depend
+    // on one another, so that the token walk below waits only on the load of
+    // the step it stands at.
+    uint16_t* const positions = positionSteps_.data();
+    for (std::size_t offset = from; offset < to; ++offset) {
+      positions[offset - from] = slotSteps[pairs.PairSlot(input + offset)];
+    }
+    char* at = output_.End(room(from));
+    std::size_t offset = from;
+    while (offset < to) {
+      const uint16_t slotStep = positions[offset - from];
+      const TokenStep& step = steps[slotStep >> TokenScanTables::kSlotLengthBits];
+      if (step.kind != TokenStep::kStored) [[unlikely]] {
+        output_.SetEnd(at);
+        kept = state;
+        offset = HandBack(offset, kept);
+        state = kept;
+        at = output_.End(room(std::min(offset, to)));
+        continue;
+      }
+      at = Store<kSeparated>(step, at, state, separators);
+      offset += slotStep & TokenScanTables::kSlotLengthMask;
+      state.line.EndLines(step.endsLine, static_cast<int64_t>(offset));
+    }
+    output_.SetEnd(at);
+    kept = state;
+    return offset;
+  }
+
+  // The separator lengths and text as Store takes them.
+  struct Separators {
+    const uint8_t* lengths = nullptr;  // null: the rule never separates (kSeparated false)
+    TokenStep::Text text{};
+  };
+  Separators SeparatorsNow() const {
+    return {tables_.separatorBytes_.empty() ? nullptr : tables_.separatorBytes_.data(), tables_.separatorText_};
+  }
+
+  // Writes a step's text (with the separator before it where the junction
+  // asks for it) by fixed-size stores from `at`, which has kRoomAfter bytes
+  // of room; returns the new end.
+  template <bool kSeparated>
+  [[gnu::always_inline]] static char* Store(const TokenStep& step, char* at, State& state,
+                                            const Separators& separators) {
+    if constexpr (kSeparated) {
+      std::memcpy(at, separators.text.data(), TokenStep::kStore);
+      at += separators.lengths[step.separatorRow + state.last];
+    }
+    std::memcpy(at, step.texts[state.wordStart].data(), TokenStep::kStore);
+    const uint8_t bytes = step.bytes[state.wordStart];
+    at += bytes;
+    if constexpr (kSeparated) state.last = bytes == 0 ? state.last : static_cast<uint8_t>(at[-1]);
+    state.wordStart = step.wordStartAfter;
+    return at;
+  }
+
+  // Store for a step handed back; returns the new end.
+  char* StoreWithRoom(const TokenStep& step, State& state) {
+    char* const at = output_.End(kRoomAfter);
+    const Separators separators = SeparatorsNow();
+    return separators.lengths == nullptr ? Store<false>(step, at, state, separators)
+                                         : Store<true>(step, at, state, separators);
+  }
+
+  // Hands the token at the offset, or the byte there when none starts
+  // there, back to the rules: its row, carried out through the output's own
+  // writing. Returns the offset after it.
+  [[gnu::noinline]] std::size_t HandBack(std::size_t offset, State& state) {
+    const LongestMatch::Hit hit = scan_.Find(offset);
+    if (!hit) {
+      CopyOrReport(scan_.Input().substr(offset, 1), offset, true, state);
+      return offset + 1;
+    }
+    const TokenStep& step = tables_.steps_[TokenScanTables::StepOf(hit.position)];
+    switch (step.kind) {
+      case TokenStep::kStored: output_.SetEnd(StoreWithRoom(step, state)); break;
+      case TokenStep::kLong: WriteLong(tables_.writings_[hit.position], state); break;
+      case TokenStep::kUnwritable:
+        CopyOrReport(scan_.Input().substr(offset, hit.length), offset, unknownInvalid_, state);
+        break;
+    }
+    state.line.EndLines(step.endsLine, static_cast<int64_t>(offset + hit.length));
+    return offset + hit.length;
+  }
+
+  void WriteLong(const TokenWriting& writing, State& state) {
+    const std::string& text = state.wordStart && writing.atWordStart ? *writing.atWordStart : *writing.text;
+    if (!tables_.separatorBytes_.empty()) AppendShort(output_, tables_.separator_.Between(output_.Last(), text));
+    output_.Append(text);
+    state.last = LastWritten();
+    state.wordStart = writing.wordStartAfter;
+  }
+
+  // A key that cannot be written or a byte that starts no key; the word
+  // start stays as it was.
+  void CopyOrReport(std::string_view key, std::size_t offset, bool invalid, State& state) {
+    if (copy_) {
+      PutCopied(key);
+    } else {
+      const std::string_view mark = scan_.Report(key, offset, invalid, state.line);
+      PutCopied(tables_.copied_ == CopiedBytes::kAsUnits ? mark.substr(0, 1) : mark);
+    }
+    state.last = LastWritten();
+  }
+
+  void PutCopied(std::string_view bytes) {
+    // A local: a byte put may alias any member.
+    const CopiedBytes copied = tables_.copied_;
+    for (const char byte : bytes) {
+      if (copied == CopiedBytes::kAsUnits) {
+        output_.Put(byte, '\0');
+      } else {
+        output_.Put(byte);
+      }
+    }
+  }
+
+  uint16_t LastWritten() const {
+    const std::string_view last = output_.Last();
+    return last.empty() ? kNothingWritten : static_cast<uint8_t>(last.front());
+  }
+
+  const TokenScanTables& tables_;
   ByteScan scan_;
-  const LongestMatch::PairTable pairs_;
-  const std::vector<TokenWriting> writings_;
-  const SeparatorRule separator_;
-  const CopiedBytes copied_;
   const bool copy_;
   const bool unknownInvalid_;
-  // Filled while the steps are made: empty where the rule never separates.
-  std::vector<uint8_t> separatorBytes_;
-  TokenStep::Text separatorText_{};
-  std::array<std::optional<uint16_t>, 256> separatorRowOfFirst_{};
-  const std::vector<TokenStep> steps_;
-  const std::vector<uint16_t> slotSteps_;
-  const std::size_t mostBytesPerKeyByte_;
-  const std::size_t block_;
-  std::vector<uint16_t> positionSteps_ = std::vector<uint16_t>(block_);
+  std::vector<uint16_t> positionSteps_;
   tessaron::ChunkedText output_;
 };
 
@@ -450,7 +486,7 @@ class UnicodeRomanizationWriter {
  public:
   UnicodeRomanizationWriter(std::string_view ostrival, const RomanTable& table, bool copy,
                             BadCharacterReporter& reporter)
-      : scan_(ostrival, table, reporter), table_(table), copy_(copy) {}
+      : matcher_(table), scan_(ostrival, matcher_, reporter), table_(table), copy_(copy) {}
 
   std::string Convert() {
     const std::string_view input = scan_.Input();
@@ -527,6 +563,7 @@ class UnicodeRomanizationWriter {
     pending_.clear();
   }
 
+  const LongestMatch matcher_;
   ByteScan scan_;
   const RomanTable& table_;
   const bool copy_;
@@ -981,7 +1018,8 @@ std::vector<TokenWriting> ReplacementWritings(const Table& table, ReplacementOf 
 template <class Table, class ReplacementOf, class Append>
 std::string RewriteTokens(std::string_view input, const Table& table, ReplacementOf replacementOf, bool copy,
                           bool unknownInvalid, BadCharacterReporter& reporter, Append append) {
-  ByteScan scan(input, table, reporter);
+  const LongestMatch matcher(table);
+  ByteScan scan(input, matcher, reporter);
   std::string output;
   LineTracker line;
   const auto copyOrReport = [&](std::string_view bytes, std::size_t offset, bool invalid) {
@@ -1018,13 +1056,47 @@ const std::optional<std::string>& TokenOf(const std::optional<std::string>& toke
 
 }  // namespace
 
+CompiledTokenScan::CompiledTokenScan(std::unique_ptr<const TokenScanTables> tables) : tables_(std::move(tables)) {}
+CompiledTokenScan::CompiledTokenScan(CompiledTokenScan&&) noexcept = default;
+CompiledTokenScan::~CompiledTokenScan() = default;
+
+CompiledTokenScan UnicodeRomanizationScan(const RomanTable& table) {
+  return CompiledTokenScan(std::make_unique<const TokenScanTables>(KeysOf(table), RomanWritings(table), SeparatorRule(),
+                                                                   CopiedBytes::kAsUnits));
+}
+
+CompiledTokenScan AsciiRomanizationScan(const AsciiFormTable& table, int scheme) {
+  return CompiledTokenScan(std::make_unique<const TokenScanTables>(
+      KeysOf(table), ReplacementWritings(table, FormIn(scheme)), SeparatorRule(), CopiedBytes::kAsBytes));
+}
+
+CompiledTokenScan AsciiRomanizationReadScan(const AsciiSchemeMap& map) {
+  return CompiledTokenScan(std::make_unique<const TokenScanTables>(KeysOf(map), ReplacementWritings(map, TokenOf),
+                                                                   OstrivalSeparatorRule(), CopiedBytes::kAsBytes));
+}
+
+namespace {
+
+// Runs a TokenScan through the compiled scan given, or through one that
+// `compile` makes for this run.
+template <class Compile>
+std::string ScanTokens(std::string_view input, const CompiledTokenScan* scan, Compile compile, bool copy,
+                       bool unknownInvalid, BadCharacterReporter& reporter, const tessaron::TextDrain* drain) {
+  if (scan == nullptr) {
+    const CompiledTokenScan own = compile();
+    return ScanTokens(input, &own, compile, copy, unknownInvalid, reporter, drain);
+  }
+  return TokenScan(input, scan->tables(), copy, unknownInvalid, reporter, drain).Convert();
+}
+
+}  // namespace
+
 std::string OstrivalToUnicodeRomanization(std::string_view ostrival, const RomanTable& table, bool copy,
                                           BadCharacterReporter& reporter, const tessaron::TextDrain* drain,
-                                          CoreShape shape) {
+                                          CoreShape shape, const CompiledTokenScan* scan) {
   if (shape == CoreShape::kRules) return UnicodeRomanizationWriter(ostrival, table, copy, reporter).Convert();
-  return TokenScan(ostrival, KeysOf(table), RomanWritings(table), SeparatorRule(), CopiedBytes::kAsUnits, copy, false,
-                   reporter, drain)
-      .Convert();
+  return ScanTokens(
+      ostrival, scan, [&table] { return UnicodeRomanizationScan(table); }, copy, false, reporter, drain);
 }
 
 std::string UnicodeRomanizationToOstrival(const CodeStream& codes, const ReverseTable& table, bool copy,
@@ -1036,29 +1108,27 @@ std::string UnicodeRomanizationToOstrival(const CodeStream& codes, const Reverse
 
 std::string OstrivalToAsciiRomanization(std::string_view ostrival, const AsciiFormTable& table, int scheme, bool copy,
                                         BadCharacterReporter& reporter, const tessaron::TextDrain* drain,
-                                        CoreShape shape) {
+                                        CoreShape shape, const CompiledTokenScan* scan) {
   if (shape == CoreShape::kRules) {
     const auto append = [](std::string& output, std::string_view text) { output += text; };
     return RewriteTokens(ostrival, table, FormIn(scheme), copy, true, reporter, append);
   }
-  return TokenScan(ostrival, KeysOf(table), ReplacementWritings(table, FormIn(scheme)), SeparatorRule(),
-                   CopiedBytes::kAsBytes, copy, true, reporter, drain)
-      .Convert();
+  return ScanTokens(
+      ostrival, scan, [&table, scheme] { return AsciiRomanizationScan(table, scheme); }, copy, true, reporter, drain);
 }
 
 std::string AsciiRomanizationToOstrival(std::string_view text, const AsciiSchemeMap& map, bool copy,
                                         BadCharacterReporter& reporter, const tessaron::TextDrain* drain,
-                                        CoreShape shape) {
-  const SeparatorRule separator = OstrivalSeparatorRule();
+                                        CoreShape shape, const CompiledTokenScan* scan) {
   if (shape == CoreShape::kRules) {
+    const SeparatorRule separator = OstrivalSeparatorRule();
     const auto append = [&separator](std::string& output, std::string_view piece) {
       KEYAPPEND(output, piece, separator);
     };
     return RewriteTokens(text, map, TokenOf, copy, false, reporter, append);
   }
-  return TokenScan(text, KeysOf(map), ReplacementWritings(map, TokenOf), separator, CopiedBytes::kAsBytes, copy, false,
-                   reporter, drain)
-      .Convert();
+  return ScanTokens(
+      text, scan, [&map] { return AsciiRomanizationReadScan(map); }, copy, false, reporter, drain);
 }
 
 }  // namespace veltrana
