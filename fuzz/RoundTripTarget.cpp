@@ -6,12 +6,15 @@
 // same pivot text. A text that reads with reports is no round trip's start;
 // one that reads cleanly must go there and back without a report. Where the
 // tables are not one-to-one the data below says so: the keys read one way
-// only, and the trips whose texts come back only once written in form.
+// only, the texts written in a form that reads back otherwise, and the
+// trips whose texts come back only once written in form.
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "CommandHelp.h"
@@ -105,6 +108,40 @@ bool FormsBySignAndLeg(const std::string& tripName, const Outcome& start) {
     }
   }
   return false;
+}
+
+// Pivot texts that the writing table writes in a form its reading table
+// reads otherwise; they start no round trip of the trips named.
+// - The Sanskrit fonts write the reph of a syllable without a vowel after
+//   the glyph of its halant, and their decoding closes a syllable at the
+//   halant: the reph reads back as an r after the cluster ("rk" comes back
+//   "kr"). Taken wherever an ITRANS "r" is followed by consonant letters up
+//   to a place where no vowel follows.
+bool IsItransVowelStart(char c) { return std::string_view("aAiIuUeoRL").find(c) != std::string_view::npos; }
+
+bool VowellessReph(std::string_view itrans) {
+  const auto isConsonant = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) && !IsItransVowelStart(c); };
+  for (size_t at = itrans.find('r'); at != std::string_view::npos; at = itrans.find('r', at + 1)) {
+    size_t end = at + 1;
+    while (end < itrans.size() && isConsonant(itrans[end])) ++end;
+    if (end > at + 1 && (end == itrans.size() || !IsItransVowelStart(itrans[end]))) return true;
+  }
+  return false;
+}
+
+struct OneWayTexts {
+  std::string trips;  // the start of their names
+  bool (*holds)(std::string_view pivot);
+};
+
+const OneWayTexts kOneWayTexts[] = {
+    {"GLYPH SANSKRIT9", VowellessReph},
+};
+
+bool WrittenOtherwise(const std::string& tripName, const Outcome& start) {
+  return std::ranges::any_of(kOneWayTexts, [&](const OneWayTexts& rule) {
+    return tripName.starts_with(rule.trips) && rule.holds(start.output);
+  });
 }
 
 // Keys that the reading table reads into a pivot text that the writing
@@ -269,7 +306,7 @@ std::optional<bool> TripHolds(const Trip& trip, const std::string& text) {
   if (start.stopped || start.Reported() != 0) return std::nullopt;
   const int legs = NamedIn(kFormingTrips, trip) ? kFormingLegs : 1;
   for (int n = 1; n <= legs; ++n) {
-    if (FormsBySignAndLeg(trip.name, start)) return std::nullopt;
+    if (FormsBySignAndLeg(trip.name, start) || WrittenOtherwise(trip.name, start)) return std::nullopt;
     Leg leg = ThereAndBack(trip, start);
     const bool same = leg.Clean() && leg.back.output == start.output && leg.back.outType == start.outType;
     if (same) return true;
