@@ -112,19 +112,25 @@ bool FormsBySignAndLeg(const std::string& tripName, const Outcome& start) {
 
 // Pivot texts that the writing table writes in a form its reading table
 // reads otherwise; they start no round trip of the trips named.
-// - The Sanskrit fonts write the reph of a syllable without a vowel after
-//   the glyph of its halant, and their decoding closes a syllable at the
-//   halant: the reph reads back as an r after the cluster ("rk" comes back
-//   "kr"). Taken wherever an ITRANS "r" is followed by consonant letters up
-//   to a place where no vowel follows.
-bool IsItransVowelStart(char c) { return std::string_view("aAiIuUeoRL").find(c) != std::string_view::npos; }
+// - The Sanskrit fonts write a syllable's reph after every other glyph of
+//   it; where the syllable holds the glyph of the halant (it has no vowel,
+//   or a consonant without a half form stands before another), their
+//   decoding closes the syllable there and reads the reph as a ra of the
+//   syllable after it ("rk" comes back "kr", "rrL^i" "rL^ir"). The trips
+//   take a reph only on one consonant with a half form and a vowel after
+//   it, in ITRANS "r", one of these letters, then a vowel.
+constexpr std::string_view kItransVowelStarts = "aAiIuUeo";
+constexpr std::string_view kSanskritHalfFormLetters = "kgcjtnpbmylvs";
 
-bool VowellessReph(std::string_view itrans) {
-  const auto isConsonant = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) && !IsItransVowelStart(c); };
+bool RephOverHalant(std::string_view itrans) {
+  const auto isLetter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; };
+  const auto isVowelStart = [](char c) { return kItransVowelStarts.find(c) != std::string_view::npos; };
   for (size_t at = itrans.find('r'); at != std::string_view::npos; at = itrans.find('r', at + 1)) {
-    size_t end = at + 1;
-    while (end < itrans.size() && isConsonant(itrans[end])) ++end;
-    if (end > at + 1 && (end == itrans.size() || !IsItransVowelStart(itrans[end]))) return true;
+    if (at + 1 == itrans.size() || !isLetter(itrans[at + 1]) || isVowelStart(itrans[at + 1])) continue;
+    const bool plain = at + 2 < itrans.size() &&
+                       kSanskritHalfFormLetters.find(itrans[at + 1]) != std::string_view::npos &&
+                       isVowelStart(itrans[at + 2]);
+    if (!plain) return true;
   }
   return false;
 }
@@ -135,7 +141,7 @@ struct OneWayTexts {
 };
 
 const OneWayTexts kOneWayTexts[] = {
-    {"GLYPH SANSKRIT9", VowellessReph},
+    {"GLYPH SANSKRIT9", RephOverHalant},
 };
 
 bool WrittenOtherwise(const std::string& tripName, const Outcome& start) {

@@ -370,9 +370,10 @@ TEST(RemingtonReader, ClosesASyllableLongerThanAnyWrittenOne) {
   ASSERT_EQ(std::ssize(read.codes), 1 + kBadBytes + 2);
   EXPECT_EQ(read.codes.front(), 0x0915);
   EXPECT_EQ(std::ranges::count(read.codes, '?'), kBadBytes);
-  const auto reph = std::ranges::search(read.codes, CodePointArray{0x0930, 0x094D});
-  ASSERT_FALSE(reph.empty());
-  EXPECT_GT(reph.begin() - read.codes.begin(), kBadBytes - 200);
+  const CodePointArray reph = {0x0930, 0x094D};
+  const auto at = std::search(read.codes.begin(), read.codes.end(), reph.begin(), reph.end());
+  ASSERT_NE(at, read.codes.end());
+  EXPECT_GT(at - read.codes.begin(), kBadBytes - 200);
 }
 
 }  // namespace
