@@ -270,9 +270,10 @@ std::size_t GlyphDecoder::Workings::PutCommonRun(std::string_view input, std::si
 [[gnu::always_inline]] inline bool GlyphDecoder::Workings::PutCommonBlock(std::string_view input, std::size_t end,
                                                                           CommonRun& run) {
   static_assert(kMovingBlank >> 1 == kAttaches);
-  const GlyphReading& reading = tables_.reading;
-  const auto byteAt = [&](std::size_t at) { return static_cast<unsigned char>(input[at]); };
   // Kept in locals: the bytes written through `to` could alias members.
+  const GlyphReading& reading = tables_.reading;
+  const auto& keepOpen = tables_.keepOpen;
+  const auto byteAt = [&](std::size_t at) { return static_cast<unsigned char>(input[at]); };
   const uint16_t* const pairs = commonPairs_.begin();
   const CommonText* const texts = commonTexts_.data();
   tessaron::ChunkedText& output = *output_;
@@ -282,9 +283,7 @@ std::size_t GlyphDecoder::Workings::PutCommonRun(std::string_view input, std::si
   CommonRun now = run;
   // Whether the glyph at `at` keeps the one before it open, and whether it
   // is a blank that moves behind the glyph after it.
-  const auto keepsOpen = [&](std::size_t at) {
-    return (reading.traits[byteAt(at)] & tables_.keepOpen[byteAt(at - 1)]) != 0;
-  };
+  const auto keepsOpen = [&](std::size_t at) { return (reading.traits[byteAt(at)] & keepOpen[byteAt(at - 1)]) != 0; };
   const auto blankMoves = [&](std::size_t at) {
     return ((reading.traits[byteAt(at)] & kMovingBlank) >> 1 & reading.traits[byteAt(at + 1)]) != 0;
   };

@@ -451,6 +451,9 @@ void GlyphEncoder::Workings::ReportSkipped(std::string_view skipped, std::string
 // its shape key and where its text begins. A token that writes or reports
 // is finished once the token after it is read, as there.
 void GlyphEncoder::Workings::ConvertByShape(std::string_view input, BadCharacterReporter& reporter) {
+  // The tables through a local, so that the loop keeps their address in a
+  // register across the writes to the output.
+  const Tables& tables = tables_;
   Line line;
   uint64_t key = 0;             // the open syllable's shape
   uint16_t closing = 0;         // the classes that close it after the token read last
@@ -464,13 +467,13 @@ void GlyphEncoder::Workings::ConvertByShape(std::string_view input, BadCharacter
   std::size_t p = 0;
   std::size_t tokenEnd = 0;  // where the last token ended: bytes from there to the next are no token
   for (;;) {
-    const LongestMatch::Hit hit = tables_.pairs.Find(input, p);
+    const LongestMatch::Hit hit = tables.pairs.Find(input, p);
     if (!hit) {
       if (p >= input.size()) break;
       ++p;
       continue;
     }
-    const TokenRow& row = tables_.rows[hit.position];
+    const TokenRow& row = tables.rows[hit.position];
     const std::size_t at = std::exchange(p, p + hit.length);
     if (unfinished != nullptr) [[unlikely]] {
       Finish(*unfinished, unfinishedToken, input, line, reporter);
@@ -512,7 +515,7 @@ void GlyphEncoder::Workings::ConvertByShape(std::string_view input, BadCharacter
     }
   }
   if (unfinished != nullptr) Finish(*unfinished, unfinishedToken, input, line, reporter);
-  if ((closing & tables_.endRow.classBit) != 0) WriteShape(key, input, begin, input.size());
+  if ((closing & tables.endRow.classBit) != 0) WriteShape(key, input, begin, input.size());
   ReportSkipped(input.substr(tokenEnd), input, line, reporter);
 }
 
