@@ -503,18 +503,13 @@ std::tm LocalNow() {
   return local;
 }
 
-void Count(Sys& oSys, bool lInvalidChar) {
-  ++(lInvalidChar ? oSys.nInv : oSys.nUnt);
-  oSys.lErrCust = oSys.lCustRead;
-}
-
 }  // namespace
 
 void ERRORCHAR(Sys& oSys, std::optional<ErrorText> xText, std::optional<int> nTextType, std::optional<ErrorChar> xChar,
                int64_t nLine, int64_t nLineStart, int64_t nPos, bool lInvalidChar, std::string_view cReason,
                ErrorCursor* cursor) {
   if (CountUnlisted(oSys, lInvalidChar)) return;
-  Count(oSys, lInvalidChar);
+  CountBadCharacter(oSys, lInvalidChar);
   // Room for a full report, which only the entries written take up: the
   // report never moves while it grows.
   if (oSys.cErrBuff.capacity() < kErrorReportRoom) oSys.cErrBuff.reserve(kErrorReportRoom);
@@ -540,14 +535,6 @@ void ERRORCHAR(Sys& oSys, std::optional<ErrorText> xText, std::optional<int> nTe
     if (&copy == &unkept) cursor->LastLine() = std::move(unkept);
     cursor->LastLine().reportEnd = report.size();
   }
-}
-
-bool CountUnlisted(Sys& oSys, bool lInvalidChar) {
-  if (oSys.lErrEntries && oSys.cErrBuff.size() <= kErrorReportCap) return false;
-  // The report is full, but the character is still counted.
-  if (oSys.lErrEntries) ++oSys.nOth;
-  Count(oSys, lInvalidChar);
-  return true;
 }
 
 std::string ERRORFINISH(Sys& oSys) {

@@ -101,12 +101,24 @@ void ERRORCHAR(Sys& oSys, std::optional<ErrorText> xText, std::optional<int> nTe
                int64_t nLine, int64_t nLineStart, int64_t nPos, bool lInvalidChar, std::string_view cReason = {},
                ErrorCursor* cursor = nullptr);
 
+// Counts a bad character in nInv (lInvalidChar) or nUnt.
+inline void CountBadCharacter(Sys& oSys, bool lInvalidChar) {
+  ++(lInvalidChar ? oSys.nInv : oSys.nUnt);
+  oSys.lErrCust = oSys.lCustRead;
+}
+
 // What ERRORCHAR does for a bad character that gets no entry, where the run
 // makes none (lErrEntries false) or the report has passed its size cap:
 // counts it in nInv (lInvalidChar) or nUnt, past the cap in nOth as well,
 // and gives true. Gives false, and does nothing, where ERRORCHAR makes an
-// entry. Cheaper to call from a hot loop.
-bool CountUnlisted(Sys& oSys, bool lInvalidChar);
+// entry. Inline: hot loops call it for each bad character.
+inline bool CountUnlisted(Sys& oSys, bool lInvalidChar) {
+  if (oSys.lErrEntries && oSys.cErrBuff.size() <= kErrorReportCap) return false;
+  // The report is full, but the character is still counted.
+  if (oSys.lErrEntries) ++oSys.nOth;
+  CountBadCharacter(oSys, lInvalidChar);
+  return true;
+}
 
 // Completes cErrBuff with header, "other errors" line and summary, and
 // returns the summary for the front end; the empty text, with cErrBuff
