@@ -53,13 +53,16 @@ struct Expected {
 };
 
 // The lengths in characters that a candidate may match at: those of the
-// table's keys and of the blanks and line breaks, longest first.
+// table's keys and of the blanks and line breaks, longest first. A quoted
+// key may be empty; it stays in the table, but no candidate is empty, so
+// the walk tries no length below one and such a key never applies.
 std::vector<size_t> CandidateLengths(const ControlFile& control) {
   std::set<size_t, std::greater<>> lengths = {1, 2};
   for (const Key& key : KeysOf(control.table)) {
     const auto* text = std::get_if<std::string>(&key);
     lengths.insert(text ? Characters(*text).size() : 1);
   }
+  lengths.erase(0);
   return {lengths.begin(), lengths.end()};
 }
 

@@ -362,6 +362,8 @@ TEST_F(CustomRun, RewritesByLongestMatchAndReportsByTheFile) {
       {"a blank or TAB key never applies, a longer one beginning with a blank does",
        "[SUBSTITUTIONS]\n\" \" _\n\"\t\" _\n\" a\" A", "b a\t", "bA\t"},
       {"an empty target deletes the key", "[SUBSTITUTIONS]\nx", "axbx", "ab"},
+      {"an empty quoted key never applies, as no candidate is empty", "[SUBSTITUTIONS]\n\"\"B\n\"\" \"C\"\na 1",
+       "ab a", "1b 1"},
       {"lines are counted at CR LF and LF for the report", "[INVALID]\nz", "a\r\nb\nccz\rz",
        "a\r\nb\ncc?\r?",
        {"Line 3: cc", "Position 3:  Character " + q + "z" + p, "Line 3: cc", "Position 5:  Character " + q + "z" + p}},
