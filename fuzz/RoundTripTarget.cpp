@@ -64,8 +64,8 @@ constexpr int kFormingLegs = 4;
 //   and every such sign of a syllable there; the readers give a short-i
 //   glyph to the cluster after it and close the syllable before at a
 //   second one. A syllable that holds the sign after another vowel sign, a
-//   modifier or the virama (no written form) gives the sign before to the
-//   syllable before it on each leg.
+//   modifier, the virama or an independent vowel (no written form) gives
+//   the sign before to the syllable before it on each leg.
 // - The Remington writers join a reph and the ii sign of its syllable in
 //   one glyph, written after every other sign of the syllable: a syllable
 //   that holds a sign after its ii sign (no written form) moves one such
@@ -85,6 +85,10 @@ bool IsSign(CodePoint code) {
          (code >= 0x094E && code <= 0x094F) || (code >= 0x0955 && code <= 0x0957) || code == 0x0962 || code == 0x0963;
 }
 
+bool IsIndependentVowel(CodePoint code) {
+  return (code >= 0x0904 && code <= 0x0914) || code == 0x0960 || code == 0x0961 || (code >= 0x0972 && code <= 0x0977);
+}
+
 bool TwoViramas(CodePoint before, CodePoint after) { return before == kVirama && after == kVirama; }
 
 struct SignByLeg {
@@ -93,7 +97,8 @@ struct SignByLeg {
 };
 
 const SignByLeg kSignsByLeg[] = {
-    {"REM ", [](CodePoint before, CodePoint after) { return after == kShortI && IsSign(before); }},
+    {"REM ", [](CodePoint before,
+                CodePoint after) { return after == kShortI && (IsSign(before) || IsIndependentVowel(before)); }},
     {"REM ", [](CodePoint before, CodePoint after) { return before == kLongI && IsSign(after); }},
     {"KEY ", TwoViramas},
     {"REM ", TwoViramas},
