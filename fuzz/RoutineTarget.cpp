@@ -31,13 +31,16 @@ namespace {
 // glyph for the Devanagari glyph fonts; for the re-encoders, U+FFFD
 // where a unit did not decode and "?" where a character has no byte. Where
 // "?" is also written for characters of the output side's own, the marks are
-// counted at least, not exactly.
+// counted at least, not exactly. The input's own marks are counted as the
+// type reads its input: ANSI input as its bytes, unless the type reads them
+// as UTF-8.
 enum class MarkForm { kQuestionMark, kNone, kFontGlyph, kReplacement };
 
 struct MarkRule {
   int convType;
   MarkForm form;
   bool questionMarkWritten = false;
+  bool readsAnsiAsUtf8 = false;
 };
 
 const MarkRule kMarkRules[] = {
@@ -52,7 +55,10 @@ const MarkRule kMarkRules[] = {
     {14, MarkForm::kQuestionMark, true},
     {13, MarkForm::kNone},
     {7, MarkForm::kFontGlyph},
-    {15, MarkForm::kReplacement},
+    // From unmarked UTF-8, the ANSI bytes are read as UTF-8, where an
+    // over-long form is the character it encodes and no bad character: C0 BF
+    // is a "?" of the input's own, F0 8F BF BD a U+FFFD.
+    {15, MarkForm::kReplacement, false, true},
     {16, MarkForm::kReplacement},
 };
 
@@ -114,7 +120,8 @@ void CheckMarks(const Sys& chosen, const Outcome& run) {
   const bool replacements = rule.form == MarkForm::kReplacement;
   const int64_t marks = glyph ? Occurrences(run.output, GlyphFontMark(chosen.nCharType))
                               : Marks(run.output, run.outType, replacements);
-  const bool exact = !glyph && !rule.questionMarkWritten && Marks(run.input, run.inType, replacements) == 0;
+  const int inputReadAs = rule.readsAnsiAsUtf8 && run.inType == FILE_ANSI ? FILE_UTF8 : run.inType;
+  const bool exact = !glyph && !rule.questionMarkWritten && Marks(run.input, inputReadAs, replacements) == 0;
   if (marks < run.Reported() || (exact && marks != run.Reported())) {
     std::fprintf(stderr, "type %d: %lld marks for %lld reported\n%s\n", chosen.nConvType, static_cast<long long>(marks),
                  static_cast<long long>(run.Reported()), run.report.substr(0, 3000).c_str());

@@ -153,7 +153,8 @@ TEST_F(ReEncoding, UnmarkedUtf8ToUnicodeReadsTheAnsiBytesAsUtf8) {
 
 // Into a Unicode type (type 16), or into unmarked UTF-8 (type 15), input
 // that does not decode is reported invalid and written as U+FFFD, whether it
-// is UTF-8 or UTF-16LE; a U+FFFD of the input is no bad character.
+// is UTF-8 or UTF-16LE; a U+FFFD of the input is no bad character, nor is a
+// "?" or U+FFFD in an over-long form, which reads as the character it encodes.
 TEST_F(ReEncoding, UnicodeTargetsReportWhatDidNotDecode) {
   struct Case {
     const char* name;
@@ -175,6 +176,8 @@ TEST_F(ReEncoding, UnicodeTargetsReportWhatDidNotDecode) {
        Hex("FD FF 61 00 FD FF"), 2},
       {"a bad byte of UTF-8 into unmarked UTF-8", 15, 1, Hex("61 FF 62 E0 A4"), 3, Hex("61 EF BF BD 62 EF BF BD EF BF BD"),
        3},
+      {"over-long forms of a question mark and of U+FFFD after a cut sequence", 15, 2, Hex("E1 C0 BF 62 F0 8F BF BD"),
+       1, Hex("FD FF 3F 00 62 00 FD FF"), 1},
       {"half a surrogate pair into unmarked UTF-8", 15, 1, Hex("3D D8 0D 00 0A 00 62 00"), 5,
        Hex("EF BF BD 0D 0A 62"), 1},
   };
