@@ -253,19 +253,21 @@ std::string RemingtonReader::Workings::Convert(std::string_view input, BadCharac
   units_[0] = 0;
   syllable_ = Syllable{units_.data()};
   LineTracker place;
-  const std::size_t offset =
-      tables_.keys.holdsAllKeys && shape_ == CoreShape::kScan ? ScanCompiled(input, reporter, place) : 0;
-  ReadWithRules(input, offset, reporter, place);
+  if (tables_.keys.holdsAllKeys && shape_ == CoreShape::kScan) {
+    ScanCompiled(input, reporter, place);
+  } else {
+    ReadWithRules(input, reporter, place);
+  }
   Flush();
   Unstage(syllable_.start);
   output_ = nullptr;
   return output.Take();
 }
 
-// Reads the keys from `offset` on by the rules.
-void RemingtonReader::Workings::ReadWithRules(std::string_view input, std::size_t offset,
-                                              BadCharacterReporter& reporter, LineTracker& place) {
-  while (offset < input.size()) {
+// Reads the whole text by the rules.
+void RemingtonReader::Workings::ReadWithRules(std::string_view input, BadCharacterReporter& reporter,
+                                              LineTracker& place) {
+  for (std::size_t offset = 0; offset < input.size();) {
     CloseIfLong();
     const LongestMatch::Hit hit = KeyAt(input, offset);
     offset = Scan(input, offset, hit, reporter, place);
@@ -277,27 +279,25 @@ void RemingtonReader::Workings::ReadWithRules(std::string_view input, std::size_
 // units it writes cannot alias; keys it cannot hold take the general way.
 // GCC would pair the syllable's ends in vector registers, moving them to and
 // fro on every key: the scan is kept in registers.
-KEEP_SCALAR std::size_t RemingtonReader::Workings::ScanCompiled(std::string_view input, BadCharacterReporter& reporter,
-                                                                LineTracker& place) {
-  HeldSyllable held = *Held(syllable_);
+KEEP_SCALAR void RemingtonReader::Workings::ScanCompiled(std::string_view input, BadCharacterReporter& reporter,
+                                                         LineTracker& place) {
+  HeldSyllable held = Held(syllable_);
   LineEnds lines;
   std::size_t room = RoomFrom(held.start);
   const Tables& tables = tables_;
   const HeldStep* const steps = tables.heldSteps.data();
   std::array<uint32_t, kKeyBlock> keys;
   std::size_t offset = 0;
-  bool holds = true;
-  while (holds && offset < input.size()) {
+  while (offset < input.size()) {
     const std::size_t from = offset / kKeyBlock * kKeyBlock;
     const std::size_t to = std::min(input.size(), from + kKeyBlock);
     FindKeys(tables.keys, input, from, to, keys.data());
     do {
-      holds = ScanKey(tables, held, lines, room, keys[offset % kKeyBlock], steps, input, offset, reporter, place);
-    } while (holds && offset < to);
+      ScanKey(tables, held, lines, room, keys[offset % kKeyBlock], steps, input, offset, reporter, place);
+    } while (offset < to);
   }
-  if (holds) Release(held, syllable_);
+  Release(held, syllable_);
   place.EndLines(lines.count, lines.after[1]);
-  return offset;
 }
 
 // Each byte is read once: as the second byte of one offset's pair, then as
@@ -318,7 +318,7 @@ void RemingtonReader::Workings::FindKeys(const KeyTable& table, std::string_view
 
 // Reads the key at `offset` into the held syllable, keeping `room` for its
 // units, and moves `offset` past it.
-bool RemingtonReader::Workings::ScanKey(const Tables& tables, HeldSyllable& held, LineEnds& lines, std::size_t& room,
+void RemingtonReader::Workings::ScanKey(const Tables& tables, HeldSyllable& held, LineEnds& lines, std::size_t& room,
                                         uint32_t key, const HeldStep* steps, std::string_view input,
                                         std::size_t& offset, BadCharacterReporter& reporter, LineTracker& place) {
   if (held.tail > room) [[unlikely]] {
@@ -327,9 +327,7 @@ bool RemingtonReader::Workings::ScanKey(const Tables& tables, HeldSyllable& held
     if (held.tail > units_.size() - kStepRoom) {
       Release(held, syllable_);
       KeepRoom(kStepRoom);
-      const std::optional<HeldSyllable> moved = Held(syllable_);
-      if (!moved) return false;
-      held = *moved;
+      held = Held(syllable_);
     }
     room = RoomFrom(held.start);
   }
@@ -339,7 +337,7 @@ bool RemingtonReader::Workings::ScanKey(const Tables& tables, HeldSyllable& held
   held.start = flush ? held.tail : held.start;
   held.ends = flush ? 0 : held.ends;
   held.mode = flush ? kFlushed : held.mode;
-  std::optional<HeldSyllable> next = held;
+  HeldSyllable next = held;
   // One test on the common way: a step that appends.
   const bool unusual = (held.mode & step.unusual) != 0;
   if (unusual && (held.mode & step.general) != 0) [[unlikely]] {
@@ -357,16 +355,14 @@ bool RemingtonReader::Workings::ScanKey(const Tables& tables, HeldSyllable& held
     } else {
       std::copy_n(step.units.data(), kOpUnits, end);
     }
-    next->tail += step.count;
-    next->ends += step.shifts;
-    next->mode = (held.mode & step.keep) | step.set;
+    next.tail += step.count;
+    next.ends += step.shifts;
+    next.mode = (held.mode & step.keep) | step.set;
     offset += hit.length;
   }
   lines.count += step.lineBreak;
   lines.after[step.lineBreak] = static_cast<int64_t>(offset);
-  if (!next) return false;
-  held = *next;
-  return true;
+  held = next;
 }
 
 // A key read on syllable_: by the rules, or by its compiled step with all
@@ -380,8 +376,7 @@ std::size_t RemingtonReader::Workings::ScanGeneral(const Tables& tables, std::st
   return offset + hit.length;
 }
 
-std::optional<RemingtonReader::Workings::HeldSyllable> RemingtonReader::Workings::Held(const Syllable& syllable) {
-  if (syllable.Length() > kHeldLength) return std::nullopt;
+RemingtonReader::Workings::HeldSyllable RemingtonReader::Workings::Held(const Syllable& syllable) {
   HeldSyllable held;
   held.units = syllable.units;
   held.start = syllable.start;

@@ -100,10 +100,9 @@ class RemingtonReader::Workings {
   static constexpr bool HoldsOpen(uint32_t mode) {
     return (mode & kClusterEmpty) != 0 ? (mode & kShortIWaits) != 0 : (mode & kClusterOpen) != 0;
   }
-  // The held syllable's part ends take 16 bits each; a longer syllable is
-  // handed back to the rules.
+  // The held syllable's part ends take 16 bits each, far more than a
+  // syllable grows (kLongestSyllable and one key).
   static constexpr std::size_t kEndBits = 16;
-  static constexpr std::size_t kHeldLength = std::size_t{1} << 14;
   // A syllable longer than this is closed before the next key. No written
   // syllable comes near it; a run of error marks (which join the cluster),
   // half forms or signs would otherwise be held whole, as long as the input,
@@ -198,9 +197,9 @@ class RemingtonReader::Workings {
     uint64_t ends = 0;
     uint32_t mode = kFlushed;
   };
-  // The rules' syllable held, unless it is too long to hold. (Held
-  // syllables go by value, so that the scan's copy stays in registers.)
-  static std::optional<HeldSyllable> Held(const Syllable& syllable);
+  // The rules' syllable held. (Held syllables go by value, so that the
+  // scan's copy stays in registers.)
+  static HeldSyllable Held(const Syllable& syllable);
   static void Release(HeldSyllable held, Syllable& syllable);
 
   static KeyTable KeysOf(const RemReadTable& table);
@@ -212,9 +211,7 @@ class RemingtonReader::Workings {
   static std::size_t ClassAt(const KeyTable& keys, std::string_view input, std::size_t at);
   static Step Compile(const RemReadRow& row, std::string_view key);
   static HeldStep CompileHeld(const Step& step);
-  // Returns the offset up to which it read: the end, or where the syllable
-  // grew too long to hold.
-  std::size_t ScanCompiled(std::string_view input, BadCharacterReporter& reporter, LineTracker& place);
+  void ScanCompiled(std::string_view input, BadCharacterReporter& reporter, LineTracker& place);
   // The lines that ended since `place` last heard of it: how many, and the
   // offset after the last in after[1] (each key's offset goes to
   // after[ends a line], a store in place of a branch).
@@ -228,17 +225,15 @@ class RemingtonReader::Workings {
   // remainder.
   static constexpr std::size_t kKeyBlock = 1024;
   static void FindKeys(const KeyTable& table, std::string_view input, std::size_t from, std::size_t to, uint32_t* keys);
-  // Returns false where the syllable grew too long to hold: it is then in
-  // syllable_.
   // (The scan hands the tables and their held steps down from registers.)
-  [[gnu::always_inline]] inline bool ScanKey(const Tables& tables, HeldSyllable& held, LineEnds& lines,
+  [[gnu::always_inline]] inline void ScanKey(const Tables& tables, HeldSyllable& held, LineEnds& lines,
                                              std::size_t& room, uint32_t key, const HeldStep* steps,
                                              std::string_view input, std::size_t& offset,
                                              BadCharacterReporter& reporter, LineTracker& place);
   [[gnu::noinline]] std::size_t ScanGeneral(const Tables& tables, std::string_view input, std::size_t offset,
                                             LongestMatch::Hit hit, BadCharacterReporter& reporter,
                                             const LineTracker& place);
-  void ReadWithRules(std::string_view input, std::size_t offset, BadCharacterReporter& reporter, LineTracker& place);
+  void ReadWithRules(std::string_view input, BadCharacterReporter& reporter, LineTracker& place);
   std::size_t Scan(std::string_view input, std::size_t offset, const LongestMatch::Hit& hit,
                    BadCharacterReporter& reporter, const LineTracker& place);
   static void ApplyStep(Syllable& syllable, const Step& step);

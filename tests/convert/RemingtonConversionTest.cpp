@@ -250,7 +250,7 @@ TEST(RemingtonReader, ScanAgreesWithTheRules) {
     pieces.kinds = {std::move(keys), std::move(bytes)};
     std::vector<std::string> texts = AgreementTexts(pieces, random, {1, 2, 3, 10, 100, 3000, 20000});
     texts.push_back("d" + std::string(9000, 'a') + "fd");  // a syllable longer than the first room
-    // A syllable too long for the compiled scan to hold, then a line and a bad byte handed back to the rules.
+    // A syllable far past the longest, then a line and a bad byte.
     texts.push_back("d" + std::string(40000, 'a') + "fd\r\nd\x7F");
     // Bad bytes past the longest syllable, then rephs and a short i sign.
     texts.push_back(std::string("d").append(1000, '\x81').append("ZZfZ"));
