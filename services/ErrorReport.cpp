@@ -329,8 +329,11 @@ void Append(std::string& out, const Parts&... parts) {
 // Writes the characters of a line as far as they fit in the report's cap,
 // and tells `copy` what it wrote and what the line holds. The line is
 // measured first, so that the characters go into room made for exactly
-// what they take, and the report is not moved and doubled.
-void WriteLineChars(std::string& out, const EntryLine& chars, CharMemo& memo, EntryLineCopy& copy) {
+// what they take, and the report is not moved and doubled. The memo is
+// made here, where a line is written, and not for each entry: clearing its
+// slots (some 8 KB) costs more than an entry whose line is copied.
+void WriteLineChars(std::string& out, const EntryLine& chars, const ReportWriter& writer, EntryLineCopy& copy) {
+  CharMemo memo(writer);
   copy.at = out.size();
   const size_t room = kErrorReportCap - std::min(copy.at, kErrorReportCap);
   // Past the room only the characters are counted.
@@ -360,8 +363,9 @@ void WriteLineChars(std::string& out, const EntryLine& chars, CharMemo& memo, En
 // Appends the characters of a line: copied from where the report already
 // holds them, when `copy` is of this line, holds all of it and still fits
 // in the cap, else written.
-void AppendLineChars(std::string& out, const EntryLine& chars, Addressing kind, ReportForm form, CharMemo& memo,
+void AppendLineChars(std::string& out, const EntryLine& chars, Addressing kind, const ReportWriter& writer,
                      EntryLineCopy& copy) {
+  const ReportForm form = writer.Form();
   const bool same = copy.addressing == static_cast<int>(kind) && copy.form == static_cast<int>(form) &&
                     copy.written == copy.length && chars.Is(copy.units, copy.endsText);
   if (same && out.size() + copy.bytes <= kErrorReportCap) {
@@ -371,7 +375,7 @@ void AppendLineChars(std::string& out, const EntryLine& chars, Addressing kind, 
   copy = EntryLineCopy{};
   copy.addressing = static_cast<int>(kind);
   copy.form = static_cast<int>(form);
-  WriteLineChars(out, chars, memo, copy);
+  WriteLineChars(out, chars, writer, copy);
 }
 
 // What stands after the characters of a line cut at the report's cap: an
@@ -522,9 +526,8 @@ void ERRORCHAR(Sys& oSys, std::optional<ErrorText> xText, std::optional<int> nTe
   EntryLineCopy& copy = cursor && cursor->LastLine().reportEnd == report.size() ? cursor->LastLine() : unkept;
 
   const EntryLine chars(text, kind, nLineStart, cursor);
-  CharMemo memo(style.writer);
   report += EntryHead(oSys, style.writer.Form(), nLine);
-  AppendLineChars(report, chars, kind, style.writer.Form(), memo, copy);
+  AppendLineChars(report, chars, kind, style.writer, copy);
   const Entry entry = MakeEntry(chars, copy, kind, xChar, nLine, nLineStart, nPos, lInvalidChar, cReason);
   if (style.writer.Form() == ReportForm::kRtf) {
     AppendRtfEntry(report, oSys, style, entry);
