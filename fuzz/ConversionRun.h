@@ -101,19 +101,23 @@ class FixedReportClock {
 };
 
 // Converts `text`, brought into form by `prepare`, by the type and subtype
-// chosen on `chosen` (the starting settings with a type chosen). With
-// `entries` the error report is written as with an error file, else bad
-// characters are only counted and marked.
+// chosen on `chosen` (the starting settings with a type chosen), into
+// `outcome`. With `entries` the error report is written as with an error
+// file, else bad characters are only counted and marked. The outcome's texts
+// trade places with the run's: an outcome kept from input to input hands its
+// room back to the next run, so that a report of megabytes is neither copied
+// nor allocated (and poisoned by the sanitizers) anew for each input.
 template <class Prepare>
-Outcome ConvertInProcess(const Sys& chosen, std::string_view text, Prepare prepare, bool entries) {
+void ConvertInProcess(const Sys& chosen, std::string_view text, Prepare prepare, bool entries, Outcome& outcome) {
   const FixedReportClock clock;
   // One settings object serves every run of the process. The error report
   // takes room for a whole report with its first entry, which its text
-  // keeps, so that each run does not allocate (and the sanitizers poison)
-  // megabytes anew.
+  // keeps, so that each run does not allocate megabytes anew.
   static Sys room = StartingSettings();
   Sys& sys = Reset(room, chosen);
-  Outcome outcome;
+  outcome.input.clear();
+  outcome.inType = FILE_ANSI;
+  outcome.stopped = false;
   try {
     CallFrame frame;
     CONVTYPELABEL(sys);
@@ -133,11 +137,18 @@ Outcome ConvertInProcess(const Sys& chosen, std::string_view text, Prepare prepa
   } catch (const RunBreak&) {
     outcome.stopped = true;
   }
-  outcome.output = std::move(sys.cOutBuff);
+  outcome.output.swap(sys.cOutBuff);
   outcome.outType = sys.nOutType;
   outcome.invalid = sys.nInv;
   outcome.untransformable = sys.nUnt;
-  outcome.report = sys.cErrBuff;
+  outcome.report.swap(sys.cErrBuff);
+}
+
+// The same, into an outcome of its own.
+template <class Prepare>
+Outcome ConvertInProcess(const Sys& chosen, std::string_view text, Prepare prepare, bool entries) {
+  Outcome outcome;
+  ConvertInProcess(chosen, text, prepare, entries, outcome);
   return outcome;
 }
 

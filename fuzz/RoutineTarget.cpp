@@ -141,8 +141,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ChooseSubtype(chosen, type, input);
   const std::string_view text = input.Rest();
 
-  const Outcome counted = fuzz::ConvertInProcess(chosen, text, fuzz::AsReadFromFile, false);
-  const Outcome entered = fuzz::ConvertInProcess(chosen, text, fuzz::AsReadFromFile, true);
+  // Kept from input to input, for their room.
+  static Outcome counted;
+  static Outcome entered;
+  fuzz::ConvertInProcess(chosen, text, fuzz::AsReadFromFile, false, counted);
+  fuzz::ConvertInProcess(chosen, text, fuzz::AsReadFromFile, true, entered);
   FUZZ_CHECK(counted.stopped == entered.stopped);
   FUZZ_CHECK(counted.output == entered.output && counted.outType == entered.outType);
   FUZZ_CHECK(counted.invalid == entered.invalid && counted.untransformable == entered.untransformable);
