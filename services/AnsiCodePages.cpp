@@ -15,7 +15,14 @@ tessaron::CodePageMap ToCodePage(const CodeMap& map) {
 
 }  // namespace
 
-tessaron::CodePageMap AnsiReadingCodePage() { return ToCodePage(ANSI2UNICHARS()); }
-tessaron::CodePageMap AnsiWritingCodePage() { return ToCodePage(UNI2ANSICHARS()); }
+const tessaron::CodePageMap& AnsiReadingCodePage() {
+  static const tessaron::CodePageMap reading = ToCodePage(ANSI2UNICHARS());
+  return reading;
+}
+
+const tessaron::CodePageMap& AnsiWritingCodePage() {
+  static const tessaron::CodePageMap writing = ToCodePage(UNI2ANSICHARS());
+  return writing;
+}
 
 }  // namespace veltrana

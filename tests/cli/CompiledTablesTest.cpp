@@ -90,10 +90,14 @@ const std::vector<Case> kCases = {
     {10, {"VELTHUIS", "NOCOPY"}, kKeys},
     {10, {"VELTHUIS", "COPY"}, kKeys},
     {10, {"SLP1", "NOCOPY"}, kKeys},
+    {12, {"1", "0"}, kDevanagari},
     {13, {"DANDAS", "COPY"}, kDevanagari},
     {13, {"LINEBREAKS", "NOCOPY"}, kDevanagari},
     {14, {"TOENTITY", "HEXADECIMAL", "CHAR"}, kDevanagari},
     {14, {"FROMENTITY", "DECIMAL", "NOCHAR"}, "&#x915;&amp;&nbsp;&bogus; &#2325;\n"},
+    {15, {"TOUNICODE"}, kGlyphs},
+    {15, {"FROMUNICODE"}, kDevanagari},
+    {16, {"ANSI"}, kDevanagari},
 };
 // clang-format on
 
