@@ -365,7 +365,7 @@ class TokenScan {
       if (step.kind != TokenStep::kStored) [[unlikely]] {
         output_.SetEnd(at);
         kept = state;
-        offset = HandBack(offset, kept);
+        offset = HandBackRun(offset, from, to, kept);
         state = kept;
         at = output_.End(room(std::min(offset, to)));
         continue;
@@ -412,6 +412,22 @@ class TokenScan {
     const Separators separators = SeparatorsNow();
     return separators.lengths == nullptr ? Store<false>(step, at, state, separators)
                                          : Store<true>(step, at, state, separators);
+  }
+
+  // Hands back the token at `offset` of the block from `from` to `to`, and
+  // those after it that the block cannot store either: a run of bad bytes
+  // moves the state out of the block's registers and back once, not once a
+  // byte (each move makes the processor wait for a wide load of what narrow
+  // stores have just written).
+  [[gnu::noinline]] std::size_t HandBackRun(std::size_t offset, std::size_t from, std::size_t to, State& state) {
+    do {
+      offset = HandBack(offset, state);
+    } while (offset < to && !StoredAt(positionSteps_[offset - from]));
+    return offset;
+  }
+
+  bool StoredAt(uint16_t slotStep) const {
+    return tables_.steps_[slotStep >> TokenScanTables::kSlotLengthBits].kind == TokenStep::kStored;
   }
 
   // Hands the token at the offset, or the byte there when none starts
