@@ -209,17 +209,17 @@ void GlyphDecoderRules::ConvertSimple(std::string_view input, BadCharacterReport
 // syllable; returns where it stopped.
 std::size_t GlyphDecoderRules::ConvertSyllabic(std::string_view input, std::size_t from, std::size_t past) {
   const bool sarvel = tables_.syllabic->rules == GlyphReadingRules::kSarvel;
-  const GlyphRow blank = tables_.syllabic->rows[' '];
+  const GlyphRow& blank = tables_.syllabic->rows[' '];
   // What the end of the text is to the last glyph: a carriage return to
   // Sarvel97, no glyph at all to the Sanskrit fonts.
-  const GlyphRow endOfText = sarvel ? tables_.syllabic->rows['\r'] : kNoRow;
+  const GlyphRow& endOfText = sarvel ? tables_.syllabic->rows['\r'] : kNoRow;
   const std::size_t size = input.size();
   auto rowAt = [&](std::size_t i) -> const GlyphRow& {
     return tables_.syllabic->rows[static_cast<unsigned char>(input[i])];
   };
   bool blankMoved = false;
   std::size_t nextAt = from;  // where the glyph read next stands
-  auto lookaheadOf = [&](std::size_t i, char& byte) -> GlyphRow {
+  auto lookaheadOf = [&](std::size_t i, char& byte) -> const GlyphRow& {
     if (blankMoved) {
       blankMoved = false;
       nextAt = i;
@@ -242,7 +242,10 @@ std::size_t GlyphDecoderRules::ConvertSyllabic(std::string_view input, std::size
   };
   if (from >= size) return from;
   char nextByte = input[from];
-  GlyphRow next = rowAt(from);
+  // The rows are read where they stand, in the font's table: a row holds
+  // four texts, and a copy of two of them for each glyph was most of the
+  // time of a long run of half forms.
+  const GlyphRow* next = &rowAt(from);
   std::optional<GlyphRow> rewritten;  // the next glyph as a nukta has marked it
   for (std::size_t i = from; i < size; ++i) {
     if (syllable_.size() >= kMostRows) [[unlikely]]
@@ -250,10 +253,10 @@ std::size_t GlyphDecoderRules::ConvertSyllabic(std::string_view input, std::size
     if (i > past && nextAt == i && syllable_.empty() && pendingI_ == 0 && !rewritten) return i;
     byte_ = nextByte;
     at_ = i;
-    GlyphRow row = rewritten ? *rewritten : next;
-    rewritten.reset();
-    next = lookaheadOf(i, nextByte);
-    const int n = next.cls;
+    const std::optional<GlyphRow> marked = std::exchange(rewritten, std::nullopt);
+    const GlyphRow& row = marked ? *marked : *next;
+    next = &lookaheadOf(i, nextByte);
+    const int n = next->cls;
     bool flush = false;
     switch (row.cls) {
       case kGlyphInvalid: Report(); break;
@@ -266,11 +269,11 @@ std::size_t GlyphDecoderRules::ConvertSyllabic(std::string_view input, std::size
         syllable_.push_back(row);
         // The sign A completes a half form, and in Sarvel97 the signs o and au.
         if (!(In(n, {kGlyphFull, kGlyphHalf, kGlyphSpecial}) ||
-              (n == kGlyphSign && (next.vowel == "A" || (sarvel && Is(next.vowel, {"o", "au"})))))) {
+              (n == kGlyphSign && (next->vowel == "A" || (sarvel && Is(next->vowel, {"o", "au"})))))) {
           Report();
         }
         break;
-      default: flush = sarvel ? SarvelGlyph(row, next) : SanskritGlyph(row, next, rewritten); break;
+      default: flush = sarvel ? SarvelGlyph(row, *next) : SanskritGlyph(row, *next, rewritten); break;
     }
     if (flush) Flush();
   }
