@@ -365,7 +365,7 @@ class TokenScan {
       if (step.kind != TokenStep::kStored) [[unlikely]] {
         output_.SetEnd(at);
         kept = state;
-        offset = HandBackRun(offset, from, to, kept);
+        offset = HandBack(offset, kept);
         state = kept;
         at = output_.End(room(std::min(offset, to)));
         continue;
@@ -414,30 +414,21 @@ class TokenScan {
                                          : Store<true>(step, at, state, separators);
   }
 
-  // Hands back the token at `offset` of the block from `from` to `to`, and
-  // those after it that the block cannot store either: a run of bad bytes
-  // moves the state out of the block's registers and back once, not once a
-  // byte (each move makes the processor wait for a wide load of what narrow
-  // stores have just written).
-  [[gnu::noinline]] std::size_t HandBackRun(std::size_t offset, std::size_t from, std::size_t to, State& state) {
-    do {
-      offset = HandBack(offset, state);
-    } while (offset < to && !StoredAt(positionSteps_[offset - from]));
-    return offset;
-  }
-
-  bool StoredAt(uint16_t slotStep) const {
-    return tables_.steps_[slotStep >> TokenScanTables::kSlotLengthBits].kind == TokenStep::kStored;
-  }
-
-  // Hands the token at the offset, or the byte there when none starts
-  // there, back to the rules: its row, carried out through the output's own
-  // writing. Returns the offset after it.
+  // Hands the token at the offset back to the rules: its row, carried out
+  // through the output's own writing; where no token starts, the byte there
+  // and each byte after it that starts none either. Returns the offset after
+  // them. A run of such bytes is handed back at once: moving the scan's
+  // state out of its registers and back for each byte made the processor
+  // wait each time (a wide load of what narrow stores had just written).
   [[gnu::noinline]] std::size_t HandBack(std::size_t offset, State& state) {
     const LongestMatch::Hit hit = scan_.Find(offset);
     if (!hit) {
-      CopyOrReport(scan_.Input().substr(offset, 1), offset, true, state);
-      return offset + 1;
+      const std::size_t size = scan_.Input().size();
+      do {
+        CopyOrReport(scan_.Input().substr(offset, 1), offset, true, state);
+        ++offset;
+      } while (offset < size && !scan_.Find(offset));
+      return offset;
     }
     const TokenStep& step = tables_.steps_[TokenScanTables::StepOf(hit.position)];
     switch (step.kind) {
