@@ -52,7 +52,7 @@ std::string EscapeOrHtmlAsUtf8(std::string_view bytes, int format, bool utf8) {
   tessaron::UNITYPE(bytes, &subtype);
   const bool asUtf8 = utf8 && subtype == tessaron::UNI_ANSI;  // subtype 1: ANSI
   const std::string marked = asUtf8 ? UNICODEBOF(FILE_UTF8) + std::string(bytes) : std::string();
-  const tessaron::CodePageMap& ansi = AnsiReadingCodePage();
+  const tessaron::CodePageMap ansi = AnsiReadingCodePage();
   return tessaron::UNITOU8(asUtf8 ? std::string_view(marked) : bytes, format, true, &ansi, true);
 }
 

@@ -156,7 +156,7 @@ class Scan {
   const bool copy_;
   BadCharacterReporter& reporter_;
   LineTracker lines_;
-  const tessaron::CodePageMap& ansi_ = AnsiReadingCodePage();
+  tessaron::CodePageMap ansi_ = AnsiReadingCodePage();
 };
 
 // ---- Key schemes ------------------------------------------------------------

@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "CodeStream.h"
-#include "CompiledOnce.h"
 #include "DevanagariCodes.h"
 #include "RoutineKit.h"
 #include "Tessaron.h"
@@ -183,11 +182,7 @@ template <class Text>
 class LineSorter {
  public:
   LineSorter(const Text& text, KeyColumns columns, BadCharacters& bad)
-      : text_(text),
-        columns_(columns),
-        bad_(bad),
-        weights_(CompiledOnce<SortWeights>(0, [] { return SortWeights(SORTUNIASCCHARS()); })),
-        key_(text.size() + 1) {}
+      : text_(text), columns_(columns), bad_(bad), weights_(SORTUNIASCCHARS()), key_(text.size() + 1) {}
 
   std::string Run(const tessaron::TextDrain* drain) {
     Scan();
@@ -280,7 +275,7 @@ class LineSorter {
   const Text& text_;
   const KeyColumns columns_;
   BadCharacters& bad_;
-  const SortWeights& weights_;
+  const SortWeights weights_;
   KeyBuilder key_;
   std::vector<SortLine> lines_;
   std::vector<uint32_t> passThroughStarts_;  // of the "//" lines

@@ -57,7 +57,7 @@ void WalkLines(Sys& s, const CodeStream& codes, Visit visit) {
 // the report's mark takes its place. An undecodable code is invalid, any
 // other code point without a byte untransformable.
 void WriteAnsiChecked(Sys& s, const CodeStream& codes) {
-  const tessaron::CodePageMap& writing = AnsiWritingCodePage();
+  const tessaron::CodePageMap writing = AnsiWritingCodePage();
   s.cOutBuff.reserve(codes.MostCodes());
   WalkLines(s, codes, [&](int32_t code, int64_t position, BadCharacters& bad) {
     const int32_t held = writing.Find(code);

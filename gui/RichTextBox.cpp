@@ -123,7 +123,7 @@ std::string ValueUtf16Le(std::string_view bytes, BoxFormat format) {
   UniValue text;
   switch (format) {
     case BoxFormat::kAnsi: {
-      const CodePageMap& reading = AnsiReadingCodePage();
+      const CodePageMap reading = AnsiReadingCodePage();
       text = ANSITOUNI(bytes, UNI_UTF16LE, false, &reading);
       break;
     }
@@ -213,7 +213,7 @@ CodePointArray ReadCharacters(std::string_view bytes, BoxFormat format) {
   using namespace tessaron;
   switch (format) {
     case BoxFormat::kAnsi: {
-      const CodePageMap& reading = AnsiReadingCodePage();
+      const CodePageMap reading = AnsiReadingCodePage();
       return std::get<CodePointArray>(ANSITOUNI(bytes, UNI_ARRAY, false, &reading));
     }
     case BoxFormat::kRtf: return std::get<CodePointArray>(RTFTOUNI(bytes, UNI_ARRAY, false, nullptr, true));
@@ -831,7 +831,7 @@ std::string RichTextBox::Value(BoxFormat format) const {
   const std::string utf16le = Utf16Le();
   switch (format) {
     case BoxFormat::kAnsi: {
-      const CodePageMap& writing = AnsiWritingCodePage();
+      const CodePageMap writing = AnsiWritingCodePage();
       return UNITOANSI(utf16le, UNI_UTF16LE, false, &writing, true);
     }
     case BoxFormat::kRtf:

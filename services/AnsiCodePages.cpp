@@ -15,14 +15,7 @@ tessaron::CodePageMap ToCodePage(const CodeMap& map) {
 
 }  // namespace
 
-const tessaron::CodePageMap& AnsiReadingCodePage() {
-  static const tessaron::CodePageMap reading = ToCodePage(ANSI2UNICHARS());
-  return reading;
-}
-
-const tessaron::CodePageMap& AnsiWritingCodePage() {
-  static const tessaron::CodePageMap writing = ToCodePage(UNI2ANSICHARS());
-  return writing;
-}
+tessaron::CodePageMap AnsiReadingCodePage() { return ToCodePage(ANSI2UNICHARS()); }
+tessaron::CodePageMap AnsiWritingCodePage() { return ToCodePage(UNI2ANSICHARS()); }
 
 }  // namespace veltrana

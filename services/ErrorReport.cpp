@@ -585,14 +585,14 @@ ReportForm ReportFormOf(int nErrType) {
 }
 
 ReportWriter::ReportWriter(ReportForm form) : form_(form) {
-  if (form_ == ReportForm::kAnsi) toAnsi_ = &AnsiWritingCodePage();
+  if (form_ == ReportForm::kAnsi) toAnsi_ = AnsiWritingCodePage();
 }
 
 void ReportWriter::AppendChar(std::string& out, int64_t code) const {
   const bool isChar = tessaron::ISUNICHAR(code);
   switch (form_) {
     case ReportForm::kAnsi:
-      out += isChar ? static_cast<char>(tessaron::UNITOANSICODE(code, toAnsi_, true)) : '?';
+      out += isChar ? static_cast<char>(tessaron::UNITOANSICODE(code, &*toAnsi_, true)) : '?';
       break;
     case ReportForm::kUtf8: tessaron::AppendU8Char(out, isChar ? code : tessaron::kReplacementChar); break;
     case ReportForm::kRtf: tessaron::AppendRtfChar(out, isChar ? code : tessaron::kReplacementChar); break;
@@ -615,7 +615,7 @@ std::string ReportWriter::Name(std::string_view name) const {
     }
     return out;
   }
-  const tessaron::CodePageMap& fromAnsi = AnsiReadingCodePage();
+  const tessaron::CodePageMap fromAnsi = AnsiReadingCodePage();
   for (unsigned char byte : name) AppendChar(out, tessaron::ANSITOUNICODE(byte, &fromAnsi));
   return out;
 }

@@ -160,7 +160,7 @@ class ReportWriter {
 
  private:
   ReportForm form_;
-  const tessaron::CodePageMap* toAnsi_ = nullptr;  // the ANSI form's only
+  std::optional<tessaron::CodePageMap> toAnsi_;  // the ANSI form's only
 };
 
 // The number with commas between groups of three digits ("1,234").

@@ -72,7 +72,7 @@ struct AnsiSink {
     out.Put(static_cast<char>(held != tessaron::CodePageMap::kNotHeld ? held : identity ? code : '?'));
   }
   std::string Take() { return out.Take(); }
-  const tessaron::CodePageMap& writing = AnsiWritingCodePage();
+  const tessaron::CodePageMap writing = AnsiWritingCodePage();
   tessaron::ChunkedText out;
 };
 
@@ -145,7 +145,7 @@ void Decode(std::string_view text, int fileType, Sink& sink) {
   switch (fileType) {
     case FILE_ANSI:
     case FILE_ASCII: {
-      const tessaron::CodePageMap& reading = AnsiReadingCodePage();
+      const tessaron::CodePageMap reading = AnsiReadingCodePage();
       for (const uint8_t byte : text) sink.Put(reading.Resolve(byte));
       return;
     }

@@ -104,9 +104,9 @@ using tessaron::AdviseHugePages;
 using tessaron::ReserveLarge;
 
 // The program's ANSI maps (ANSI2UNICHARS, UNI2ANSICHARS) in the form the text
-// library's converters take, which look bytes up without hashing. Built once
-// a process, at the first call, and shared by every run.
-const tessaron::CodePageMap& AnsiReadingCodePage();
-const tessaron::CodePageMap& AnsiWritingCodePage();
+// library's converters take; each call builds a fresh map, so a caller builds
+// it once per run and looks bytes up without hashing.
+tessaron::CodePageMap AnsiReadingCodePage();
+tessaron::CodePageMap AnsiWritingCodePage();
 
 }  // namespace veltrana
