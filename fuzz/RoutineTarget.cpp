@@ -26,8 +26,9 @@ using veltrana::fuzz::Outcome;
 namespace {
 
 // Where a type's output holds the marks of its bad characters: "?" for most;
-// nowhere for the line sorter, which keeps its lines as they were, and the
-// syllable count, whose bad characters get no mark; the font's own error
+// nowhere for the line sorter, which keeps its lines as they were, the
+// syllable count, whose bad characters get no mark, and the file mark, which
+// keeps the input's bytes; the font's own error
 // glyph for the Devanagari glyph fonts; for the re-encoders, U+FFFD
 // where a unit did not decode and "?" where a character has no byte. Where
 // "?" is also written for characters of the output side's own, the marks are
@@ -54,6 +55,10 @@ const MarkRule kMarkRules[] = {
     // Entity decoding writes "?" for "&quest;", "&#63;" and "&#x3F;".
     {14, MarkForm::kQuestionMark, true},
     {13, MarkForm::kNone},
+    // The file mark puts a mark before the input's bytes, or takes it away,
+    // and leaves the bytes as they are: it converts no character and reports
+    // none, and bytes that do not decode in the marked form read as marks.
+    {17, MarkForm::kNone},
     {7, MarkForm::kFontGlyph},
     // From unmarked UTF-8, the ANSI bytes are read as UTF-8, where an
     // over-long form is the character it encodes and no bad character: C0 BF
