@@ -243,8 +243,8 @@ std::size_t GlyphDecoderRules::ConvertSyllabic(std::string_view input, std::size
   if (from >= size) return from;
   char nextByte = input[from];
   // The rows are read where they stand, in the font's table: a row holds
-  // four texts, and a copy of two of them for each glyph was most of the
-  // time of a long run of half forms.
+  // four texts, and copying the row and the next one for each glyph took
+  // most of the time of a long run of half forms.
   const GlyphRow* next = &rowAt(from);
   std::optional<GlyphRow> rewritten;  // the next glyph as a nukta has marked it
   for (std::size_t i = from; i < size; ++i) {

@@ -28,13 +28,12 @@ namespace {
 // Where a type's output holds the marks of its bad characters: "?" for most;
 // nowhere for the line sorter, which keeps its lines as they were, the
 // syllable count, whose bad characters get no mark, and the file mark, which
-// keeps the input's bytes; the font's own error
-// glyph for the Devanagari glyph fonts; for the re-encoders, U+FFFD
-// where a unit did not decode and "?" where a character has no byte. Where
-// "?" is also written for characters of the output side's own, the marks are
-// counted at least, not exactly. The input's own marks are counted as the
-// type reads its input: ANSI input as its bytes, unless the type reads them
-// as UTF-8.
+// keeps the input's bytes; the font's own error glyph for the Devanagari
+// glyph fonts; for the re-encoders, U+FFFD where a unit did not decode and
+// "?" where a character has no byte. Where "?" is also written for
+// characters of the output side's own, the marks are counted at least, not
+// exactly. The input's own marks are counted as the type reads its input:
+// ANSI input as its bytes, unless the type reads them as UTF-8.
 enum class MarkForm { kQuestionMark, kNone, kFontGlyph, kReplacement };
 
 struct MarkRule {
