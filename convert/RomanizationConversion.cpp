@@ -1089,10 +1089,8 @@ namespace {
 template <class Compile>
 std::string ScanTokens(std::string_view input, const CompiledTokenScan* scan, Compile compile, bool copy,
                        bool unknownInvalid, BadCharacterReporter& reporter, const tessaron::TextDrain* drain) {
-  if (scan == nullptr) {
-    const CompiledTokenScan own = compile();
-    return ScanTokens(input, &own, compile, copy, unknownInvalid, reporter, drain);
-  }
+  std::optional<CompiledTokenScan> own;
+  if (scan == nullptr) scan = &own.emplace(compile());
   return TokenScan(input, scan->tables(), copy, unknownInvalid, reporter, drain).Convert();
 }
 
