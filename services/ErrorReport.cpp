@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -17,6 +18,7 @@
 namespace veltrana {
 namespace {
 
+using tessaron::AppendHex;
 using tessaron::CodePointArray;
 
 const std::string kCrLf = "\r\n";
@@ -271,9 +273,10 @@ struct Entry {
   int64_t omitted = 0;  // characters of the line past the report's cap
   std::optional<int64_t> column;
   int64_t code = 0;  // of the bad character, with a column
-  std::string prefix;
+  std::string_view prefix;
   int width = 0;
-  std::string verdict;  // "invalid" or "untransformable", and the reason
+  bool invalid = false;  // else untransformable
+  std::string_view reason;
 };
 
 // The entry, with what the copy of its line tells of the line.
@@ -294,8 +297,8 @@ Entry MakeEntry(const EntryLine& chars, const EntryLineCopy& copy, Addressing ki
     entry.prefix = "U+";
     entry.width = copy.wide || entry.code > kLastBmpCode ? 6 : 4;
   }
-  entry.verdict = lInvalidChar ? "invalid" : "untransformable";
-  if (!cReason.empty()) entry.verdict += ": " + std::string(cReason);
+  entry.invalid = lInvalidChar;
+  entry.reason = cReason;
   return entry;
 }
 
@@ -324,6 +327,12 @@ void ForEachInWindow(const Entry& entry, int64_t before, int64_t after, WindowFn
 template <class... Parts>
 void Append(std::string& out, const Parts&... parts) {
   (out.append(std::string_view(parts)), ...);
+}
+
+// Appends the decimal digits of a number, without a text of their own.
+void AppendNumber(std::string& out, int64_t number) {
+  char digits[20];  // the longest is "-9223372036854775808"
+  out.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
 }
 
 // Writes the characters of a line as far as they fit in the report's cap,
@@ -387,12 +396,18 @@ std::string CutNote(const Entry& entry, const ReportWriter& writer) {
          (entry.omitted == 1 ? " other character" : " other characters");
 }
 
-// The writer of a form and its light rule, made once: a run may make
-// thousands of entries.
+// The writer of a form, its light rule and its quotes, made once: a run may
+// make thousands of entries.
 struct EntryStyle {
-  explicit EntryStyle(ReportForm form) : writer(form), rule(writer.Rule(kRuleLength, kLightRule, '-')) {}
+  explicit EntryStyle(ReportForm form)
+      : writer(form),
+        rule(writer.Rule(kRuleLength, kLightRule, '-')),
+        leftQuote(form == ReportForm::kAnsi ? "\"" : writer.Char(kLeftQuote)),
+        rightQuote(form == ReportForm::kAnsi ? "\"" : writer.Char(kRightQuote)) {}
   ReportWriter writer;
   std::string rule;
+  std::string leftQuote;
+  std::string rightQuote;
 };
 
 const EntryStyle& StyleOf(ReportForm form) {
@@ -402,24 +417,37 @@ const EntryStyle& StyleOf(ReportForm form) {
   return form == ReportForm::kAnsi ? ansi : form == ReportForm::kUtf8 ? utf8 : rtf;
 }
 
-// "Position C:  Character " up to the verdict, or "is " and the verdict.
-std::string PositionText(const Entry& entry, const std::string& quotedChar) {
-  if (!entry.column) return "is " + entry.verdict;
-  return "Position " + std::to_string(*entry.column) + ":  Character " + quotedChar + " (" + entry.prefix +
-         DECTOHEX(entry.code, entry.width) + ") is " + entry.verdict;
+// "Position C:  Character ", the character between `open` and `close`, its
+// code and the verdict ("is invalid", with the reason); or "is " and the
+// verdict.
+void AppendPosition(std::string& out, const Entry& entry, const ReportWriter& writer, std::string_view open,
+                    std::string_view close) {
+  if (entry.column) {
+    out += "Position ";
+    AppendNumber(out, *entry.column);
+    Append(out, ":  Character ", open);
+    writer.AppendChar(out, entry.code);
+    Append(out, close, " (", entry.prefix);
+    AppendHex(out, entry.code, entry.width);
+    out += ") ";
+  }
+  Append(out, "is ", entry.invalid ? "invalid" : "untransformable");
+  if (!entry.reason.empty()) Append(out, ": ", entry.reason);
 }
 
 // The rest of an entry after the characters of its line, in the text forms.
 void AppendTextEntry(std::string& out, const EntryStyle& style, const Entry& entry) {
   const ReportWriter& writer = style.writer;
-  const bool ansi = writer.Form() == ReportForm::kAnsi;
-  const std::string open = ansi ? "\"" : writer.Char(kLeftQuote);
-  const std::string close = ansi ? "\"" : writer.Char(kRightQuote);
-  Append(out, CutNote(entry, writer), kCrLf, PositionText(entry, open + writer.Char(entry.code) + close), ".", kCrLf);
+  Append(out, CutNote(entry, writer), kCrLf);
+  AppendPosition(out, entry, writer, style.leftQuote, style.rightQuote);
+  Append(out, ".", kCrLf);
   ForEachInWindow(entry, 3, 4, [&](int64_t p, int64_t code) {
-    Append(out, std::to_string(p), "  ");
+    AppendNumber(out, p);
+    out += "  ";
     writer.AppendChar(out, code);
-    Append(out, "  ", DECTOHEX(code), kCrLf);
+    out += "  ";
+    AppendHex(out, code);
+    out += kCrLf;
   });
   Append(out, style.rule, kCrLf);
 }
@@ -431,9 +459,11 @@ std::string FontSizeText(const Sys& oSys, const std::string& fontKey) {
 std::string InputFont(const Sys& oSys) { return "\\f1\\fs" + FontSizeText(oSys, oSys.cInFont); }
 
 // What an entry has ahead of the characters of its line.
-std::string EntryHead(const Sys& oSys, ReportForm form, int64_t nLine) {
-  const std::string head = "Line " + std::to_string(nLine) + ": ";
-  return form == ReportForm::kRtf ? head + InputFont(oSys) + " " : head;
+void AppendEntryHead(std::string& out, const Sys& oSys, ReportForm form, int64_t nLine) {
+  out += "Line ";
+  AppendNumber(out, nLine);
+  out += ": ";
+  if (form == ReportForm::kRtf) Append(out, InputFont(oSys), " ");
 }
 
 // The rest of an entry after the characters of its line, in the RTF form.
@@ -441,22 +471,27 @@ void AppendRtfEntry(std::string& out, const Sys& oSys, const EntryStyle& style, 
   const ReportWriter& writer = style.writer;
   const std::string normal = "\\f0\\fs" + FontSizeText(oSys, "Ansi");
   const std::string input = InputFont(oSys);
-  const std::string quotedChar =
-      writer.Char(kLeftQuote) + input + " " + writer.Char(entry.code) + normal + writer.Char(kRightQuote);
   const int digits = std::max(entry.width, static_cast<int>(std::to_string(entry.length).size()));
   // Cell width ((200 + digits * 150) / 12) * size; the right edge of cell i
   // is the whole part of i times that.
   const int64_t widthTimes12 = (200 + digits * 150) * static_cast<int64_t>(oSys.hFonts.at("Ansi").Size);
   const auto [first, last] = WindowOf(entry, 10, 11);
 
-  Append(out, normal, CutNote(entry, writer), "\\par", kCrLf, PositionText(entry, quotedChar), ".\\par\\qc", kCrLf,
-         "\\trowd");
-  for (int64_t i = 1; i <= last - first + 1; ++i) Append(out, "\\cellx", std::to_string(i * widthTimes12 / 12));
+  Append(out, normal, CutNote(entry, writer), "\\par", kCrLf);
+  AppendPosition(out, entry, writer, style.leftQuote + input + " ", normal + style.rightQuote);
+  Append(out, ".\\par\\qc", kCrLf, "\\trowd");
+  for (int64_t i = 1; i <= last - first + 1; ++i) {
+    out += "\\cellx";
+    AppendNumber(out, i * widthTimes12 / 12);
+  }
   Append(out, kCrLf, "\\intbl ");
   ForEachInWindow(entry, 10, 11, [&](int64_t p, int64_t code) {
-    Append(out, std::to_string(p), "\\par", input, " ");
+    AppendNumber(out, p);
+    Append(out, "\\par", input, " ");
     writer.AppendChar(out, code);
-    Append(out, normal, "\\par ", DECTOHEX(code, digits), "\\cell ");
+    Append(out, normal, "\\par ");
+    AppendHex(out, code, digits);
+    out += "\\cell ";
   });
   Append(out, "\\row\\ql", kCrLf, "\\pard", kCrLf, style.rule, writer.LineBreak());
 }
@@ -526,7 +561,7 @@ void ERRORCHAR(Sys& oSys, std::optional<ErrorText> xText, std::optional<int> nTe
   EntryLineCopy& copy = cursor && cursor->LastLine().reportEnd == report.size() ? cursor->LastLine() : unkept;
 
   const EntryLine chars(text, kind, nLineStart, cursor);
-  report += EntryHead(oSys, style.writer.Form(), nLine);
+  AppendEntryHead(report, oSys, style.writer.Form(), nLine);
   AppendLineChars(report, chars, kind, style.writer, copy);
   const Entry entry = MakeEntry(chars, copy, kind, xChar, nLine, nLineStart, nPos, lInvalidChar, cReason);
   if (style.writer.Form() == ReportForm::kRtf) {

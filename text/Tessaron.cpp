@@ -431,17 +431,25 @@ int64_t OCTALTONUM(std::string_view text) {
   return negative ? static_cast<int64_t>(uint64_t{0} - value) : static_cast<int64_t>(value);
 }
 
-std::string DECTOHEX(int64_t value, int width) {
+void AppendHex(std::string& out, int64_t value, int width) {
   static constexpr char kHexDigits[] = "0123456789ABCDEF";
-  if (width < 0) return "";
+  if (width < 0) return;
   uint64_t rest = value > 0 ? static_cast<uint64_t>(value) : 0;
   size_t count = 0;
   for (uint64_t v = rest; v != 0; v >>= 4) ++count;
   const size_t size = width > 0 ? static_cast<size_t>(width) : StandardHexWidth(count);
-  if (count > size) return std::string(size, '*');
-  // The digits are written from the right into the zero-padded text.
-  std::string hex(size, '0');
-  for (size_t i = size; rest != 0; rest >>= 4) hex[--i] = kHexDigits[rest & 0xF];
+  if (count > size) {
+    out.append(size, '*');
+    return;
+  }
+  // The digits are written from the right into the zero padding.
+  out.append(size, '0');
+  for (size_t i = out.size(); rest != 0; rest >>= 4) out[--i] = kHexDigits[rest & 0xF];
+}
+
+std::string DECTOHEX(int64_t value, int width) {
+  std::string hex;
+  AppendHex(hex, value, width);
   return hex;
 }
 

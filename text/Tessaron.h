@@ -348,5 +348,7 @@ int64_t OCTALTONUM(std::string_view text);
 // that holds the digits. A given width too short for the digits gives that
 // many "*"; a negative width gives "".
 std::string DECTOHEX(int64_t value, int width = 0);
+// DECTOHEX appended to `out`, without a text of its own.
+void AppendHex(std::string& out, int64_t value, int width = 0);
 
 }  // namespace tessaron

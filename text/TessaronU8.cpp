@@ -352,6 +352,13 @@ std::string U8CHAR(int64_t code, bool lRepl, std::optional<int64_t> nRepl, bool 
 }
 
 void AppendU8Char(std::string& out, int64_t code, bool lRepl, std::optional<int64_t> nRepl, bool modified) {
+  // A character takes its minimal form, U+0000 aside in the modified form:
+  // the encoder's checks are for the rest.
+  if (ISUNICHAR(code) && !(modified && code == 0)) {
+    char bytes[4];
+    out.append(bytes, WriteMinimalU8(bytes, code));
+    return;
+  }
   AppendU8(out, code, lRepl, nRepl, modified, 0);
 }
 
