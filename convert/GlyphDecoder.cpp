@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <map>
 #include <span>
 #include <type_traits>
 #include <utility>
@@ -111,7 +112,15 @@ GlyphDecoder::Workings::Tables::Tables(const SyllabicDecoding& decoding) {
 }
 
 GlyphDecoder::Workings::Workings(const GlyphFont& font, const SyllabicDecoding& decoding)
-    : tables_(CompiledOnce<Tables>(std::string(font.code), [&decoding] { return Tables(decoding); })), rules_(font) {}
+    : tables_(CompiledOnce<Tables>(std::string(font.code), [&decoding] { return Tables(decoding); })),
+      rules_(font),
+      common_(CommonPiecesOf(tables_)) {}
+
+GlyphDecoder::Workings::CommonPieces& GlyphDecoder::Workings::CommonPiecesOf(const Tables& tables) {
+  // By the font's tables, which are never destroyed.
+  thread_local std::map<const Tables*, CommonPieces> kept;
+  return kept[&tables];
+}
 
 // The romanization fonts read each byte by its row alone, which is what
 // their rules do: the scan hands them to the rules whole.
@@ -256,7 +265,7 @@ std::size_t GlyphDecoder::Workings::PutCommonRun(std::string_view input, std::si
     if (PutCommonBlock(input, std::min(stop, run.at + kCommonBlock), run)) continue;
     const auto first = static_cast<unsigned char>(input[run.at]);
     const auto after = static_cast<unsigned char>(input[run.at + 1]);
-    if (commonPairs_[first << 8 | after] != kUnplaced) break;
+    if (common_.pairs[first << 8 | after] != kUnplaced) break;
     PlaceCommonPiece(first, after);
   }
   scan.PassLines(run.lineBreaks, run.lastLineBreak);
@@ -274,8 +283,8 @@ std::size_t GlyphDecoder::Workings::PutCommonRun(std::string_view input, std::si
   const GlyphReading& reading = tables_.reading;
   const auto& keepOpen = tables_.keepOpen;
   const auto byteAt = [&](std::size_t at) { return static_cast<unsigned char>(input[at]); };
-  const uint16_t* const pairs = commonPairs_.begin();
-  const CommonText* const texts = commonTexts_.data();
+  const uint16_t* const pairs = common_.pairs.begin();
+  const CommonText* const texts = common_.texts.data();
   tessaron::ChunkedText& output = *output_;
   constexpr std::size_t kRoom = kCommonBlock * CommonText::kMost;
   static_assert(kRoom <= tessaron::ChunkedText::kMostRoom);
@@ -321,7 +330,7 @@ std::size_t GlyphDecoder::Workings::PutCommonRun(std::string_view input, std::si
 // is placed yet. False where the font has no common pieces.
 bool GlyphDecoder::Workings::PrepareCommonPieces() {
   if (!tables_.commonPieces) return false;
-  if (commonPairs_.size() == 0) commonPairs_ = ZeroedArray<uint16_t>(std::size_t{1} << 16);
+  if (common_.pairs.size() == 0) common_.pairs = ZeroedArray<uint16_t>(std::size_t{1} << 16);
   return true;
 }
 
@@ -330,11 +339,11 @@ bool GlyphDecoder::Workings::PrepareCommonPieces() {
 // after a byte that forms no separator pair with it.
 void GlyphDecoder::Workings::PlaceCommonPiece(std::size_t first, std::size_t after) {
   const auto place = [&](const std::string& text, bool lineBreak) -> std::optional<uint16_t> {
-    if (text.size() > CommonText::kMost || commonTexts_.size() == kMostCommonTexts) return std::nullopt;
-    const auto index = static_cast<uint16_t>(commonTexts_.size());
-    const auto [slot, added] = placedTexts_.try_emplace((lineBreak ? "1" : "0") + text, index);
+    if (text.size() > CommonText::kMost || common_.texts.size() == kMostCommonTexts) return std::nullopt;
+    const auto index = static_cast<uint16_t>(common_.texts.size());
+    const auto [slot, added] = common_.placed.try_emplace((lineBreak ? "1" : "0") + text, index);
     if (added) {
-      CommonText& kept = commonTexts_.emplace_back();
+      CommonText& kept = common_.texts.emplace_back();
       std::copy(text.begin(), text.end(), kept.bytes.begin());
       kept.separatedAfter = tables_.separatedBefore[static_cast<unsigned char>(kept.bytes[0])];
       kept.lastClass = text.empty() ? 0 : tables_.pairClassOf[static_cast<unsigned char>(text.back())];
@@ -412,7 +421,7 @@ void GlyphDecoder::Workings::PlaceCommonPiece(std::size_t first, std::size_t aft
     text = withNext(step, tables_.reading.steps[after], static_cast<unsigned char>(after));
     taken = 2;
   }
-  commonPairs_[first << 8 | after] = text ? static_cast<uint16_t>(taken << kTakenShift | *text) : kDeclined;
+  common_.pairs[first << 8 | after] = text ? static_cast<uint16_t>(taken << kTakenShift | *text) : kDeclined;
 }
 
 // Gives each byte that starts separator pairs the class of the bytes that

@@ -97,6 +97,15 @@ class GlyphDecoder::Workings : public GlyphWorkings {
   static constexpr uint16_t kUnplaced = 0;
   static constexpr uint16_t kDeclined = 3u << kTakenShift;
   static constexpr std::size_t kMostCommonTexts = std::size_t{1} << kTakenShift;
+  // The common pieces of a font, which no run changes once placed. They are
+  // kept for each thread: its later runs neither make nor clear the table
+  // of pairs (128 KB) again, nor place the pairs again.
+  struct CommonPieces {
+    ZeroedArray<uint16_t> pairs;  // by a piece's first byte << 8 | the byte after it
+    std::vector<CommonText> texts;
+    std::unordered_map<std::string, uint16_t> placed;  // by whether it is a line break's, and text
+  };
+  static CommonPieces& CommonPiecesOf(const Tables& tables);
   // What a run of common pieces has done so far.
   struct CommonRun {
     std::size_t at;      // where the next piece starts
@@ -152,10 +161,7 @@ class GlyphDecoder::Workings : public GlyphWorkings {
   int marked_ = 0;                               // letters of the syllable with a modifier or accent
   std::optional<TextChange> nukta_;              // the form the next consonant takes
   std::array<MergeChoice, 256> mergeChoices_{};  // by a hash of what the choice depends on
-  // The common pieces, made by the first run that reads common pieces.
-  ZeroedArray<uint16_t> commonPairs_;  // by a piece's first byte << 8 | the byte after it
-  std::vector<CommonText> commonTexts_;
-  std::unordered_map<std::string, uint16_t> placedTexts_;  // by whether it is a line break's, and text
+  CommonPieces& common_;
   tessaron::ChunkedText* output_ = nullptr;                // while Convert runs
 };
 

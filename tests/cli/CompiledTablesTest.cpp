@@ -80,6 +80,10 @@ const std::vector<Case> kCases = {
     {8, {"PALLADIO"}, kGlyphs},
     {8, {"SANSKRIT98"}, kGlyphs},
     {8, {"TRANSLIT98"}, kGlyphs},
+    // A glyph font's common pieces, placed by the runs of another text, are
+    // kept for the thread's later runs.
+    {8, {"SARVEL97"}, kKeys},
+    {8, {"SANSKRIT99"}, kKeys},
     {9, {"ITRANS", "NOCOPY"}, kKeys},
     {9, {"ITRANS", "COPY"}, kKeys},
     {9, {"HARVARD", "NOCOPY"}, kKeys},
