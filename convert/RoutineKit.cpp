@@ -28,7 +28,13 @@ std::string_view BadCharacters::ReportAt(ErrorChar character, int64_t line, int6
 }
 
 // The line is no part of the run's text: the run's cursor stays where it is.
+// A core may make each line in the room of the last one, so a line of
+// another number is another text wherever it lies.
 std::string_view BadCharacters::ReportInLine(const BadCharacter& bad) {
+  if (bad.line != lineCursorLine_) {
+    lineCursor_.ForgetPositions();
+    lineCursorLine_ = bad.line;
+  }
   return Enter(ErrorText{bad.lineText}, FILE_UTF8, bad.character, bad.line, 1, bad.position, bad.invalid, &lineCursor_);
 }
 

@@ -115,6 +115,7 @@ class BadCharacters final : public BadCharacterReporter {
   LineTracker lines_;
   ErrorCursor cursor_;
   ErrorCursor lineCursor_;  // for the lines of a core's making
+  int64_t lineCursorLine_ = 0;  // the number of the line it was last used for
 };
 
 // Runs a conversion core over `input`, its bad characters going to `bad`.

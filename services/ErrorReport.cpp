@@ -309,14 +309,13 @@ std::pair<int64_t, int64_t> WindowOf(const Entry& entry, int64_t before, int64_t
   return {std::max<int64_t>(1, *entry.column - before), std::min(entry.length, *entry.column + after)};
 }
 
-// Calls fn(position, code) for the characters of the line that the entry
-// lists, positions counted from 1.
-template <class WindowFn>
-void ForEachInWindow(const Entry& entry, int64_t before, int64_t after, WindowFn fn) {
-  const auto [first, last] = WindowOf(entry, before, after);
+// Calls fn(position, code) for the characters of the entry's line at the
+// positions first to last, counted from 1.
+template <class PositionFn>
+void ForEachAt(const Entry& entry, int64_t first, int64_t last, PositionFn fn) {
   if (first > last) return;
   int64_t position = first - 1;
-  entry.chars.From(first - 1).ForEachCode([&, last = last](int64_t code) {
+  entry.chars.From(first - 1).ForEachCode([&](int64_t code) {
     fn(++position, code);
     return position < last;
   });
@@ -435,20 +434,50 @@ void AppendPosition(std::string& out, const Entry& entry, const ReportWriter& wr
   if (!entry.reason.empty()) Append(out, ": ", entry.reason);
 }
 
-// The rest of an entry after the characters of its line, in the text forms.
-void AppendTextEntry(std::string& out, const EntryStyle& style, const Entry& entry) {
-  const ReportWriter& writer = style.writer;
-  Append(out, CutNote(entry, writer), kCrLf);
-  AppendPosition(out, entry, writer, style.leftQuote, style.rightQuote);
-  Append(out, ".", kCrLf);
-  ForEachInWindow(entry, 3, 4, [&](int64_t p, int64_t code) {
+// The rows of the characters around the bad one that an entry lists in the
+// text forms: its position, the character and its code. Those that the last
+// entry on the same line listed (`rows`) are copied from where it wrote
+// them, and `rows` then tells where this entry's are. An entry without a
+// column lists the whole line, and keeps no rows.
+void AppendRows(std::string& out, const ReportWriter& writer, const Entry& entry, EntryRows& rows) {
+  const std::pair<int64_t, int64_t> window = WindowOf(entry, 3, 4);
+  const int64_t first = window.first;
+  const int64_t last = window.second;
+  EntryRows made;
+  made.first = first;
+  made.last = first - 1;
+  if (entry.column && first >= rows.first && first <= rows.last) {
+    const int64_t shared = std::min(last, rows.last);
+    const size_t from = rows.at[static_cast<size_t>(first - rows.first)];
+    const size_t start = out.size();
+    out.append(out, from, rows.at[static_cast<size_t>(shared - rows.first + 1)] - from);
+    for (int64_t p = first; p <= shared + 1; ++p) {
+      made.at[static_cast<size_t>(p - first)] = start + rows.at[static_cast<size_t>(p - rows.first)] - from;
+    }
+    made.last = shared;
+  }
+  made.at[static_cast<size_t>(made.last + 1 - first)] = out.size();
+  ForEachAt(entry, made.last + 1, last, [&](int64_t p, int64_t code) {
     AppendNumber(out, p);
     out += "  ";
     writer.AppendChar(out, code);
     out += "  ";
     AppendHex(out, code);
     out += kCrLf;
+    if (!entry.column) return;
+    made.at[static_cast<size_t>(p - first + 1)] = out.size();
+    made.last = p;
   });
+  rows = entry.column ? made : EntryRows{};
+}
+
+// The rest of an entry after the characters of its line, in the text forms.
+void AppendTextEntry(std::string& out, const EntryStyle& style, const Entry& entry, EntryRows& rows) {
+  const ReportWriter& writer = style.writer;
+  Append(out, CutNote(entry, writer), kCrLf);
+  AppendPosition(out, entry, writer, style.leftQuote, style.rightQuote);
+  Append(out, ".", kCrLf);
+  AppendRows(out, writer, entry, rows);
   Append(out, style.rule, kCrLf);
 }
 
@@ -485,7 +514,7 @@ void AppendRtfEntry(std::string& out, const Sys& oSys, const EntryStyle& style, 
     AppendNumber(out, i * widthTimes12 / 12);
   }
   Append(out, kCrLf, "\\intbl ");
-  ForEachInWindow(entry, 10, 11, [&](int64_t p, int64_t code) {
+  ForEachAt(entry, first, last, [&](int64_t p, int64_t code) {
     AppendNumber(out, p);
     Append(out, "\\par", input, " ");
     writer.AppendChar(out, code);
@@ -567,7 +596,7 @@ void ERRORCHAR(Sys& oSys, std::optional<ErrorText> xText, std::optional<int> nTe
   if (style.writer.Form() == ReportForm::kRtf) {
     AppendRtfEntry(report, oSys, style, entry);
   } else {
-    AppendTextEntry(report, style, entry);
+    AppendTextEntry(report, style, entry, copy.rows);
   }
   if (cursor) {
     if (&copy == &unkept) cursor->LastLine() = std::move(unkept);

@@ -33,9 +33,22 @@ inline constexpr std::string_view kErrorMark = "?";
 // an entry writes the characters of its line.
 inline constexpr size_t kErrorReportCap = 4128768;
 
+// Where the last entry on a line, in a text form, lists the characters
+// around its bad one: the row of position p (from 1) starts at
+// at[p - first] in the report, and the last row ends at at[last - first + 1].
+// The next entry on the line copies the rows it lists as well. last < first:
+// none kept.
+struct EntryRows {
+  static constexpr size_t kMost = 8;  // three before the bad character, and four after
+  int64_t first = 1;
+  int64_t last = 0;
+  std::array<size_t, kMost + 1> at{};
+};
+
 // The line of the last entry a run made, where the report holds it: the
 // entries that follow on a line of the same characters, in the same form,
-// copy it from there instead of writing it again.
+// copy it from there instead of writing it again, and the rows that they
+// list as well.
 struct EntryLineCopy {
   int addressing = -1;    // how the line's text addresses its characters
   int form = 0;           // of the report
@@ -47,6 +60,7 @@ struct EntryLineCopy {
   size_t at = 0;          // where the report holds them
   size_t bytes = 0;
   size_t reportEnd = 0;  // the size of the report after the entry
+  EntryRows rows;
 };
 
 // Where the last two characters located in a UTF-8 or UTF-16LE text lie. A
@@ -70,6 +84,10 @@ class ErrorCursor {
   int64_t BytePositionOf(std::string_view text, Stepper step, int64_t index);
 
   EntryLineCopy& LastLine() { return lastLine_; }
+
+  // Forgets the positions found: the next text is another, even where it
+  // lies where the last one did and has its size.
+  void ForgetPositions() { marks_ = {}; }
 
  private:
   // A character index and the byte position it lies at; index 0 is the

@@ -118,6 +118,35 @@ TEST_F(BadCharactersTest, ReportsAgainstTheLineACoreMade) {
   EXPECT_EQ(sys.nInv, 1);
 }
 
+// A core may make each line in the room of the last one. The entry on a
+// line of another number lists the characters around its bad one as a run
+// that reports that line alone lists them, even where the line lies where
+// the last one did and has its size.
+TEST_F(BadCharactersTest, ReadsEachLineACoreMakesInTheSameRoomAsItsOwn) {
+  sys.nErrType = FILE_UTF8;
+  std::string first;
+  for (int i = 0; i < 20; ++i) first += "\xC3\xA9";  // 20 characters of 2 bytes
+  const std::string second = "0123456789abcdefghijklmnopqrstuvwxyzABCD";
+  std::string room = first;
+  const char* const place = room.data();
+  const auto entryOn = [&](BadCharacters& bad, const std::string& line, int64_t number, int64_t position,
+                           std::string_view character) {
+    room = line;
+    EXPECT_EQ(room.data(), place);
+    const size_t start = sys.cErrBuff.size();
+    bad.Report(BadCharacter{character, number, 1, position, true, room});
+    return sys.cErrBuff.substr(start);
+  };
+  BadCharacters bad(sys, false);
+  entryOn(bad, first, 1, 12, "\xC3\xA9");
+  const std::string entry = entryOn(bad, second, 2, 14, "d");
+  EXPECT_NE(entry.find("\r\n11  a  61\r\n"), std::string::npos) << entry;
+
+  sys.cErrBuff.clear();
+  BadCharacters alone(sys, false);
+  EXPECT_EQ(entry, entryOn(alone, second, 2, 14, "d"));
+}
+
 // Each bad character of a long UTF-8 input is reported with its own line,
 // however far into the input it lies.
 TEST_F(BadCharactersTest, ReportsEachLineOfAUtf8InputAtItsPlace) {
