@@ -440,7 +440,10 @@ void AppendPosition(std::string& out, const Entry& entry, const ReportWriter& wr
 // them, and `rows` then tells where this entry's are. An entry without a
 // column lists the whole line, and keeps no rows.
 void AppendRows(std::string& out, const ReportWriter& writer, const Entry& entry, EntryRows& rows) {
-  const std::pair<int64_t, int64_t> window = WindowOf(entry, 3, 4);
+  constexpr int64_t kBefore = 3;
+  constexpr int64_t kAfter = 4;
+  static_assert(kBefore + 1 + kAfter == EntryRows::kMost);
+  const std::pair<int64_t, int64_t> window = WindowOf(entry, kBefore, kAfter);
   const int64_t first = window.first;
   const int64_t last = window.second;
   EntryRows made;
