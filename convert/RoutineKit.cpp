@@ -28,21 +28,21 @@ std::string_view BadCharacters::ReportAt(ErrorChar character, int64_t line, int6
 }
 
 // The line is no part of the run's text: the run's cursor stays where it is.
-// A core may make each line in the room of the last one, so a line of
-// another number is another text wherever it lies.
 std::string_view BadCharacters::ReportInLine(const BadCharacter& bad) {
-  if (bad.line != lineCursorLine_) {
-    lineCursor_.ForgetPositions();
-    lineCursorLine_ = bad.line;
-  }
   return Enter(ErrorText{bad.lineText}, FILE_UTF8, bad.character, bad.line, 1, bad.position, bad.invalid, &lineCursor_);
 }
 
 std::string_view BadCharacters::Enter(const std::optional<ErrorText>& text, std::optional<int> type,
                                       ErrorChar character, int64_t line, int64_t lineStart, int64_t position,
                                       bool invalid, ErrorCursor* cursor) {
-  if (!CountUnlisted(sys_, invalid))
-    ERRORCHAR(sys_, text, type, character, line, lineStart, position, invalid, {}, cursor);
+  if (CountUnlisted(sys_, invalid)) return kErrorMark;
+  // A core may make each line in the room of the last one, so a line of
+  // another number is another text wherever it lies.
+  if (cursor == &lineCursor_ && line != lineCursorLine_) {
+    lineCursor_.ForgetPositions();
+    lineCursorLine_ = line;
+  }
+  ERRORCHAR(sys_, text, type, character, line, lineStart, position, invalid, {}, cursor);
   return kErrorMark;
 }
 
