@@ -162,7 +162,7 @@ class GlyphDecoder::Workings : public GlyphWorkings {
   std::optional<TextChange> nukta_;              // the form the next consonant takes
   std::array<MergeChoice, 256> mergeChoices_{};  // by a hash of what the choice depends on
   CommonPieces& common_;
-  tessaron::ChunkedText* output_ = nullptr;                // while Convert runs
+  tessaron::ChunkedText* output_ = nullptr;  // while Convert runs
 };
 
 }  // namespace veltrana

@@ -114,7 +114,7 @@ class BadCharacters final : public BadCharacterReporter {
   const bool copy_;
   LineTracker lines_;
   ErrorCursor cursor_;
-  ErrorCursor lineCursor_;  // for the lines of a core's making
+  ErrorCursor lineCursor_;      // for the lines of a core's making
   int64_t lineCursorLine_ = 0;  // the number of the line it was last used for
 };
 
