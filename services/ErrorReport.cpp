@@ -449,7 +449,7 @@ void AppendRows(std::string& out, const ReportWriter& writer, const Entry& entry
   EntryRows made;
   made.first = first;
   made.last = first - 1;
-  if (entry.column && first >= rows.first && first <= rows.last) {
+  if (entry.column && first <= last && first >= rows.first && first <= rows.last) {
     const int64_t shared = std::min(last, rows.last);
     const size_t from = rows.at[static_cast<size_t>(first - rows.first)];
     const size_t start = out.size();

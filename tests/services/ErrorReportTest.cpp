@@ -494,6 +494,25 @@ TEST_F(ErrorReportTest, EntriesOnOneLineCopyItAsWrittenForEach) {
   }
 }
 
+// An entry whose position lies before its line's start lists no characters
+// around it, also where the entry before it on the line listed some.
+TEST_F(ErrorReportTest, AnEntryBeforeItsLineListsNoCharacters) {
+  sys.cInBuff = "abcdefghij";
+  sys.nInType = 1;
+  sys.nErrType = 1;
+  const auto reportBoth = [&](ErrorCursor* cursor) {
+    sys.cErrBuff.clear();
+    ERRORCHAR(sys, std::nullopt, std::nullopt, std::string_view("i"), 1, 8, 9, true, {}, cursor);
+    ERRORCHAR(sys, std::nullopt, std::nullopt, std::string_view("a"), 1, 8, 1, true, {}, cursor);
+    return sys.cErrBuff;
+  };
+  ErrorCursor cursor;
+  const std::string report = reportBoth(&cursor);
+  EXPECT_EQ(report, reportBoth(nullptr));
+  EXPECT_NE(report.find("Position -6:  Character \"a\" (0x61) is invalid.\r\n" + kDashRule), std::string::npos)
+      << report;
+}
+
 // UTF-8 that is not standard, read as UNICODE2ARRAY lists it (a sequence
 // that does not decode is a unit of its own): each of its units reported
 // against the text gives the entry it gets against the list, in every form,
