@@ -72,7 +72,9 @@ constexpr int kFormingLegs = 4;
 //   sign before the ii sign on each leg.
 // - The key scheme writers write a run of viramas with one key fewer than
 //   the readers take for it: a virama after a virama (no written form)
-//   loses one a leg.
+//   loses one a leg. So do the ASCII romanization writers (ITRANS writes
+//   Ostrival's "Apr;;;" as "Apr++", which reads back as "Apr;;"): in their
+//   trips' Ostrival, ";" after ";".
 // - The Remington writers put a reph's glyph after the cluster it stands
 //   on, and a virama after a virama (no written form) ends that cluster
 //   early: the reph reads back on the cluster after it, one a leg.
@@ -90,6 +92,7 @@ bool IsIndependentVowel(CodePoint code) {
 }
 
 bool TwoViramas(CodePoint before, CodePoint after) { return before == kVirama && after == kVirama; }
+bool TwoOstrivalViramas(CodePoint before, CodePoint after) { return before == ';' && after == ';'; }
 
 struct SignByLeg {
   std::string trips;  // the start of their names
@@ -101,6 +104,7 @@ const SignByLeg kSignsByLeg[] = {
                 CodePoint after) { return after == kShortI && (IsSign(before) || IsIndependentVowel(before)); }},
     {"REM ", [](CodePoint before, CodePoint after) { return before == kLongI && IsSign(after); }},
     {"KEY ", TwoViramas},
+    {"ASCII ", TwoOstrivalViramas},
     {"REM ", TwoViramas},
 };
 
