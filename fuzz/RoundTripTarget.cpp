@@ -91,8 +91,12 @@ bool IsIndependentVowel(CodePoint code) {
   return (code >= 0x0904 && code <= 0x0914) || code == 0x0960 || code == 0x0961 || (code >= 0x0972 && code <= 0x0977);
 }
 
-bool TwoViramas(CodePoint before, CodePoint after) { return before == kVirama && after == kVirama; }
-bool TwoOstrivalViramas(CodePoint before, CodePoint after) { return before == ';' && after == ';'; }
+// A virama after a virama, written as `virama`: U+094D in Devanagari, ";"
+// in Ostrival.
+template <CodePoint virama>
+bool TwoViramas(CodePoint before, CodePoint after) {
+  return before == virama && after == virama;
+}
 
 struct SignByLeg {
   std::string trips;  // the start of their names
@@ -103,9 +107,9 @@ const SignByLeg kSignsByLeg[] = {
     {"REM ", [](CodePoint before,
                 CodePoint after) { return after == kShortI && (IsSign(before) || IsIndependentVowel(before)); }},
     {"REM ", [](CodePoint before, CodePoint after) { return before == kLongI && IsSign(after); }},
-    {"KEY ", TwoViramas},
-    {"ASCII ", TwoOstrivalViramas},
-    {"REM ", TwoViramas},
+    {"KEY ", TwoViramas<kVirama>},
+    {"ASCII ", TwoViramas<';'>},
+    {"REM ", TwoViramas<kVirama>},
 };
 
 bool FormsBySignAndLeg(const std::string& tripName, const Outcome& start) {
