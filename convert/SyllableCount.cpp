@@ -70,7 +70,9 @@ class SyllableCounter {
       const int kind = secondHalfOfBreak ? kSchemeLineCountOnly : classes_.Of(code);
       Count(code, kind, previousClass, k);
       if (bad_.copies() || kind == kSchemeLineBreak || kind == kSchemeLineCountOnly) output_.push_back(code);
-      previousClass = kind;
+      // A nukta only marks the letter before it: a virama after a consonant
+      // and its nukta follows the consonant.
+      if (code != kNukta) previousClass = kind;
       if (output_.size() >= kEncodedFrom && sys_.nOutType != FILE_RTF) Encode();
     }
     Finish();

@@ -71,6 +71,15 @@ const std::vector<RunCase> kCases = {
                  "a\xE2\x80\x9D (U+0061) is invalid.",
                  "Position 2:  Character \xE2\x80\x9C"
                  "b\xE2\x80\x9D (U+0062) is invalid."}}}},
+    // U+091C U+093C U+094D U+092F U+093E U+0926 U+093E CR LF
+    // U+0916 U+093C U+094D U+0935 U+093E U+092C, unmarked UTF-8.
+    {.name = "a virama after a consonant and its nukta takes back the consonant's count",
+     .args = {"/T=SYLCOUNT", "/S1=LINEBREAKS", "/S2=NOCOPY", "/I=in.txt", "/O=out.txt"},
+     .exitCode = 0,
+     .out = ConsoleLines(RunLines("Count between line breaks - No copy", true, {})),
+     .fixtures = {{"in.txt", Hex("E0 A4 9C E0 A4 BC E0 A5 8D E0 A4 AF E0 A4 BE E0 A4 A6 E0 A4 BE 0D 0A "
+                                 "E0 A4 96 E0 A4 BC E0 A5 8D E0 A4 B5 E0 A4 BE E0 A4 AC")}},
+     .after = {{"out.txt", kMark + Wide(" (2 syllables) \r\n (total 4 syllables) ")}}},
 };
 
 class SyllableCountRun : public testing::TestWithParam<RunCase> {};

@@ -21,6 +21,13 @@ constexpr CodePoint kKa = 0x0915;
 constexpr CodePoint kKha = 0x0916;
 constexpr CodePoint kGa = 0x0917;
 constexpr CodePoint kSsa = 0x0937;
+constexpr CodePoint kJa = 0x091C;
+constexpr CodePoint kJaNukta = 0x095B;
+constexpr CodePoint kYa = 0x092F;
+constexpr CodePoint kDa = 0x0926;
+constexpr CodePoint kVa = 0x0935;
+constexpr CodePoint kBa = 0x092C;
+constexpr CodePoint kSignAa = 0x093E;
 constexpr CodePoint kLetterA = 0x0905;
 constexpr CodePoint kSignI = 0x093F;
 constexpr CodePoint kDigitOne = 0x0967;
@@ -68,6 +75,12 @@ const std::vector<CountCase> kCountCases = {
       " (total 3 syllables) "}},
     {"a virama takes back only a consonant's count",
      {kLetterA, kVirama, kKa, kZwj, kVirama, kGa, kVirama, kZwnj}, 3, false, {" (total 2 syllables) "}},
+    {"a virama after a consonant and its nukta takes back the consonant's count, as after the one-code letter",
+     {kJa, kNukta, kVirama, kYa, kSignAa, kDa, kSignAa, kCr, kLf, kJaNukta, kVirama, kYa, kSignAa, kDa, kSignAa, kCr, kLf,
+      kKha, kNukta, kNukta, kVirama, kVa, kSignAa, kBa}, 3, false,
+     {" (2 syllables) ", kCr, kLf, " (2 syllables) ", kCr, kLf, " (total 6 syllables) "}},
+    {"a nukta after a vowel leaves the virama after it with nothing to take back",
+     {kLetterA, kNukta, kVirama, kKa}, 3, false, {" (total 2 syllables) "}},
     {"a danda right after a danda writes nothing",
      {kKa, kDanda, kDanda}, 1, true,
      {kKa, " (1 syllables)", kDanda, kDanda, " (verse 1 syllables)", " (total 1 syllables) "}},
