@@ -10,16 +10,15 @@
 
 namespace veltrana {
 
-// The highest code that an ASCII output (key text, Ostrival) holds, and the
-// highest that a byte holds at all (ISCII output, which copies the codes of
-// single bytes as they are).
+// The highest code that an output of bytes holds as itself: key text,
+// Ostrival and the other ASCII romanizations hold ASCII only, and in ISCII
+// every byte above it is one of ISCII's own characters.
 inline constexpr CodePoint kHighestAsciiCode = 0x7F;
-inline constexpr CodePoint kHighestByteCode = 0xFF;
 
-// The byte that copies `code` into an output holding the codes 0 to
-// `highest`; none where it holds no byte for it.
-constexpr std::optional<char> CopiedByte(CodePoint code, CodePoint highest) {
-  if (code < 0 || code > highest) return std::nullopt;
+// The byte that copies `code` into such an output; none where it holds no
+// byte for it.
+constexpr std::optional<char> CopiedByte(CodePoint code) {
+  if (code < 0 || code > kHighestAsciiCode) return std::nullopt;
   return static_cast<char>(code);
 }
 

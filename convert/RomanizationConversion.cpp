@@ -884,7 +884,7 @@ class UnicodeRomanizationReader {
   void Put(const Node& token) { PutPadded(output_, nodes_.Token(token)); }
 
   void CopyOrReport(CodePoint code, std::size_t i) {
-    const std::optional<char> byte = CopiedByte(code, kHighestAsciiCode);
+    const std::optional<char> byte = CopiedByte(code);
     if (copy_ && byte) {
       output_.Put(*byte);
     } else {
@@ -981,7 +981,7 @@ class UnicodeRomanizationRuleReader {
   }
 
   void CopyOrReport(CodePoint code, std::size_t i) {
-    const std::optional<char> byte = CopiedByte(code, kHighestAsciiCode);
+    const std::optional<char> byte = CopiedByte(code);
     if (copy_ && byte) {
       output_ += *byte;
     } else {

@@ -81,9 +81,9 @@ class CodeWriter {
     marks_ += reporter_.Report({int64_t{code}, lines_.line(), lines_.start(), position, invalid});
   }
   // The byte that copies a bad code under the copy flag, where the output
-  // holds the codes up to `highest`; otherwise the code is reported.
-  std::optional<char> CopyOrReport(CodePoint code, int64_t position, bool invalid, CodePoint highest) {
-    const std::optional<char> byte = CopiedByte(code, highest);
+  // holds it as itself; otherwise the code is reported.
+  std::optional<char> CopyOrReport(CodePoint code, int64_t position, bool invalid) {
+    const std::optional<char> byte = CopiedByte(code);
     if (copy_ && byte) return byte;
     Report(code, position, invalid);
     return std::nullopt;
@@ -526,6 +526,7 @@ class KeySchemeWriter : CodeWriter<PendingKeys> {
       ++k;
       if (current.code < 0) {
         Report(current.code, position, true);
+        Flush();  // the mark stands alone, in the unit's place
       } else {
         Carry(current, next, position);
       }
@@ -635,8 +636,14 @@ class KeySchemeWriter : CodeWriter<PendingKeys> {
     }
   }
 
+  // A code outside any syllable: its copy or its mark goes to the output at
+  // once, in the code's place.
   void Untransformable(CodePoint code, int64_t position) {
-    if (const std::optional<char> byte = CopyOrReport(code, position, false, kHighestAsciiCode)) AppendCopied(*byte);
+    if (const std::optional<char> byte = CopyOrReport(code, position, false)) {
+      AppendCopied(*byte);
+    } else {
+      Flush();
+    }
     words_ = 0;
   }
 
@@ -656,7 +663,7 @@ class KeySchemeWriter : CodeWriter<PendingKeys> {
   void VowelSign(const SchemeCode& current, int nextAction, int64_t position) {
     if (EndsWithA()) {
       pending_.PopBack();
-    } else if (const std::optional<char> byte = CopyOrReport(current.code, position, true, kHighestAsciiCode)) {
+    } else if (const std::optional<char> byte = CopyOrReport(current.code, position, true)) {
       AppendCopied(*byte);
     }
     AppendSeparated(*current.token);
@@ -815,7 +822,7 @@ class IsciiWriter : CodeWriter<std::string> {
         k += Carry(code, *row, k);
       } else if (code < 0) {
         Report(code, position, true);
-      } else if (const std::optional<char> byte = CopyOrReport(code, position, true, kHighestByteCode)) {
+      } else if (const std::optional<char> byte = CopyOrReport(code, position, true)) {
         AppendByte(*byte);
       }
     }
@@ -830,7 +837,7 @@ class IsciiWriter : CodeWriter<std::string> {
     const int64_t position = static_cast<int64_t>(k) + 1;
     switch (row.action) {
       case kIsciiOutUntransformable:
-        if (const std::optional<char> byte = CopyOrReport(code, position, false, kHighestByteCode)) AppendByte(*byte);
+        if (const std::optional<char> byte = CopyOrReport(code, position, false)) AppendByte(*byte);
         return 0;
       case kIsciiOutCopy: AppendByte(code); return 0;
       case kIsciiOutOneByte: AppendByte(row.b1.value()); return 0;

@@ -12,9 +12,9 @@ namespace veltrana {
 // ASCII key text (output type 2) for the key schemes, ISCII bytes (output
 // type 1), or UTF-8 text of a script (output type 3). Codes without a key
 // are reported through ERRORCHAR and marked "?" in the output, or, with
-// lKeyCType, copied where the output holds them as themselves (ASCII codes
-// in key text, the codes of single bytes in ISCII); the others are
-// reported and marked all the same.
+// lKeyCType, copied where the output holds them as themselves (ASCII codes,
+// in key text and ISCII alike); the others are reported and marked all the
+// same. A mark or a copy stands in the place of its code.
 void UNIDEV2KEY(Sys& oSys);
 
 // The same with the key schemes written by their scan (the routine's way)

@@ -34,6 +34,11 @@ const std::string kTwoLines = Hex("EF BB BF E0 A4 95 E0 A5 8D E0 A4 B7 E0 A4 BE 
 // U+0915 U+00E9 U+0916, UTF-8 with mark.
 const std::string kWithAcute = Hex("EF BB BF E0 A4 95 C3 A9 E0 A4 96");
 
+// U+0930 U+093E U+092E, a blank, U+4E2D, a comma, a blank, U+0915 U+0943
+// U+0937 U+094D U+0923, UTF-8 with mark.
+const std::string kMarksBetweenWords =
+    Hex("EF BB BF E0 A4 B0 E0 A4 BE E0 A4 AE 20 E4 B8 AD 2C 20 E0 A4 95 E0 A5 83 E0 A4 B7 E0 A5 8D E0 A4 A3");
+
 const std::vector<RunCase> kCases = {
     {.name = "ostrival writes ASCII key text",
      .args = {"/T=UNIDEV2KEY", "/S=OSTRIVAL", "/S2=NOCOPY", "/I=in.txt", "/O=out.txt"},
@@ -60,6 +65,19 @@ const std::vector<RunCase> kCases = {
          RunLines("Ostrival Hindi - Copy", {"Input file in.txt:\nOut of 3 characters, 1 was untransformable."})),
      .fixtures = {{"in.txt", kWithAcute}},
      .after = {{"out.txt", "ka?kha"}}},
+    {.name = "marks stand where their characters stood, between the words",
+     .args = {"/T=UNIDEV2KEY", "/S=OSTRIVAL", "/S2=NOCOPY", "/I=in.txt", "/O=out.txt"},
+     .exitCode = 3,
+     .out = ConsoleLines(
+         RunLines("Ostrival - No copy", {"Input file in.txt:\nOut of 12 characters, 2 were untransformable."})),
+     .fixtures = {{"in.txt", kMarksBetweenWords}},
+     .after = {{"out.txt", "rAma ?? kqSNa"}}},
+    {.name = "with the copy flag ISCII reports and marks Latin-1 characters, whose bytes are its own",
+     .args = {"/T=UNIDEV2KEY", "/S=ISCII", "/S2=COPY", "/I=in.txt", "/O=out.txt"},
+     .exitCode = 3,
+     .out = ConsoleLines(RunLines("ISCII - Copy", {"Input file in.txt:\nOut of 7 characters, 3 were invalid."})),
+     .fixtures = {{"in.txt", Hex("EF BB BF E0 A4 95 20 C3 A9 20 C2 B3 20 C2 A2")}},
+     .after = {{"out.txt", Hex("B3 20 3F 20 3F 20 3F")}}},
 };
 
 class UnicodeToKeyRun : public testing::TestWithParam<RunCase> {};

@@ -144,7 +144,9 @@ TEST_F(CopyFlag, CopiesOnlyWhatTheOutputHolds) {
   } cases[] = {
       {"Ostrival: a character above ASCII is reported, ASCII is copied", 2, 1, "&\xC3\xA9", "&?", 0, 1},
       {"WX: an untransformable sign is reported", 2, 3, "\xE0\xA4\x95\xE0\xA5\x91", "k?", 0, 1},
-      {"ISCII: a code of one byte is copied as it is", 2, 6, "\xC3\xA9", "\xE9", 0, 0},
+      {"ISCII: an ASCII code is copied as it is", 2, 6, "\x01~", "\x01~", 0, 0},
+      {"ISCII: a code above ASCII is reported, its byte being an ISCII character", 2, 6,
+       "\xE0\xA4\x95 \xC3\xA9 \xC2\xB3 \xC2\xA2", "\xB3 ? ? ?", 3, 0},
       {"ISCII: a code above a byte is reported", 2, 6, "\xC4\x80\xF0\x9F\x98\x80\xE0\xA4\x84", "???", 2, 1},
       {"Ostrival from IAST: a letter above ASCII is reported", 6, 1,
        "\xC5\x94"

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <ostream>
@@ -38,15 +39,16 @@ class UnicodeToKey : public testing::Test {
   }
   void TearDown() override { EXPECT_EQ(libraryErrors.SubCodes(), std::vector<int>{}); }
 
-  void Run(int keyType, bool copy, std::string utf16, CoreShape shape = CoreShape::kScan) {
+  // `text` is UTF-16LE, or of the file type `inType`.
+  void Run(int keyType, bool copy, std::string text, CoreShape shape = CoreShape::kScan, int inType = FILE_UTF16LE) {
     sys.nConvType = 2;
     sys.nKeyType = keyType;
     sys.lKeyCType = copy;
     sys.cKeyFont = sys.aKeyFonts[keyType];
     CONVTYPELABEL(sys);
     CONVERTFORMAT(sys);
-    sys.cInBuff = std::move(utf16);
-    sys.nInType = FILE_UTF16LE;
+    sys.cInBuff = std::move(text);
+    sys.nInType = inType;
     sys.cInFile = "in.txt";
     sys.nErrType = FILE_UTF8;
     if (shape == CoreShape::kRules) {
@@ -119,7 +121,15 @@ const std::vector<Case> kCases = {
     {"untransformable ASCII is copied", kOstrival, true, {0x26, 0x0915}, "&ka"},
     {"untransformable above ASCII is reported also with the copy flag", kOstrival, true, {0x00E9, 0x0100}, "??", 0,
      2},
-    {"mark waits for the next flush", kOstrival, false, {0x0915, 0x00E9, 0x20, 0x0916}, "ka ?kha", 0, 1},
+    {"a mark stays before the blank after it", kOstrival, false, {0x0915, 0x00E9, 0x20, 0x0916}, "ka? kha", 0, 1},
+    {"a mark at the start stays before the blank", kOstrival, false, {0x00E9, 0x20, 0x0915}, "? ka", 0, 1},
+    {"marks of ASCII letters stay before the blank", kOstrival, false, {0x61, 0x62, 0x63, 0x20, 0x0915}, "??? ka", 0,
+     3},
+    {"marks stay between the words where their characters stood", kOstrival, false,
+     {0x0930, 0x093E, 0x092E, 0x20, 0x4E2D, 0x2C, 0x20, 0x0915, 0x0943, 0x0937, 0x094D, 0x0923}, "rAma ?? kqSNa", 0,
+     2},
+    {"copied characters and marks keep the order of the input", kOstrival, true, {0x61, 0x00E9, 0x20, 0x62, 0x0915},
+     "a? bka", 0, 1},
     {"first code past the Devanagari block has no row", kOstrival, false, {0x097C, 0x0980}, "j^a?", 0, 1},
     {"empty input", kOstrival, false, {}, ""},
     // Ostrival Hindi.
@@ -161,7 +171,9 @@ const std::vector<Case> kCases = {
     {"iscii untransformable", kIscii, false, {0x0904}, "?", 0, 1},
     {"iscii untransformable above a byte is reported with the copy flag", kIscii, true, {0x0904}, "?", 0, 1},
     {"iscii without row is invalid", kIscii, false, {0x00E9}, "?", 1, 0},
-    {"iscii without row copied as its byte", kIscii, true, {0x00E9, 0x00FF}, Hex("E9 FF")},
+    {"iscii without row copied as ASCII", kIscii, true, {0x01, 0x7F, 0x0915}, Hex("01 7F B3")},
+    {"iscii without row above ASCII is reported with the copy flag: its byte is an ISCII character", kIscii, true,
+     {0x0915, 0x20, 0x00E9, 0x20, 0x00B3, 0x20, 0x00A2, 0x0080}, Hex("B3 20 3F 20 3F 20 3F 3F"), 4, 0},
     {"iscii without row above a byte is reported with the copy flag", kIscii, true, {0x0A8F, 0x0A00}, "??", 2, 0},
 };
 // clang-format on
@@ -221,6 +233,20 @@ TEST_F(UnicodeToKey, UndecodableUnitIsInvalidOnEveryPath) {
   }
 }
 
+// The mark of a UTF-8 byte that does not decode stands in the byte's place,
+// before the blank after it.
+TEST_F(UnicodeToKey, UndecodableByteIsMarkedInItsPlace) {
+  const std::string byteBeforeBlank = "\xA4 \xE0\xA4\x95";
+  const std::vector<std::pair<int, std::string>> expected = {
+      {kOstrival, "? ka"}, {kOstrivalHindi, "? ka"}, {kWx, "? k"}, {kIscii, Hex("3F 20 B3")}};
+  for (const auto& [keyType, output] : expected) {
+    sys.nInv = sys.nUnt = 0;
+    Run(keyType, true, byteBeforeBlank, CoreShape::kScan, FILE_UTF8);
+    EXPECT_EQ(sys.cOutBuff, output) << keyType;
+    EXPECT_EQ(sys.nInv, 1);
+  }
+}
+
 // The key text is gathered in chunks: a long text crosses their edges at
 // varying places within its words, where the separator rule still sees the
 // byte before.
@@ -257,12 +283,18 @@ PieceKinds<CodePointArray> DevanagariPieces() {
       {0x0964, 0x0965, 0x0966, 0x096F, 0x0950, 0x20B9},
       {0x200B, 0x200C, 0x200D, 0x0951, 0x1CD0, 0x00E9, 0x0980, 0x41, 0x26, 0x28},
   };
-  PieceKinds<CodePointArray> pieces{{}, {40, 20, 10, 6, 5, 12, 4, 3}};
+  PieceKinds<CodePointArray> pieces{{}, {40, 20, 10, 6, 5, 12, 4, 3, 3}};
   for (const CodePointArray& codes : kinds) {
     std::vector<CodePointArray>& kind = pieces.kinds.emplace_back();
     for (const int32_t code : codes) kind.push_back({code});
   }
   pieces.kinds[5].push_back({0x0D, 0x0A});  // CR LF beside the lone CR and LF
+  // Marks, copies and blanks between and within syllables.
+  pieces.kinds.push_back({{0x00E9, 0x20, 0x0915},
+                          {0x41, 0x0915, 0x093F, 0x26, 0x20},
+                          {0x0915, 0x4E2D, 0x2C, 0x20, 0x0916, 0x094D},
+                          {0x0905, 0x093C, 0x093E, 0x00E9, 0x0915},
+                          {0x093E, 0x00E9, 0x20, 0x0964, 0x28}});
   return pieces;
 }
 
@@ -286,6 +318,70 @@ TEST_F(UnicodeToKey, ScanAgreesWithTheRules) {
       ExpectAgreement(texts, writeBy(CoreShape::kRules), writeBy(CoreShape::kScan));
       Run(keyType, copy, texts[0]);
       EXPECT_GT(sys.cOutBuff.size(), texts[0].size());
+    }
+  }
+}
+
+// Codes that stand outside any syllable in every key scheme: blanks, a TAB,
+// a hyphen, punctuation that some schemes copy and others cannot write, an
+// ASCII digit, and characters that no scheme writes. No letter: a copied
+// letter may take the separator from the Ostrival syllable beside it.
+const CodePointArray kOutsideSyllables = {0x20, 0x20,   0x09,   0x2D,   0x2C,   0x26,   0x25,
+                                          0x30, 0x00E9, 0x00B3, 0x4E2D, 0x0980, 0x1F600};
+// Codes of which every key scheme writes syllables.
+const CodePointArray kSyllableCodes = {0x0915, 0x0916, 0x091C, 0x092F, 0x0930, 0x0937, 0x0938, 0x0939, 0x0958,
+                                       0x093E, 0x093F, 0x0940, 0x0947, 0x094C, 0x0943, 0x094D, 0x094D, 0x093C,
+                                       0x0901, 0x0902, 0x0903, 0x0905, 0x0906, 0x0907, 0x0964, 0x0966};
+
+// Each code outside syllables alone, and each run of other codes between
+// them, in order.
+std::vector<CodePointArray> SplitOutsideSyllables(const CodePointArray& text) {
+  std::vector<CodePointArray> pieces;
+  bool inRun = false;
+  for (const int32_t code : text) {
+    const bool outside = std::find(kOutsideSyllables.begin(), kOutsideSyllables.end(), code) != kOutsideSyllables.end();
+    if (outside || !inRun) pieces.emplace_back();
+    pieces.back().push_back(code);
+    inRun = !outside;
+  }
+  return pieces;
+}
+
+// A blank, a copied character and a mark each keep their place among the
+// syllables: a text is written as its pieces, each written alone, one
+// after another, by the rules and by the scan.
+TEST_F(UnicodeToKey, CodesOutsideSyllablesKeepTheirPlaces) {
+  Random random(5);
+  std::vector<CodePointArray> texts = {
+      {0x00E9, 0x20, 0x0915},
+      {0x61, 0x62, 0x63, 0x20, 0x0915},
+      {0x0930, 0x093E, 0x092E, 0x20, 0x4E2D, 0x2C, 0x20, 0x0915, 0x0943, 0x0937, 0x094D, 0x0923},
+  };
+  for (int n = 0; n < 12; ++n) {
+    CodePointArray& text = texts.emplace_back();
+    for (int k = 0; k < 24; ++k) text.push_back(random.Pick(random.Below(3) == 0 ? kOutsideSyllables : kSyllableCodes));
+  }
+  for (const int keyType : {kOstrival, kOstrivalHindi, kWx, kInscript, kPhonetic}) {
+    for (const bool copy : {false, true}) {
+      for (const CoreShape shape : {CoreShape::kRules, CoreShape::kScan}) {
+        for (const CodePointArray& text : texts) {
+          SCOPED_TRACE(testing::Message() << "key type " << keyType << (copy ? ", copying" : "")
+                                          << (shape == CoreShape::kRules ? ", by the rules, " : ", by the scan, ")
+                                          << testing::PrintToString(text));
+          std::string pieces;
+          int64_t bad = 0;
+          for (const CodePointArray& piece : SplitOutsideSyllables(text)) {
+            sys.nInv = sys.nUnt = 0;
+            Run(keyType, copy, piece, shape);
+            pieces += sys.cOutBuff;
+            bad += sys.nInv + sys.nUnt;
+          }
+          sys.nInv = sys.nUnt = 0;
+          Run(keyType, copy, text, shape);
+          EXPECT_EQ(sys.cOutBuff, pieces);
+          EXPECT_EQ(sys.nInv + sys.nUnt, bad);
+        }
+      }
     }
   }
 }
