@@ -62,16 +62,25 @@ CodePointArray ArbitraryList(std::string_view bytes) {
 }
 
 // The character-indexed operations, which step with the plain ESCINC, stay
-// inside the text whatever it holds: a walk back from past its end moves
-// back at every step until it stops, the right part is an end of the text,
-// a part is a part of it, and the list of its characters is escape text.
+// inside the text whatever it holds: a walk from its start moves forward at
+// every step and ends just past its end, a walk back from there moves back
+// at every step and ends before its start, the right part is an end of the
+// text, a part is a part of it, and the list of its characters is escape
+// text.
 void PlainStepsStayInTheText(std::string_view text, int64_t count) {
   ErrorSink sink;
-  for (int64_t p = static_cast<int64_t>(text.size()) + 1, next = ESCINC(text, p, -1); next != p;
-       next = ESCINC(text, p, -1)) {
+  const int64_t end = static_cast<int64_t>(text.size()) + 1;
+  int64_t p = 1;
+  for (int64_t next = ESCINC(text, p, 1); next != p; next = ESCINC(text, p, 1)) {
+    FUZZ_CHECK(next > p && next <= end);
+    p = next;
+  }
+  FUZZ_CHECK(p == end);
+  for (int64_t next = ESCINC(text, p, -1); next != p; next = ESCINC(text, p, -1)) {
     FUZZ_CHECK(next < p && next >= 0);
     p = next;
   }
+  FUZZ_CHECK(p == 0 || text.empty());  // the empty text has no place before it
   FUZZ_CHECK(text.ends_with(ESCRIGHT(text, count)));
   FUZZ_CHECK(text.find(ESCSUBSTR(text, -count, count)) != std::string_view::npos);
   FUZZ_CHECK(ISESC(ESCCHARLIST(text, true)));

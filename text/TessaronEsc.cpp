@@ -95,15 +95,17 @@ Digits TrailingOctal(std::string_view text, int64_t p) {
   return TrailingDigits(text, p, 3, 8, [](int b) { return IsOctal(b) ? b - '0' : -1; });
 }
 
-// The value of the four bytes from `from` read as hexadecimal; a byte that
-// is no hex digit makes it 0.
-int64_t FourHexAt(std::string_view text, int64_t from) {
-  const Digits digits = LeadingHex(text, from, 4);
-  return digits.count == 4 ? digits.value : 0;
-}
-
 bool IsEscape(std::string_view text, int64_t p, char letter) {
   return ByteOrNone(text, p) == '\\' && ByteOrNone(text, p + 1) == letter;
+}
+
+// The surrogate of the "\u" escape with four hex digits at p, when it is
+// one of the half that `isHalf` tests for.
+std::optional<int64_t> SurrogateEscapeAt(std::string_view text, int64_t p, bool (*isHalf)(int64_t)) {
+  if (p < 1 || !IsEscape(text, p, 'u')) return std::nullopt;
+  const Digits digits = LeadingHex(text, p + 2, 4);
+  if (digits.count != 4 || !isHalf(digits.value)) return std::nullopt;
+  return digits.value;
 }
 
 // One measured character. `error` is 0 or the error number of a
@@ -135,9 +137,8 @@ Measurement ValidatingForward(std::string_view text, int64_t p) {
     if (digits.count == 0) {
       m.error = UNIERR_ESCAPE;
     } else if (second == 'u' && IsHighSurrogate(digits.value)) {
-      const Digits low = IsEscape(text, p + 6, 'u') ? LeadingHex(text, p + 8, 4) : Digits{};
-      if (low.count == 4 && IsLowSurrogate(low.value)) {
-        m = {12, SURRTOUPCODE(digits.value, low.value)};
+      if (const auto low = SurrogateEscapeAt(text, p + 6, IsLowSurrogate)) {
+        m = {12, SURRTOUPCODE(digits.value, *low)};
       } else {
         m.error = UNIERR_SURROGATE;
       }
@@ -166,14 +167,18 @@ Measurement PlainForward(std::string_view text, int64_t p) {
   }
   if (second == 'u') {
     const Digits digits = LeadingHex(text, p + 2, 4);
-    if (IsHighSurrogate(digits.value)) return {12, SURRTOUPCODE(digits.value, FourHexAt(text, p + 8))};
-    return {2 + digits.count, digits.value};
+    if (!IsHighSurrogate(digits.value)) return {2 + digits.count, digits.value};
+    if (const auto low = SurrogateEscapeAt(text, p + 6, IsLowSurrogate)) return {12, SURRTOUPCODE(digits.value, *low)};
+    // A high surrogate without its low half is one character of its own
+    // escape; SURRTOUPCODE reports the broken pair and gives 0.
+    return {6, SURRTOUPCODE(digits.value, 0)};
   }
   if (IsOctal(second)) {
     const Digits digits = LeadingOctal(text, p + 1);
     return {1 + digits.count, digits.value};
   }
-  return {2, second < 0 ? '\\' : second};  // a backslash at the end stands for itself
+  if (second < 0) return {1, '\\'};  // a backslash at the end stands for itself
+  return {2, second};
 }
 
 // True when the two bytes before a run of `count` digits that ends at p - 1
@@ -189,8 +194,11 @@ Measurement PlainBackward(std::string_view text, int64_t p) {
     return {d.count + 2, d.value};
   }
   if (const Digits d = TrailingHex(text, p, 4); EscapeBeforeDigits(text, p, d, 'u')) {
-    if (d.count == 4 && IsLowSurrogate(d.value)) return {12, SURRTOUPCODE(FourHexAt(text, p - 10), d.value)};
-    return {d.count + 2, d.value};
+    if (d.count < 4 || !IsLowSurrogate(d.value)) return {d.count + 2, d.value};
+    if (const auto high = SurrogateEscapeAt(text, p - 12, IsHighSurrogate)) return {12, SURRTOUPCODE(*high, d.value)};
+    // A low surrogate without its high half is one character of its own
+    // escape; SURRTOUPCODE reports the broken pair and gives 0.
+    return {6, SURRTOUPCODE(0, d.value)};
   }
   if (const Digits d = TrailingHex(text, p, 2); EscapeBeforeDigits(text, p, d, 'x')) {
     return {d.count + 2, d.value};

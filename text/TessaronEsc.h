@@ -24,7 +24,10 @@ namespace tessaron {
 // malformed or out-of-range escape and error 9 for an unpaired high
 // surrogate, at the position of the backslash, or with `lRepl` decode
 // `nRepl` and set `lInvalid`; the whole sequence is passed over either way.
-// Backward steps never validate. `code` receives the code point of the last
+// Backward steps never validate. Two "\u" escapes of a high and a low
+// surrogate are one character of twelve bytes; a surrogate escape without
+// its other half is one character of six, whichever way the step goes, and
+// no step leaves the text. `code` receives the code point of the last
 // character measured.
 int64_t ESCINC(std::string_view text, int64_t pos, int64_t count = 1, bool validate = false, bool lRepl = false,
                std::optional<int64_t> nRepl = std::nullopt, int64_t* code = nullptr, int64_t* length = nullptr,

@@ -98,7 +98,7 @@ TEST(EscStep, PlainForwardNeverRejects) {
     int64_t length;
   } cases[] = {
       {"\\xG", 0, 2},     {"\\U00110000", 0x110000, 10},
-      {"\\777", 0777, 4}, {"\\", '\\', 2},  // the step ends one byte past the end
+      {"\\777", 0777, 4}, {"\\", '\\', 1},  // a backslash at the end stands for itself
       {"\\q", 'q', 2},
   };
   for (const auto& c : cases) {
@@ -106,8 +106,12 @@ TEST(EscStep, PlainForwardNeverRejects) {
     EXPECT_EQ(step.code, c.code) << c.text;
     EXPECT_EQ(step.length, c.length) << c.text;
   }
+  // A high surrogate without its low half is reported and is a character of
+  // its own escape: the bytes after it are characters of their own.
   RecordingHandler errors;
-  EXPECT_EQ(Forward("\\uD83Dxxxxxx", 1, false).code, 0);
+  const Step lone = Forward("\\uD83Dxxxxxx", 1, false);
+  EXPECT_EQ(lone.code, 0);
+  EXPECT_EQ(lone.length, 6);
   EXPECT_EQ(errors.SubCodes(), std::vector<int>{UNIERR_SURROGATE});
 }
 
@@ -125,9 +129,16 @@ TEST(EscStep, Backward) {
       {"\\uD83D\\uDE00", 0x1F600, 12},
       {"\\U0001F600", 0x1F600, 10},
       {"\\nb", 'b', 1},
+      // A low surrogate is the second half of a pair only after a high one.
+      {"\\uDE00", 0, 6},
+      {"abcdef\\uDE00", 0, 6},
+      {"\\uDE00\\uDE00", 0, 6},
+      {"\\u0041\\uDE00", 0, 6},
+      {"xD83D\\uDE00", 0, 6},
   };
   // clang-format on
   for (const auto& c : cases) {
+    RecordingHandler errors;  // a lone low surrogate is reported as error 9
     const Step step = Backward(c.text, static_cast<int64_t>(c.text.size()) + 1);
     EXPECT_EQ(step.code, c.code) << c.text;
     EXPECT_EQ(step.length, c.length) << c.text;
@@ -247,15 +258,43 @@ TEST(EscStrings, CharacterIndexedOperations) {
   EXPECT_EQ(ESCCHARBYTE(text, -4), 0);
 }
 
-// A backward step over "\uDE00" takes twelve bytes (a low surrogate closes
-// a pair) even in a six-byte text; counted back from the end, the steps
-// still end no earlier than position 0.
-TEST(EscStrings, BackStepsOverALoneLowSurrogateEndAtTheTextStart) {
-  RecordingHandler errors;  // the missing first half is reported as error 9
-  const std::string lowHalf = "\\uDE00";
-  EXPECT_EQ(ESCCHARBYTE(lowHalf, -1), 0);
-  EXPECT_EQ(ESCSUBSTR(lowHalf, -1), lowHalf);
-  EXPECT_EQ(ESCRIGHT(lowHalf, 1), lowHalf);
+// Whatever a text holds, the operations that count characters stay inside
+// it: a surrogate escape without its other half is one character of its own
+// six bytes, read forward or back, and a backslash at the end is one of one.
+TEST(EscStrings, EveryOperationStaysInsideTheText) {
+  RecordingHandler errors;  // the broken pairs are reported as error 9
+  const struct {
+    std::string text;
+    int64_t characters;
+    std::string last;  // the last character, ESCRIGHT(text, 1)
+  } cases[] = {
+      {"\\uDE00", 1, "\\uDE00"},
+      {"ab\\uDE00", 3, "\\uDE00"},
+      {"\\uDE00\\uDE00", 2, "\\uDE00"},
+      {"\\uD800", 1, "\\uD800"},
+      {"\\uD800ab", 3, "b"},
+      {"\\uD800\\uDC00", 1, "\\uD800\\uDC00"},
+      {"ab\\", 3, "\\"},
+      // Found by the fuzz target: a lone low surrogate, then octal and hex escapes.
+      {std::string("\0\0\\uDE00\\777\\\\777\\x4x4\x98G\xE9\xFF", 26), 15, "\xFF"},
+  };
+  for (const auto& c : cases) {
+    const int64_t end = static_cast<int64_t>(c.text.size()) + 1;
+    EXPECT_EQ(ESCINC(c.text, 0, c.characters + 1), end) << c.text;
+    // Back from the end, each step moves back until the walk ends before
+    // the first byte. (Read back, a malformed escape may split otherwise.)
+    for (int64_t p = end; p > 0;) {
+      const int64_t back = ESCINC(c.text, p, -1);
+      ASSERT_TRUE(back < p && back >= 0) << c.text << " from " << p;
+      p = back;
+    }
+    EXPECT_EQ(ESCLEN(c.text), c.characters) << c.text;
+    EXPECT_EQ(ESCRIGHT(c.text, 1), c.last) << c.text;
+    EXPECT_EQ(ESCSUBSTR(c.text, -1), c.last) << c.text;
+    EXPECT_EQ(ESCCHARBYTE(c.text, -1), end - static_cast<int64_t>(c.last.size())) << c.text;
+    EXPECT_EQ(ESCLEFT(c.text, c.characters - 1) + c.last, c.text) << c.text;
+    EXPECT_TRUE(ISESC(ESCCHARLIST(c.text, true))) << c.text;
+  }
 }
 
 TEST(EscStrings, Padding) {
