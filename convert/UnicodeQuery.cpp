@@ -104,9 +104,7 @@ void CountSteps(QueryCounts& counts, const std::vector<UnicodeBlock>& blocks, st
 
 void CountRtf(QueryCounts& counts, const std::vector<UnicodeBlock>& blocks, std::string_view text) {
   counts.rtfWellFormed = tessaron::ISRTF(text);
-  const auto codes =
-      std::get<tessaron::CodePointArray>(tessaron::RTFTOUNI(text, tessaron::UNI_ARRAY, false, nullptr, true));
-  for (int64_t code : codes) {
+  for (int64_t code : UNICODE2ARRAY(text, FILE_RTF, false)) {
     if (code == tessaron::kReplacementChar || !tessaron::ISUNICHAR(code)) {
       ++counts.errors;
     } else {

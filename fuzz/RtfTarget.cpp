@@ -14,8 +14,9 @@ using veltrana::fuzz::FuzzInput;
 
 namespace {
 
-CodePointArray Read(std::string_view document, bool lRepl) {
-  return std::get<CodePointArray>(RTFTOUNI(document, UNI_ARRAY, false, nullptr, lRepl));
+CodePointArray Read(std::string_view document, bool lRepl, const CodePageMap* ansiReading = nullptr) {
+  return std::get<CodePointArray>(
+      RTFTOUNI(document, UNI_ARRAY, false, nullptr, lRepl, std::nullopt, false, false, ansiReading));
 }
 
 void ReadsIntoEveryFormat(std::string_view document, int target, bool lRepl) {
@@ -33,13 +34,20 @@ void DocumentsReadWithoutComplaintAreWellFormed(std::string_view document) {
   if (std::ranges::find(sink.subCodes, UNIERR_RTF) == sink.subCodes.end()) FUZZ_CHECK(ISRTF(document));
 }
 
-void CharactersRoundTrip(std::string_view document) {
+// Read and written with the same map for the bytes of an \ansi document
+// (or with none), the characters come back.
+void CharactersRoundTrip(std::string_view document, const CodePageMap* ansiReading) {
   ErrorSink sink;
-  const CodePointArray codes = Read(document, true);
-  const std::string written = UNITORTF(codes, UNI_ARRAY, false, nullptr, true);
+  const CodePointArray codes = Read(document, true, ansiReading);
+  const std::string written = UNITORTF(codes, UNI_ARRAY, false, nullptr, true, std::nullopt, {}, 0, {}, ansiReading);
   FUZZ_CHECK(ISRTF(written));
-  FUZZ_CHECK(Read(written, false) == AsWrittenInRtf(codes));
+  FUZZ_CHECK(Read(written, false, ansiReading) == AsWrittenInRtf(codes));
   FUZZ_CHECK(sink.subCodes.empty());
+}
+
+const CodePageMap& FontReading() {
+  static const CodePageMap map = ANSIFONTCP(true);
+  return map;
 }
 
 }  // namespace
@@ -50,6 +58,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view document = input.Rest();
   ReadsIntoEveryFormat(document, UNI_ANSI + (choices & 7), choices & 8);
   DocumentsReadWithoutComplaintAreWellFormed(document);
-  CharactersRoundTrip(document);
+  CharactersRoundTrip(document, choices & 16 ? &FontReading() : nullptr);
   return 0;
 }

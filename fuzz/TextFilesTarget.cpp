@@ -1,7 +1,8 @@
 // The text-file layer: type detection, character counts, the conversions
 // between a buffer and a code point list and their fast path, the round
 // trips that must hold, and the RTF document of an output file, which holds
-// the buffer's characters. The layer never raises the library error.
+// the buffer's characters for a Unicode reader and their bytes or fallbacks
+// for an ANSI one. The layer never raises the library error.
 #include "FuzzSupport.h"
 #include "Sys.h"
 #include "TessaronU16.h"
@@ -34,6 +35,21 @@ bool MustRoundTrip(std::string_view buffer, int type) {
   }
 }
 
+// What an ANSI reader takes from a document written of the codes: the
+// byte of each code up to 255, and the fallback "?" of each \u (two for a
+// code beyond U+FFFF, written as a pair).
+std::string AnsiFallbacks(const tessaron::CodePointArray& codes) {
+  std::string ansi;
+  for (const int32_t code : AsWrittenInRtf(codes)) {
+    if (code <= 0xFF) {
+      ansi += static_cast<char>(code);
+    } else {
+      ansi.append(code > 0xFFFF ? 2 : 1, '?');
+    }
+  }
+  return ansi;
+}
+
 void CheckBuffer(std::string_view buffer, int type, bool lUni) {
   const tessaron::CodePointArray codes = UNICODE2ARRAY(buffer, type, false);
   // UNICODELEN counts no ASCII output buffer (type 2); it reads like ANSI.
@@ -41,13 +57,15 @@ void CheckBuffer(std::string_view buffer, int type, bool lUni) {
   for (const int to : kWrittenTypes) {
     int64_t length = -1;
     const std::string converted = ConvertText(buffer, type, to, false, &length);
-    FUZZ_CHECK(converted == ARRAY2UNICODE(codes, to, false));
+    // An RTF document's ANSI text is what its reader gives an ANSI target.
+    if (type != FILE_RTF || to != FILE_ANSI) FUZZ_CHECK(converted == ARRAY2UNICODE(codes, to, false));
     FUZZ_CHECK(length == UNICODELEN(converted, to));
   }
   if (MustRoundTrip(buffer, type)) FUZZ_CHECK(ARRAY2UNICODE(codes, type, false) == buffer);
   const std::string document =
       ARRAY2UNICODE(codes, FILE_RTF, false, lUni, std::nullopt, std::nullopt, &ConsoleSettings());
   FUZZ_CHECK(UNICODE2ARRAY(document, FILE_RTF, false) == AsWrittenInRtf(codes));
+  FUZZ_CHECK(ConvertText(document, FILE_RTF, FILE_ANSI, false) == AnsiFallbacks(codes));
 }
 
 }  // namespace

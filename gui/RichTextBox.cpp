@@ -127,7 +127,11 @@ std::string ValueUtf16Le(std::string_view bytes, BoxFormat format) {
       text = ANSITOUNI(bytes, UNI_UTF16LE, false, &reading);
       break;
     }
-    case BoxFormat::kRtf: text = RTFTOUNI(bytes, UNI_UTF16LE, false, nullptr, true); break;
+    case BoxFormat::kRtf: {
+      const CodePageMap reading = AnsiReadingCodePage();
+      text = RTFTOUNI(bytes, UNI_UTF16LE, false, nullptr, true, std::nullopt, false, false, &reading);
+      break;
+    }
     case BoxFormat::kUtf16Le: text = UL16TOUNI(bytes, UNI_UTF16LE, false, nullptr, true); break;
     case BoxFormat::kUtf8: text = U8TOUNI(bytes, UNI_UTF16LE, false, nullptr, true); break;
   }
@@ -216,7 +220,7 @@ CodePointArray ReadCharacters(std::string_view bytes, BoxFormat format) {
       const CodePageMap reading = AnsiReadingCodePage();
       return std::get<CodePointArray>(ANSITOUNI(bytes, UNI_ARRAY, false, &reading));
     }
-    case BoxFormat::kRtf: return std::get<CodePointArray>(RTFTOUNI(bytes, UNI_ARRAY, false, nullptr, true));
+    case BoxFormat::kRtf: return UNICODE2ARRAY(bytes, FILE_RTF, false);
     case BoxFormat::kUtf16Le: return std::get<CodePointArray>(UL16TOUNI(bytes, UNI_ARRAY, false, nullptr, true));
     case BoxFormat::kUtf8: return std::get<CodePointArray>(U8TOUNI(bytes, UNI_ARRAY, false, nullptr, true));
   }
@@ -341,8 +345,8 @@ class RtfImporter final : public tessaron::RtfTokenHandler {
     if (InGroup()) groups_.pop_back();
   }
 
-  void TextByte(uint8_t byte) override { Emit(byte); }
-  void HexByte(uint8_t byte) override { Emit(byte); }
+  void TextByte(uint8_t byte) override { Emit(bytes_.Code(byte)); }
+  void HexByte(uint8_t byte) override { Emit(bytes_.Code(byte)); }
 
   void Control(const tessaron::RtfControl& control) override {
     if (control.UnknownDestination()) return SkipGroup();
@@ -374,6 +378,8 @@ class RtfImporter final : public tessaron::RtfTokenHandler {
         // A negative count counts as 0.
         if (InGroup()) Top().skipCount = std::max<int64_t>(parameter, 0);
         return;
+      case RtfWordKind::CharacterSet:
+      case RtfWordKind::CodePage: return bytes_.Note(word, parameter);
       default: return;
     }
   }
@@ -564,6 +570,8 @@ class RtfImporter final : public tessaron::RtfTokenHandler {
   QTextCursor cursor_;
   std::vector<Group> groups_{Group{}};  // the first stands for the level outside every group
   bool started_ = false;                // \rtf1 seen in the outer group
+  const tessaron::CodePageMap ansiReading_ = AnsiReadingCodePage();
+  tessaron::RtfBytes bytes_{&ansiReading_};  // the document's bytes, read as the run reads them
   int64_t fallbackCounter_ = 0;
   std::optional<int64_t> heldHigh_;
   CodePointArray characters_;
@@ -834,8 +842,11 @@ std::string RichTextBox::Value(BoxFormat format) const {
       const CodePageMap writing = AnsiWritingCodePage();
       return UNITOANSI(utf16le, UNI_UTF16LE, false, &writing, true);
     }
-    case BoxFormat::kRtf:
-      return UNITORTF(utf16le, UNI_UTF16LE, false, nullptr, true, std::nullopt, fontName_.value_or(""), fontPoints_);
+    case BoxFormat::kRtf: {
+      const CodePageMap reading = AnsiReadingCodePage();
+      return UNITORTF(utf16le, UNI_UTF16LE, false, nullptr, true, std::nullopt, fontName_.value_or(""), fontPoints_, {},
+                      &reading);
+    }
     case BoxFormat::kUtf16Le: return utf16le;
     case BoxFormat::kUtf8: return std::get<std::string>(UL16TOUNI(utf16le, UNI_UTF8, false, nullptr, true));
   }

@@ -130,8 +130,19 @@ std::string Encode(int fileType, size_t maxCodes, Feed&& feed) {
   }
 }
 
+// The characters of an RTF document, its bytes read as ANSI text is read.
 CodePointArray DecodeRtf(std::string_view text) {
-  return std::get<CodePointArray>(tessaron::RTFTOUNI(text, tessaron::UNI_ARRAY, false, nullptr, true));
+  const tessaron::CodePageMap reading = AnsiReadingCodePage();
+  return std::get<CodePointArray>(
+      tessaron::RTFTOUNI(text, tessaron::UNI_ARRAY, false, nullptr, true, std::nullopt, false, false, &reading));
+}
+
+// The ANSI text of an RTF document, as its reader gives it to an ANSI
+// target: its bytes as they stand, the fallback of each \u and the ANSI
+// text of an \upr group.
+std::string RtfAnsiText(std::string_view text) {
+  const tessaron::CodePageMap writing = AnsiWritingCodePage();
+  return std::get<std::string>(tessaron::RTFTOUNI(text, tessaron::UNI_ANSI, false, &writing, true));
 }
 
 template <class Sink>
@@ -163,8 +174,10 @@ void Decode(std::string_view text, int fileType, Sink& sink) {
   }
 }
 
-void AppendRtfChars(const CodePointArray& list, std::string& rtf) {
-  for (const int32_t code : list) rtf += tessaron::RTFCHAR(code, true);
+// The RTF text of the code points; with `ansiReading`, for a document whose
+// bytes read through it.
+void AppendRtfChars(const CodePointArray& list, std::string& rtf, const tessaron::CodePageMap* ansiReading = nullptr) {
+  for (const int32_t code : list) rtf += tessaron::RTFCHAR(code, true, std::nullopt, ansiReading);
 }
 
 std::string RtfDocument(const CodePointArray& list, std::optional<bool> lUni, std::optional<std::string> fontName,
@@ -177,7 +190,8 @@ std::string RtfDocument(const CodePointArray& list, std::optional<bool> lUni, st
   rtf += " " + font + ";}}\r\n{\\*\\generator Veltrana " + oSys->cVersion + ";}";
   rtf += "\\viewkind4\\uc1\\pard\\f0\\fs" + std::to_string(2 * fontSize.value_or(10)) + " ";
   rtf.reserve(rtf.size() + list.size() * 2);
-  AppendRtfChars(list, rtf);
+  const tessaron::CodePageMap reading = AnsiReadingCodePage();
+  AppendRtfChars(list, rtf, &reading);
   return rtf + "}";
 }
 
@@ -263,6 +277,11 @@ std::string ConvertText(std::string_view text, int fromType, int toType, bool st
   if (status) {
     STAT("Converting text to array");
     STAT("Converting array to text");
+  }
+  if (fromType == FILE_RTF && toType == FILE_ANSI) {
+    std::string converted = RtfAnsiText(text);
+    if (length) *length = static_cast<int64_t>(converted.size());
+    return converted;
   }
   if (!length) return Encode(toType, text.size(), [&](auto& sink) { Decode(text, fromType, sink); });
   CodeCount count;

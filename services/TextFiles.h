@@ -74,26 +74,32 @@ bool ISUNICODE(std::string_view text);
 
 // The code points of a text of the type. Never raises the library error:
 // malformed UTF-8 gives kUndecodable entries and a badly formed RTF document
-// gives U+FFFD where it cannot be read. With `status`, first reports
-// "Converting text to array" through STAT.
+// gives U+FFFD where it cannot be read. The bytes of an RTF document in the
+// ANSI character set of code page 1252 (or of none named) read as ANSI text
+// does. With `status`, first reports "Converting text to array" through
+// STAT.
 tessaron::CodePointArray UNICODE2ARRAY(std::string_view text, int fileType, bool status);
 
 // The text of the type holding the code points: "?" for what ANSI cannot
 // hold, U+FFFD for what is no character in UTF-8 and UTF-16. Type 9 gives a
 // whole RTF document: `lUni` (absent: true) chooses the font family and the
 // default font (Arial, or Times New Roman), `fontSize` is in points (absent:
-// 10), and `oSys` is required for the generator's version. Types 2, 4, 6 and
-// 8 give the empty text. With `status`, first reports "Converting array to
-// text" through STAT.
+// 10), and `oSys` is required for the generator's version; UNICODE2ARRAY
+// reads its characters back, U+0080 to U+00FF too. Types 2, 4, 6 and 8 give
+// the empty text. With `status`, first reports "Converting array to text"
+// through STAT.
 std::string ARRAY2UNICODE(const tessaron::CodePointArray& list, int fileType, bool status,
                           std::optional<bool> lUni = std::nullopt, std::optional<std::string> fontName = std::nullopt,
                           std::optional<int> fontSize = std::nullopt, const Sys* oSys = nullptr);
 
 // ARRAY2UNICODE of UNICODE2ARRAY of a text, with the same status texts,
 // without building the array in between: for whole-text conversions into
-// the types 1, 3, 5 and 7. Any other target (an RTF document included) gives
-// the empty text. With `length`, also sets *length to UNICODELEN of the
-// result, counted on the way where no second walk over it is needed.
+// the types 1, 3, 5 and 7. An RTF document becomes ANSI text as its reader
+// gives it to an ANSI target: its bytes as they stand, the fallback of each
+// \u and the ANSI text of an \upr group. Any other target (an RTF document
+// included) gives the empty text. With `length`, also sets *length to
+// UNICODELEN of the result, counted on the way where no second walk over it
+// is needed.
 std::string ConvertText(std::string_view text, int fromType, int toType, bool status, int64_t* length = nullptr);
 
 // The characters of an ANSI text as RTF text.

@@ -77,9 +77,16 @@ std::tm Now() {
 class RtfReader final : public RtfTokenHandler {
  public:
   // `previews` builds the argument previews of the reading call for its errors.
-  RtfReader(bool ansiTarget, bool lRepl, std::optional<int64_t> nRepl,
+  // `ansiReading` reads the bytes of an \ansi document for a target other
+  // than ANSI (RtfBytes); an ANSI target takes them as they stand.
+  RtfReader(bool ansiTarget, const CodePageMap* ansiReading, bool lRepl, std::optional<int64_t> nRepl,
             std::function<std::vector<std::string>()> previews)
-      : ansiTarget_(ansiTarget), lRepl_(lRepl), nRepl_(nRepl), previews_(std::move(previews)), now_(Now()) {}
+      : ansiTarget_(ansiTarget),
+        bytes_(ansiTarget ? nullptr : ansiReading),
+        lRepl_(lRepl),
+        nRepl_(nRepl),
+        previews_(std::move(previews)),
+        now_(Now()) {}
 
   // True when \rtf1 was seen at depth 1 and every brace was matched.
   bool WellFormed() const { return started_ && depth_ == 0 && !strayClose_; }
@@ -109,8 +116,8 @@ class RtfReader final : public RtfTokenHandler {
     if (udDepth_ >= depth_) udDepth_ = 0;
   }
 
-  void TextByte(uint8_t byte) override { Emit(byte); }
-  void HexByte(uint8_t byte) override { Emit(byte); }
+  void TextByte(uint8_t byte) override { Emit(bytes_.Code(byte)); }
+  void HexByte(uint8_t byte) override { Emit(bytes_.Code(byte)); }
 
   void Control(const RtfControl& control) override {
     if (control.UnknownDestination()) return Skip();
@@ -139,6 +146,8 @@ class RtfReader final : public RtfTokenHandler {
         return;
       case RtfWordKind::Upr: uprDepth_ = depth_; return;
       case RtfWordKind::Ud: udDepth_ = depth_; return;
+      case RtfWordKind::CharacterSet:
+      case RtfWordKind::CodePage: return bytes_.Note(word, parameter);
     }
   }
 
@@ -190,6 +199,7 @@ class RtfReader final : public RtfTokenHandler {
   }
 
   const bool ansiTarget_;
+  RtfBytes bytes_;
   const bool lRepl_;
   const std::optional<int64_t> nRepl_;
   const std::function<std::vector<std::string>()> previews_;
@@ -228,17 +238,17 @@ class RtfChecker final : public RtfTokenHandler {
   RtfGroups groups_;
 };
 
-// "\uN?", made in place and appended at once.
-void AppendUnicodeControl(std::string& out, int64_t unit) {
+// "\uN" and, with `fallback`, "?", made in place and appended at once.
+void AppendUnicodeControl(std::string& out, int64_t unit, bool fallback = true) {
   char control[12] = {'\\', 'u'};
   char* end = std::to_chars(control + 2, control + sizeof control - 1, unit > 32767 ? unit - 65536 : unit).ptr;
-  *end++ = '?';
+  if (fallback) *end++ = '?';
   out.append(control, end);
 }
 
 }  // namespace
 
-std::string RTFCHAR(int64_t code, bool lRepl, std::optional<int64_t> nRepl) {
+std::string RTFCHAR(int64_t code, bool lRepl, std::optional<int64_t> nRepl, const CodePageMap* ansiReading) {
   if (!ISUNICHAR(code)) {
     if (!lRepl) {
       UNIRAISEERROR("RTFCHAR", UNIERR_CODEPOINT, std::nullopt,
@@ -248,11 +258,11 @@ std::string RTFCHAR(int64_t code, bool lRepl, std::optional<int64_t> nRepl) {
     code = nRepl.value_or(0) != 0 ? *nRepl : kReplacementChar;
   }
   std::string text;
-  AppendRtfChar(text, code);
+  AppendRtfChar(text, code, ansiReading);
   return text;
 }
 
-void AppendRtfChar(std::string& out, int64_t code) {
+void AppendRtfChar(std::string& out, int64_t code, const CodePageMap* ansiReading) {
   switch (code) {
     case '\r': return;
     case '\n': out += "\\par\r\n"; return;
@@ -265,6 +275,11 @@ void AppendRtfChar(std::string& out, int64_t code) {
   if (code >= 32 && code <= 126) {
     out += static_cast<char>(code);
   } else if (code >= 0 && code <= 255) {
+    // A byte that the reading map reads as another character is written as
+    // the character, with the byte as the fallback of an ANSI reader.
+    if (code >= 128 && ansiReading && ansiReading->Resolve(static_cast<uint8_t>(code)) != code) {
+      AppendUnicodeControl(out, code, false);
+    }
     out += "\\'";
     out += DECTOHEX(code, 2);
   } else if (code >= 256 && code <= 0xFFFF) {
@@ -290,7 +305,7 @@ UniValue WriteReaderCodes(const CodePointArray& codes, int target, bool lAddBOM,
 }
 
 UniValue RTFTOUNI(std::string_view text, int target, bool lAddBOM, const CodePageMap* hCP, bool lRepl,
-                  std::optional<int64_t> nRepl, bool lEscPair, bool lU8Mod) {
+                  std::optional<int64_t> nRepl, bool lEscPair, bool lU8Mod, const CodePageMap* ansiReading) {
   auto args = [&] {
     return std::vector<std::string>{ArgPreview(text),  ArgPreview(int64_t{target}), ArgPreview(lAddBOM),
                                     ArgPreview(lRepl), ArgPreview(nRepl),           ArgPreview(lEscPair),
@@ -304,7 +319,7 @@ UniValue RTFTOUNI(std::string_view text, int target, bool lAddBOM, const CodePag
   const int64_t replacement = ResolveReplacement("RTFTOUNI", lRepl, nRepl, kind, args);
   const std::optional<int64_t> usedRepl = lRepl ? std::optional(replacement) : std::nullopt;
 
-  RtfReader reader(target == UNI_ANSI, lRepl, usedRepl, args);
+  RtfReader reader(target == UNI_ANSI, ansiReading, lRepl, usedRepl, args);
   TokenizeRtf(text, reader);
   if (!reader.WellFormed() && !lRepl) UNIRAISEERROR("RTFTOUNI", UNIERR_RTF, std::nullopt, args());
   return WriteReaderCodes(reader.codes, target, lAddBOM, hCP, lRepl, usedRepl, lEscPair, lU8Mod);
@@ -312,7 +327,7 @@ UniValue RTFTOUNI(std::string_view text, int target, bool lAddBOM, const CodePag
 
 std::string UNITORTF(UniSource value, std::optional<int> sourceType, bool lDelBOM, const CodePageMap* hCP, bool lRepl,
                      std::optional<int64_t> nRepl, std::string_view fontName, int64_t fontSize,
-                     std::string_view fontFamily) {
+                     std::string_view fontFamily, const CodePageMap* ansiReading) {
   const int source = sourceType ? *sourceType : value.DetectType();
   const bool ansi = source == UNI_ANSI;
   std::string document = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0";
@@ -323,7 +338,7 @@ std::string UNITORTF(UniSource value, std::optional<int> sourceType, bool lDelBO
               std::to_string(2 * (fontSize == 0 ? 10 : fontSize)) + " ";
   const detail::ConverterSource read =
       detail::ReadConverterSource("UNITORTF", value, source, lDelBOM, hCP, lRepl, nRepl);
-  for (const int32_t code : read.codes) document += RTFCHAR(code, lRepl, read.nRepl);
+  for (const int32_t code : read.codes) document += RTFCHAR(code, lRepl, read.nRepl, ansiReading);
   return document + "}";
 }
 

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "TessaronAnsi.h"
+
 namespace tessaron {
 
 // What a known control word or symbol is to a reader.
@@ -24,6 +26,8 @@ enum class RtfWordKind {
   LongDate,         // \chdpl
   AbbreviatedDate,  // \chdpa
   Time,             // \chtime
+  CharacterSet,     // \ansi, \mac, \pc, \pca: the character set of the document's bytes
+  CodePage,         // \ansicpgN: the code page of an \ansi document
 };
 
 // A control word or symbol of the list. A symbol's codes differ by target:
@@ -51,6 +55,31 @@ struct RtfControl {
 
   // A destination marked \* that is not in the list: its group is not text.
   bool UnknownDestination() const { return starred && word == nullptr; }
+};
+
+// The characters of a document's bytes, those of its text and of its \'hh
+// escapes, as its character set words say. With a reading map, the bytes
+// 128 to 255 of an \ansi document whose \ansicpg is 1252 or absent read
+// through the map; every other byte stands for the code point of its value.
+class RtfBytes {
+ public:
+  explicit RtfBytes(const CodePageMap* ansiReading) : ansiReading_(ansiReading) {}
+
+  // Takes note of a character set word or \ansicpg; other words change nothing.
+  void Note(const RtfWord& word, int64_t parameter) {
+    if (word.kind == RtfWordKind::CharacterSet) ansi_ = word.name == "ansi";
+    if (word.kind == RtfWordKind::CodePage) codePage_ = parameter;
+  }
+
+  int64_t Code(uint8_t byte) const {
+    const bool mapped = ansiReading_ && byte >= 128 && ansi_ && (codePage_ == 0 || codePage_ == 1252);
+    return mapped ? ansiReading_->Resolve(byte) : byte;
+  }
+
+ private:
+  const CodePageMap* ansiReading_;
+  bool ansi_ = false;
+  int64_t codePage_ = 0;  // 0: none named
 };
 
 // The events of one document, in text order.

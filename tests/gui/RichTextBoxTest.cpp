@@ -38,9 +38,12 @@ std::string Utf16Le(std::string_view ascii) {
   return out;
 }
 
-// The characters of an RTF document as the text library reads them, in UTF-8.
+// The characters of an RTF document as the text library reads them for the
+// program (the bytes of an \ansi document through the ANSI map), in UTF-8.
 std::string LibraryText(std::string_view rtf) {
-  return std::get<std::string>(tessaron::RTFTOUNI(rtf, tessaron::UNI_UTF8, false, nullptr, true));
+  const tessaron::CodePageMap reading = AnsiReadingCodePage();
+  return std::get<std::string>(
+      tessaron::RTFTOUNI(rtf, tessaron::UNI_UTF8, false, nullptr, true, std::nullopt, false, false, &reading));
 }
 
 // The format of the last character of the first occurrence of `text`.
@@ -199,6 +202,24 @@ TEST(RichTextBoxTest, AnsiDocumentsOfTheTextFileServicesShowTheirText) {
     EXPECT_EQ(box.Value(BoxFormat::kAnsi), ansi) << rtf;
     EXPECT_EQ(FamilyOf(FormatOf(box, "quoted")), "Times New Roman") << rtf;
   }
+}
+
+// The bytes of a code page 1252 document show as the program reads them,
+// in the document's font; the box's own RTF of a text holding U+0080 to
+// U+009F reads back as that text.
+TEST(RichTextBoxTest, CodePage1252DocumentShowsItsBytesAsAnsiTextReads) {
+  const std::string rtf =
+      "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\froman Times New Roman;}}\\f0\\fs20 \\'93quoted\\'94 \\'80 caf\\'e9}";
+  RichTextBox box;
+  box.SetValue(rtf);
+  EXPECT_EQ(box.Value(BoxFormat::kUtf8), "\xE2\x80\x9Cquoted\xE2\x80\x9D \xE2\x82\xAC caf\xC3\xA9");
+  EXPECT_EQ(FamilyOf(FormatOf(box, "quoted")), "Times New Roman");
+
+  const std::string controls = "\xC2\x93quoted\xC2\x94 \xC2\x80 \xC2\xB5";
+  box.SetValue(controls, BoxFormat::kUtf8);
+  RichTextBox copy;
+  copy.SetValue(box.Value());
+  EXPECT_EQ(copy.Value(BoxFormat::kUtf8), controls);
 }
 
 TEST(RichTextBoxTest, HandWrittenDocumentShowsEachControl) {

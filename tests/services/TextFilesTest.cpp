@@ -199,6 +199,7 @@ TEST_F(TextFiles, ConvertsTextAsTheArrayRoundTripDoes) {
   for (const std::string& text : texts) {
     for (const int from : {1, 2, 3, 4, 5, 6, 7, 8, 9}) {
       for (const int to : {1, 2, 3, 4, 5, 7}) {
+        if (from == 9 && to == 1) continue;  // the ANSI text of an RTF document is its own (below)
         int64_t length = -1;
         const std::string converted = ConvertText(text, from, to, false, &length);
         EXPECT_EQ(converted, ARRAY2UNICODE(UNICODE2ARRAY(text, from, false), to, false))
@@ -239,6 +240,65 @@ TEST_F(TextFiles, RtfDocumentOfAnAsciiBufferHoldsItsText) {
   const CodePointArray codes = UNICODE2ARRAY("Hi \\ {x}", 2, false);
   const std::string rtf = ARRAY2UNICODE(codes, 9, false, std::nullopt, std::nullopt, std::nullopt, &sys);
   EXPECT_EQ(UNICODE2ARRAY(rtf, 9, false), codes);
+}
+
+// The bytes of an RTF document in code page 1252, as \'hh or as they stand,
+// read as the same bytes of an ANSI file: “ ” € and not three controls.
+TEST_F(TextFiles, RtfBytesReadAsAnsiTextReads) {
+  for (const std::string header : {"{\\rtf1\\ansi\\ansicpg1252 ", "{\\rtf1\\ansi "}) {
+    for (int byte = 0x80; byte <= 0xFF; ++byte) {
+      const std::string twice(2, static_cast<char>(byte));
+      const std::string doc = header + "\\'" + tessaron::DECTOHEX(byte, 2) + twice.substr(1) + "}";
+      EXPECT_EQ(UNICODE2ARRAY(doc, 9, false), UNICODE2ARRAY(twice, 1, false)) << header << byte;
+      EXPECT_EQ(ConvertText(doc, 9, 1, false), twice) << header << byte;
+    }
+  }
+  const std::string quoted = "{\\rtf1\\ansi\\ansicpg1252 \\'93Hi\\'94 \\'80 5\\par}";
+  EXPECT_EQ(ConvertText(quoted, 9, 3, false), "\xE2\x80\x9CHi\xE2\x80\x9D \xE2\x82\xAC 5\r\n");
+  EXPECT_EQ(UNICODE2ARRAY("{\\rtf1 \\'93}", 9, false), CodePointArray{0x93});  // no character set named
+}
+
+// What the program writes as an RTF document it reads back, whatever bytes
+// the ANSI map reads as other characters.
+TEST_F(TextFiles, RtfDocumentReadsBackItsText) {
+  Sys sys(false);
+  CodePointArray latin1;
+  for (int32_t code = 0x80; code <= 0xFF; ++code) latin1.push_back(code);
+  const CodePointArray texts[] = {
+      latin1,
+      {0x201C, 'H', 'i', 0x201D, ' ', 0x20AC, ' ', 0x93, 0x94, 0x80, '\r', '\n'},
+      {0x03BC, 0xB5, 0x2212, 0xAD, 0x2219, 0xB7, 0x02C9, 0xAF, 0x2010, '-'},
+      {'{', '\\', '}', 0x0915, 0x1F600, '\t', 0x7F, 0x81},
+  };
+  for (const CodePointArray& text : texts) {
+    for (const bool unicode : {true, false}) {
+      const std::string document = ARRAY2UNICODE(text, 9, false, unicode, std::nullopt, std::nullopt, &sys);
+      EXPECT_EQ(UNICODE2ARRAY(document, 9, false), text) << document;
+    }
+  }
+  // An ANSI reader of such a document gets the bytes of U+0080 to U+00FF.
+  const std::string document = ARRAY2UNICODE(latin1, 9, false, true, std::nullopt, std::nullopt, &sys);
+  EXPECT_EQ(ConvertText(document, 9, 1, false), ARRAY2UNICODE(latin1, 1, false));
+}
+
+// An RTF document becomes ANSI text as its reader gives it to an ANSI
+// target: the ANSI text of an \upr group and the fallback of a \u.
+TEST_F(TextFiles, RtfDocumentAsAnsiTextTakesItsAnsiAlternatives) {
+  const struct {
+    std::string doc;
+    std::string ansi;
+  } cases[] = {
+      {"{\\rtf1\\ansi {\\upr{\\f0 ka}{\\*\\ud{\\f0 \\u2325?\\u2366?}}} gha\\par}", "ka gha\r\n"},
+      {"{\\rtf1\\ansi\\uc1 \\u233e ka\\par}", "e ka\r\n"},
+      {"{\\rtf1\\ansi\\uc2 \\u8220\\'93x y}", "\x93x y"},
+      {"{\\rtf1 \\u-10179?\\u-8704? \\u2325?}", "?? ?"},
+      {"{\\rtf1 {x}", "x"},  // not well formed: read all the same
+  };
+  for (const auto& c : cases) {
+    int64_t length = -1;
+    EXPECT_EQ(ConvertText(c.doc, 9, 1, false, &length), c.ansi) << c.doc;
+    EXPECT_EQ(length, static_cast<int64_t>(c.ansi.size())) << c.doc;
+  }
 }
 
 TEST_F(TextFiles, ReportsStatusOnlyWhenAsked) {

@@ -220,6 +220,60 @@ TEST(RtfReader, ControlSymbolsByTarget) {
   }
 }
 
+// The bytes of an \ansi document of code page 1252, given as \'hh or as
+// they stand, read as the same bytes of an ANSI text read through the map:
+// “ ” € and not the controls U+0093, U+0094, U+0080.
+TEST(RtfReader, AnsiDocumentBytesReadThroughTheGivenMap) {
+  const CodePageMap reading = ANSICP2252(true);
+  auto read = [&](const std::string& doc) {
+    return List(RTFTOUNI(doc, UNI_ARRAY, false, nullptr, true, std::nullopt, false, false, &reading));
+  };
+  const struct {
+    int byte;
+    int32_t code;
+  } named[] = {{0x80, 0x20AC}, {0x81, 0x81},  {0x93, 0x201C}, {0x94, 0x201D}, {0x9F, 0x178},
+               {0xA0, 0xA0},   {0xB5, 0x3BC}, {0xE9, 0xE9},   {0xFF, 0xFF}};
+  for (const auto& c : named) {
+    EXPECT_EQ(read("{\\rtf1\\ansi\\ansicpg1252 \\'" + DECTOHEX(c.byte, 2) + "}"), CodePointArray{c.code}) << c.byte;
+  }
+  for (int byte = 0x80; byte <= 0xFF; ++byte) {
+    const std::string doc =
+        "{\\rtf1\\ansi\\ansicpg1252 \\'" + DECTOHEX(byte, 2) + std::string(1, static_cast<char>(byte)) + "}";
+    const auto code = static_cast<int32_t>(ANSITOUNICODE(byte, &reading));
+    EXPECT_EQ(read(doc), (CodePointArray{code, code})) << byte;
+    EXPECT_EQ(AnsiOf(doc), std::string(2, static_cast<char>(byte))) << byte;  // an ANSI target keeps the bytes
+  }
+  EXPECT_EQ(read("{\\rtf1\\ansi\\ansicpg1252 \\'93Hi\\'94 \\'80 5\\par}"),
+            (CodePointArray{0x201C, 'H', 'i', 0x201D, ' ', 0x20AC, ' ', '5', '\r', '\n'}));
+}
+
+// Only the bytes of an \ansi document of code page 1252, or of none named,
+// read through the map; without a map every byte stands for its value.
+TEST(RtfReader, CharacterSetWordsDecideHowBytesRead) {
+  const CodePageMap reading = ANSICP2252(true);
+  const struct {
+    std::string doc;
+    int32_t code;
+  } cases[] = {
+      {"{\\rtf1\\ansi\\ansicpg1252 \\'93}", 0x201C},
+      {"{\\rtf1\\ansi \\'93}", 0x201C},
+      {"{\\rtf1\\ansicpg1252\\ansi \\'93}", 0x201C},
+      {"{\\rtf1 \\'93}", 0x93},
+      {"{\\rtf1\\ansicpg1252 \\'93}", 0x93},
+      {"{\\rtf1\\ansi\\ansicpg1251 \\'93}", 0x93},
+      {"{\\rtf1\\mac \\'93}", 0x93},
+      {"{\\rtf1\\pc \\'93}", 0x93},
+      {"{\\rtf1\\ansi\\pca \\'93}", 0x93},
+      {"{\\rtf1\\ansi \\'41}", 'A'},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(List(RTFTOUNI(c.doc, UNI_ARRAY, false, nullptr, true, std::nullopt, false, false, &reading)),
+              CodePointArray{c.code})
+        << c.doc;
+  }
+  EXPECT_EQ(List(RTFTOUNI("{\\rtf1\\ansi\\ansicpg1252 \\'93}", UNI_ARRAY)), CodePointArray{0x93});
+}
+
 TEST(RtfReader, UprGroupGivesEachTargetItsOwnText) {
   const std::string doc = "{\\rtf1 {\\upr{\\f1 abc}{\\*\\ud{\\f1 \\u2325?}}} z}";
   EXPECT_EQ(AnsiOf(doc), "abc z");
@@ -345,6 +399,32 @@ TEST(UniToRtf, RoundTripsThroughTheReader) {
   const std::string document = UNITORTF(text, UNI_ARRAY);
   EXPECT_TRUE(ISRTF(document));
   EXPECT_EQ(List(RTFTOUNI(document, UNI_ARRAY)), text);
+}
+
+// Written with the reading map, a text reads back through it unchanged,
+// whatever bytes the map reads otherwise; an ANSI reader gets the bytes.
+TEST(UniToRtf, RoundTripsThroughTheReaderWithItsMap) {
+  const CodePageMap reading = ANSICP2252(true);
+  EXPECT_EQ(RTFCHAR(0x93, false, std::nullopt, &reading), "\\u147\\'93");
+  EXPECT_EQ(RTFCHAR(0xB5, false, std::nullopt, &reading), "\\u181\\'B5");
+  EXPECT_EQ(RTFCHAR(0x81, false, std::nullopt, &reading), "\\'81");
+  EXPECT_EQ(RTFCHAR(0xE9, false, std::nullopt, &reading), "\\'E9");
+  EXPECT_EQ(RTFCHAR(0x201C, false, std::nullopt, &reading), "\\u8220?");
+  CodePointArray bytes;
+  for (int32_t code = 0x80; code <= 0xFF; ++code) bytes.push_back(code);
+  const CodePointArray texts[] = {
+      bytes,
+      {0x201C, 'H', 'i', 0x201D, ' ', 0x20AC, 0x93, 0x94, 0x80},
+      {0x3BC, 0xB5, 0x2212, 0xAD, 0x2219, 0xB7, 0x2C9, 0xAF, 0x1F600, 0x0915},
+  };
+  for (const CodePointArray& text : texts) {
+    const std::string document = UNITORTF(text, UNI_ARRAY, false, nullptr, false, std::nullopt, {}, 0, {}, &reading);
+    EXPECT_EQ(List(RTFTOUNI(document, UNI_ARRAY, false, nullptr, false, std::nullopt, false, false, &reading)), text);
+  }
+  const std::string document = UNITORTF(bytes, UNI_ARRAY, false, nullptr, false, std::nullopt, {}, 0, {}, &reading);
+  std::string asTheyStand;
+  for (const int32_t code : bytes) asTheyStand += static_cast<char>(code);
+  EXPECT_EQ(AnsiOf(document), asTheyStand);
 }
 
 TEST(UniToRtf, MarksAndBadSources) {
