@@ -48,6 +48,7 @@ constexpr std::array<ValueSwitch, kSlotCount> kValueSwitches = {{
 struct CommandLine {
   std::array<std::string, kSlotCount> values;
   bool help = false;
+  bool quiet = false;
   bool wait = false;
 };
 
@@ -84,6 +85,12 @@ const ValueSwitch* FindValueSwitch(const std::string& name, size_t* slot) {
   return nullptr;
 }
 
+// Sets a switch without a value, given at most once.
+void TakeFlagOnce(bool& flag, std::string_view name) {
+  if (flag) MSGSTOP(std::string(name) + " switch must be used only once.");
+  flag = true;
+}
+
 void ParseArgument(std::string_view argument, CommandLine& line) {
   const Switch sw = SplitSwitch(argument);
   size_t slot = 0;
@@ -93,9 +100,10 @@ void ParseArgument(std::string_view argument, CommandLine& line) {
     if (!IsBlankText(line.values[slot])) MSGSTOP(valueSwitch->repeated);
     line.values[slot] = valueSwitch->upperCased ? UpperCase(sw.value) : sw.value;
   } else if (sw.name == "/Q") {
+    TakeFlagOnce(line.quiet, sw.name);
     SetQuiet(true);
   } else if (sw.name == "/W") {
-    line.wait = true;
+    TakeFlagOnce(line.wait, sw.name);
   } else {
     MSGSTOP("Syntax error: " + std::string(argument));
   }
