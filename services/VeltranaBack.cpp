@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 
 #include "Platform.h"
 #include "TessaronU16.h"
@@ -153,56 +155,8 @@ bool MayReplace(const std::string& path, std::optional<struct stat>* existing) {
 }
 
 // The signals whose default action ends the process: the fallback's
-// temporary file must not outlive them.
+// temporary files must not outlive them.
 constexpr std::array<int, 4> kEndingSignals = {SIGHUP, SIGINT, SIGQUIT, SIGTERM};
-
-// The name of the fallback's temporary file while it is written, removed by
-// the handler when one of the ending signals ends the process meanwhile.
-char pendingName[PATH_MAX];
-volatile sig_atomic_t namePending = 0;
-
-extern "C" void RemovePendingAndDie(int signal) {
-  if (namePending) ::unlink(pendingName);
-  ::signal(signal, SIG_DFL);
-  ::raise(signal);
-}
-
-// A named temporary file: registered for removal on the ending signals for
-// as long as it lives, and removed at its end unless it was renamed. A
-// signal that the process ignores (a run under nohup) stays ignored.
-class NamedTemporary {
- public:
-  explicit NamedTemporary(const std::string& name) {
-    const size_t length = name.copy(pendingName, sizeof pendingName - 1);
-    pendingName[length] = '\0';
-    namePending = 1;
-    struct sigaction action {};
-    action.sa_handler = RemovePendingAndDie;
-    sigemptyset(&action.sa_mask);
-    for (size_t n = 0; n < kEndingSignals.size(); ++n) {
-      ::sigaction(kEndingSignals[n], nullptr, &saved_[n]);
-      if (saved_[n].sa_handler != SIG_IGN) ::sigaction(kEndingSignals[n], &action, nullptr);
-    }
-  }
-  ~NamedTemporary() {
-    const int kept = errno;
-    if (!renamed_) ::unlink(pendingName);
-    namePending = 0;
-    for (size_t n = 0; n < kEndingSignals.size(); ++n) ::sigaction(kEndingSignals[n], &saved_[n], nullptr);
-    errno = kept;
-  }
-  NamedTemporary(const NamedTemporary&) = delete;
-  NamedTemporary& operator=(const NamedTemporary&) = delete;
-
-  bool RenameTo(const fs::path& target) {
-    renamed_ = std::rename(pendingName, target.c_str()) == 0;
-    return renamed_;
-  }
-
- private:
-  std::array<struct sigaction, kEndingSignals.size()> saved_{};
-  bool renamed_ = false;
-};
 
 // The ending signals held back for as long as it lives: the few steps it
 // guards end as a whole before such a signal ends the process.
@@ -226,9 +180,130 @@ class SignalsHeld {
   sigset_t saved_{};
 };
 
+// The names of the fallback's temporary files while they are written, one
+// slot each, for the handler to remove when one of the ending signals ends
+// the process meanwhile. A slot is free, taken by a file whose name it
+// does not hold (not yet, or no longer: the file was renamed), or pending
+// with the name of a file to remove. The handler reads only pending slots,
+// and neither allocates nor takes a lock.
+enum SlotState : int { kSlotFree, kSlotTaken, kSlotPending };
+struct PendingSlot {
+  std::atomic<int> state{kSlotFree};
+  char name[PATH_MAX];
+};
+static_assert(std::atomic<int>::is_always_lock_free);
+// More than a run ever writes at once: the output file and the report.
+constexpr size_t kPendingSlots = 8;
+std::array<PendingSlot, kPendingSlots> pendingFiles;
+
+extern "C" void RemovePendingAndDie(int signal) {
+  for (PendingSlot& slot : pendingFiles) {
+    if (slot.state.load() == kSlotPending) ::unlink(slot.name);
+  }
+  ::signal(signal, SIG_DFL);
+  ::raise(signal);
+}
+
+// The handler stands for the ending signals while any temporary file is
+// pending; the actions it replaced come back after the last. A signal that
+// the process ignores (a run under nohup) stays ignored.
+std::mutex handlerMutex;
+int handlerUsers = 0;
+std::array<struct sigaction, kEndingSignals.size()> replacedActions{};
+
+void TakeHandler() {
+  const std::lock_guard lock(handlerMutex);
+  if (handlerUsers++ > 0) return;
+  struct sigaction action {};
+  action.sa_handler = RemovePendingAndDie;
+  sigemptyset(&action.sa_mask);
+  for (size_t n = 0; n < kEndingSignals.size(); ++n) {
+    ::sigaction(kEndingSignals[n], nullptr, &replacedActions[n]);
+    if (replacedActions[n].sa_handler != SIG_IGN) ::sigaction(kEndingSignals[n], &action, nullptr);
+  }
+}
+
+void ReleaseHandler() {
+  const std::lock_guard lock(handlerMutex);
+  if (--handlerUsers > 0) return;
+  for (size_t n = 0; n < kEndingSignals.size(); ++n) ::sigaction(kEndingSignals[n], &replacedActions[n], nullptr);
+}
+
 // Short hidden names beside the target, so that any target name that can
 // be created leaves room for them.
 constexpr std::string_view kTemporaryPrefix = ".vt";
+
+// A hidden temporary file beside the target, named for removal on the
+// ending signals for as long as it lives, and removed at its end unless it
+// was renamed.
+class NamedTemporary {
+ public:
+  NamedTemporary() = default;
+  ~NamedTemporary() {
+    if (!slot_) return;
+    const int kept = errno;
+    {
+      const SignalsHeld held;
+      if (!renamed_) ::unlink(name_.c_str());
+      slot_->state.store(kSlotFree);
+    }
+    ReleaseHandler();
+    errno = kept;
+  }
+  NamedTemporary(const NamedTemporary&) = delete;
+  NamedTemporary& operator=(const NamedTemporary&) = delete;
+
+  // Creates the file in the folder; its descriptor, open for writing, or -1
+  // with errno telling why.
+  int Create(const fs::path& folder) {
+    name_ = (folder / (std::string(kTemporaryPrefix) + "XXXXXX")).string();
+    if (name_.size() >= PATH_MAX) {
+      errno = ENAMETOOLONG;
+      return -1;
+    }
+    slot_ = FreeSlot();
+    if (!slot_) {
+      errno = EMFILE;
+      return -1;
+    }
+    TakeHandler();
+    const SignalsHeld held;  // the file exists only with its name in the slot
+    const int fd = ::mkostemp(name_.data(), O_CLOEXEC);
+    if (fd < 0) {
+      const int failure = errno;
+      slot_->state.store(kSlotFree);
+      slot_ = nullptr;
+      ReleaseHandler();
+      errno = failure;
+      return -1;
+    }
+    name_.copy(slot_->name, name_.size());
+    slot_->name[name_.size()] = '\0';
+    slot_->state.store(kSlotPending);
+    return fd;
+  }
+
+  bool RenameTo(const fs::path& target) {
+    const SignalsHeld held;
+    renamed_ = std::rename(name_.c_str(), target.c_str()) == 0;
+    if (renamed_) slot_->state.store(kSlotTaken);  // its name is the target's now
+    return renamed_;
+  }
+
+ private:
+  // A slot taken for this file, or nullptr when every one is taken.
+  static PendingSlot* FreeSlot() {
+    for (PendingSlot& slot : pendingFiles) {
+      int free = kSlotFree;
+      if (slot.state.compare_exchange_strong(free, kSlotTaken)) return &slot;
+    }
+    return nullptr;
+  }
+
+  std::string name_;
+  PendingSlot* slot_ = nullptr;
+  bool renamed_ = false;
+};
 
 // Gives the finished unnamed file a hidden name in the folder and renames
 // that over the target; false (errno tells why) when either step fails.
@@ -370,7 +445,6 @@ bool FILEWRITE(std::string_view name, std::string_view prefix, std::string_view 
 }
 
 struct FileReplacement::NamedFile {
-  explicit NamedFile(const std::string& name) : temporary(name) {}
   NamedTemporary temporary;
 };
 
@@ -382,9 +456,9 @@ FileReplacement::FileReplacement(std::string_view name, Sys& oSys, bool lSetDef)
   folder_ = target_.has_parent_path() ? target_.parent_path() : fs::path(".");
   fd_ = ::open(folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
   if (fd_ >= 0) return;
-  std::string named = (folder_ / (std::string(kTemporaryPrefix) + "XXXXXX")).string();
-  fd_ = ::mkstemp(named.data());
-  if (fd_ >= 0) named_ = std::make_unique<NamedFile>(named);
+  named_ = std::make_unique<NamedFile>();
+  fd_ = named_->temporary.Create(folder_);
+  if (fd_ < 0) named_.reset();
 }
 
 FileReplacement::~FileReplacement() {

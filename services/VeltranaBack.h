@@ -70,10 +70,12 @@ bool FILEWRITE(std::string_view name, std::string_view prefix, std::string_view 
 // FILEWRITE resolves it, symbolic links followed) only when committed: the
 // pieces go to a temporary file beside it that has no name until Commit
 // renames it over the target (where the file system has no unnamed files, a
-// hidden one that SIGHUP, SIGINT, SIGQUIT and SIGTERM remove unless the
-// process ignores them), so that a failed, abandoned or interrupted write
-// never leaves a truncated file. A read-only target is refused. FILEWRITE
-// writes through one.
+// hidden one of its own, which SIGHUP, SIGINT, SIGQUIT and SIGTERM remove
+// with every other still being written, unless the process ignores them),
+// so that a failed, abandoned or interrupted write never leaves a truncated
+// file; replacements may be written at the same time. A read-only target is
+// refused, and so is the fallback's file beyond a few written at once
+// (EMFILE). FILEWRITE writes through one.
 class FileReplacement {
  public:
   FileReplacement(std::string_view name, Sys& oSys, bool lSetDef = false);

@@ -2,13 +2,9 @@
 // must not replace, links, long names, signals, a reader of its output that
 // goes away, and results that must not be thrown away in silence.
 #include <fcntl.h>
-#include <linux/filter.h>
-#include <linux/seccomp.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,7 +13,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <utility>
@@ -26,6 +21,7 @@
 #include "HexBytes.h"
 #include "ProgramRun.h"
 #include "TestSizes.h"
+#include "UnnamedFilesRefused.h"
 
 namespace veltrana::testing_cli {
 namespace {
@@ -301,22 +297,6 @@ struct ChildSetting {
   int ignoredSignal = 0;  // 0: none, as under nohup for SIGHUP
 };
 
-// A seccomp filter that fails every openat() asking for an unnamed file
-// with EOPNOTSUPP and lets every other call through.
-bool RefuseUnnamedFiles() {
-  constexpr uint32_t kUnnamedFlag = O_TMPFILE & ~O_DIRECTORY;
-  sock_filter filter[] = {
-      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_openat, 0, 3),
-      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[2])),
-      BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, kUnnamedFlag, 0, 1),
-      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EOPNOTSUPP),
-      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-  };
-  const sock_fprog program = {static_cast<unsigned short>(std::size(filter)), filter};
-  return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
-}
-
 // Starts the program in the scratch folder with standard output on `out`
 // (standard input and error on /dev/null), without core files.
 pid_t StartProgram(const fs::path& scratch, const std::vector<std::string>& args, int out,
@@ -330,10 +310,81 @@ pid_t StartProgram(const fs::path& scratch, const std::vector<std::string>& args
     const rlimit noCore = {0, 0};
     setrlimit(RLIMIT_CORE, &noCore);
     if (setting.ignoredSignal != 0) signal(setting.ignoredSignal, SIG_IGN);
-    if (setting.refuseUnnamedFiles && !RefuseUnnamedFiles()) _exit(126);
+    if (setting.refuseUnnamedFiles && !test_files::RefuseUnnamedFiles()) _exit(126);
     ExecProgram(scratch, args);
   }
   return child;
+}
+
+std::vector<std::string> Names(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Runs the program quietly in the scratch folder as `setting` says and
+// returns its wait status.
+int RunQuietly(const Scratch& scratch, const std::vector<std::string>& args, const ChildSetting& setting) {
+  const int devNull = open("/dev/null", O_WRONLY);
+  const pid_t child = StartProgram(scratch.root(), args, devNull, setting);
+  close(devNull);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return status;
+}
+
+// Where the file system has no unnamed files, every file of a run gets a
+// hidden temporary of its own: the error report, written while a large
+// output's temporary is still open, and the output, written as it is made
+// or whole, as text or RTF, each reach their own file and leave nothing
+// behind.
+TEST(WithoutUnnamedFiles, EveryWriterReachesItsOwnFile) {
+  // Over 1 MiB of output, even under the sanitizers: it goes to its file
+  // as it is made.
+  constexpr size_t kStreamedWords = 300'000;
+  std::string streamedInput;
+  std::string streamedOutput = Hex("FF FE");
+  for (size_t n = 0; n < kStreamedWords; ++n) {
+    streamedInput += "ka ";
+    streamedOutput += Hex("15 09 20 00");
+  }
+  streamedInput += "%";
+  streamedOutput += Hex("3F 00");
+  struct Writer {
+    std::string name;
+    std::string input;
+    std::string outputName;  // empty: no output file
+    std::string output;      // its bytes, or for RTF a piece of them
+  };
+  const std::vector<Writer> writers = {
+      {"output text written as it is made", streamedInput, "out.txt", streamedOutput},
+      {"output text written whole", kBadKey, "out.txt", Hex("FF FE 15 09 3F 00")},
+      {"output RTF", kBadKey, "out.rtf", "\\u2325?"},
+      {"error report alone", kBadKey, "", ""},
+  };
+  for (const Writer& w : writers) {
+    SCOPED_TRACE(w.name);
+    const Scratch scratch("no-unnamed");
+    scratch.Put({{"in.txt", w.input}});
+    std::vector<std::string> args = KeyCommand({"/I=in.txt", "/E=err.txt", "/Q"});
+    if (!w.outputName.empty()) args.push_back("/O=" + w.outputName);
+
+    const int status = RunQuietly(scratch, args, {.refuseUnnamedFiles = true});
+
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 3);
+    std::vector<std::string> names = {"err.txt", "in.txt"};
+    if (!w.outputName.empty()) names.push_back(w.outputName);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(Names(scratch.work()), names);
+    EXPECT_NE(ReadFile(scratch.work() / "err.txt").find("(0x25) is invalid."), std::string::npos);
+    if (w.outputName.ends_with(".rtf")) {
+      EXPECT_NE(ReadFile(scratch.work() / w.outputName).find(w.output), std::string::npos);
+    } else if (!w.outputName.empty()) {
+      EXPECT_EQ(ReadFile(scratch.work() / w.outputName), w.output);
+    }
+  }
 }
 
 // VeltranaCmd ... | head -c 0: the reader of the status texts is gone
@@ -402,13 +453,6 @@ int RunAndSignal(const Scratch& scratch, int signal, std::chrono::microseconds d
   int status = 0;
   waitpid(child, &status, 0);
   return status;
-}
-
-std::vector<std::string> Names(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 // A long run ("ka " 2 million times: 6 MB in, 8 MB out; a quarter of that

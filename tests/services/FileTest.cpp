@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 
 #include "TempFolder.h"
+#include "UnnamedFilesRefused.h"
 #include "VeltranaBack.h"
 
 namespace veltrana {
@@ -173,6 +177,69 @@ TEST_F(FileServices, ReplacementTakesThePlaceOfTheFileOnlyWhenCommitted) {
   FileReplacement nowhere("missing/out.txt", sys_);
   EXPECT_FALSE(nowhere.Append("x"));
   EXPECT_FALSE(nowhere.Commit());
+}
+
+// Runs `steps` in a child process where the file system seems to offer no
+// unnamed files, so that every replacement writes a hidden named file, and
+// without core files. Returns the child's wait status: it exits with 0 when
+// `steps` returns true.
+int WithoutUnnamedFiles(const std::function<bool()>& steps) {
+  const pid_t child = fork();
+  if (child == 0) {
+    const rlimit noCore = {0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    _exit(test_files::RefuseUnnamedFiles() && steps() ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return status;
+}
+
+// Replacements written at the same time (the report while the output is
+// open) each keep their own hidden file and reach their own target, in
+// whichever order they end.
+TEST_F(FileServices, OverlappingReplacementsWithoutUnnamedFilesEachReachTheirTarget) {
+  for (const bool outputEndsFirst : {false, true}) {
+    SCOPED_TRACE(outputEndsFirst ? "output ends first" : "report ends first");
+    fs::remove(folder_ / "out.txt");
+    fs::remove(folder_ / "err.txt");
+    const int status = WithoutUnnamedFiles([&] {
+      FileReplacement output("out.txt", sys_);
+      std::optional<FileReplacement> report(std::in_place, "err.txt", sys_);
+      bool written = output.Append("the output") && report->Append("the report");
+      if (outputEndsFirst) written = output.Commit() && written;
+      written = report->Commit() && written;
+      report.reset();
+      return (outputEndsFirst || output.Commit()) && written;
+    });
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(Get("out.txt"), "the output");
+    EXPECT_EQ(Get("err.txt"), "the report");
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"err.txt", "out.txt"}));
+  }
+}
+
+// Every ending signal removes every hidden file still being written, and
+// none that was put in place.
+TEST_F(FileServices, EndingSignalsRemoveEveryPendingTemporary) {
+  for (const int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM}) {
+    SCOPED_TRACE(signal);
+    fs::remove(folder_ / "err.txt");
+    const int status = WithoutUnnamedFiles([&] {
+      FileReplacement output("out.txt", sys_);
+      FileReplacement report("err.txt", sys_);
+      FileReplacement other("other.txt", sys_);
+      if (!(output.Append("output") && report.Append("report") && other.Append("other") && report.Commit())) {
+        return false;
+      }
+      kill(getpid(), signal);
+      return false;  // not reached
+    });
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), signal);
+    EXPECT_EQ(Listing(), std::vector<std::string>{"err.txt"});
+  }
 }
 
 TEST_F(FileServices, WriteKeepsPermissionsAndSymbolicLinks) {
