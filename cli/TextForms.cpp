@@ -1,22 +1,17 @@
 #include "TextForms.h"
 
-#include <cstdint>
 #include <optional>
 #include <string_view>
 
 #include "Console.h"
 #include "FileChecks.h"
 #include "FrontEnd.h"
-#include "TessaronU8.h"
 #include "TextFiles.h"
 #include "VeltranaBack.h"
 #include "VeltranaConvert.h"
 
 namespace veltrana {
 namespace {
-
-// The buffer type that the form lInUni asks for.
-int WantedType(bool unicode) { return unicode ? FILE_UTF16LE : FILE_ANSI; }
 
 // The byte order mark that goes ahead of the output in a text file.
 std::string OutputMark(const Sys& oSys) { return IsMarkedType(oSys.nOutType) ? UNICODEBOF(oSys.nOutType) : ""; }
@@ -26,9 +21,6 @@ std::string RtfOutput(const Sys& oSys) {
   return ARRAY2UNICODE(UNICODE2ARRAY(oSys.cOutBuff, oSys.nOutType, false), FILE_RTF, false, oSys.lOutUni, font.Name,
                        font.Size, &oSys);
 }
-
-// The characters of a standard UTF-8 text.
-int64_t CharacterCount(std::string_view utf8) { return static_cast<int64_t>(tessaron::StandardCharacterCount(utf8)); }
 
 // An RTF input that is not well formed is read all the same, and the run
 // ends with the exit code of a conversion that met bad input.
@@ -47,29 +39,7 @@ void BringInputIntoForm(Sys& oSys) {
   oSys.nInType = UNICODETYPE(oSys.cInBuff, &typeFound, &standardUtf8);
   oSys.nInTypeF = typeFound;
   WarnOfMalformedInput(oSys);
-  int64_t characters = 0;
-  const bool standard = oSys.lInUni == true && oSys.nInType == FILE_UTF8 &&
-                        (standardUtf8 || tessaron::StandardPrefixLength(oSys.cInBuff) == oSys.cInBuff.size());
-  oSys.lInStandardUtf8 = standard;
-  if (standard || KeepsUtf8Input(oSys)) {
-    // Standard UTF-8 holds the same characters as the UTF-16LE it would
-    // become, and every routine reads its input through nInType: it stays as
-    // it is, with the status texts of the conversion it is spared. So does
-    // the UTF-8 of a type that reports what does not decode.
-    STAT("Converting text to array");
-    STAT("Converting array to text");
-    characters = standard ? CharacterCount(oSys.cInBuff) : UNICODELEN(oSys.cInBuff, FILE_UTF8);
-  } else if (oSys.lInUni && oSys.nInType != WantedType(*oSys.lInUni)) {
-    // The conversion counts the characters as it goes.
-    const int wanted = WantedType(*oSys.lInUni);
-    oSys.cInBuff = ConvertText(oSys.cInBuff, oSys.nInType, wanted, true, &characters);
-    oSys.nInType = wanted;
-  } else {
-    characters = oSys.nInType == FILE_UTF8 && standardUtf8 ? CharacterCount(oSys.cInBuff)
-                                                           : UNICODELEN(oSys.cInBuff, oSys.nInType);
-  }
-  oSys.nInLen = static_cast<int64_t>(oSys.cInBuff.size());
-  oSys.nInLenC = characters;
+  BringInputFileIntoForm(oSys, standardUtf8);
 }
 
 bool WriteOutputText(Sys& oSys, bool rtf) {

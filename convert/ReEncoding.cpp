@@ -168,10 +168,12 @@ void UNIUTF8(Sys& oSys) {
   } else {
     oSys.cInFont = "Ansi";
     SetOutput(run, {FILE_UTF16LE, true, "UDev"});
-    // The bytes as ANSI reads them: an ANSI input is read and written back
-    // unchanged, so it is read where it stands.
+    // The bytes of an ANSI or UTF-8 input as they stand (as ANSI reads them,
+    // an ANSI text is read and written back unchanged); any other input
+    // through its ANSI text.
+    const bool asTheyStand = oSys.nInType == FILE_ANSI || oSys.nInType == FILE_UTF8;
     std::string converted;
-    const std::string_view bytes = oSys.nInType == FILE_ANSI
+    const std::string_view bytes = asTheyStand
                                        ? std::string_view(oSys.cInBuff)
                                        : (converted = ConvertText(oSys.cInBuff, oSys.nInType, FILE_ANSI, false));
     ConvertReportingUndecodable(oSys, bytes, FILE_UTF8, FILE_UTF16LE, false);

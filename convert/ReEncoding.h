@@ -9,10 +9,12 @@
 namespace veltrana {
 
 // nUtf8Type 1: the Unicode input as UTF-8 bytes handed on as ANSI text (so
-// they are written without a mark); 2: the ANSI input's bytes read as UTF-8
-// and written as UTF-16LE. Input that does not decode (a malformed UTF-8
-// sequence, half a surrogate pair, a noncharacter) is reported invalid, with
-// U+FFFD in its place; UTF-8 input comes as read, malformed or not.
+// they are written without a mark); 2: the bytes of an ANSI or UTF-8 input,
+// as they stand, read as UTF-8 and written as UTF-16LE (any other input
+// gives the bytes of its ANSI text). Input that does not decode (a
+// malformed UTF-8 sequence, half a surrogate pair, a noncharacter) is
+// reported invalid, with U+FFFD in its place; UTF-8 input comes as read,
+// malformed or not.
 void UNIUTF8(Sys& oSys);
 
 // The input in the format of nAnunType: 1 ANSI, 2 UTF-8, 3 UTF-16LE. Turning

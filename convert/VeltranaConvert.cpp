@@ -15,6 +15,7 @@
 #include "Romanization.h"
 #include "RoutineKit.h"
 #include "SyllableCount.h"
+#include "TessaronU8.h"
 #include "TextFiles.h"
 #include "UnicodeQuery.h"
 #include "UnicodeToKey.h"
@@ -61,6 +62,25 @@ std::string JoinParts(const SubtypeParts& parts) {
   return joined;
 }
 
+// The buffer type of the form lInUni asks for.
+int WantedType(bool unicode) { return unicode ? FILE_UTF16LE : FILE_ANSI; }
+
+// True when a UTF-8 text is made of standard sequences only; `known`: it was
+// found so already.
+bool IsStandardUtf8(std::string_view utf8, bool known) {
+  return known || tessaron::StandardPrefixLength(utf8) == utf8.size();
+}
+
+// The characters of a standard UTF-8 text.
+int64_t CharacterCount(std::string_view utf8) { return static_cast<int64_t>(tessaron::StandardCharacterCount(utf8)); }
+
+// True when the run's input is UTF-8 (nInType 3) that its type reads
+// itself, whatever form it asks for.
+bool KeepsUtf8Input(const Sys& oSys) {
+  const ConversionType* type = ConversionTypeOf(oSys.nConvType);
+  return type && type->keepsUtf8Input && oSys.nInType == FILE_UTF8;
+}
+
 }  // namespace
 
 void CONVTYPELABEL(Sys& oSys, std::string* sub) {
@@ -84,9 +104,27 @@ bool HasConversionRoutine(int nConvType) {
   return type && RoutineOf(*type);
 }
 
-bool KeepsUtf8Input(const Sys& oSys) {
-  const ConversionType* type = ConversionTypeOf(oSys.nConvType);
-  return type && type->keepsUtf8Input && oSys.lInUni == true && oSys.nInType == FILE_UTF8;
+void BringInputFileIntoForm(Sys& oSys, bool standardUtf8) {
+  const bool standard = oSys.lInUni == true && oSys.nInType == FILE_UTF8 && IsStandardUtf8(oSys.cInBuff, standardUtf8);
+  oSys.lInStandardUtf8 = standard;
+  int64_t characters = 0;
+  if (!oSys.lInUni || oSys.nInType == WantedType(*oSys.lInUni)) {
+    characters = oSys.nInType == FILE_UTF8 && standardUtf8 ? CharacterCount(oSys.cInBuff)
+                                                           : UNICODELEN(oSys.cInBuff, oSys.nInType);
+  } else if (standard || KeepsUtf8Input(oSys)) {
+    // Standard UTF-8 holds the same characters as the UTF-16LE it would
+    // become, and every routine reads its input through nInType.
+    STAT("Converting text to array");
+    STAT("Converting array to text");
+    characters = standard ? CharacterCount(oSys.cInBuff) : UNICODELEN(oSys.cInBuff, FILE_UTF8);
+  } else {
+    // The conversion counts the characters as it goes.
+    const int wanted = WantedType(*oSys.lInUni);
+    oSys.cInBuff = ConvertText(oSys.cInBuff, oSys.nInType, wanted, true, &characters);
+    oSys.nInType = wanted;
+  }
+  oSys.nInLen = static_cast<int64_t>(oSys.cInBuff.size());
+  oSys.nInLenC = characters;
 }
 
 void CONVERTPROC(Sys& oSys) {

@@ -27,9 +27,20 @@ void CONVERTPROC(Sys& oSys);
 // True when the engine holds the conversion routine of the type.
 bool HasConversionRoutine(int nConvType);
 
-// True when the run's Unicode input is UTF-8 (lInUni true, nInType 3) that
-// its type takes as read, whether or not it decodes: the routine reports the
-// bytes that do not.
-bool KeepsUtf8Input(const Sys& oSys);
+// Brings the text of a run's input file, read into cInBuff and typed by
+// UNICODETYPE (nInType; its byte order mark stripped), into the form that
+// lInUni asks for, and sets lInStandardUtf8, nInLen and nInLenC. Both
+// programs take a file this way:
+// - the form nil, or the form the text is already in: the text as read;
+// - UTF-8 that its type reads itself (keepsUtf8Input), in either form: as
+//   read, whether or not it decodes, so that the routine reads the bytes as
+//   they stand and reports those that do not decode;
+// - UTF-16LE asked for: standard UTF-8 as read (lInStandardUtf8), any other
+//   text converted;
+// - ANSI asked for: the text converted.
+// A text kept as read shows the status texts of the conversion it is spared.
+// `standardUtf8`: UNICODETYPE found the text standard UTF-8, which is then
+// not tested again.
+void BringInputFileIntoForm(Sys& oSys, bool standardUtf8 = false);
 
 }  // namespace veltrana

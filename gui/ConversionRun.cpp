@@ -132,19 +132,19 @@ void ReadInputFile(MainWindow& wMain, Sys& s, const RunState& state) {
 }
 
 // Brings the input into the form the type asked for (lInUni): as read (nil),
-// UTF-16LE (true) or ANSI (false). A file's text is converted from the run's
-// own buffer, never taken back from the box that shows it; text from the
-// box is never taken as read: it becomes UTF-16LE or ANSI. The UTF-8 file
-// of a type that reports what does not decode stays as read.
+// UTF-16LE (true) or ANSI (false). A file's text is brought into form from
+// the run's own buffer as the console brings it, never taken back from the
+// box that shows it; text from the box is never taken as read: it becomes
+// UTF-16LE or ANSI.
 void TakeInput(Sys& s, RunState& state) {
   STAT("Reading input");
-  const bool asRead = (!s.lInUni.has_value() || KeepsUtf8Input(s)) && s.lInFile;
-  if (asRead) return;
-  const int wanted = s.lInUni.value_or(true) ? FILE_UTF16LE : FILE_ANSI;
-  if (!s.lInFile) {
-    s.cInBuff = std::move(state.inputText);
-    s.nInType = state.inputType;
+  if (s.lInFile) {
+    BringInputFileIntoForm(s);
+    return;
   }
+  const int wanted = s.lInUni.value_or(true) ? FILE_UTF16LE : FILE_ANSI;
+  s.cInBuff = std::move(state.inputText);
+  s.nInType = state.inputType;
   if (s.nInType != wanted) s.cInBuff = ConvertText(s.cInBuff, s.nInType, wanted, true);
   s.nInType = wanted;
 }

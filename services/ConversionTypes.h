@@ -55,9 +55,11 @@ struct ConversionType {
   void (*inputForm)(Sys& s);
   bool lErrGen = true;
   bool lOutFileR = false;
-  // Unicode input in UTF-8 goes to the routine as read even where it does
-  // not decode, so that the routine reports those bytes; for other types it
-  // becomes UTF-16LE, with U+FFFD in their place, unless it is standard.
+  // Input in UTF-8 goes to the routine as read, in either form the type
+  // asks for and even where it does not decode: the routine reads the bytes
+  // as they stand and reports those that do not decode. For other types it
+  // becomes ANSI, or UTF-16LE (with U+FFFD in their place) unless it is
+  // standard.
   bool keepsUtf8Input = false;
   // The type reports on its input instead of converting it (the query): it
   // judges an RTF input itself, and the console prints its report where no

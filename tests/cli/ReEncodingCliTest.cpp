@@ -51,13 +51,6 @@ const std::vector<RunCase> kCases = {
                           "Input file in.txt:\nOut of 3 characters, 1 was invalid.", "Output file out.txt written"}),
      .fixtures = {{"in.txt", Hex("FE FF 00 61 DC 00 00 62")}},
      .after = {{"out.txt", Hex("61 EF BF BD 62")}}},
-    {.name = "unmarked UTF-8 to unicode mends text encoded twice",
-     .args = {"/T=UNIUTF8", "/S=TOUNICODE", "/I=in.txt", "/O=out.txt"},
-     .exitCode = 0,
-     .out = ConsoleLines({kUtf8Label + " - Unmarked UTF-8 to Unicode", "Input file in.txt read", kToArray, kToText,
-                          kUtf8Label + ": in progress", kUtf8Label + " completed", "Output file out.txt written"}),
-     .fixtures = {{"in.txt", Hex("C3 83 C2 A9")}},
-     .after = {{"out.txt", Hex("FF FE E9 00")}}},
     {.name = "ANSI to 8-bit unicode writes UTF-8 with mark and no report",
      .args = {"/T=UNIANSICONV", "/S=8BIT", "/I=in.txt", "/E=err.txt", "/O=out.txt"},
      .exitCode = 0,
@@ -139,6 +132,42 @@ class ReEncodingRun : public testing::TestWithParam<RunCase> {};
 TEST_P(ReEncodingRun, ConvertsFileToFile) { ExpectRun(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReEncodingRun, testing::ValuesIn(kCases), CaseName);
+
+// Unmarked UTF-8 to Unicode reads the bytes of a UTF-8 or ANSI file as they
+// stand, with or without a mark; a UTF-16 file gives the bytes of its ANSI
+// text, which mends text that was read as ANSI once too often.
+TEST(UnmarkedUtf8ToUnicode, ReadsTheBytesOfTheFile) {
+  struct Case {
+    std::string name;
+    std::string input;
+    std::string output;  // UTF-16LE without its mark
+    std::string invalid;  // the summary of bad bytes, if any
+  };
+  const std::string rama = "\u0930\u093E\u092E \u00E9\r\n";
+  const std::string ramaUtf16 = Hex("30 09 3E 09 2E 09 20 00 E9 00 0D 00 0A 00");
+  const std::vector<Case> cases = {
+      {"unmarked UTF-8", rama, ramaUtf16, ""},
+      {"marked UTF-8", Hex("EF BB BF") + rama, ramaUtf16, ""},
+      {"one character", Hex("C3 A9"), Hex("E9 00"), ""},
+      {"UTF-8 of UTF-8 is decoded once", Hex("C3 83 C2 A9"), Hex("C3 00 A9 00"), ""},
+      {"marked UTF-8 with a bad byte", Hex("EF BB BF 61 FF 62"), Hex("61 00 FD FF 62 00"),
+       "Input file in.txt:\nOut of 3 characters, 1 was invalid."},
+      {"UTF-16 read as ANSI once too often", Hex("FF FE C3 00 A9 00"), Hex("E9 00"), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> lines = {kUtf8Label + " - Unmarked UTF-8 to Unicode", "Input file in.txt read", kToArray,
+                                      kToText, kUtf8Label + ": in progress", kUtf8Label + " completed"};
+    if (!c.invalid.empty()) lines.push_back(c.invalid);
+    lines.push_back("Output file out.txt written");
+    ExpectRun({.name = c.name,
+               .args = {"/T=UNIUTF8", "/S=TOUNICODE", "/I=in.txt", "/O=out.txt"},
+               .exitCode = c.invalid.empty() ? 0 : 3,
+               .out = ConsoleLines(lines),
+               .fixtures = {{"in.txt", c.input}},
+               .after = {{"out.txt", Hex("FF FE") + c.output}}});
+  }
+}
 
 }  // namespace
 }  // namespace veltrana::testing_cli

@@ -282,6 +282,33 @@ TEST_F(ConversionRun, ShowsUnmarkedUnicodeOutputAsUnicode) {
   EXPECT_EQ(prompts_.Texts(), std::vector<std::string>{});
 }
 
+// Unmarked UTF-8 to Unicode reads the bytes of an input file as they stand,
+// with or without a mark, as the console does; text from the input box is
+// taken as its ANSI text.
+TEST_F(ConversionRun, ReadsTheBytesOfAUtf8FileAsUtf8) {
+  const std::string rama = "\u0930\u093E\u092E \u00E9\r\n";
+  const std::pair<std::string, std::string> cases[] = {
+      {rama, rama},
+      {kUtf8Mark + rama, rama},
+      {"\xC3\xA9", "\u00E9"},
+      {"\xC3\x83\xC2\xA9", "\u00C3\u00A9"},
+  };
+  const std::string title = UseType(15);
+  sys_.nUtf8Type = 2;
+  for (const auto& [input, output] : cases) {
+    SCOPED_TRACE(input);
+    WriteFile("in.txt", input);
+    SetPanes(File("in.txt"), Text(), Text());
+    Run();
+    EXPECT_EQ(BoxText(window_.ebOutputText), output);
+    EXPECT_EQ(Status(), title + " completed");
+  }
+  SetPanes(Text("\u00C3\u00A9"), Text(), Text());
+  Run();
+  EXPECT_EQ(BoxText(window_.ebOutputText), "\u00E9");
+  EXPECT_EQ(prompts_.Texts(), std::vector<std::string>{});
+}
+
 TEST_F(ConversionRun, ReportsBadCharactersAndCompletes) {
   const std::string title = UseType(16);
   sys_.nAnunType = 1;
