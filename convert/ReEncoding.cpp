@@ -5,6 +5,7 @@
 #include <string>
 
 #include "RoutineKit.h"
+#include "TessaronU16.h"
 #include "TessaronU8.h"
 #include "TextFiles.h"
 
@@ -210,10 +211,13 @@ void UNICODEMARK(Sys& oSys) {
     outType = kMarkedTypes.at(static_cast<size_t>(oSys.nMarkType - 1));
   } else {
     if (!IsMarkedType(found)) run.Stop(oSys.cInFile + " is not marked as a Unicode file.");
-    outType = oSys.nInType + 1;  // the unmarked twin of the buffer's type
+    outType = found + 1;  // the unmarked twin of the type found
   }
   run.SetOutput(outType, true, "UDev");
-  oSys.cOutBuff = oSys.cInBuff;
+  // The text in the byte order it had: a UTF-16BE file was turned
+  // little-endian on reading.
+  const bool turned = outType == FILE_UTF16BE_NOMARK && oSys.nInType == FILE_UTF16LE;
+  oSys.cOutBuff = turned ? tessaron::U16SWAP(oSys.cInBuff) : oSys.cInBuff;
   run.Completed();
 }
 

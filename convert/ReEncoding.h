@@ -24,9 +24,11 @@ void UNIUTF8(Sys& oSys);
 void UNIANSICONV(Sys& oSys);
 
 // nEditType 1 adds the mark of nMarkType (1 UTF-8, 2 UTF-16LE, 3 UTF-16BE)
-// to an unmarked input; 2 removes the mark of a marked input. The bytes are
-// handed on unchanged: the output type tells the front end which mark to
-// write. An input already marked (add) or not marked (remove) stops the run.
+// to an unmarked input; 2 removes the mark of a marked input, which keeps
+// its encoding and byte order (unmarked UTF-16BE stays big-endian). The
+// text is handed on as the file held it: the output type tells the front
+// end which mark to write. An input already marked (add) or not marked
+// (remove) stops the run.
 void UNICODEMARK(Sys& oSys);
 
 }  // namespace veltrana

@@ -104,13 +104,6 @@ const std::vector<RunCase> kCases = {
      .out = StopAfter({kMarkLabel + " - Add - UTF-8", "Input file in.txt read"},
                       "in.txt is already marked as a Unicode file."),
      .fixtures = {{"in.txt", Hex("EF BB BF") + "text"}}},
-    {.name = "removing the mark of a UTF-16BE file gives unmarked UTF-16LE",
-     .args = {"/T=UNICODEMARK", "/S1=REMOVE", "/S2=UTF8", "/I=in.txt", "/O=out.txt"},
-     .exitCode = 0,
-     .out = ConsoleLines({kMarkLabel + " - Remove", "Input file in.txt read", kMarkLabel + " completed",
-                          "Output file out.txt written"}),
-     .fixtures = {{"in.txt", Hex("FE FF 09 15")}},
-     .after = {{"out.txt", Hex("15 09")}}},
     {.name = "removing from an RTF file stops",
      .args = {"/T=UNICODEMARK", "/S1=REMOVE", "/S2=UTF8", "/I=in.RTF", "/O=out.txt"},
      .exitCode = 2,
@@ -166,6 +159,59 @@ TEST(UnmarkedUtf8ToUnicode, ReadsTheBytesOfTheFile) {
                .out = ConsoleLines(lines),
                .fixtures = {{"in.txt", c.input}},
                .after = {{"out.txt", Hex("FF FE") + c.output}}});
+  }
+}
+
+// Adding a mark puts it before the bytes of an unmarked file; removing one
+// takes it away and changes nothing else: the text keeps its encoding and
+// byte order. A file that has the mark (or is RTF) takes no other, and one
+// without a mark has none to lose.
+TEST(UnicodeMark, ChangesNothingButTheMark) {
+  struct Form {
+    std::string name;
+    std::string input;
+    bool marked;          // has a mark, or is RTF: nothing to add
+    std::string removed;  // the output of REMOVE; empty: it stops
+  };
+  const std::vector<Form> forms = {
+      {"ANSI", "t\xE9xt", false, ""},
+      {"unmarked UTF-8", Hex("C3 A9"), false, ""},
+      {"UTF-8", Hex("EF BB BF C3 A9"), true, Hex("C3 A9")},
+      {"UTF-16LE", Hex("FF FE 1C 20 48 00"), true, Hex("1C 20 48 00")},
+      {"UTF-16BE", Hex("FE FF 20 1C 00 48"), true, Hex("20 1C 00 48")},
+      {"RTF", "{\\rtf1 x}", true, ""},
+  };
+  const std::vector<std::pair<std::string, std::string>> marks = {
+      {"UTF8", Hex("EF BB BF")}, {"UTF16LE", Hex("FF FE")}, {"UTF16BE", Hex("FE FF")}};
+  const std::vector<std::string> markCaptions = {"UTF-8", "UTF-16LE", "UTF-16BE"};
+  for (const Form& form : forms) {
+    SCOPED_TRACE(form.name);
+    for (size_t n = 0; n < marks.size(); ++n) {
+      const std::vector<std::string> lines = {kMarkLabel + " - Add - " + markCaptions[n], "Input file in.txt read"};
+      RunCase add = {.name = "add",
+                     .args = {"/T=UNICODEMARK", "/S1=ADD", "/S2=" + marks[n].first, "/I=in.txt", "/O=out.txt"},
+                     .exitCode = 2,
+                     .out = StopAfter(lines, "in.txt is already marked as a Unicode file."),
+                     .fixtures = {{"in.txt", form.input}}};
+      if (!form.marked) {
+        add.exitCode = 0;
+        add.out = ConsoleLines({lines[0], lines[1], kMarkLabel + " completed", "Output file out.txt written"});
+        add.after = {{"out.txt", marks[n].second + form.input}};
+      }
+      ExpectRun(add);
+    }
+    const std::vector<std::string> lines = {kMarkLabel + " - Remove", "Input file in.txt read"};
+    RunCase remove = {.name = "remove",
+                      .args = {"/T=UNICODEMARK", "/S1=REMOVE", "/S2=UTF8", "/I=in.txt", "/O=out.txt"},
+                      .exitCode = 2,
+                      .out = StopAfter(lines, "in.txt is not marked as a Unicode file."),
+                      .fixtures = {{"in.txt", form.input}}};
+    if (!form.removed.empty()) {
+      remove.exitCode = 0;
+      remove.out = ConsoleLines({lines[0], lines[1], kMarkLabel + " completed", "Output file out.txt written"});
+      remove.after = {{"out.txt", form.removed}};
+    }
+    ExpectRun(remove);
   }
 }
 

@@ -259,12 +259,13 @@ TEST_F(FileMark, HandsTheBytesOnWithTheTypeOfTheMark) {
       {"add UTF-16BE", 1, 3, 3, 1, 7},
       {"remove UTF-8 mark", 2, 1, 3, 3, 4},
       {"remove UTF-16LE mark", 2, 1, 5, 5, 6},
-      {"remove UTF-16BE mark of a swapped file", 2, 1, 5, 7, 6},
+      // The text was read little-endian; it goes back to the file's order.
+      {"remove UTF-16BE mark", 2, 1, 5, 7, 8},
   };
   for (const MarkCase& c : cases) {
     Prepare(c);
     UNICODEMARK(sys);
-    EXPECT_EQ(sys.cOutBuff, "bytes") << c.name;
+    EXPECT_EQ(sys.cOutBuff, c.outType == 8 ? "ybets" : "bytes") << c.name;
     EXPECT_EQ(sys.nOutType, c.outType) << c.name;
     EXPECT_TRUE(sys.lOutUni) << c.name;
     EXPECT_EQ(sys.cOutFont, "UDev") << c.name;

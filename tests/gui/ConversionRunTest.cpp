@@ -266,8 +266,8 @@ TEST_F(ConversionRun, ShowsUnmarkedUnicodeOutputAsUnicode) {
   const Case cases[] = {
       {kUtf8Mark + "\u0915\u093E", "\u0915\u093E"},
       {std::string("\xFF\xFE\x15\x09\x3E\x09", 6), std::string("\x15\x09\x3E\x09", 4)},
-      // UTF-16BE is read as UTF-16LE, which the engine writes back unmarked.
-      {std::string("\xFE\xFF\x09\x15\x09\x3E", 6), std::string("\x15\x09\x3E\x09", 4)},
+      // UTF-16BE keeps its byte order.
+      {std::string("\xFE\xFF\x09\x15\x09\x3E", 6), std::string("\x09\x15\x09\x3E", 4)},
   };
   UseType(17);
   sys_.nEditType = 2;  // remove the mark
@@ -280,6 +280,52 @@ TEST_F(ConversionRun, ShowsUnmarkedUnicodeOutputAsUnicode) {
     EXPECT_EQ(ReadFile("out.txt"), c.output);
   }
   EXPECT_EQ(prompts_.Texts(), std::vector<std::string>{});
+}
+
+// The mark changes and nothing else, whatever form the input file has: an
+// unmarked file gets the mark before its bytes, a marked one loses it and
+// keeps its encoding and byte order, and a file that has the mark (or is
+// RTF) takes no other, as in the console.
+TEST_F(ConversionRun, AddsOrRemovesOnlyTheMark) {
+  struct Form {
+    std::string name;
+    std::string input;
+    bool marked;          // has a mark, or is RTF: nothing to add
+    std::string removed;  // the output of removing the mark; empty: it stops
+  };
+  const std::vector<Form> forms = {
+      {"ANSI", "t\xE9xt", false, ""},
+      {"unmarked UTF-8", "\xC3\xA9", false, ""},
+      {"UTF-8", kUtf8Mark + "\xC3\xA9", true, "\xC3\xA9"},
+      {"UTF-16LE", std::string("\xFF\xFE\x1C\x20\x48\x00", 6), true, std::string("\x1C\x20\x48\x00", 4)},
+      {"UTF-16BE", std::string("\xFE\xFF\x20\x1C\x00\x48", 6), true, std::string("\x20\x1C\x00\x48", 4)},
+      {"RTF", "{\\rtf1 x}", true, ""},
+  };
+  const std::string title = UseType(17);
+  sys_.nMarkType = 3;  // UTF-16BE
+  for (const Form& form : forms) {
+    for (const int edit : {1, 2}) {
+      SCOPED_TRACE(form.name + (edit == 1 ? ", add" : ", remove"));
+      sys_.nEditType = edit;
+      WriteFile("in.txt", form.input);
+      std::remove((folder / "out.txt").c_str());
+      const size_t shown = prompts_.shown().size();
+      SetPanes(File("in.txt"), Text(), File("out.txt"));
+      Run();
+      const std::string output = edit == 1 ? (form.marked ? "" : "\xFE\xFF" + form.input) : form.removed;
+      if (output.empty()) {
+        ASSERT_EQ(prompts_.shown().size(), shown + 1);
+        EXPECT_EQ(prompts_.shown().back().text,
+                  edit == 1 ? "in.txt is already marked as a Unicode file." : "in.txt is not marked as a Unicode file.");
+        EXPECT_EQ(Status(), "Conversion cancelled.");
+        EXPECT_FALSE(Exists("out.txt"));
+      } else {
+        EXPECT_EQ(prompts_.shown().size(), shown);
+        EXPECT_EQ(ReadFile("out.txt"), output);
+        EXPECT_EQ(Status(), title + " completed");
+      }
+    }
+  }
 }
 
 // Unmarked UTF-8 to Unicode reads the bytes of an input file as they stand,
