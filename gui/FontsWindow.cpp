@@ -86,8 +86,7 @@ constexpr int kButtonRow = 665;
 // The least height of the tab control on a small screen: its tab row and
 // two groups.
 constexpr int kSmallestTabsHeight = 180;
-// The room on either side of a tab's caption, in design pixels: a Windows
-// tab control's.
+// The room on either side of a tab's caption, in design pixels.
 constexpr int kTabPadding = 6;
 
 // The application's style with a tab bar's padding of its own.
@@ -173,9 +172,8 @@ class FontsWindow final : public QWidget {
   }
 
  protected:
-  // A page's accelerator shows the page with the focus on the tab row, as
-  // a Windows tab control takes it; the arrow keys then move among the
-  // pages and TAB into the page.
+  // A page's accelerator shows the page with the focus on the tab row; the
+  // arrow keys then move among the pages and TAB into the page.
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched == tabs_->tabBar() && event->type() == QEvent::Shortcut) {
       tabs_->tabBar()->setFocus(Qt::ShortcutFocusReason);

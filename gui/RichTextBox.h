@@ -4,9 +4,9 @@
 // library and the program's own ANSI maps, never through Qt's codecs.
 //
 // The box holds plain text only when it is typed or pasted (pasted HTML
-// arrives as its text). Qt has no automatic font switching of the kind the
-// Windows rich edit box does (changing the font of a run to one that has its
-// glyphs), so there is nothing to turn off; glyph fallback at drawing time
+// arrives as its text). The box never switches fonts by itself (changing
+// the font of a run to one that has its glyphs, or as the keyboard layout
+// changes), so there is nothing to turn off; glyph fallback at drawing time
 // leaves the text's font as it was set.
 #pragma once
 

@@ -15,7 +15,7 @@
 namespace veltrana {
 namespace {
 
-// The dialog base units of the font the windows were designed for.
+// A character of the font, in design pixels.
 constexpr double kDesignCharWidth = 6.0;
 constexpr double kDesignCharHeight = 13.0;
 
@@ -26,8 +26,8 @@ Control* Named(Control* control, const char* name, Place place) {
   return control;
 }
 
-// The average width of the Latin letters, as Windows measures a dialog
-// font's base unit.
+// The average width of the Latin letters: the width of a character of the
+// font.
 double AverageCharWidth(const QFont& font) {
   static const QString kLetters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
   return QFontMetricsF(font).horizontalAdvance(kLetters) / kLetters.size();

@@ -41,14 +41,14 @@ struct Place {
   int height = 0;
 };
 
-// The windows are drawn in design pixels: the pixels of the Windows dialog
-// font they were made for ("MS Sans Serif", whose dialog base units are 6 x
-// 13 pixels), and window sizes that include a Windows frame (borders and
-// title bar) around the client area. A LayoutScale turns them into pixels of
-// the font in use, the way dialog units scale a Windows dialog: columns and
-// widths by the ratio of the average character widths, rows and heights by
-// the ratio of the font heights. Every window of the program lays out its
-// controls through the scale of its own font, which DressWindow sets.
+// The windows are drawn in design pixels, in which a character of the font
+// is 6 wide (the average width of the Latin letters) and 13 high (the
+// font's height), and window sizes include a frame of 8 x 34 design pixels
+// (borders and title bar) around the client area. A LayoutScale turns them
+// into pixels of the font in use: columns and widths by its average
+// character width over 6, rows and heights by its height over 13. Every
+// window of the program lays out its controls through the scale of its own
+// font, which DressWindow sets.
 class LayoutScale {
  public:
   // The frame that the design sizes of windows include.
