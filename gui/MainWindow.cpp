@@ -107,8 +107,9 @@ void MainWindow::BuildControls() {
   btHelp = MakeButton(client, "btHelp", "&Help", {400, 380, 70, 25}, "Display help menu");
   btExit = MakeButton(client, "btExit", "Ex&it", {530, 380, 70, 25}, "Exit this program");
 
-  STATUSITEM = new QLabel(this);
+  STATUSITEM = new ElidingLabel(this);
   STATUSITEM->setObjectName("STATUSITEM");
+  STATUSITEM->setTextFormat(Qt::PlainText);
   statusBar()->setObjectName("StatusBar");
   statusBar()->setSizeGripEnabled(true);
   statusBar()->addWidget(STATUSITEM, 1);
@@ -207,7 +208,7 @@ void MainWindow::Connect(const Pane& pane) {
   connect(pane.expand, &QPushButton::clicked, this, [this, &pane] { Expand(pane); });
 }
 
-void MainWindow::SetStatus(std::string_view text) { STATUSITEM->setText(Q(text)); }
+void MainWindow::SetStatus(std::string_view text) { STATUSITEM->SetWholeText(Q(text)); }
 
 void MainWindow::TakeChoices() {
   oSys.lInFile = panes_[0].IsFile();
@@ -246,9 +247,9 @@ void MainWindow::MAINSWITCH(bool on) {
 // status text that the run or swap left stays.
 void MainWindow::TakeWaitingDrop() {
   if (!pendingDrop_) return;
-  const QString status = STATUSITEM->text();
+  const QString status = STATUSITEM->WholeText();
   MAINDROP(*std::exchange(pendingDrop_, std::nullopt));
-  STATUSITEM->setText(status);
+  STATUSITEM->SetWholeText(status);
 }
 
 // The layout follows sizing, restoring and maximizing; minimizing keeps

@@ -86,10 +86,12 @@ class MainWindow : public QMainWindow {
   QPushButton* btFonts;
   QPushButton* btHelp;
   QPushButton* btExit;
-  QLabel* STATUSITEM;
+  // The status text; where the window leaves it too little room (beside
+  // the note), it ends in "…" and shows whole as its tooltip.
+  ElidingLabel* STATUSITEM;
   // Beside the status text: the note, after a run, that its output font is
   // not installed (given once for each font), its tooltip naming the font
-  // shown in its place.
+  // shown in its place. The note keeps its whole width.
   QLabel* STATUSNOTE;
 
  signals:

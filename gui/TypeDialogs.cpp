@@ -261,7 +261,7 @@ struct ControlFileControls {
   QLineEdit* file;
   QLineEdit* title;
   RichTextBox* errors;
-  QLabel* status;
+  ElidingLabel* status;
 };
 
 ControlFileControls MakeControlFileControls(QDialog& window, const Sys& copy) {
@@ -283,7 +283,8 @@ ControlFileControls MakeControlFileControls(QDialog& window, const Sys& copy) {
   auto* bar = new QStatusBar(&window);
   bar->setObjectName("StatusBar");
   bar->setSizeGripEnabled(false);
-  controls.status = new QLabel(bar);
+  controls.status = new ElidingLabel(bar);
+  controls.status->setTextFormat(Qt::PlainText);
   controls.status->setObjectName("STATUSITEM");
   bar->addWidget(controls.status, 1);
   const int barHeight = bar->sizeHint().height();
@@ -300,7 +301,7 @@ Apply ControlFilePage(QDialog& window, const Sys& working) {
   auto copy = std::make_shared<Sys>(working);
   copy->nErrType = FILE_UTF8;
   const ControlFileControls controls = MakeControlFileControls(window, *copy);
-  const StatusFn status = [label = controls.status](std::string_view text) { label->setText(Q(text)); };
+  const StatusFn status = [label = controls.status](std::string_view text) { label->SetWholeText(Q(text)); };
   // Reads the file of the box into the copy; the title it gives.
   const auto read = [copy, controls, status](bool* ok) {
     copy->cCustFile = U8(controls.file->text());

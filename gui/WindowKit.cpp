@@ -225,6 +225,8 @@ void ElidingLabel::SetWholeText(const QString& text) {
   Elide();
 }
 
+QSize ElidingLabel::minimumSizeHint() const { return {0, QLabel::minimumSizeHint().height()}; }
+
 void ElidingLabel::resizeEvent(QResizeEvent* event) {
   QLabel::resizeEvent(event);
   Elide();

@@ -18,7 +18,7 @@
 namespace veltrana {
 namespace {
 
-QPointer<QLabel> statusItem;
+QPointer<ElidingLabel> statusItem;
 QPointer<QWidget> mainWindow;
 bool runBreakRequested = false;
 
@@ -70,7 +70,7 @@ bool ProcessEventsUntil(const std::function<bool()>& done, bool stoppable = true
 }
 
 void SetStatusText(std::string_view text) {
-  if (statusItem) statusItem->setText(Q(text));
+  if (statusItem) statusItem->SetWholeText(Q(text));
 }
 
 // The wait cursor is an application-wide override; the arrow cursor drops
@@ -93,7 +93,7 @@ int Ask(std::string_view text, std::string_view title, Prompts::Icon icon, Promp
 
 }  // namespace
 
-void SetStatusItem(QLabel* item) { statusItem = item; }
+void SetStatusItem(ElidingLabel* item) { statusItem = item; }
 void SetMainWindow(QWidget* window) { mainWindow = window; }
 void RequestRunBreak() { runBreakRequested = true; }
 void ClearRunBreak() { runBreakRequested = false; }

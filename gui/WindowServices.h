@@ -3,16 +3,17 @@
 // message services that only the windowed program has.
 #pragma once
 
-#include <QLabel>
 #include <QWidget>
 #include <functional>
 #include <string_view>
 
 namespace veltrana {
 
+class ElidingLabel;
+
 // The status item that STAT and STATEND write (the main window's one-item
 // status bar); nullptr when no window shows one.
-void SetStatusItem(QLabel* item);
+void SetStatusItem(ElidingLabel* item);
 // The main window, which owns the message boxes and which MSGDEBUG's No
 // releases.
 void SetMainWindow(QWidget* window);

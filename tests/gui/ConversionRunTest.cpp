@@ -71,7 +71,7 @@ class ConversionRun : public testing::Test, protected Scratch {
 
   void Run() { CONVERTSTART(window_, sys_); }
 
-  std::string Status() const { return U8(window_.STATUSITEM->text()); }
+  std::string Status() const { return U8(window_.STATUSITEM->WholeText()); }
   static std::string BoxText(const RichTextBox* box) { return box->Value(BoxFormat::kUtf8); }
 
   void WriteFile(const std::string& name, const std::string& bytes) const {

@@ -442,7 +442,8 @@ TEST_P(WriteLikeTheConsole, GivesTheConsolesOutputByteForByte) {
     window_->rgOutType->SetValue(MainWindow::kFile);
     window_->tbOutputFile->setText(QString::fromStdString(Path("window.txt")));
     window_->btConvert->click();
-    ASSERT_TRUE(window_->STATUSITEM->text().endsWith(" completed")) << window_->STATUSITEM->text().toStdString();
+    ASSERT_TRUE(window_->STATUSITEM->WholeText().endsWith(" completed"))
+        << window_->STATUSITEM->WholeText().toStdString();
     EXPECT_EQ(window_->ebOutputText->HoldsLargeText(), QByteArray(c.name).startsWith("large"));
 
     // Some of the types write files only: the output is written from the

@@ -59,7 +59,7 @@ int Run(const QString& input, const QString& consoleOutput, const QString& writt
   clock.start();
   window.btConvert->click();
   Report("conversion with the output to the pane", clock);
-  if (!window.STATUSITEM->text().endsWith(" completed")) return Fail("the run did not complete");
+  if (!window.STATUSITEM->WholeText().endsWith(" completed")) return Fail("the run did not complete");
 
   window.btExpandOutput->click();
   QWidget* expanded = window.findChild<QWidget*>("wExpandOut");

@@ -114,7 +114,7 @@ int Run(const QString& pngPath) {
   delete esc;
   if (!answerer.questionAt) return Fail("the stop question did not come up");
   std::printf("stop question after %lld ms\n", static_cast<long long>(*answerer.questionAt - pressedAt));
-  if (window.STATUSITEM->text() != "Conversion cancelled.") return Fail("the stopped run did not cancel");
+  if (window.STATUSITEM->WholeText() != "Conversion cancelled.") return Fail("the stopped run did not cancel");
   if (QFileInfo::exists(output)) return Fail("the stopped run wrote its output");
 
   // A whole run.
@@ -123,7 +123,7 @@ int Run(const QString& pngPath) {
   window.btConvert->click();
   std::printf("whole run in %lld ms\n", static_cast<long long>(run.elapsed()));
   if (!answerer.unexpected.empty()) return Fail("a message came up: " + answerer.unexpected);
-  if (!window.STATUSITEM->text().endsWith(" completed")) return Fail("the run did not complete");
+  if (!window.STATUSITEM->WholeText().endsWith(" completed")) return Fail("the run did not complete");
   if (QFileInfo(output).size() < kInputBytes) return Fail("the output file is not whole");
   if (!window.ebInputText->HoldsLargeText() || !window.ebOutputText->HoldsLargeText()) {
     return Fail("the panes do not hold the large texts");

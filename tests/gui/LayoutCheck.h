@@ -14,7 +14,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStatusBar>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTabBar>
@@ -134,7 +133,7 @@ inline void CheckChildren(const QWidget* parent, std::vector<std::string>& fault
   std::vector<std::pair<const QWidget*, QRect>> placed;
   for (const QObject* object : parent->children()) {
     const auto* child = qobject_cast<const QWidget*>(object);
-    if (!child || child->isWindow() || child->isHidden() || qobject_cast<const QStatusBar*>(child)) continue;
+    if (!child || child->isWindow() || child->isHidden()) continue;
     CheckText(child, faults);
     placed.emplace_back(child, IsFrame(child) ? CaptionRect(static_cast<const QGroupBox*>(child)) : child->geometry());
     if (!IsControl(child)) CheckChildren(child, faults);

@@ -20,10 +20,12 @@
 
 #include "Environment.h"
 #include "FakePrompts.h"
+#include "LayoutCheck.h"
 #include "MainWindow.h"
 #include "MainWindowFixture.h"
 #include "ModalDriver.h"
 #include "Sys.h"
+#include "VeltranaConvert.h"
 #include "WindowServices.h"
 
 namespace veltrana {
@@ -73,7 +75,7 @@ TEST_F(MainWindowTest, ControlsCarryTheirNamesCaptionsAndTooltips) {
   MainWindow& window = Open();
   EXPECT_EQ(window.objectName(), "wMain");
   EXPECT_EQ(window.windowTitle(), "Veltrana");
-  EXPECT_EQ(window.STATUSITEM->text(), kStartStatus);
+  EXPECT_EQ(window.STATUSITEM->WholeText(), kStartStatus);
   EXPECT_EQ(window.laConvType->WholeText(), QString::fromStdString(oSys_->cSubType));
   EXPECT_FALSE(window.laConvType->text().isEmpty());
 
@@ -279,21 +281,21 @@ TEST_F(MainWindowTest, ChoicesEnableTheirPanesAndClearTheStatus) {
     window.rgOutType->SetValue(c.output);
     ExpectPanesEnabledFor(window, c, *oSys_);
   }
-  EXPECT_EQ(window.STATUSITEM->text(), "");
+  EXPECT_EQ(window.STATUSITEM->WholeText(), "");
 
   window.SetStatus("busy");
   window.rgInType->Option(1)->click();  // by the user
   EXPECT_TRUE(window.tbInputFile->isEnabled());
-  EXPECT_EQ(window.STATUSITEM->text(), "");
+  EXPECT_EQ(window.STATUSITEM->WholeText(), "");
 
   // Edits of a file box or of the input box clear the status too.
   window.SetStatus("busy");
   QTest::keyClicks(window.tbInputFile, "a.txt");
-  EXPECT_EQ(window.STATUSITEM->text(), "");
+  EXPECT_EQ(window.STATUSITEM->WholeText(), "");
   window.rgInType->SetValue(2);
   window.SetStatus("busy");
   window.ebInputText->setPlainText("namo");
-  EXPECT_EQ(window.STATUSITEM->text(), "");
+  EXPECT_EQ(window.STATUSITEM->WholeText(), "");
 }
 
 TEST_F(MainWindowTest, SetControlsGivesTheInputBoxTheFontOfTheType) {
@@ -383,7 +385,7 @@ TEST_F(MainWindowTest, PaneKeysExpandWhenTheChoiceIsTextAndBrowseWhenItIsFile) {
     EXPECT_EQ(prompts_.shown().back().text, Path("start/"));  // the folder it opens in
     EXPECT_EQ(boxes[i]->text().toStdString(), chosen);
     EXPECT_EQ(oSys_->cDefFolder, Path("texts/"));
-    EXPECT_EQ(window.STATUSITEM->text(), "");
+    EXPECT_EQ(window.STATUSITEM->WholeText(), "");
     EXPECT_EQ(choices[i]->Value(), 1);  // the key never changes the choice
   }
 
@@ -428,7 +430,7 @@ TEST_F(MainWindowTest, SelectKeyOpensTheTypeWindowAndShowsTheSubtype) {
   });
   QTest::keyClick(&window, Qt::Key_F2);
   EXPECT_EQ(title, "Conversion Type and Subtype");
-  EXPECT_EQ(window.STATUSITEM->text(), "");
+  EXPECT_EQ(window.STATUSITEM->WholeText(), "");
   EXPECT_EQ(window.laConvType->WholeText(), QString::fromStdString(oSys_->cSubType));
 }
 
@@ -439,7 +441,7 @@ TEST_F(MainWindowTest, EnterConvertsEvenFromTheInputFileBox) {
   window.tbInputFile->setFocus();
   QTest::keyClick(window.tbInputFile, Qt::Key_Return);
   EXPECT_EQ(window.ebOutputText->toPlainText().trimmed(), kNamoDevanagari);
-  EXPECT_TRUE(window.STATUSITEM->text().endsWith(" completed")) << window.STATUSITEM->text().toStdString();
+  EXPECT_TRUE(window.STATUSITEM->WholeText().endsWith(" completed")) << window.STATUSITEM->WholeText().toStdString();
   EXPECT_EQ(window.btConvert->text(), "&Convert");  // idle again
   EXPECT_FALSE(window.running);
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);  // every control shows its own cursor again
@@ -457,9 +459,38 @@ TEST_F(MainWindowTest, AMissingOutputFontIsToldOnce) {
   EXPECT_TRUE(tip.startsWith("The output font Veltrana No Such Font is not installed; the output shows in "))
       << tip.toStdString();
   EXPECT_FALSE(tip.endsWith("in .")) << tip.toStdString();
-  EXPECT_TRUE(window.STATUSITEM->text().endsWith(" completed"));
+  EXPECT_TRUE(window.STATUSITEM->WholeText().endsWith(" completed"));
   window.btConvert->click();
   EXPECT_EQ(window.STATUSNOTE->text(), "");
+}
+
+// Beside the note, a status text that has too little room ends in "…" and
+// shows whole as its tooltip; the note keeps its whole width. A wider
+// window shows both whole.
+TEST_F(MainWindowTest, AStatusTextBesideTheNoteEndsInAnEllipsis) {
+  MainWindow& window = Open();  // the first start's size, on a 1366 x 768 screen
+  oSys_->nConvType = 2;         // Unicode Devanagari to Ostrival, in the ANSI font
+  oSys_->nKeyType = 1;
+  CONVTYPELABEL(*oSys_);
+  oSys_->hFonts.at("Ansi").Name = "Veltrana No Such Font";
+  window.rgInType->SetValue(2);
+  window.rgErrType->SetValue(2);
+  window.rgOutType->SetValue(2);
+  window.ebInputText->setPlainText(kNamoDevanagari);
+  window.btConvert->click();
+  QCoreApplication::processEvents();  // the status bar's layout
+  const QString whole = window.STATUSITEM->WholeText();
+  EXPECT_TRUE(whole.endsWith(" completed")) << whole.toStdString();
+  EXPECT_EQ(window.STATUSNOTE->text(), "Font Veltrana No Such Font not installed");
+  EXPECT_TRUE(window.STATUSITEM->text().endsWith(QChar(0x2026))) << window.STATUSITEM->text().toStdString();
+  EXPECT_EQ(window.STATUSITEM->toolTip(), whole);
+  for (const std::string& fault : LayoutFaults(&window)) ADD_FAILURE() << fault;
+
+  window.resize(LayoutScale::Of(&window).ClientSize(900, 620));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window.STATUSITEM->text(), whole);
+  EXPECT_EQ(window.STATUSITEM->toolTip(), "");
+  for (const std::string& fault : LayoutFaults(&window)) ADD_FAILURE() << fault;
 }
 
 TEST_F(MainWindowTest, DuringARunOnlyEscActsAndAsksToStop) {
@@ -492,8 +523,8 @@ TEST_F(MainWindowTest, DuringARunOnlyEscActsAndAsksToStop) {
     EXPECT_EQ(prompts_.shown()[before].text, "Stop conversion?");
     EXPECT_EQ(prompts_.shown()[before].title, "Veltrana");
     EXPECT_EQ(window.ebOutputText->toPlainText().trimmed() == kNamoDevanagari, c.completes);
-    EXPECT_EQ(window.STATUSITEM->text() == "Conversion cancelled.", !c.completes)
-        << window.STATUSITEM->text().toStdString();
+    EXPECT_EQ(window.STATUSITEM->WholeText() == "Conversion cancelled.", !c.completes)
+        << window.STATUSITEM->WholeText().toStdString();
     EXPECT_EQ(window.btConvert->text(), "&Convert");
     EXPECT_TRUE(window.rgInType->isEnabled());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -541,7 +572,7 @@ TEST_F(MainWindowTest, DropDuringARunWaitsUntilTheRunEnds) {
   EXPECT_EQ(window.rgInType->Value(), 1);
   EXPECT_EQ(window.tbInputFile->text().toStdString(), Path("texts/dropped.txt"));
   EXPECT_EQ(oSys_->cDefFolder, Path("texts/"));
-  EXPECT_TRUE(window.STATUSITEM->text().endsWith(" completed")) << window.STATUSITEM->text().toStdString();
+  EXPECT_TRUE(window.STATUSITEM->WholeText().endsWith(" completed")) << window.STATUSITEM->WholeText().toStdString();
 }
 
 TEST_F(MainWindowTest, ExitStoresTheUnmaximizedGeometryAndSavesTheSettings) {
@@ -561,7 +592,7 @@ TEST_F(MainWindowTest, ExitStoresTheUnmaximizedGeometryAndSavesTheSettings) {
   window.close();
   const Geometry expected{row, col, 250, 300, true, std::nullopt};
   EXPECT_EQ(oSys_->hWindows.at("wMain"), expected);
-  EXPECT_EQ(window.STATUSITEM->text(), "Settings saved");
+  EXPECT_EQ(window.STATUSITEM->WholeText(), "Settings saved");
   ASSERT_TRUE(QFile::exists(QString::fromStdString(Path("settings"))));
   const Sys readBack(true);
   EXPECT_EQ(readBack.hWindows.at("wMain"), expected);
@@ -583,7 +614,7 @@ TEST_F(MainWindowTest, CommandLineNameSelectsFileInput) {
   EXPECT_EQ(window.tbInputFile->text().toStdString(), " " + Path("texts/in put.txt"));
   EXPECT_EQ(oSys_->cDefFolder, Path("texts/"));
   EXPECT_TRUE(window.tbInputFile->isEnabled());
-  EXPECT_EQ(window.STATUSITEM->text(), kStartStatus);
+  EXPECT_EQ(window.STATUSITEM->WholeText(), kStartStatus);
 }
 
 TEST_F(MainWindowTest, ClosingDuringARunAbandonsItWithoutWritingMore) {
@@ -629,7 +660,7 @@ TEST_F(MainWindowTest, NothingStartsWhileTheReleaseSavesTheSettings) {
     EXPECT_FALSE(window.running);
     EXPECT_EQ(window.ebOutputText->toPlainText(), "");
     EXPECT_TRUE(prompts_.Texts().empty()) << prompts_.Texts().front();
-    EXPECT_EQ(window.STATUSITEM->text(), "Settings saved");
+    EXPECT_EQ(window.STATUSITEM->WholeText(), "Settings saved");
   }
 }
 
@@ -647,7 +678,7 @@ TEST_F(MainWindowTest, DropDuringASwapWaitsUntilTheSwapEnds) {
   EXPECT_EQ(choiceDuringSwap, 2);  // the drop waited: the input was still Text
   EXPECT_EQ(window.tbInputFile->text().toStdString(), Path("dropped.txt"));
   EXPECT_EQ(window.rgOutType->Value(), 2);
-  EXPECT_EQ(window.STATUSITEM->text(), "Input and output swapped.");
+  EXPECT_EQ(window.STATUSITEM->WholeText(), "Input and output swapped.");
 }
 
 TEST_F(MainWindowTest, SwapKeyExchangesInputAndOutput) {
@@ -670,7 +701,7 @@ TEST_F(MainWindowTest, SwapKeyExchangesInputAndOutput) {
   EXPECT_EQ(window.ebInputText->toPlainText(), "text");
   EXPECT_TRUE(window.ebInputText->isEnabled());
   EXPECT_TRUE(window.tbOutputFile->isEnabled());
-  EXPECT_EQ(window.STATUSITEM->text(), "Input and output swapped.");
+  EXPECT_EQ(window.STATUSITEM->WholeText(), "Input and output swapped.");
   EXPECT_EQ(window.btConvert->text(), "&Convert");
 }
 
@@ -712,7 +743,7 @@ TEST_F(MainWindowTest, StopDuringTheEngineEndsTheRunWhileTheEngineStillWorks) {
   int ticksDuringEngine = 0;
   QTimer ticks;
   QObject::connect(&ticks, &QTimer::timeout, &window, [&] {
-    if (!window.STATUSITEM->text().endsWith(": in progress")) return;
+    if (!window.STATUSITEM->WholeText().endsWith(": in progress")) return;
     if (++ticksDuringEngine == 2) window.btConvert->click();  // Stop
   });
   ticks.start(1);
@@ -722,20 +753,20 @@ TEST_F(MainWindowTest, StopDuringTheEngineEndsTheRunWhileTheEngineStillWorks) {
 
   EXPECT_GE(ticksDuringEngine, 2);
   EXPECT_TRUE(engineStillWorking);
-  EXPECT_EQ(window.STATUSITEM->text(), "Conversion cancelled.");
+  EXPECT_EQ(window.STATUSITEM->WholeText(), "Conversion cancelled.");
   EXPECT_FALSE(window.running);
   EXPECT_EQ(window.btConvert->text(), "&Convert");
   EXPECT_TRUE(window.rgInType->isEnabled());
   AwaitStoppedWork();
   QApplication::processEvents();
-  EXPECT_EQ(window.STATUSITEM->text(), "Conversion cancelled.");  // the engine's end shows nothing
+  EXPECT_EQ(window.STATUSITEM->WholeText(), "Conversion cancelled.");  // the engine's end shows nothing
   EXPECT_FALSE(QFile::exists(output));
   EXPECT_TRUE(window.ebOutputText->IsBlank());
   EXPECT_TRUE(prompts_.shown().empty());
 
   // The next run converts the whole input.
   window.btConvert->click();
-  EXPECT_TRUE(window.STATUSITEM->text().endsWith(" completed")) << window.STATUSITEM->text().toStdString();
+  EXPECT_TRUE(window.STATUSITEM->WholeText().endsWith(" completed")) << window.STATUSITEM->WholeText().toStdString();
   EXPECT_TRUE(QFile::exists(output));
 }
 

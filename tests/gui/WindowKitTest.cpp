@@ -148,7 +148,7 @@ TEST(MessageServicesTest, ButtonSetsIconsAndAnswers) {
 }
 
 TEST(StatTest, RaisesARequestedBreakOnlyAfterProcessingEvents) {
-  QLabel item;
+  ElidingLabel item;
   SetStatusItem(&item);
   bool processed = false;
   QMetaObject::invokeMethod(
