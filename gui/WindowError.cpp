@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "FrontEnd.h"
+#include "WindowKit.h"
 
 namespace veltrana {
 namespace {
@@ -32,6 +33,8 @@ void WINDOWERROR(const RuntimeError& error) {
   std::fflush(nullptr);
   std::_Exit(kExitRuntimeError);
 }
+
+VeltranaApplication::VeltranaApplication(int& argc, char** argv) : QApplication(argc, argv) { InstallRedoKey(this); }
 
 bool VeltranaApplication::notify(QObject* receiver, QEvent* event) {
   try {

@@ -19,10 +19,10 @@ void WINDOWERRORSYS();
 
 // The application of the windowed program: an exception that leaves any
 // window handler is reported by WINDOWERROR before it can cross Qt's event
-// dispatch.
+// dispatch. Its text boxes take Ctrl+Y as redo (InstallRedoKey).
 class VeltranaApplication : public QApplication {
  public:
-  using QApplication::QApplication;
+  VeltranaApplication(int& argc, char** argv);
   bool notify(QObject* receiver, QEvent* event) override;
 };
 

@@ -7,9 +7,12 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTextEdit>
 #include <cmath>
 
 namespace veltrana {
@@ -385,6 +388,45 @@ bool KeyBindings::eventFilter(QObject* watched, QEvent* event) {
   const Action action = found->second;
   action();
   return true;
+}
+
+namespace {
+
+bool IsTextBox(const QObject* object) {
+  return qobject_cast<const QLineEdit*>(object) || qobject_cast<const QTextEdit*>(object) ||
+         qobject_cast<const QPlainTextEdit*>(object);
+}
+
+// Hands Ctrl+Y, pressed in a text box, to the box as the platform's first
+// Redo key: the key press, and the question before it whether the box
+// takes the key ahead of the shortcuts.
+class RedoKey final : public QObject {
+ public:
+  RedoKey(QObject* parent, QKeyCombination redo) : QObject(parent), redo_(redo) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const bool isKey = event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride;
+    if (!isKey || !IsTextBox(watched)) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() != Qt::Key_Y || (key->modifiers() & ~Qt::KeypadModifier) != Qt::ControlModifier) return false;
+    QKeyEvent redo(event->type(), redo_.key(), redo_.keyboardModifiers());
+    redo.setAccepted(event->isAccepted());
+    QCoreApplication::sendEvent(watched, &redo);
+    event->setAccepted(redo.isAccepted());
+    return true;
+  }
+
+ private:
+  QKeyCombination redo_;
+};
+
+}  // namespace
+
+void InstallRedoKey(QCoreApplication* application) {
+  const QList<QKeySequence> redo = QKeySequence::keyBindings(QKeySequence::Redo);
+  if (redo.isEmpty() || redo.contains(QKeySequence(Qt::CTRL | Qt::Key_Y))) return;  // the platform's own key
+  application->installEventFilter(new RedoKey(application, redo.front()[0]));
 }
 
 void DressWindow(QWidget* window, const Sys& oSys, std::string_view title) {

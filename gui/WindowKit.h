@@ -25,6 +25,7 @@
 
 #include "Sys.h"
 
+class QCoreApplication;
 class QRadioButton;
 
 namespace veltrana {
@@ -192,6 +193,13 @@ class KeyBindings : public QObject {
   QWidget* window_;
   std::map<int, Action> actions_;
 };
+
+// Ctrl+Y redoes in every text box of the application (one-line boxes, rich
+// and plain text boxes), beside the platform's own Redo key (Ctrl+Shift+Z
+// on Linux): the box takes Ctrl+Y as that Redo key, so that a box that
+// refuses an edit refuses this one too. Installed once, with the
+// application.
+void InstallRedoKey(QCoreApplication* application);
 
 // The look every window of the program shares: title, icon, and the
 // window font cFontName at nFontSize points.

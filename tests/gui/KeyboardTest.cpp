@@ -2,11 +2,13 @@
 // window: TAB and Shift+TAB walk the controls in their order, a text box
 // takes a TAB only with Ctrl, the accelerator that several controls share
 // moves the focus among them in turn, and a page's accelerator shows it.
+// Ctrl+Y and Ctrl+Shift+Z redo in every kind of text box.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -20,6 +22,7 @@
 #include "MainWindowFixture.h"
 #include "ModalDriver.h"
 #include "RichTextBox.h"
+#include "TypeDialogs.h"
 
 namespace veltrana {
 namespace {
@@ -48,6 +51,53 @@ std::vector<std::string> Backwards(const std::vector<std::string>& forward) {
   std::vector<std::string> backward(forward.rbegin() + 1, forward.rend());
   backward.push_back(forward.back());
   return backward;
+}
+
+QString BoxText(const QWidget* box) {
+  if (const auto* line = qobject_cast<const QLineEdit*>(box)) return line->text();
+  if (const auto* rich = qobject_cast<const QTextEdit*>(box)) return rich->toPlainText();
+  if (const auto* plain = qobject_cast<const QPlainTextEdit*>(box)) return plain->toPlainText();
+  ADD_FAILURE() << "no text box: " << box->objectName().toStdString();
+  return {};
+}
+
+// Empties a box and its undo history.
+void Empty(QWidget* box) {
+  if (auto* line = qobject_cast<QLineEdit*>(box)) line->setText("");
+  if (auto* rich = qobject_cast<QTextEdit*>(box)) rich->setPlainText("");
+  if (auto* plain = qobject_cast<QPlainTextEdit*>(box)) plain->setPlainText("");
+}
+
+// Text typed into an empty box and undone with Ctrl+Z comes back with each
+// redo key.
+void ExpectRedoKeysRedo(QWidget* box) {
+  SCOPED_TRACE(box->objectName().toStdString());
+  const QKeyCombination redoKeys[] = {Qt::CTRL | Qt::Key_Y, Qt::CTRL | Qt::SHIFT | Qt::Key_Z};
+  for (const QKeyCombination redo : redoKeys) {
+    SCOPED_TRACE(QKeySequence(redo).toString().toStdString());
+    ASSERT_TRUE(box->isEnabled());
+    Empty(box);
+    box->setFocus();
+    QTest::keyClicks(box, "ab");
+    ASSERT_EQ(BoxText(box), "ab");
+    QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_NE(BoxText(box), "ab");
+    QTest::keyClick(box, redo.key(), redo.keyboardModifiers());
+    EXPECT_EQ(BoxText(box), "ab");
+  }
+}
+
+// Each kind of text box of the kit, apart from any window.
+TEST(RedoKeys, RedoInEveryKindOfTextBox) {
+  QWidget window;
+  auto* line = new QLineEdit(&window);
+  auto* rich = new RichTextBox(&window);
+  auto* plain = new QPlainTextEdit(&window);
+  plain->move(0, 100);
+  window.show();
+  QApplication::setActiveWindow(&window);
+  ASSERT_TRUE(WaitUntilActive(window));
+  for (QWidget* box : std::initializer_list<QWidget*>{line, rich, plain}) ExpectRedoKeysRedo(box);
 }
 
 class KeyboardTest : public testing::Test {
@@ -342,6 +392,27 @@ TEST_F(WindowKeysTest, EnterConvertsAgainWhereverTheWindowComesBackFrom) {
   Type(Qt::Key_Return);
   EXPECT_EQ(window_->ebInputText->toPlainText(), "namoab");
   SetPrompts(fake);
+}
+
+// The text boxes of the main window, of an expanded window and of a
+// subtype window.
+TEST_F(WindowKeysTest, RedoKeysRedoInTheTextBoxesOfEveryWindow) {
+  window_->rgInType->SetValue(1);
+  ExpectRedoKeysRedo(window_->tbInputFile);
+  window_->rgInType->SetValue(2);
+  ExpectRedoKeysRedo(window_->ebInputText);
+
+  QWidget* expanded = OpenBy(window_->btExpandOutput, "wExpandOut");
+  ASSERT_NE(expanded, nullptr);
+  ExpectRedoKeysRedo(expanded->findChild<RichTextBox*>("ebExpandText"));
+  expanded->close();
+
+  Sys working = *oSys_;
+  WhenModalShown([](QWidget* subtype) {
+    for (const char* name : {"tbCustFile", "ebErrorText"}) ExpectRedoKeysRedo(subtype->findChild<QWidget*>(name));
+    subtype->close();
+  });
+  SELECTSUBTYPE(nullptr, working, 11);
 }
 
 // After the font dialog has given the focus back to Select, Enter takes the
