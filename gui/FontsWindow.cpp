@@ -32,7 +32,7 @@ constexpr const char* kPageCaptions[] = {
 constexpr FontKeyRow kFontKeys[] = {
     {"Ansi", 1, "ANSI", false},
     {"UDev", 1, "Unicode Devanagari", true, U'\u0915'},
-    {"UTra", 1, "Unicode romanization", false},
+    {"UTra", 1, "Unicode romanization", false, U'\u1E63'},
     {"UCyr", 1, "Unicode cyrillization", false, U'\u0416'},
     {"UBen", 2, "Unicode Bengali", true, U'\u0995'},
     {"UGur", 2, "Unicode Gurmukhi", true, U'\u0A15'},
@@ -330,18 +330,43 @@ QPointer<FontsWindow> fontsWindow;
 
 std::span<const FontKeyRow> FontKeyRows() { return kFontKeys; }
 
-QString FamilyInUse(std::string_view key, std::string_view name) {
+namespace {
+
+// A letter of the key's script; 0 for a key of Latin text or of no script.
+char32_t LetterOf(std::string_view key) {
   const auto row = std::ranges::find_if(kFontKeys, [key](const FontKeyRow& each) { return each.key == key; });
-  if (row == std::end(kFontKeys) || row->letter == 0) return FamilyInUse(name);
-  // The font that draws a letter of the key's script in the named font.
+  return row == std::end(kFontKeys) ? 0 : row->letter;
+}
+
+// The font that draws the letter where the named font is asked for: that
+// font where it has the letter, else the one the font system falls back
+// to.
+std::optional<QRawFont> FontDrawing(char32_t letter, std::string_view name) {
   QFont font;
   font.setFamily(Q(name));
-  QTextLayout layout(QString::fromUcs4(&row->letter, 1), font);
+  QTextLayout layout(QString::fromUcs4(&letter, 1), font);
   layout.beginLayout();
   layout.createLine();
   layout.endLayout();
   const QList<QGlyphRun> runs = layout.glyphRuns();
-  return runs.isEmpty() ? FamilyInUse(name) : runs.front().rawFont().familyName();
+  if (runs.isEmpty()) return std::nullopt;
+  return runs.front().rawFont();
+}
+
+}  // namespace
+
+QString FamilyInUse(std::string_view key, std::string_view name) {
+  const char32_t letter = LetterOf(key);
+  const std::optional<QRawFont> font = letter == 0 ? std::nullopt : FontDrawing(letter, name);
+  return font ? font->familyName() : FamilyInUse(name);
+}
+
+std::optional<std::string> InstalledFontFor(std::string_view key, const std::optional<std::string>& wanted) {
+  const QString family = FamilyInUse(key, wanted.value_or(""));
+  if (family.isEmpty() || !FontInstalled(U8(family))) return std::nullopt;
+  const char32_t letter = LetterOf(key);
+  if (!QRawFont::fromFont(QFont(family)).supportsCharacter(letter == 0 ? U'A' : letter)) return std::nullopt;
+  return U8(family);
 }
 
 void CONVERTFONTS(QWidget* owner, Sys& oSys, std::function<void()> closed) {

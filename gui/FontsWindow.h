@@ -5,7 +5,9 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "Sys.h"
@@ -20,8 +22,9 @@ struct FontKeyRow {
   int page;
   const char* what;
   bool suggested;
-  // A letter of the script the key's text is in (0: Latin), which a font
-  // drawn in the key's place must have.
+  // A letter of the script the key's text is in, which a font drawn in the
+  // key's place must have; 0 for ANSI text (Latin) and for the keys of the
+  // 8-bit font encodings, which no other font draws.
   char32_t letter = 0;
 };
 
@@ -31,6 +34,12 @@ std::span<const FontKeyRow> FontKeyRows();
 // the name's own where that font is installed, else the font the font
 // system draws the key's script in.
 QString FamilyInUse(std::string_view key, std::string_view name);
+
+// The installed font for a font key's text, found through the font system
+// (fontconfig): `wanted` where it is installed and draws a letter of the
+// key's script, else the font the font system draws that letter in; nil
+// where no installed font draws it. The settings object's InstalledFontFn.
+std::optional<std::string> InstalledFontFor(std::string_view key, const std::optional<std::string>& wanted);
 
 // Opens the fonts window over `owner`, or brings it to the front. Not
 // modal: this returns at once; `closed` runs when the window has closed

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "FontsWindow.h"
 #include "HelpWindows.h"
 #include "MainWindow.h"
 #include "Sys.h"
@@ -18,7 +19,7 @@ namespace veltrana {
 // release saves the settings and ends the program, closing every other
 // window with its own release handling.
 int MAIN(std::string_view fileName) try {
-  Sys oSys(true);
+  Sys oSys(true, InstalledFontFor);
   REGISTERHELP();
   MainWindow wMain(oSys, fileName);
   QObject::connect(

@@ -345,19 +345,36 @@ int LookUpVersion(const VersionIndex (&table)[N], std::string_view version) {
   return 1;
 }
 
+// The suggested fonts of the script keys by the version index v, and the
+// default font names: a script key without a name of its own takes its
+// suggestion. Where the platform tells the installed fonts, its installed
+// font takes the place of every such name; a Remington or glyph-font key
+// keeps its own, since no font but its own draws its encoding.
+void SuggestFonts(Sys& sys, int v, const InstalledFontFn& installedFont) {
+  const auto installed = [&](const std::string& key, const std::optional<std::string>& name) {
+    std::optional<std::string> found = installedFont ? installedFont(key, name) : std::nullopt;
+    return found ? found : name;
+  };
+  for (auto& [key, suggestion] : sys.hSysFonts) {
+    if (!sys.hWinFonts.contains(key)) continue;
+    const std::optional<std::string>& alternative = sys.hAltFonts.at(key)[v];
+    suggestion = installed(key, alternative ? alternative : sys.hWinFonts.at(key)[v]);
+  }
+  for (const FontRow& row : kFonts) {
+    if (row.kind == kSuggested) continue;
+    std::optional<std::string>& name = sys.hFonts.at(row.key).Name;
+    name = name ? installed(row.key, name) : sys.hSysFonts.at(row.key);
+  }
+}
+
 }  // namespace
 
-Sys::Sys(bool lRead) : SysCatalogues(BuildCatalogues()), hFonts(DefaultFonts()), hWindows(DefaultWindows()) {
-  const int v = WINVER();
+Sys::Sys(bool lRead, const InstalledFontFn& installedFont)
+    : SysCatalogues(BuildCatalogues()), hFonts(DefaultFonts()), hWindows(DefaultWindows()) {
   cDefFolder = lRead ? WindowedDefaultFolder() : CurrentFolder();
+  SuggestFonts(*this, WINVER(), installedFont);
+  // The stored names replace the defaults.
   if (lRead) Read();
-  for (auto& [key, suggestion] : hSysFonts) {
-    if (!hWinFonts.contains(key)) continue;
-    const std::optional<std::string>& alternative = hAltFonts.at(key)[v];
-    suggestion = alternative ? alternative : hWinFonts.at(key)[v];
-    std::optional<std::string>& name = hFonts.at(key).Name;
-    if (!name) name = suggestion;
-  }
 }
 
 std::string Sys::InChart() const { return ChartTopic(*this, &ConversionType::inChart); }

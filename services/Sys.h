@@ -139,12 +139,29 @@ struct SysCatalogues {
   OrderedMap<std::string, std::optional<std::string>> hSysFonts;  // filled by New
 };
 
+// What the platform knows of the fonts installed on this system: for a
+// font key whose text an installed font can draw (ANSI, the romanizations,
+// Cyrillic and the Unicode scripts), given the font the settings would name
+// for it (`wanted`, nil where they name none), `wanted` itself where it is
+// installed and draws that text, else an installed font that draws it; nil
+// where no installed font does.
+using InstalledFontFn =
+    std::function<std::optional<std::string>(std::string_view key, const std::optional<std::string>& wanted)>;
+
 class Sys : public SysCatalogues {
  public:
   // New: lRead true is the windowed program's start-up (Documents-folder
   // rule for the default folder, then the registry read); false is the
   // console program's (built-in defaults, the current folder).
-  explicit Sys(bool lRead);
+  //
+  // The fonts suggested for this system (hSysFonts) and the default names
+  // of the script keys come from the built-in table by the Windows-version
+  // index. Where `installedFont` is given (the windowed program's platform
+  // layer), the installed font it names takes the place of each suggestion
+  // and of each default name of a key whose text an installed font can
+  // draw; the Remington and glyph-font keys keep their names. A name read
+  // from the store stays as it was stored.
+  explicit Sys(bool lRead, const InstalledFontFn& installedFont = {});
 
   // The settings store (RegistryStore.h). Read loads every stored persisted
   // setting, font and window geometry over the current members; a missing

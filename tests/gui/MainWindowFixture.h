@@ -13,6 +13,7 @@
 
 #include "Environment.h"
 #include "FakePrompts.h"
+#include "FontsWindow.h"
 #include "MainWindow.h"
 #include "ModalDriver.h"
 #include "Sys.h"
@@ -25,10 +26,11 @@ class MainWindowFixture : public testing::Test {
 
   std::string Path(const char* name) const { return dir_.filePath(name).toStdString(); }
 
-  // Reads the settings, builds the window and shows it as the active one.
+  // Reads the settings, with the fonts installed here, builds the window
+  // and shows it as the active one.
   MainWindow& Open(std::string_view argument = "") {
     window_.reset();
-    oSys_ = std::make_unique<Sys>(true);
+    oSys_ = std::make_unique<Sys>(true, InstalledFontFor);
     window_ = std::make_unique<MainWindow>(*oSys_, argument);
     window_->show();
     window_->activateWindow();

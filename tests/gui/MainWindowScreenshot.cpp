@@ -1,10 +1,13 @@
-// The main window on a real X screen: the Ostrival example in the input
-// pane, converted by type 1 to Unicode Devanagari in the output pane, and
-// the window grabbed to the PNG file named by the one argument; then the
-// type window and every subtype window, each grabbed to a PNG file beside
-// it. Fails when the output pane does not hold the expected Devanagari, when
-// a message box came up, when the grabbed output pane is blank, or when a
-// dialog did not come up.
+// The main window on a real X screen, after a first start with the fonts
+// installed here: the Ostrival example in the input pane, converted by type
+// 1 to Unicode Devanagari in the output pane, and the window grabbed to the
+// PNG file named by the one argument; then the type window and every
+// subtype window, each grabbed to a PNG file beside it; last the window
+// after a run back to Ostrival in an ANSI font chosen but not installed,
+// the status text beside the note of the missing font, grabbed to
+// main-window-note.png. Fails when the output pane does not hold the
+// expected Devanagari, when a message box came up, when the grabbed output
+// pane is blank, or when a dialog did not come up.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
@@ -22,12 +25,14 @@
 
 #include "ConversionRun.h"
 #include "FakePrompts.h"
+#include "FontsWindow.h"
 #include "LargeTexts.h"
 #include "MainWindow.h"
 #include "ModalWait.h"
 #include "Screenshot.h"
 #include "Sys.h"
 #include "TypeDialogs.h"
+#include "VeltranaConvert.h"
 
 namespace veltrana {
 namespace {
@@ -90,12 +95,26 @@ int ShootDialogs(Sys& oSys, const QString& folder) {
   return shot > 0 ? 0 : Fail("no subtype window came up");
 }
 
+// The window after a run back to Ostrival in an ANSI font that is not
+// installed: the status text beside the note of the missing font.
+int ShootMissingFontNote(MainWindow& window, Sys& oSys, const QString& pngPath) {
+  window.btCycle->click();
+  oSys.nConvType = 2;  // the key scheme stays Ostrival
+  CONVTYPELABEL(oSys);
+  window.laConvType->SetWholeText(Q(oSys.cSubType));
+  oSys.hFonts.at("Ansi").Name = "Veltrana Chosen Font";
+  window.btConvert->click();
+  if (window.STATUSNOTE->text().isEmpty()) return Fail("no note of the missing font");
+  QTest::qWait(300);  // let the window paint
+  return SavePng(Grab(window), pngPath) ? 0 : Fail("cannot write the PNG file");
+}
+
 int Run(const QString& pngPath) {
   const std::string ostrival = OstrivalExample();
   if (ostrival.empty()) return Fail("cannot read examples/ostrival.txt");
 
   FakePrompts prompts;
-  Sys oSys(true);
+  Sys oSys(true, InstalledFontFor);
   ConvertByScheme(oSys, "OSTRIVAL");
   MainWindow window(oSys, "");
   window.rgInType->SetValue(2);
@@ -119,7 +138,9 @@ int Run(const QString& pngPath) {
   const QRect pane(textArea->mapTo(&window, QPoint(0, 0)), textArea->size());
   if (MarkedPixels(shot, pane.intersected(shot.rect())) < 500) return Fail("the output pane is blank");
   if (!SavePng(shot, pngPath)) return Fail("cannot write the PNG file");
-  return ShootDialogs(oSys, QFileInfo(pngPath).absolutePath());
+  const QString folder = QFileInfo(pngPath).absolutePath();
+  if (const int failed = ShootDialogs(oSys, folder)) return failed;
+  return ShootMissingFontNote(window, oSys, folder + "/main-window-note.png");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QMimeData>
 #include <QRadioButton>
+#include <QRawFont>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -491,6 +492,56 @@ TEST_F(MainWindowTest, AStatusTextBesideTheNoteEndsInAnEllipsis) {
   EXPECT_EQ(window.STATUSITEM->text(), whole);
   EXPECT_EQ(window.STATUSITEM->toolTip(), "");
   for (const std::string& fault : LayoutFaults(&window)) ADD_FAILURE() << fault;
+}
+
+// A letter of each kind of text that an installed font can draw, by font
+// key: ANSI, the romanization, Cyrillic and the sixteen scripts.
+const std::pair<const char*, char32_t> kKeyLetters[] = {
+    {"Ansi", U'\u00E9'}, {"UDev", U'\u0915'}, {"UTra", U'\u1E63'}, {"UCyr", U'\u0416'}, {"UBen", U'\u0995'},
+    {"UGur", U'\u0A15'}, {"UGuj", U'\u0A95'}, {"UOri", U'\u0B15'}, {"UTam", U'\u0B95'}, {"UGra", U'\U00011315'},
+    {"UTel", U'\u0C15'}, {"UKan", U'\u0C95'}, {"UMal", U'\u0D15'}, {"USin", U'\u0D9A'}, {"UTha", U'\u0E01'},
+    {"UTib", U'\u0F40'}, {"UMya", U'\u1000'}, {"UKhm", U'\u1780'}, {"UBal", U'\u1B13'},
+};
+
+void ExpectInstalledAndDrawing(const std::optional<std::string>& family, char32_t letter) {
+  ASSERT_TRUE(family.has_value());
+  EXPECT_TRUE(FontInstalled(*family)) << *family;
+  EXPECT_TRUE(QRawFont::fromFont(QFont(QString::fromStdString(*family))).supportsCharacter(letter)) << *family;
+}
+
+// A first start names, and stores, installed fonts that draw each kind of
+// text, suggestions included; the fonts of the 8-bit encodings keep their
+// names. A run then shows its output with no note of a missing font.
+TEST_F(MainWindowTest, AFirstStartStoresInstalledFontsThatDrawEachScript) {
+  MainWindow& window = Open();
+  for (const auto& [key, letter] : kKeyLetters) {
+    SCOPED_TRACE(key);
+    ExpectInstalledAndDrawing(oSys_->hFonts.at(key).Name, letter);
+    if (oSys_->hSysFonts.contains(key)) ExpectInstalledAndDrawing(oSys_->hSysFonts.at(key), letter);
+  }
+  EXPECT_EQ(oSys_->hFonts.at("RK01").Name, "Kruti Dev 010");
+  EXPECT_EQ(oSys_->hFonts.at("SDev").Name, "Sarvel97");
+  EXPECT_EQ(oSys_->hSysFonts.at("9Dev"), "Sanskrit 99");
+  window.close();
+  EXPECT_EQ(Sys(true).hFonts, oSys_->hFonts);  // the store's names alone
+
+  MainWindow& next = OpenTextToText("namo");
+  next.btConvert->click();
+  EXPECT_TRUE(next.STATUSITEM->WholeText().endsWith(" completed"));
+  EXPECT_EQ(next.STATUSNOTE->text(), "");
+}
+
+// A font name stored by the user stays, installed or not, and the note of
+// its missing font shows after a run.
+TEST_F(MainWindowTest, AStoredFontNameStaysAndItsMissingNoteShows) {
+  Sys chosen(false);
+  chosen.hFonts.at("UDev").Name = "Veltrana No Such Font";
+  chosen.Write();
+  MainWindow& window = OpenTextToText("namo");
+  EXPECT_EQ(oSys_->hFonts.at("UDev").Name, "Veltrana No Such Font");
+  EXPECT_EQ(oSys_->hFonts.at("Ansi").Name, chosen.hFonts.at("Ansi").Name);
+  window.btConvert->click();
+  EXPECT_EQ(window.STATUSNOTE->text(), "Font Veltrana No Such Font not installed");
 }
 
 TEST_F(MainWindowTest, DuringARunOnlyEscActsAndAsksToStop) {

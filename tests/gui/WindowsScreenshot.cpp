@@ -1,8 +1,9 @@
 // The windows beside the main window on a real X screen, each grabbed to a
 // PNG file in the folder named by the one argument: the expanded input
 // window holding Devanagari, the fonts window on each of its pages, the
-// help chooser, the help viewer and the About box. Fails when a window was not shown, when its content area is
-// blank, or when a message box came up.
+// help chooser, the help viewer and the About box, over settings of a
+// first start with the fonts installed here. Fails when a window was not
+// shown, when its content area is blank, or when a message box came up.
 #include <QApplication>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "FakePrompts.h"
+#include "FontsWindow.h"
 #include "HelpWindows.h"
 #include "MainWindow.h"
 #include "Screenshot.h"
@@ -48,7 +50,7 @@ int Shoot(QWidget* window, const char* contentName, const QString& png) {
 
 int Run(const QString& folder) {
   FakePrompts prompts;
-  Sys oSys(true);
+  Sys oSys(true, InstalledFontFor);
   MainWindow window(oSys, "");
   window.rgInType->SetValue(2);
   window.ebInputText->setPlainText(QString::fromUtf8(kDevanagari));

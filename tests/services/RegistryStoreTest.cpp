@@ -342,6 +342,20 @@ TEST_F(SettingsStore, EverySettingSurvivesARestart) {
   EXPECT_EQ(FileText(), firstFile);
 }
 
+// The installed fonts that the platform names never replace a stored name,
+// installed or not; the suggestions are the platform's.
+TEST_F(SettingsStore, StoredFontNamesStayWhateverIsInstalled) {
+  Sys before(false);
+  before.hFonts.at("UBen").Name = "My Bengali";
+  before.Write();
+  const Sys after(true, [](std::string_view key, const std::optional<std::string>&) {
+    return std::optional<std::string>("Installed " + std::string(key));
+  });
+  EXPECT_EQ(after.hFonts, before.hFonts);
+  EXPECT_EQ(after.hFonts.at("Ansi").Name, "Times New Roman");
+  EXPECT_EQ(after.hSysFonts.at("UBen"), "Installed UBen");
+}
+
 TEST_F(SettingsStore, ConsoleNeverReadsTheStore) {
   StoreText("[Software\\Veltrana]\nnConvType=dword:5\ncDefFolder=sz:/stored\n");
   const Sys console(false);

@@ -155,6 +155,41 @@ TEST(SysNew, SuggestsAScriptFontForEveryScriptKey) {
   EXPECT_EQ(s.hSysFonts.at("RK13"), s.hFonts.at("RK13").Name);
 }
 
+// Where the platform tells the installed fonts, they take the place of the
+// table's names for every key of text that an installed font can draw, its
+// suggestion included; a font it finds none for keeps the table's name, and
+// the Remington and glyph-font keys are never asked about. "Sanskrit 2003"
+// stays the Devanagari default only where it is installed.
+TEST(SysNew, InstalledFontsTakeThePlaceOfTheTablesNames) {
+  const Sys& table = ConsoleSys();
+  for (const bool sanskrit2003Installed : {true, false}) {
+    SCOPED_TRACE(sanskrit2003Installed);
+    std::set<std::string> asked;
+    // Every key's text is drawn by "Installed <key>", but for Tibetan.
+    const InstalledFontFn installed = [&](std::string_view key, const std::optional<std::string>& wanted) {
+      asked.emplace(key);
+      if (sanskrit2003Installed && wanted == "Sanskrit 2003") return wanted;
+      return key == "UTib" ? std::nullopt : std::optional<std::string>("Installed " + std::string(key));
+    };
+    const Sys s(false, installed);
+    for (const char* key : {"Ansi", "UTra", "UCyr", "UBen", "UGra", "UTha", "UMya", "UBal"}) {
+      EXPECT_EQ(s.hFonts.at(key).Name, "Installed " + std::string(key));
+    }
+    EXPECT_EQ(s.hFonts.at("UDev").Name, sanskrit2003Installed ? "Sanskrit 2003" : "Installed UDev");
+    EXPECT_EQ(s.hSysFonts.at("UDev"), "Installed UDev");
+    EXPECT_EQ(s.hSysFonts.at("UBen"), "Installed UBen");
+    EXPECT_EQ(s.hFonts.at("UTib").Name, table.hFonts.at("UTib").Name);
+    EXPECT_EQ(s.hSysFonts.at("UTib"), table.hSysFonts.at("UTib"));
+    EXPECT_EQ(asked.size(), 19u);
+    for (const auto& [key, suggestion] : s.hSysFonts) {
+      if (s.hWinFonts.contains(key)) continue;
+      EXPECT_FALSE(asked.contains(key)) << key;
+      EXPECT_EQ(suggestion, table.hSysFonts.at(key)) << key;
+      EXPECT_EQ(s.hFonts.at(key), table.hFonts.at(key)) << key;
+    }
+  }
+}
+
 TEST(SysNew, StartsWithTheDocumentedDefaults) {
   const Sys& s = ConsoleSys();
   EXPECT_EQ(s.nConvType, 1);
