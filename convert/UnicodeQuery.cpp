@@ -9,6 +9,7 @@
 
 #include "ErrorReport.h"
 #include "RoutineKit.h"
+#include "Tessaron.h"
 #include "TessaronRtf.h"
 #include "TessaronU16.h"
 #include "TessaronU8.h"
@@ -19,7 +20,7 @@
 namespace veltrana {
 namespace {
 
-const std::string kCrLf = "\r\n";
+using tessaron::kCrLf;
 constexpr int kRuleLength = 50;
 constexpr int64_t kLightRule = 0x2500;
 constexpr int64_t kDoubleRule = 0x2550;

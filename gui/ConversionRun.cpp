@@ -15,6 +15,7 @@
 #include "ErrorReport.h"
 #include "FileChecks.h"
 #include "FrontEnd.h"
+#include "Tessaron.h"
 #include "TessaronU16.h"
 #include "TextFiles.h"
 #include "VeltranaBack.h"
@@ -26,7 +27,7 @@
 namespace veltrana {
 namespace {
 
-const std::string kCrLf = "\r\n";
+using tessaron::kCrLf;
 // U+001A as UTF-16LE: the end-of-file character a pasted text may end with.
 const std::string kEndOfFileChar("\x1A\0", 2);
 

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "Tessaron.h"
 #include "TessaronRtf.h"
 #include "TessaronU16.h"
 #include "TessaronU8.h"
@@ -21,7 +22,7 @@ namespace {
 using tessaron::AppendHex;
 using tessaron::CodePointArray;
 
-const std::string kCrLf = "\r\n";
+using tessaron::kCrLf;
 constexpr int kRuleLength = 80;
 constexpr int64_t kLightRule = 0x2500;
 constexpr int64_t kDoubleRule = 0x2550;

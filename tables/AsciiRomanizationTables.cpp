@@ -6,13 +6,14 @@
 #include <vector>
 
 #include "RomanizationTables.h"
+#include "Tessaron.h"
 
 namespace veltrana {
 namespace {
 
 const std::optional<std::string> none;
 const std::string kQuote = "\"";
-const std::string kCrLf = "\r\n";
+using tessaron::kCrLf;
 
 // The Ostrival keys, in order.
 const std::vector<std::string> kOstrivalKeys = {

@@ -22,6 +22,9 @@ namespace tessaron {
 // place before the first byte and length + 1 the place after the last.
 using Text = std::string;
 
+// The line break of every text that the library and the program write.
+inline const std::string kCrLf = "\r\n";
+
 // A list of code points, one element per character. Entries are signed:
 // later stages use negative entries for units that did not decode.
 using CodePointArray = std::vector<int32_t>;
