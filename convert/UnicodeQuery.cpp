@@ -39,6 +39,7 @@ struct QueryCounts {
   int64_t newlines = 0;
   int64_t controls = 0;
   std::vector<int64_t> perBlock;  // one count per row of UNIBLOCKS
+  int64_t noBlock = 0;            // characters that belong to no block
   bool only7Bit = true;
   bool only8Bit = true;
   bool rtfWellFormed = true;  // ISRTF, for RTF input
@@ -74,42 +75,46 @@ void CountAnsiByte(QueryCounts& counts, int64_t code) {
   if (!CountKind(counts, code)) CountBlock(counts, code <= 127 ? 0 : 1);
 }
 
-// A code point of Unicode input: in the row of its block, an error when it
-// belongs to no block.
+// A code point of Unicode input: in the row of its block, or with the
+// characters of no block (all of them above 8 bits).
 void CountCodePoint(QueryCounts& counts, const std::vector<UnicodeBlock>& blocks, int64_t code) {
   if (CountKind(counts, code)) return;
   const auto after = std::upper_bound(blocks.begin(), blocks.end(), code,
                                       [](int64_t c, const UnicodeBlock& block) { return c < block.first; });
   if (after == blocks.begin() || code > std::prev(after)->last) {
-    ++counts.errors;
+    ++counts.noBlock;
+    counts.only7Bit = counts.only8Bit = false;
     return;
   }
   CountBlock(counts, static_cast<size_t>(std::prev(after) - blocks.begin()));
 }
 
-// Steps over a UTF-8 or UTF-16LE text with validating steps; a step that
-// met a bad sequence is an error.
-template <class Step>
-void CountSteps(QueryCounts& counts, const std::vector<UnicodeBlock>& blocks, std::string_view text, Step step) {
-  for (int64_t pos = 1; pos <= static_cast<int64_t>(text.size());) {
-    int64_t code = 0;
-    bool invalid = false;
-    pos = step(text, pos, &code, &invalid);
-    if (invalid) {
-      ++counts.errors;
-    } else {
-      CountCodePoint(counts, blocks, code);
-    }
+// What the input's encoding could not make a character of: a unit that did
+// not decode (negative), or half a surrogate pair. A non-character is well
+// encoded and counts in its block.
+bool IsEncodingError(int64_t code) {
+  return code < 0 || (code >= tessaron::kHighSurrogateFirst && code <= tessaron::kLowSurrogateLast);
+}
+
+// One unit of a UTF-8 or UTF-16 walk, which takes the characters as the
+// count of the input's characters does, so that the rows add up to it.
+void CountUnit(QueryCounts& counts, const std::vector<UnicodeBlock>& blocks, int64_t code) {
+  if (IsEncodingError(code)) {
+    ++counts.errors;
+  } else {
+    CountCodePoint(counts, blocks, code);
   }
 }
 
+// The reader gives U+FFFD for what it could not read, which cannot be told
+// from U+FFFD written in the document: both count as errors.
 void CountRtf(QueryCounts& counts, const std::vector<UnicodeBlock>& blocks, std::string_view text) {
   counts.rtfWellFormed = tessaron::ISRTF(text);
   for (int64_t code : UNICODE2ARRAY(text, FILE_RTF, false)) {
-    if (code == tessaron::kReplacementChar || !tessaron::ISUNICHAR(code)) {
+    if (code == tessaron::kReplacementChar) {
       ++counts.errors;
     } else {
-      CountCodePoint(counts, blocks, code);
+      CountUnit(counts, blocks, code);
     }
   }
 }
@@ -117,17 +122,13 @@ void CountRtf(QueryCounts& counts, const std::vector<UnicodeBlock>& blocks, std:
 QueryCounts CountInput(const Sys& s, const std::vector<UnicodeBlock>& blocks) {
   QueryCounts counts(blocks.size());
   const std::string_view text = s.cInBuff;
+  const auto count = [&](int64_t code) { CountUnit(counts, blocks, code); };
   switch (s.nInType) {
     case FILE_UTF8:
-      CountSteps(counts, blocks, text, [](std::string_view t, int64_t p, int64_t* code, bool* invalid) {
-        return tessaron::U8INC(t, p, 1, true, true, std::nullopt, code, nullptr, invalid);
-      });
+      tessaron::U8WalkLenient(
+          text, [&](std::string_view run) { std::ranges::for_each(run, count); }, count);
       break;
-    case FILE_UTF16LE:
-      CountSteps(counts, blocks, text, [](std::string_view t, int64_t p, int64_t* code, bool* invalid) {
-        return tessaron::UL16INC(t, p, 1, true, true, std::nullopt, code, nullptr, invalid);
-      });
-      break;
+    case FILE_UTF16LE: tessaron::U16WalkPlain<tessaron::ByteOrder::Little>(text, count); break;
     case FILE_RTF: CountRtf(counts, blocks, text); break;
     default: {
       const size_t length = std::min(text.size(), static_cast<size_t>(std::max<int64_t>(s.nInLen, 0)));
@@ -237,6 +238,7 @@ std::vector<TableRow> CountRows(const QueryCounts& counts, const std::vector<Uni
   for (size_t i = 0; i < blocks.size(); ++i) {
     if (counts.perBlock[i] > 0) rows.push_back({blocks[i].name, counts.perBlock[i]});
   }
+  if (counts.noBlock > 0) rows.push_back({"No block", counts.noBlock});
   return rows;
 }
 

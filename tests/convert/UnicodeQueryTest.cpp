@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ErrorReport.h"
@@ -132,7 +135,6 @@ TEST_F(UnicodeQueryTest, ReportFormFollowsTheOutputFileName) {
 
 TEST_F(UnicodeQueryTest, SentencesRowsAndFontByInput) {
   const std::string ka = "\xE0\xA4\x95";
-  const std::string outsideBlocks = "\xE2\xBF\xA0";  // U+2FE0
   struct Case {
     std::string name;
     std::string fileBytes;
@@ -169,9 +171,6 @@ TEST_F(UnicodeQueryTest, SentencesRowsAndFontByInput) {
       {"ANSI byte above 127", "caf\xE9", {"only 8-bit characters", "    1   25%  Latin-1 Supplement"}, "Ansi"},
       {"controls", std::string("a\x01\t\f", 4), {"Miscellaneous control characters\r\n", "Tabs\r\n",
                                                   "    1   25%  Newline characters"}, "Ansi"},
-      {"U+2FE0 in UTF-8", outsideBlocks + "a", {"    1   50%  Errors\r\n"}, "Ansi"},
-      {"U+2FE0 in UTF-16LE", std::string("\xFF\xFE\xE0\x2F", 4), {"    1  100%  Errors\r\n"}, "Ansi"},
-      {"U+2FE0 in RTF", "{\\rtf1 \\u12256?a}", {"    1   50%  Errors\r\n"}, "Ansi"},
   };
   // clang-format on
   for (const Case& c : cases) {
@@ -179,6 +178,95 @@ TEST_F(UnicodeQueryTest, SentencesRowsAndFontByInput) {
     for (const std::string& text : c.reported)
       EXPECT_TRUE(Reports(text)) << c.name << ": " << text << "\n" << sys.cOutBuff;
     EXPECT_EQ(sys.cInFont, c.font) << c.name;
+  }
+}
+
+// The rows of the text form's table, the total's last, by label and count.
+std::vector<std::pair<std::string, int64_t>> TableRows(const std::string& report) {
+  static const std::regex kRow(R"( *([0-9,]+) +(<1|[0-9]+)%  (.+)\r)");
+  std::vector<std::pair<std::string, int64_t>> rows;
+  std::istringstream lines(report);
+  for (std::string line; std::getline(lines, line);) {
+    std::smatch match;
+    if (!std::regex_match(line, match, kRow)) continue;
+    std::string digits = match[1];
+    std::erase(digits, ',');
+    rows.emplace_back(match[3], std::stoll(digits));
+  }
+  return rows;
+}
+
+// Whether the contents are valid is a matter of their encoding: a character
+// that belongs to no block, a non-character or one beyond U+FFFF is well
+// encoded all the same. What does not decode counts once as an error, and
+// the rows add up to the total.
+TEST_F(UnicodeQueryTest, ValidityDependsOnTheEncodingAlone) {
+  const std::string utf8Mark = "\xEF\xBB\xBF";
+  const std::string le = "\xFF\xFE";
+  const std::string be = "\xFE\xFF";
+  const std::string wider = "The text contains Unicode characters which are not 8-bit characters.";
+  struct Case {
+    std::string name;
+    std::string fileBytes;
+    std::vector<std::string> sentences;
+    std::vector<std::pair<std::string, int64_t>> rows;
+  };
+  // clang-format off
+  const std::vector<Case> cases = {
+      {"UTF-8, U+2FE0 between two blocks", utf8Mark + "a\xE2\xBF\xA0",
+       {"The file contents are in valid UTF-8 format.", wider},
+       {{"Basic Latin (7-bit ASCII)", 1}, {"No block", 1}, {"Total characters", 2}}},
+      {"unmarked UTF-8, U+2FE0", "\xE2\xBF\xA0" "a",
+       {"File contents are in UTF-8 format, which Veltrana recognizes.", wider},
+       {{"Basic Latin (7-bit ASCII)", 1}, {"No block", 1}, {"Total characters", 2}}},
+      {"UTF-16LE, U+2FE0", le + std::string("\xE0\x2F", 2),
+       {"The file contents are in valid UTF-16LE format.", wider}, {{"No block", 1}, {"Total characters", 1}}},
+      {"UTF-16BE, U+2FE0", be + std::string("\x00" "a\x2F\xE0", 4),
+       {"The file contents are in valid UTF-16BE format.", wider},
+       {{"Basic Latin (7-bit ASCII)", 1}, {"No block", 1}, {"Total characters", 2}}},
+      {"UTF-8, the non-characters U+FDD0 and U+FFFE", utf8Mark + "\xEF\xB7\x90\xEF\xBF\xBE",
+       {"The file contents are in valid UTF-8 format."},
+       {{"Arabic Presentation Forms-A", 1}, {"Specials", 1}, {"Total characters", 2}}},
+      {"UTF-16LE, the non-character U+FFFF", le + "\xFF\xFF",
+       {"The file contents are in valid UTF-16LE format."}, {{"Specials", 1}, {"Total characters", 1}}},
+      {"UTF-8 beyond U+FFFF: U+1FC00, the non-character U+1FFFE, U+10FFFF",
+       utf8Mark + "\xF0\x9F\xB0\x80\xF0\x9F\xBF\xBE\xF4\x8F\xBF\xBF",
+       {"The file contents are in valid UTF-8 format.", wider},
+       {{"Supplementary Private Use Area-B", 1}, {"No block", 2}, {"Total characters", 3}}},
+      {"UTF-16LE beyond U+FFFF: U+E0080 between two blocks, U+1D11E", le + "\x40\xDB\x80\xDC\x34\xD8\x1E\xDD",
+       {"The file contents are in valid UTF-16LE format."},
+       {{"Musical Symbols", 1}, {"No block", 1}, {"Total characters", 2}}},
+      {"UTF-16BE, the non-character U+10FFFF", be + "\xDB\xFF\xDF\xFF",
+       {"The file contents are in valid UTF-16BE format."},
+       {{"Supplementary Private Use Area-B", 1}, {"Total characters", 1}}},
+      {"RTF, U+2FE0 and the non-character U+FFFE", "{\\rtf1 a\\u12256?\\u-2?}",
+       {"The file contents are in valid RTF format.", wider},
+       {{"Basic Latin (7-bit ASCII)", 1}, {"Specials", 1}, {"No block", 1}, {"Total characters", 3}}},
+      {"ANSI, a byte without a character in the code page", "caf\x81",
+       {"This file is unmarked (does not have a byte order mark).\r\n" + std::string(50, '-'),
+        "The text contains only 8-bit characters, which may be ANSI or non-Unicode font text."},
+       {{"Basic Latin (7-bit ASCII)", 3}, {"Latin-1 Supplement (8-bit ANSI upper half)", 1},
+        {"Total characters", 4}}},
+      {"UTF-8, a bad byte and half a surrogate pair", utf8Mark + "a\xFF\xED\xA0\x80",
+       {"The file contents are not in valid UTF-8 format and may not be interpreted correctly."},
+       {{"Errors", 2}, {"Basic Latin (7-bit ASCII)", 1}, {"Total characters", 3}}},
+      {"UTF-16LE, a lone low surrogate and an odd last byte", le + std::string("\x00\xDC" "a\x00" "A", 5),
+       {"The file contents are not in valid UTF-16LE format and may not be interpreted correctly."},
+       {{"Errors", 2}, {"Basic Latin (7-bit ASCII)", 1}, {"Total characters", 3}}},
+      {"RTF, a high surrogate without its low half", "{\\rtf1 \\u-10179?a}",
+       {"The file contents are not in valid RTF format and may not be interpreted correctly."},
+       {{"Errors", 1}, {"Total characters", 1}}},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Query(c.fileBytes);
+    for (const std::string& sentence : c.sentences) EXPECT_TRUE(Reports(sentence)) << sentence << "\n" << sys.cOutBuff;
+    const auto rows = TableRows(sys.cOutBuff);
+    EXPECT_EQ(rows, c.rows) << sys.cOutBuff;
+    int64_t sum = 0;
+    for (size_t i = 0; i + 1 < rows.size(); ++i) sum += rows[i].second;
+    EXPECT_EQ(sum, sys.nInLenC) << sys.cOutBuff;
   }
 }
 
