@@ -27,7 +27,6 @@ constexpr int64_t kDoubleRule = 0x2550;
 constexpr int64_t kEmDash = 0x2014;
 constexpr int kPercentWidth = 4;   // "100%"
 constexpr int kMinCountWidth = 5;  // "Chars"
-constexpr int kBlockNameWidth = 45;
 
 // What the query counts in the input.
 struct QueryCounts {
@@ -271,21 +270,28 @@ std::string AnsiReport(const QueryReport& report) {
   return out + std::string(kRuleLength, '=') + kCrLf;
 }
 
-std::string RtfRow(const QueryReport& report, const TableRow& row) {
-  return "\\qr " + GroupedNumber(row.count) + "\\'a0\\cell " + "\\qr " + Percentage(row.count, report.total) +
-         "%\\'a0\\cell " + "\\ql\\'a0\\'a0 " + row.label + "\\cell\\row" + kCrLf;
+// A row of the table is a line of its own, its columns parted by tabs, so
+// that every reader of the text keeps the rows apart: a table's rows and
+// cells are layout, which a reader of the text alone runs together.
+std::string RtfRow(const std::string& count, const std::string& share, const std::string& label) {
+  return "\\tab " + count + "\\tab " + share + "\\tab " + label + "\\par" + kCrLf;
 }
 
-// The right edges of the three cells: ((200 + width * 150) / 12) * size
-// each, summed.
-std::string RtfCellEdges(size_t countWidth, int fontSize) {
-  std::string edges;
-  int64_t sum = 0;
-  for (int64_t width : {static_cast<int64_t>(countWidth), int64_t{kPercentWidth}, int64_t{kBlockNameWidth}}) {
-    sum += (200 + width * 150) * fontSize;
-    edges += "\\cellx" + std::to_string(sum / 12);
-  }
-  return edges;
+std::string RtfRow(const QueryReport& report, const TableRow& row) {
+  return RtfRow(GroupedNumber(row.count), Percentage(row.count, report.total) + "%", row.label);
+}
+
+// The tab stops of the columns, in twips. A column of n characters is
+// ((200 + n * 150) / 12) * size wide, of which 200 / 12 * size is the gap
+// before it: the count and the share are right-aligned where their columns
+// end, the label starts one gap after the share.
+std::string RtfTabStops(size_t countWidth, int fontSize) {
+  constexpr int64_t kGap = 200;
+  constexpr int64_t kCharacter = 150;
+  const int64_t countEnd = kGap + static_cast<int64_t>(countWidth) * kCharacter;
+  const int64_t shareEnd = countEnd + kGap + kPercentWidth * kCharacter;
+  const auto twips = [&](int64_t width) { return std::to_string(width * fontSize / 12); };
+  return "\\tqr\\tx" + twips(countEnd) + "\\tqr\\tx" + twips(shareEnd) + "\\tx" + twips(shareEnd + kGap);
 }
 
 std::string RtfReport(const Sys& s, const ReportWriter& writer, const QueryReport& report) {
@@ -296,11 +302,10 @@ std::string RtfReport(const Sys& s, const ReportWriter& writer, const QueryRepor
                     writer.Char(kEmDash) + " " + report.subType + writer.LineBreak() + "Query started " +
                     ReportStamp() + writer.LineBreak() + rule;
   out += report.fileType + rule + report.characters + rule;
-  out += "\\trowd" + RtfCellEdges(report.countWidth, ansi.Size) + "\\intbl" + kCrLf +
-         "\\qr Chars\\'a0\\cell\\qr Pct\\'a0\\cell\\ql\\'a0\\'a0 Character block\\cell\\row" + kCrLf +
-         "\\cell\\cell\\cell\\row" + kCrLf;
+  out += "\\pard" + RtfTabStops(report.countWidth, ansi.Size) + kCrLf + RtfRow("Chars", "Pct", "Character block") +
+         writer.LineBreak();
   for (const TableRow& row : report.rows) out += RtfRow(report, row);
-  out += "\\cell\\cell\\cell\\row" + kCrLf;
+  out += writer.LineBreak();
   if (report.total > 0) out += RtfRow(report, {kTotalLabel, report.total});
   return out + "\\pard" + writer.Rule(kRuleLength, kDoubleRule, '=') + writer.LineBreak() + "}";
 }

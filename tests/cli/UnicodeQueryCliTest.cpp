@@ -2,10 +2,13 @@
 // the error file's name chooses, with file names that are UTF-8 bytes.
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "ProgramRun.h"
+#include "TessaronRtf.h"
 
 namespace veltrana::testing_cli {
 namespace {
@@ -136,6 +139,52 @@ TEST(QueryWithoutOutputFile, PrintsThePlainReport) {
     EXPECT_TRUE(run.result.out.ends_with(report)) << run.result.out;
     EXPECT_EQ(run.files, (Files{{kCafe, kUnicodeInput}}));
   }
+}
+
+// The lines of a report's table, from its heading to its total, each with
+// its runs of blanks, tabs and no-break spaces as one blank; empty lines
+// are left out.
+std::vector<std::string> TableLines(const std::string& utf8) {
+  std::vector<std::string> lines;
+  std::istringstream text(utf8);
+  for (std::string line; std::getline(text, line);) {
+    std::string words;
+    std::istringstream parts(std::regex_replace(line, std::regex("\\t|\\r|\xC2\xA0"), " "));
+    for (std::string word; parts >> word;) words += (words.empty() ? "" : " ") + word;
+    if (words.starts_with("Chars ")) lines.clear();
+    if (!words.empty()) lines.push_back(words);
+    if (words.ends_with(" Total characters")) return lines;
+  }
+  return {};
+}
+
+std::string RtfText(const std::string& rtf) {
+  return std::get<std::string>(tessaron::RTFTOUNI(rtf, tessaron::UNI_UTF8, false, nullptr, true));
+}
+
+const std::string kFixtures = VELTRANA_CLI_FIXTURES;
+
+// The report of the query's fixture in the form that the output's name
+// chooses.
+std::string FixtureReport(const std::string& output) {
+  const std::string input = ReadFile(kFixtures + "/query-input.txt");
+  ScratchRun run = RunInScratch("query-forms", {"/T=UNICODEQUERY", "/I=in.txt", "/O=" + output}, {{"in.txt", input}});
+  EXPECT_EQ(run.result.exitCode, 0) << run.result.err;
+  return run.files[output];
+}
+
+// The RTF report holds every row of the table on a line of its own, as the
+// text report does, in our reader and in an outside one (see the fixtures'
+// notes): a table's rows would run together in a reader of the text.
+TEST(QueryRtfReport, ReadsRowByRowAsTheTextReport) {
+  const std::vector<std::string> rows = TableLines(FixtureReport("report.txt"));
+  ASSERT_EQ(rows.size(), 9u);
+  EXPECT_EQ(rows[1], "2 6% Spaces");
+  EXPECT_EQ(rows[8], "36 100% Total characters");
+  EXPECT_EQ(TableLines(RtfText(FixtureReport("report.rtf"))), rows);
+
+  EXPECT_EQ(TableLines(ReadFile(kFixtures + "/query-report.pandoc.txt")), rows);
+  EXPECT_EQ(TableLines(RtfText(ReadFile(kFixtures + "/query-report.rtf"))), rows);
 }
 
 class QueryRun : public testing::TestWithParam<RunCase> {};

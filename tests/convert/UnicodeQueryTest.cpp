@@ -92,12 +92,12 @@ TEST_F(UnicodeQueryTest, RtfReportOfAShortFile) {
             "Query started 5 March 2022 10:04:05\\par\r\n" +
                 rule + "File in.txt\\par\r\nThis file is unmarked (does not have a byte order mark).\\par\r\n" + rule +
                 "The text contains only 7-bit characters, which may be an ASCII romanization.\\par\r\n" + rule +
-                "\\trowd\\cellx791\\cellx1458\\cellx7250\\intbl\r\n"
-                "\\qr Chars\\'a0\\cell\\qr Pct\\'a0\\cell\\ql\\'a0\\'a0 Character block\\cell\\row\r\n"
-                "\\cell\\cell\\cell\\row\r\n"
-                "\\qr 2\\'a0\\cell \\qr 100%\\'a0\\cell \\ql\\'a0\\'a0 Basic Latin (7-bit ASCII)\\cell\\row\r\n"
-                "\\cell\\cell\\cell\\row\r\n"
-                "\\qr 2\\'a0\\cell \\qr 100%\\'a0\\cell \\ql\\'a0\\'a0 Total characters\\cell\\row\r\n"
+                "\\pard\\tqr\\tx791\\tqr\\tx1458\\tx1625\r\n"
+                "\\tab Chars\\tab Pct\\tab Character block\\par\r\n"
+                "\\par\r\n"
+                "\\tab 2\\tab 100%\\tab Basic Latin (7-bit ASCII)\\par\r\n"
+                "\\par\r\n"
+                "\\tab 2\\tab 100%\\tab Total characters\\par\r\n"
                 "\\pard" +
                 Repeat("\\u9552?", 50) + "\\par\r\n}");
   EXPECT_EQ(sys.nOutType, FILE_RTF);
