@@ -71,7 +71,8 @@ GlyphDecoderRules::GlyphDecoderRules(const GlyphFont& font)
     : tables_(CompiledOnce<Tables>(std::string(font.code), [&font] { return Tables(font); })) {}
 
 // The Devanagari fonts write the mark inside the syllable being built, as
-// a row of its own after its letters; marks that follow one another share
+// a row of its own after its letters (a byte that is no glyph, met with no
+// syllable open, writes its mark at once); marks that follow one another share
 // the first one's row, since a syllable writes its marks one after the
 // other all the same, and a long run of bad glyphs keeps one row. The
 // romanization fonts write it where the output stands.
@@ -259,7 +260,14 @@ std::size_t GlyphDecoderRules::ConvertSyllabic(std::string_view input, std::size
     const int n = next->cls;
     bool flush = false;
     switch (row.cls) {
-      case kGlyphInvalid: Report(); break;
+      case kGlyphInvalid: {
+        // With no syllable open, the byte's mark stands where the byte
+        // stood, before the blanks and letters after it.
+        const bool open = !syllable_.empty() || pendingI_ > 0;
+        Report();
+        if (!open) Flush();
+        break;
+      }
       case kGlyphCopy: output_->Put(byte_); break;
       case kGlyphFull:
         syllable_.push_back(row);

@@ -254,6 +254,14 @@ TEST(GlyphDecoder, ReportsBadBytesAndPlacesTheMark) {
       // A bad byte closes nothing: the half k waits for its t, and both
       // marks go after the letters of the syllable.
       {kSarvel97, "4B 00 74", "kta??", {{"\x4B", 1, 1, 1, true}, {std::string(1, '\0'), 1, 1, 2, true}}},
+      // With no syllable open, a bad byte's mark stands where the byte
+      // stood among the blanks and syllables.
+      {kSarvel97, "80 20 6B", "? ka", {{"\x80", 1, 1, 1, true}}},
+      {kSarvel97, "6B 20 80 20 6B", "ka ? ka", {{"\x80", 1, 1, 3, true}}},
+      {kSanskrit98, "6B 80 20 6B", "ka? ka", {{"\x80", 1, 1, 2, true}}},
+      {kSanskrit99, "80 0D 0A 6B", "?\r\nka", {{"\x80", 1, 1, 1, true}}},
+      // A sign after such a byte finds no letter to join: it is reported.
+      {kSarvel97, "80 27", "??M", {{"\x80", 1, 1, 1, true}, {"\x27", 1, 1, 2, true}}},
       // A line break read between plain syllables counts its line; the blank
       // after it moves behind the anusvara, which has no letter to join.
       {kSarvel97, "6B 0D 0A 20 27", "ka\r\n?M ", {{"\x27", 2, 4, 4, true}}},
