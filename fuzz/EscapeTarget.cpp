@@ -9,6 +9,7 @@
 using namespace tessaron;
 using veltrana::fuzz::ErrorSink;
 using veltrana::fuzz::FuzzInput;
+using veltrana::fuzz::WalksStayInTheText;
 
 namespace {
 
@@ -69,18 +70,7 @@ CodePointArray ArbitraryList(std::string_view bytes) {
 // text.
 void PlainStepsStayInTheText(std::string_view text, int64_t count) {
   ErrorSink sink;
-  const int64_t end = static_cast<int64_t>(text.size()) + 1;
-  int64_t p = 1;
-  for (int64_t next = ESCINC(text, p, 1); next != p; next = ESCINC(text, p, 1)) {
-    FUZZ_CHECK(next > p && next <= end);
-    p = next;
-  }
-  FUZZ_CHECK(p == end);
-  for (int64_t next = ESCINC(text, p, -1); next != p; next = ESCINC(text, p, -1)) {
-    FUZZ_CHECK(next < p && next >= 0);
-    p = next;
-  }
-  FUZZ_CHECK(p == 0 || text.empty());  // the empty text has no place before it
+  WalksStayInTheText(text, [](std::string_view t, int64_t p, int64_t n) { return ESCINC(t, p, n); });
   FUZZ_CHECK(text.ends_with(ESCRIGHT(text, count)));
   FUZZ_CHECK(text.find(ESCSUBSTR(text, -count, count)) != std::string_view::npos);
   FUZZ_CHECK(ISESC(ESCCHARLIST(text, true)));

@@ -1,7 +1,8 @@
 // What the fuzz targets share: the check that ends a run with a finding, the
-// reader that takes a run's choices from the front of its input, the sink
-// that takes the text library's errors for the length of one run, and the
-// folder for the files of the targets that need them.
+// reader that takes a run's choices from the front of its input, the walks
+// of a plain stepper over a text, the sink that takes the text library's
+// errors for the length of one run, and the folder for the files of the
+// targets that need them.
 #pragma once
 
 #include <unistd.h>
@@ -50,6 +51,26 @@ class FuzzInput {
  private:
   std::string_view rest_;
 };
+
+// A walk with a plain stepper `step(text, p, count)` (U8INC, ESCINC) from
+// the start of a text moves forward at every step and ends just past its
+// end, and a walk back from there moves back at every step and ends before
+// its start.
+template <class Step>
+void WalksStayInTheText(std::string_view text, Step step) {
+  const int64_t end = static_cast<int64_t>(text.size()) + 1;
+  int64_t p = 1;
+  for (int64_t next = step(text, p, 1); next != p; next = step(text, p, 1)) {
+    FUZZ_CHECK(next > p && next <= end);
+    p = next;
+  }
+  FUZZ_CHECK(p == end);
+  for (int64_t next = step(text, p, -1); next != p; next = step(text, p, -1)) {
+    FUZZ_CHECK(next < p && next >= 0);
+    p = next;
+  }
+  FUZZ_CHECK(p == 0 || text.empty());  // the empty text has no place before it
+}
 
 // Takes the library's errors while it lives: it records their subcodes and
 // returns, so that the raising operation goes on with its fallback, as the

@@ -1,7 +1,8 @@
 // The UTF-8 codec: the measurement's scan against its rules, the bulk
 // decoder against the validating stepper, the lenient walk against its unit-by-unit reading, the
-// validity test against what decoding meets, and the round trip of standard
-// UTF-8 through a code point list.
+// validity test against what decoding meets, the round trip of standard
+// UTF-8 through a code point list, and plain steps that never leave the
+// text.
 #include "FuzzSupport.h"
 #include "TessaronArray.h"
 #include "TessaronU8.h"
@@ -9,6 +10,7 @@
 using namespace tessaron;
 using veltrana::fuzz::ErrorSink;
 using veltrana::fuzz::FuzzInput;
+using veltrana::fuzz::WalksStayInTheText;
 
 namespace {
 
@@ -70,6 +72,22 @@ void StandardTextRoundTrips(std::string_view text) {
   FUZZ_CHECK(static_cast<int64_t>(codes.size()) == U8LEN(standard));
 }
 
+// No plain step leaves the text, from any position and either way; walks
+// from the start and back from the end go over it all; the right part is an
+// end of the text and a part is a part of it.
+void PlainStepsStayInTheText(std::string_view text) {
+  ErrorSink sink;  // a surrogate half without its other half raises error 9
+  const int64_t end = static_cast<int64_t>(text.size()) + 1;
+  for (int64_t p = 0; p <= end; ++p) {
+    FUZZ_CHECK(U8INC(text, p, 1) <= end);
+    FUZZ_CHECK(U8INC(text, p, -1) >= 0);
+  }
+  WalksStayInTheText(text, [](std::string_view t, int64_t p, int64_t n) { return U8INC(t, p, n); });
+  const int64_t count = static_cast<int64_t>(text.size() % 7) + 1;
+  FUZZ_CHECK(text.ends_with(U8RIGHT(text, count)));
+  FUZZ_CHECK(text.find(U8SUBSTR(text, -count, count)) != std::string_view::npos);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -80,5 +98,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   DecodersAgree(text, lRepl);
   LenientWalkAgrees(text);
   StandardTextRoundTrips(text);
+  PlainStepsStayInTheText(text);
   return 0;
 }

@@ -35,51 +35,84 @@ int64_t Decode(std::string_view text, int64_t start, int64_t n) {
   return value;
 }
 
+// What a plain step passed over: one character, a six-byte surrogate pair,
+// or half a pair whose other half is missing, a character of its own three
+// bytes that the step reports as a broken pair.
+enum class StepShape : uint8_t { kCharacter, kPair, kHighHalfAlone, kLowHalfAlone };
+
 struct PlainStep {
   int64_t length;
-  bool pair;  // a six-byte surrogate pair (as opposed to a six-byte form)
+  StepShape shape;
+  int64_t announced = length;  // the bytes decoded: more than the length where the text ends inside the sequence
 };
 
-PlainStep PlainForward(std::string_view text, int64_t p) {
-  if (text.empty() || p < 0 || p > TextLength(text)) return {0, false};
-  if (p == 0) return {1, false};
-  const uint8_t b1 = ByteAt(text, p);
-  if (b1 <= 0xBF) return {1, false};  // ASCII, or a stray continuation byte
-  if (b1 <= 0xDF) return {2, false};
+bool IsHighHalfAt(std::string_view text, int64_t p) {
+  return ByteAt(text, p) == 0xED && InRange(ByteAt(text, p + 1), 0xA0, 0xAF) &&
+         InRange(ByteAt(text, p + 2), 0x80, 0xBF);
+}
+
+bool IsLowHalfAt(std::string_view text, int64_t p) {
+  return ByteAt(text, p) == 0xED && InRange(ByteAt(text, p + 1), 0xB0, 0xBF) &&
+         InRange(ByteAt(text, p + 2), 0x80, 0xBF);
+}
+
+// The length that the lead byte b1 (0xC0 or above) announces; a high half
+// is a pair only when the low half follows it.
+PlainStep AnnouncedStep(std::string_view text, int64_t p, uint8_t b1) {
+  if (b1 <= 0xDF) return {2, StepShape::kCharacter};
   if (b1 <= 0xEF) {
-    const bool pair = b1 == 0xED && InRange(ByteAt(text, p + 1), 0xA0, 0xAF) &&
-                      InRange(ByteAt(text, p + 2), 0x80, 0xBF);
-    return {pair ? 6 : 3, pair};
+    if (!IsHighHalfAt(text, p)) return {3, StepShape::kCharacter};
+    if (IsLowHalfAt(text, p + 3)) return {6, StepShape::kPair};
+    return {3, StepShape::kHighHalfAlone};
   }
-  if (b1 <= 0xF4) return {4, false};
-  if (b1 == 0xF8) return {5, false};
-  if (b1 == 0xFC || b1 == 0xFD) return {6, false};
-  if (b1 == 0xFE || b1 == 0xFF) return {7, false};
-  return {1, false};
+  if (b1 <= 0xF4) return {4, StepShape::kCharacter};
+  if (b1 == 0xF8) return {5, StepShape::kCharacter};
+  if (b1 == 0xFC || b1 == 0xFD) return {6, StepShape::kCharacter};
+  if (b1 == 0xFE || b1 == 0xFF) return {7, StepShape::kCharacter};
+  return {1, StepShape::kCharacter};
 }
 
+// A sequence that the text ends inside of ends with the text: no step
+// passes the place after the last byte.
+PlainStep PlainForward(std::string_view text, int64_t p) {
+  if (text.empty() || p < 0 || p > TextLength(text)) return {0, StepShape::kCharacter};
+  if (p == 0) return {1, StepShape::kCharacter};
+  const uint8_t b1 = ByteAt(text, p);
+  if (b1 <= 0xBF) return {1, StepShape::kCharacter};  // ASCII, or a stray continuation byte
+  const PlainStep step = AnnouncedStep(text, p, b1);
+  return {std::min(step.length, TextLength(text) - p + 1), step.shape, step.length};
+}
+
+// Reads only bytes of the text before p (those outside count as 0), so no
+// step goes back past the first byte.
 PlainStep PlainBackward(std::string_view text, int64_t p) {
-  if (text.empty() || p < 1 || p > TextLength(text) + 1) return {0, false};
-  if (p == 1 || ByteAt(text, p - 1) <= 0x7F) return {1, false};
-  if (InRange(ByteAt(text, p - 2), 0xC0, 0xDF)) return {2, false};
-  const uint8_t third = ByteAt(text, p - 3);
-  if (InRange(third, 0xE0, 0xEF)) {
-    const bool pair = third == 0xED && InRange(ByteAt(text, p - 2), 0xB0, 0xBF) &&
-                      InRange(ByteAt(text, p - 1), 0x80, 0xBF);
-    return {pair ? 6 : 3, pair};
+  if (text.empty() || p < 1 || p > TextLength(text) + 1) return {0, StepShape::kCharacter};
+  if (p == 1 || ByteAt(text, p - 1) <= 0x7F) return {1, StepShape::kCharacter};
+  if (InRange(ByteAt(text, p - 2), 0xC0, 0xDF)) return {2, StepShape::kCharacter};
+  if (InRange(ByteAt(text, p - 3), 0xE0, 0xEF)) {
+    if (!IsLowHalfAt(text, p - 3)) return {3, StepShape::kCharacter};
+    if (IsHighHalfAt(text, p - 6)) return {6, StepShape::kPair};
+    return {3, StepShape::kLowHalfAlone};
   }
-  if (InRange(ByteAt(text, p - 4), 0xF0, 0xF4)) return {4, false};
-  if (ByteAt(text, p - 5) == 0xF8) return {5, false};
-  if (ByteAt(text, p - 6) == 0xFC) return {6, false};
-  if (ByteAt(text, p - 7) == 0xFE) return {7, false};
-  return {1, false};
+  if (InRange(ByteAt(text, p - 4), 0xF0, 0xF4)) return {4, StepShape::kCharacter};
+  if (ByteAt(text, p - 5) == 0xF8) return {5, StepShape::kCharacter};
+  if (ByteAt(text, p - 6) == 0xFC) return {6, StepShape::kCharacter};
+  if (ByteAt(text, p - 7) == 0xFE) return {7, StepShape::kCharacter};
+  return {1, StepShape::kCharacter};
 }
 
-// The code of the character of `length` bytes at `start`, as a plain step
-// decodes it.
-int64_t DecodePlain(std::string_view text, int64_t start, int64_t length, bool pair) {
-  if (!pair) return Decode(text, start, length);
-  return SURRTOUPCODE(Decode(text, start, 3), Decode(text, start + 3, 3));
+// The code of the character that a plain step of `length` bytes from
+// `start` passed over. A sequence the text ends inside of decodes as its
+// lead byte announces, the missing bytes counting as 0. Half a pair
+// without its other half is reported through SURRTOUPCODE, which gives 0.
+int64_t DecodePlain(std::string_view text, int64_t start, const PlainStep& step) {
+  switch (step.shape) {
+    case StepShape::kCharacter: return Decode(text, start, step.announced);
+    case StepShape::kPair: return SURRTOUPCODE(Decode(text, start, 3), Decode(text, start + 3, 3));
+    case StepShape::kHighHalfAlone: return SURRTOUPCODE(Decode(text, start, 3), 0);
+    case StepShape::kLowHalfAlone: return SURRTOUPCODE(0, Decode(text, start, 3));
+  }
+  return 0;
 }
 
 // The plain steps of UTF-8, for the character-indexed operations.
@@ -151,10 +184,8 @@ U8Measurement CheckedCharacter(int64_t length, int64_t code, uint8_t flags) {
 }
 
 U8Measurement SurrogatePair(std::string_view text, int64_t p, uint8_t flags) {
-  const bool lowHalfFollows = ByteAt(text, p + 3) == 0xED && InRange(ByteAt(text, p + 4), 0xB0, 0xBF) &&
-                              InRange(ByteAt(text, p + 5), 0x80, 0xBF);
-  if (!lowHalfFollows) return Invalid(UNIERR_SURROGATE);
-  return CheckedCharacter(6, DecodePlain(text, p, 6, true), flags);
+  if (!IsLowHalfAt(text, p + 3)) return Invalid(UNIERR_SURROGATE);
+  return CheckedCharacter(6, DecodePlain(text, p, {6, StepShape::kPair}), flags);
 }
 
 // Applies one validating measurement at p: accumulates its flags and sets
@@ -313,22 +344,20 @@ int64_t U8INC(std::string_view text, int64_t pos, int64_t count, bool validate, 
       ResolveReplacement("U8INC", lRepl, nRepl, ReplacementKind::CodePoint, [&] { return call.Args(); });
   int64_t value = code ? *code : 0;
   uint8_t flags = 0;
-  bool lastPair = false;
+  PlainStep last{0, StepShape::kCharacter};
   auto forward = [&](int64_t p) -> int64_t {
     if (validating) {
       return ApplyValidatingStep(detail::U8ValidatingMeasure(text, p), p, repl, call, value, flags);
     }
-    const PlainStep step = PlainForward(text, p);
-    lastPair = step.pair;
-    return step.length;
+    last = PlainForward(text, p);
+    return last.length;
   };
   auto backward = [&](int64_t p) {
-    const PlainStep step = PlainBackward(text, p);
-    lastPair = step.pair;
-    return step.length;
+    last = PlainBackward(text, p);
+    return last.length;
   };
   const detail::StepRun run = detail::RunSteps(pos, count, forward, backward);
-  if (!validating) value = DecodePlain(text, run.start, run.length, lastPair);
+  if (!validating) value = DecodePlain(text, run.start, last);
   if (code) *code = value;
   if (length) *length = run.length;
   if (validating) {
@@ -341,7 +370,7 @@ int64_t U8INC(std::string_view text, int64_t pos, int64_t count, bool validate, 
 
 int64_t U8PlainMeasure(std::string_view text, int64_t pos, int64_t& code) {
   const PlainStep step = PlainForward(text, pos);
-  code = DecodePlain(text, pos, step.length, step.pair);
+  code = DecodePlain(text, pos, step);
   return step.length;
 }
 

@@ -31,6 +31,12 @@ namespace tessaron {
 // `lInvalid`, `lNotMod` and `lNotStd` are cleared on entry and set as the
 // steps find: a bad sequence sets all three, a 0x00 byte sets lNotMod, C0 80
 // sets lNotStd, over-long and five- to seven-byte forms set both.
+// A plain step takes the length that the lead byte announces, but no step
+// leaves the text: a sequence that the text ends inside of ends with it, and
+// two three-byte surrogate halves are one six-byte pair only when both are
+// there; a half without its other half is a character of its own three
+// bytes (a step that would have begun or ended a pair with it raises error
+// 9 and decodes 0).
 int64_t U8INC(std::string_view text, int64_t pos, int64_t count = 1, bool validate = false, bool lRepl = false,
               std::optional<int64_t> nRepl = std::nullopt, int64_t* code = nullptr, int64_t* length = nullptr,
               bool* lInvalid = nullptr, bool* lNotMod = nullptr, bool* lNotStd = nullptr);

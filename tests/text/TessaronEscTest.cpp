@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "HexBytes.h"
+#include "PlainWalk.h"
 #include "RecordingHandler.h"
 #include "TessaronEsc.h"
 
@@ -263,11 +264,7 @@ TEST(EscStrings, CharacterIndexedOperations) {
 // six bytes, read forward or back, and a backslash at the end is one of one.
 TEST(EscStrings, EveryOperationStaysInsideTheText) {
   RecordingHandler errors;  // the broken pairs are reported as error 9
-  const struct {
-    std::string text;
-    int64_t characters;
-    std::string last;  // the last character, ESCRIGHT(text, 1)
-  } cases[] = {
+  const WalkCase cases[] = {
       {"\\uDE00", 1, "\\uDE00"},
       {"ab\\uDE00", 3, "\\uDE00"},
       {"\\uDE00\\uDE00", 2, "\\uDE00"},
@@ -281,13 +278,9 @@ TEST(EscStrings, EveryOperationStaysInsideTheText) {
   for (const auto& c : cases) {
     const int64_t end = static_cast<int64_t>(c.text.size()) + 1;
     EXPECT_EQ(ESCINC(c.text, 0, c.characters + 1), end) << c.text;
-    // Back from the end, each step moves back until the walk ends before
-    // the first byte. (Read back, a malformed escape may split otherwise.)
-    for (int64_t p = end; p > 0;) {
-      const int64_t back = ESCINC(c.text, p, -1);
-      ASSERT_TRUE(back < p && back >= 0) << c.text << " from " << p;
-      p = back;
-    }
+    // Read back, a malformed escape may split otherwise, but the walk still
+    // ends before the first byte.
+    ExpectBackWalkEndsBeforeTheStart(c.text, [](std::string_view t, int64_t p, int64_t n) { return ESCINC(t, p, n); });
     EXPECT_EQ(ESCLEN(c.text), c.characters) << c.text;
     EXPECT_EQ(ESCRIGHT(c.text, 1), c.last) << c.text;
     EXPECT_EQ(ESCSUBSTR(c.text, -1), c.last) << c.text;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "HexBytes.h"
+#include "PlainWalk.h"
 #include "RandomPieces.h"
 #include "RecordingHandler.h"
 #include "TessaronAnsi.h"
@@ -135,11 +136,15 @@ TEST(U8Inc, PlainStepsTakeTheAnnouncedLength) {
       {"FE 80 80 84 8F BF BD 41", 7, 0x10FFFD},
       {"FC 80 84 8F BF BD 41", 6, 0x10FFFD},
       {"80", 1, 0x80},
-      {"FF", 7, 0},
+      {"FF 41 42 43 44 45 46", 7, 0x420C4146},
       {"ED A0 80 ED B0 80", 6, 0x10000},
       {"C2 41", 2, 0x81},
       {"F5 41", 1, 0xF5},
-      {"E3", 3, 0x3000},  // truncated: the missing bytes count as 0
+      // The text ends inside the sequence: the step ends with the text, and
+      // the missing bytes count as 0.
+      {"E3", 1, 0x3000},
+      {"FF", 1, 0},
+      {"F0 9F 98", 3, 0x1F600},
   };
   for (const Case& c : kCases) {
     const StepResult r = Step(Hex(c.bytes), 1, 1, false);
@@ -148,13 +153,40 @@ TEST(U8Inc, PlainStepsTakeTheAnnouncedLength) {
   }
 }
 
-TEST(U8Inc, PlainPairWithoutSecondHalfRaisesSurrogateErrorWithCodeZero) {
-  RecordingHandler recorder;
-  const StepResult r = Step(Hex("ED A0 80 41 42 43"), 1, 1, false);
-  EXPECT_EQ(r.length, 6);
-  EXPECT_EQ(r.code, 0);
-  ASSERT_EQ(recorder.SubCodes(), std::vector<int>{UNIERR_SURROGATE});
-  EXPECT_EQ(recorder.errors[0].description, "SURRTOUPCODE: Invalid surrogate code point");
+// Half a surrogate pair is one only with its other half. Where a step would
+// have begun (forward) or ended (back) a pair with a half alone, the half is
+// a character of its own three bytes, reported as a broken pair with code 0;
+// a half where no pair would begin or end is the surrogate it spells.
+TEST(U8Inc, PlainHalfWithoutItsOtherHalfIsACharacterOfThreeBytes) {
+  struct Case {
+    const char* bytes;
+    int64_t from, count;
+    int64_t position, code;
+    bool broken;  // raises error 9
+  };
+  // clang-format off
+  const Case kCases[] = {
+      {"ED A0 80 41 42 43",  1,  1, 4, 0,      true},
+      {"ED A0 80 ED A0 80",  1,  1, 4, 0,      true},
+      {"ED A0 80",           1,  1, 4, 0,      true},
+      {"ED B0 80",           4, -1, 1, 0,      true},
+      {"61 ED B0 80",        5, -1, 2, 0,      true},
+      {"ED B0 80 ED B0 80",  7, -1, 4, 0,      true},
+      {"ED B0 80 41",        1,  1, 4, 0xDC00, false},
+      {"41 ED A0 80",        5, -1, 2, 0xD800, false},
+  };
+  // clang-format on
+  for (const Case& c : kCases) {
+    RecordingHandler recorder;
+    const StepResult r = Step(Hex(c.bytes), c.from, c.count, false);
+    EXPECT_EQ(r.position, c.position) << c.bytes;
+    EXPECT_EQ(r.length, 3) << c.bytes;
+    EXPECT_EQ(r.code, c.code) << c.bytes;
+    EXPECT_EQ(recorder.SubCodes(), c.broken ? std::vector<int>{UNIERR_SURROGATE} : std::vector<int>{}) << c.bytes;
+    if (c.broken) {
+      EXPECT_EQ(recorder.errors[0].description, "SURRTOUPCODE: Invalid surrogate code point");
+    }
+  }
 }
 
 TEST(U8Inc, BoundariesAndBackwardSteps) {
@@ -340,15 +372,48 @@ TEST(U8Strings, ExtremeCountsSaturate) {
   EXPECT_EQ(U8CHARBYTE(text, INT64_MAX), 0);
 }
 
-// The plain backward step takes ED B0 80 as the second half of a six-byte
-// pair, six bytes long, even when no first half stands before it; counted
-// back from the end, the steps still end no earlier than position 0.
-TEST(U8Strings, BackStepsOverALoneSecondHalfEndAtTheTextStart) {
-  const std::string lowHalf = Hex("ED B0 80");
-  EXPECT_EQ(U8LEN(lowHalf), 1);
-  EXPECT_EQ(U8CHARBYTE(lowHalf, -1), 0);
-  EXPECT_EQ(U8SUBSTR(lowHalf, -1), lowHalf);
-  EXPECT_EQ(U8RIGHT(lowHalf, 1), lowHalf);
+// Whatever a text holds, no plain step leaves it, and the operations that
+// count characters stay inside it: a surrogate half without its other half
+// is one character of its own three bytes, read forward or back, and a
+// sequence the text ends inside of ends with it. (Read back, a cut sequence
+// is a byte at a time.)
+TEST(U8Strings, EveryStepStaysInsideTheText) {
+  RecordingHandler errors;  // the broken pairs are reported as error 9
+  const WalkCase cases[] = {
+      {Hex("ED B0 80"), 1, Hex("ED B0 80")},
+      {Hex("61 ED B0 80"), 2, Hex("ED B0 80")},
+      {Hex("61 ED B0 80 62"), 3, Hex("62")},
+      {Hex("ED B0 80 ED B0 80"), 2, Hex("ED B0 80")},
+      {Hex("ED A0 80"), 1, Hex("ED A0 80")},
+      {Hex("ED A0 80 61"), 2, Hex("61")},
+      {Hex("61 ED A0 80 62"), 3, Hex("62")},
+      {Hex("ED A0 80 ED A0 80"), 2, Hex("ED A0 80")},
+      {Hex("ED B0 80 ED A0 80"), 2, Hex("ED A0 80")},
+      {Hex("ED A0 80 ED B0 80"), 1, Hex("ED A0 80 ED B0 80")},
+      {Hex("61 ED A0 BD ED B8 80 62"), 3, Hex("62")},
+      {Hex("61 FC 80 84 8F BF BD"), 2, Hex("FC 80 84 8F BF BD")},
+      {Hex("E3"), 1, Hex("E3")},
+      {Hex("FF"), 1, Hex("FF")},
+      {Hex("61 E0 A4"), 2, Hex("A4")},
+      {Hex("F0 9F 98"), 1, Hex("98")},
+      {Hex("61 FE 80 80"), 2, Hex("80")},
+  };
+  for (const auto& c : cases) {
+    const std::string& text = c.text;
+    const std::string& last = c.last;
+    const int64_t end = static_cast<int64_t>(text.size()) + 1;
+    for (int64_t p = 0; p <= end; ++p) {
+      EXPECT_LE(U8INC(text, p, 1), end) << ToHex(text) << " from " << p;
+      EXPECT_GE(U8INC(text, p, -1), 0) << ToHex(text) << " from " << p;
+    }
+    EXPECT_EQ(U8INC(text, 0, c.characters + 1), end) << ToHex(text);
+    ExpectBackWalkEndsBeforeTheStart(text, [](std::string_view t, int64_t p, int64_t n) { return U8INC(t, p, n); });
+    EXPECT_EQ(U8LEN(text), c.characters) << ToHex(text);
+    EXPECT_EQ(U8LEFT(text, c.characters), text) << ToHex(text);
+    EXPECT_EQ(U8RIGHT(text, 1), last) << ToHex(text);
+    EXPECT_EQ(U8SUBSTR(text, -1), last) << ToHex(text);
+    EXPECT_EQ(U8CHARBYTE(text, -1), end - static_cast<int64_t>(last.size())) << ToHex(text);
+  }
 }
 
 TEST(U8Strings, CharacterBytesListsAndCodes) {

@@ -169,12 +169,8 @@ class CharOps {
   }
 
   // Where `count` (0 or below) steps from the place after the last byte
-  // end. A backward step that takes a pair whose first half is missing could
-  // end before position 0; a position never lies there, so such a move ends
-  // at 0.
-  static int64_t FromEnd(std::string_view text, int64_t count) {
-    return std::max<int64_t>(Move(text, End(text), count), 0);
-  }
+  // end: at position 0 at the earliest, since no step leaves the text.
+  static int64_t FromEnd(std::string_view text, int64_t count) { return Move(text, End(text), count); }
 
   // Start 0 or absent is byte 1; else character index start, or the byte
   // position with the flag.
