@@ -15,8 +15,9 @@ namespace veltrana {
 
 // A UTF-8 text addressed by the units that UNICODE2ARRAY lists for it (the
 // lenient walk: a sequence that does not decode is a unit of its own), so
-// that a text which is not standard UTF-8 is reported as its list would be
-// without the list being made.
+// that a text which is not standard UTF-8 is reported at the positions of
+// its list without the list being made. A unit that does not decode, which
+// the list holds as kUndecodableUnit, is named by what the text holds.
 struct LenientUtf8 {
   std::string_view bytes;
 };

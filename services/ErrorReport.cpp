@@ -58,6 +58,23 @@ std::string_view BytesOf(const ErrorText& text) {
   return std::get<std::string_view>(text);
 }
 
+// The code an entry gives a byte of UTF-8 that decodes to nothing: far below
+// every code that a text or a list holds, so that the entry names it as the
+// byte it is ("0xFF") and writes U+FFFD or "?" for it.
+constexpr int64_t kByteCodeBase = -(int64_t{1} << 40);
+
+int64_t ByteCode(uint8_t byte) { return kByteCodeBase + byte; }
+
+bool IsByteCode(int64_t code) { return code >= kByteCodeBase && code <= kByteCodeBase + 0xFF; }
+
+// What the unit of `length` bytes at byte position `pos` that the lenient
+// walk cannot decode holds: the value its bytes spell (half a surrogate
+// pair, a value past U+10FFFF), or its one byte.
+int64_t UndecodableUnitCode(std::string_view text, int64_t pos, int64_t length) {
+  if (length > 1) return tessaron::U8SpelledValue(text, pos, length);
+  return ByteCode(static_cast<uint8_t>(text[static_cast<size_t>(pos - 1)]));
+}
+
 // The code and byte length of the character at byte position `pos` (from
 // 1) of a UTF-8 or UTF-16LE text: a plain (non-validating) measurement, or
 // the unit of the lenient walk. The length is 0 past the end.
@@ -66,6 +83,9 @@ std::pair<int64_t, int64_t> CharAt(Addressing kind, std::string_view text, int64
   if (kind == Addressing::kLenientUtf8) {
     if (pos < 1 || pos > static_cast<int64_t>(text.size())) return {0, 0};
     const tessaron::Utf8Unit unit = tessaron::U8LenientStep(text, static_cast<size_t>(pos - 1));
+    if (unit.code == tessaron::kUndecodableUnit) [[unlikely]] {
+      return {UndecodableUnitCode(text, pos, unit.length), unit.length};
+    }
     return {unit.code, unit.length};
   }
   const int64_t length = kind == Addressing::kUtf8 ? tessaron::U8PlainMeasure(text, pos, code)
@@ -129,6 +149,18 @@ class EntryLine {
       rest.start_ += static_cast<int64_t>(ForEachCode([&](int64_t) { return passed++ < offset; }));
     }
     return rest;
+  }
+
+  // The code of the line's character `offset` (0 the first), when the line
+  // holds one.
+  std::optional<int64_t> CodeAt(int64_t offset) const {
+    std::optional<int64_t> found;
+    if (offset < 0) return found;
+    From(offset).ForEachCode([&](int64_t code) {
+      found = code;
+      return false;
+    });
+    return found;
   }
 
   // Calls fn(code) for the characters of the line in order while fn gives
@@ -290,6 +322,10 @@ Entry MakeEntry(const EntryLine& chars, const EntryLineCopy& copy, Addressing ki
   if (xChar) {
     entry.column = nPos - nLineStart + 1;
     entry.code = CodeOf(*xChar, kind);
+    // A unit that does not decode is named by what the text holds there.
+    if (kind == Addressing::kLenientUtf8 && entry.code == tessaron::kUndecodableUnit) {
+      entry.code = chars.CodeAt(*entry.column - 1).value_or(entry.code);
+    }
   }
   if (kind == Addressing::kByte) {
     entry.prefix = "0x";
@@ -301,6 +337,26 @@ Entry MakeEntry(const EntryLine& chars, const EntryLineCopy& copy, Addressing ki
   entry.invalid = lInvalidChar;
   entry.reason = cReason;
   return entry;
+}
+
+// The number of hexadecimal digits of a code above 0; 0 for any other.
+int HexDigitCount(int64_t code) {
+  int count = 0;
+  for (uint64_t rest = code > 0 ? static_cast<uint64_t>(code) : 0; rest != 0; rest >>= 4) ++count;
+  return count;
+}
+
+// The code of a character as an entry writes it: `prefix` and hex(code,
+// width), or more digits for a value past the width (what a long form of
+// UTF-8 may spell); a byte that decodes to nothing as "0x" and the byte.
+void AppendCode(std::string& out, std::string_view prefix, int64_t code, int width) {
+  if (IsByteCode(code)) {
+    out += "0x";
+    AppendHex(out, code - kByteCodeBase, 2);
+    return;
+  }
+  out += prefix;
+  AppendHex(out, code, width > 0 ? std::max(width, HexDigitCount(code)) : 0);
 }
 
 // The positions of the line that the entry lists: around the column, or the
@@ -427,8 +483,8 @@ void AppendPosition(std::string& out, const Entry& entry, const ReportWriter& wr
     AppendNumber(out, *entry.column);
     Append(out, ":  Character ", open);
     writer.AppendChar(out, entry.code);
-    Append(out, close, " (", entry.prefix);
-    AppendHex(out, entry.code, entry.width);
+    Append(out, close, " (");
+    AppendCode(out, entry.prefix, entry.code, entry.width);
     out += ") ";
   }
   Append(out, "is ", entry.invalid ? "invalid" : "untransformable");
@@ -466,7 +522,7 @@ void AppendRows(std::string& out, const ReportWriter& writer, const Entry& entry
     out += "  ";
     writer.AppendChar(out, code);
     out += "  ";
-    AppendHex(out, code);
+    AppendCode(out, "", code, 0);
     out += kCrLf;
     if (!entry.column) return;
     made.at[static_cast<size_t>(p - first + 1)] = out.size();
@@ -523,7 +579,7 @@ void AppendRtfEntry(std::string& out, const Sys& oSys, const EntryStyle& style, 
     Append(out, "\\par", input, " ");
     writer.AppendChar(out, code);
     Append(out, normal, "\\par ");
-    AppendHex(out, code, digits);
+    AppendCode(out, "", code, digits);
     out += "\\cell ";
   });
   Append(out, "\\row\\ql", kCrLf, "\\pard", kCrLf, style.rule, writer.LineBreak());

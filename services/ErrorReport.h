@@ -114,7 +114,10 @@ class ErrorCursor {
 // past its cap lists the line's characters up to there, then an ellipsis
 // and the number of the others. A UTF-8 or UTF-16LE text is stepped through
 // `cursor` when one is given, else from its beginning; through a cursor, an
-// entry on the line of the one before copies that line.
+// entry on the line of the one before copies that line. A unit of UTF-8
+// that does not decode (LenientUtf8) is named by what the text holds there:
+// its byte ("0xFF"), or the value that the bytes of half a surrogate pair or
+// of a long form past U+10FFFF spell ("U+D800").
 void ERRORCHAR(Sys& oSys, std::optional<ErrorText> xText, std::optional<int> nTextType, std::optional<ErrorChar> xChar,
                int64_t nLine, int64_t nLineStart, int64_t nPos, bool lInvalidChar, std::string_view cReason = {},
                ErrorCursor* cursor = nullptr);

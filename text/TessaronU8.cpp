@@ -329,6 +329,10 @@ Utf8Unit U8LenientUnit(std::string_view text, int64_t p) {
   }
 }
 
+int64_t U8SpelledValue(std::string_view text, int64_t p, int64_t length) {
+  return Decode(text, p, std::clamp<int64_t>(length, 0, 7));
+}
+
 void Utf8Writer::PutOther(int32_t code) {
   char bytes[7];
   const int64_t c = U8CharCode(code, true, std::nullopt, false, 0);

@@ -210,6 +210,13 @@ constexpr int32_t kUndecodableUnit = -1;
 // after it is read again and no following character is lost.
 Utf8Unit U8LenientUnit(std::string_view text, int64_t p);
 
+// The value that the `length` bytes from byte position p spell by the bit
+// layout of UTF-8 (the lead byte's low bits, then six bits of each byte
+// after it), whether or not it is a character: U+D800 for the lone half ED
+// A0 80, a value past U+10FFFF for a long form of one. What a unit of more
+// than one byte that the lenient walk cannot decode holds. Raises nothing.
+int64_t U8SpelledValue(std::string_view text, int64_t p, int64_t length);
+
 // The unit that the lenient walk takes at byte `i` (from 0, within the
 // text): a standard sequence decoded directly, a continuation byte that no
 // lead byte went before as one undecodable byte, the rest through

@@ -3,6 +3,7 @@
 // error report in the form its file name chooses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -133,7 +134,7 @@ TEST(UnmarkedUtf8ToUnicode, ReadsTheBytesOfTheFile) {
   struct Case {
     std::string name;
     std::string input;
-    std::string output;  // UTF-16LE without its mark
+    std::string output;   // UTF-16LE without its mark
     std::string invalid;  // the summary of bad bytes, if any
   };
   const std::string rama = "\u0930\u093E\u092E \u00E9\r\n";
@@ -149,8 +150,12 @@ TEST(UnmarkedUtf8ToUnicode, ReadsTheBytesOfTheFile) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::vector<std::string> lines = {kUtf8Label + " - Unmarked UTF-8 to Unicode", "Input file in.txt read", kToArray,
-                                      kToText, kUtf8Label + ": in progress", kUtf8Label + " completed"};
+    std::vector<std::string> lines = {kUtf8Label + " - Unmarked UTF-8 to Unicode",
+                                      "Input file in.txt read",
+                                      kToArray,
+                                      kToText,
+                                      kUtf8Label + ": in progress",
+                                      kUtf8Label + " completed"};
     if (!c.invalid.empty()) lines.push_back(c.invalid);
     lines.push_back("Output file out.txt written");
     ExpectRun({.name = c.name,
@@ -212,6 +217,99 @@ TEST(UnicodeMark, ChangesNothingButTheMark) {
       remove.after = {{"out.txt", form.removed}};
     }
     ExpectRun(remove);
+  }
+}
+
+// A report with the time of its run left out: what follows "Conversion
+// started " up to the end of its line.
+std::string WithoutStamp(const std::string& report) {
+  const std::string started = "Conversion started ";
+  const size_t from = report.find(started);
+  if (from == std::string::npos) return report;
+  const size_t stamp = from + started.size();
+  const size_t end = std::min(report.find("\\par", stamp), report.find("\r\n", stamp));
+  return report.substr(0, stamp) + "(time)" + report.substr(end);
+}
+
+std::string Repeated(const std::string& piece, int count) {
+  std::string out;
+  for (int i = 0; i < count; ++i) out += piece;
+  return out;
+}
+
+// The error report of a UTF-8 file that holds a byte that decodes to
+// nothing, half a surrogate pair and a sequence cut off by the end of the
+// file: each entry names what the file holds there, the byte ("0xFF") or
+// the value the half spells (U+D800), where it named U+0000 for all; the
+// positions and counts are those of the units as before. Every way of the
+// type that reads UTF-8 as it stands, in the text form and the RTF form of
+// the report, whole files compared.
+TEST(UndecodableUtf8, EntriesNameWhatTheFileHolds) {
+  const std::string input = Hex("EF BB BF 61 62 FF 63 0D 0A ED A0 80 78 E0 A4");
+  const std::string replacement = "\xEF\xBF\xBD";
+  const std::string rule = Repeated("\xE2\x94\x80", 80) + "\r\n";
+  const std::string line2 = "Line 2: " + replacement + "x" + replacement + replacement + "\r\n";
+  const std::string rows2 =
+      "1  " + replacement + "  D800\r\n2  x  78\r\n3  " + replacement + "  0xE0\r\n4  " + replacement + "  0xA4\r\n";
+  const auto position = [&](int column, const std::string& code) {
+    return "Position " + std::to_string(column) + ":  Character \xE2\x80\x9C" + replacement + "\xE2\x80\x9D (" + code +
+           ") is invalid.\r\n";
+  };
+  const std::string textEntries = "Line 1: ab" + replacement + "c\r\n" + position(3, "0xFF") +
+                                  "1  a  61\r\n2  b  62\r\n3  " + replacement + "  0xFF\r\n4  c  63\r\n" + rule +
+                                  line2 + position(1, "U+D800") + rows2 + rule + line2 + position(3, "0xE0") + rows2 +
+                                  rule + line2 + position(4, "0xA4") + rows2 + rule;
+  const auto textReport = [&](const std::string& subtype) {
+    return "Veltrana \xE2\x80\x94 " + kAnsiLabel + " - " + subtype +
+           "\r\nErrors in input file in.txt\r\nConversion started (time)\r\n" + rule + textEntries +
+           "Out of 10 characters, 4 were invalid.\r\n" + Repeated("\xE2\x95\x90", 80) + "\r\n";
+  };
+
+  const std::string rtfRule = Repeated("\\u9472?", 80) + "\\par\r\n";
+  const std::string rtfLine2 = "Line 2: \\f1\\fs24 \\u-3?x\\u-3?\\u-3?\\f0\\fs24\\par\r\n";
+  const auto rtfPosition = [&](int column, const std::string& code) {
+    return "Position " + std::to_string(column) + ":  Character \\u8220?\\f1\\fs24 \\u-3?\\f0\\fs24\\u8221? (" + code +
+           ") is invalid.\\par\\qc\r\n\\trowd\\cellx800\\cellx1600\\cellx2400\\cellx3200\r\n\\intbl ";
+  };
+  const auto cell = [](int column, const std::string& character, const std::string& code) {
+    return std::to_string(column) + "\\par\\f1\\fs24 " + character + "\\f0\\fs24\\par " + code + "\\cell ";
+  };
+  const std::string rowEnd = "\\row\\ql\r\n\\pard\r\n" + rtfRule;
+  const std::string rtfRows2 =
+      cell(1, "\\u-3?", "D800") + cell(2, "x", "0078") + cell(3, "\\u-3?", "0xE0") + cell(4, "\\u-3?", "0xA4") + rowEnd;
+  const std::string rtfReport =
+      "{\\rtf1{\\fonttbl{\\f0\\fswiss\\fcharset0 Times New Roman;}{\\f1\\fswiss\\fcharset1 Sanskrit 2003;}}\r\n"
+      "\\uc1\\pard\r\n\\f0\\fs24 Veltrana \\u8212? " +
+      kAnsiLabel + " - 16-bit Unicode\\par\r\nErrors in input file in.txt\\par\r\nConversion started (time)\\par\r\n" +
+      rtfRule + "Line 1: \\f1\\fs24 ab\\u-3?c\\f0\\fs24\\par\r\n" + rtfPosition(3, "0xFF") + cell(1, "a", "0061") +
+      cell(2, "b", "0062") + cell(3, "\\u-3?", "0xFF") + cell(4, "c", "0063") + rowEnd + rtfLine2 +
+      rtfPosition(1, "U+D800") + rtfRows2 + rtfLine2 + rtfPosition(3, "0xE0") + rtfRows2 + rtfLine2 +
+      rtfPosition(4, "0xA4") + rtfRows2 + "Out of 10 characters, 4 were invalid.\\par\r\n" + Repeated("\\u9552?", 80) +
+      "\\par\r\n}";
+
+  const std::string utf8Output = "ab" + replacement + "c\r\n" + replacement + "x" + replacement + replacement;
+  const std::string utf16Output = Hex("FF FE 61 00 62 00 FD FF 63 00 0D 00 0A 00 FD FF 78 00 FD FF FD FF");
+  struct Case {
+    std::string subcode;
+    std::string errorFile;
+    std::string output;
+    std::string report;
+  };
+  const Case cases[] = {
+      {"ANSI", "err.txt", "ab?c\r\n?x??", textReport("ANSI")},
+      {"8BIT", "err.txt", Hex("EF BB BF") + utf8Output, textReport("8-bit Unicode")},
+      {"16BIT", "err.txt", utf16Output, textReport("16-bit Unicode")},
+      {"16BIT", "err.rtf", utf16Output, rtfReport},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.subcode + " " + c.errorFile);
+    ScratchRun run = RunInScratch(
+        "undecodable", {"/T=UNIANSICONV", "/S=" + c.subcode, "/I=in.txt", "/E=" + c.errorFile, "/O=out.txt", "/Q"},
+        {{"in.txt", input}});
+    EXPECT_EQ(run.result.exitCode, 3);
+    EXPECT_EQ(WithoutStamp(run.files[c.errorFile]), c.report);
+    run.files.erase(c.errorFile);
+    EXPECT_EQ(run.files, (Files{{"in.txt", input}, {"out.txt", c.output}}));
   }
 }
 

@@ -191,7 +191,7 @@ const std::vector<RunCase> kCases = {
      .timed = {{"err.txt",
                 "Veltrana \xE2\x80\x94 " + kAnsiLabel + " - 16-bit Unicode\r\n",
                 {"Line 1: a\xEF\xBF\xBD"
-                 "b\r\nPosition 2:  Character \xE2\x80\x9C\xEF\xBF\xBD\xE2\x80\x9D (U+0000) is "
+                 "b\r\nPosition 2:  Character \xE2\x80\x9C\xEF\xBF\xBD\xE2\x80\x9D (0xFF) is "
                  "invalid."}}}},
     {.name = "bad UTF-8 bytes read as unmarked UTF-8",
      .args = {"/T=UNIUTF8", "/S=TOUNICODE", "/I=in.txt", "/O=out.txt"},

@@ -515,18 +515,20 @@ TEST_F(ErrorReportTest, AnEntryBeforeItsLineListsNoCharacters) {
 
 // UTF-8 that is not standard, read as UNICODE2ARRAY lists it (a sequence
 // that does not decode is a unit of its own): each of its units reported
-// against the text gives the entry it gets against the list, in every form,
-// through one cursor and without.
+// against the text gives one entry through one cursor and without, and where
+// every unit decodes, the entry it gets against the list, in every form.
 TEST_F(ErrorReportTest, UnitsOfUtf8ThatIsNotStandardAreReportedAsTheirListShowsThem) {
-  const std::string text =
+  const std::string decoding =
+      "a\xC0\x80\xED\xA0\xBD\xED\xB8\x80\xC1\x81\r\n\xF8\x84\x8F\xBF\xBD\xEF\xBF\xBF"
+      "\xF0\x9F\x98\x80\xE0\x80\x80\nb\xE0\xA4\x95";
+  const std::string mixed =
       "a\xA4\xE0\xA4\xED\xA0\x80\xED\xA0\x80\xED\xB0\x80\xC0\x80\r\n\xF8\x88\x80\x80\x80\xEF\xBF\xBF"
       "\xF0\x9F\x98\x80\xFE\x83\xBF\xBF\xBF\xBF\xBF\nb\xE0";
-  const CodePointArray list = UNICODE2ARRAY(text, 3, false);
   sys.cInFont = "UDev";
   for (const ReportForm form : {ReportForm::kAnsi, ReportForm::kUtf8, ReportForm::kRtf}) {
     SCOPED_TRACE(static_cast<int>(form));
     sys.nErrType = static_cast<int>(form);
-    const auto reportAll = [&](const ErrorText& against, ErrorCursor* cursor) {
+    const auto reportAll = [&](const CodePointArray& list, const ErrorText& against, ErrorCursor* cursor) {
       sys.cErrBuff.clear();
       int64_t line = 1;
       int64_t lineStart = 1;
@@ -541,10 +543,61 @@ TEST_F(ErrorReportTest, UnitsOfUtf8ThatIsNotStandardAreReportedAsTheirListShowsT
       }
       return sys.cErrBuff;
     };
-    const std::string expected = reportAll(ErrorText{std::cref(list)}, nullptr);
+    const CodePointArray decoded = UNICODE2ARRAY(decoding, 3, false);
+    ASSERT_EQ(std::count(decoded.begin(), decoded.end(), kUndecodable), 0);
+    const std::string expected = reportAll(decoded, ErrorText{std::cref(decoded)}, nullptr);
     ErrorCursor cursor;
-    EXPECT_EQ(reportAll(ErrorText{LenientUtf8{text}}, &cursor), expected);
-    EXPECT_EQ(reportAll(ErrorText{LenientUtf8{text}}, nullptr), expected);
+    EXPECT_EQ(reportAll(decoded, ErrorText{LenientUtf8{decoding}}, &cursor), expected);
+    EXPECT_EQ(reportAll(decoded, ErrorText{LenientUtf8{decoding}}, nullptr), expected);
+
+    const CodePointArray units = UNICODE2ARRAY(mixed, 3, false);
+    ErrorCursor another;
+    EXPECT_EQ(reportAll(units, ErrorText{LenientUtf8{mixed}}, &another),
+              reportAll(units, ErrorText{LenientUtf8{mixed}}, nullptr));
+  }
+}
+
+// A unit of UTF-8 that does not decode is named by what the text holds: a
+// byte that starts or continues no character by the byte, half a surrogate
+// pair or a long form past U+10FFFF by the value its bytes spell; on the
+// position line and in the rows, in every form, also where the caller hands
+// over the lenient walk's code of such a unit.
+TEST_F(ErrorReportTest, UnitsOfUtf8ThatDoNotDecodeAreNamedByWhatTheTextHolds) {
+  struct Case {
+    std::string unit;  // stands between "a" and "b"
+    std::string code;  // on the position line
+    std::string row;   // in the rows
+  };
+  const Case cases[] = {
+      {"\xFF", "0xFF", "0xFF"},
+      {"\x80", "0x80", "0x80"},
+      {"\xE0\xA4", "0xE0", "0xE0"},  // cut off by "b": E0, then A4, are bytes of their own
+      {"\xED\xA0\x80", "U+D800", "D800"},
+      {"\xED\xB0\x80", "U+DC00", "DC00"},
+      {"\xFC\xBF\x80\x80\x80\x80", "U+3F000000", "3F000000"},
+  };
+  sys.cInFont = "UDev";
+  for (const Case& c : cases) {
+    const std::string text = "a" + c.unit + "b";
+    for (const ReportForm form : {ReportForm::kAnsi, ReportForm::kUtf8, ReportForm::kRtf}) {
+      SCOPED_TRACE(c.code + " " + std::to_string(static_cast<int>(form)));
+      sys.nErrType = static_cast<int>(form);
+      sys.cErrBuff.clear();
+      ERRORCHAR(sys, ErrorText{LenientUtf8{text}}, std::nullopt, int64_t{kUndecodable}, 1, 1, 2, true);
+      const std::string& report = sys.cErrBuff;
+      EXPECT_NE(report.find(" (" + c.code + ") is invalid."), std::string::npos) << report;
+      switch (form) {
+        case ReportForm::kAnsi: EXPECT_NE(report.find("\r\n2  ?  " + c.row + "\r\n"), std::string::npos); break;
+        case ReportForm::kUtf8:
+          EXPECT_NE(report.find("\r\n2  \xEF\xBF\xBD  " + c.row + "\r\n"), std::string::npos) << report;
+          break;
+        case ReportForm::kRtf:
+          EXPECT_NE(report.find("2\\par\\f1\\fs28 \\u-3?\\f0\\fs20\\par " + c.row + "\\cell "), std::string::npos)
+              << report;
+          break;
+      }
+      EXPECT_EQ(report.find("U+0000"), std::string::npos) << report;
+    }
   }
 }
 
