@@ -42,7 +42,14 @@ struct RunState {
   // as the box was given it.
   std::string inputText;
   int inputType = FILE_UTF16LE;
+  // The input file as read, for the input box, and the type it was read as.
+  std::shared_ptr<const std::string> fileRead;
+  int fileReadType = FILE_ANSI;
   std::string outputRtfText;  // the output box as RTF, for an .rtf output file
+  // The output as the output box shows it, and the form the engine made it in.
+  std::shared_ptr<const std::string> outputShown;
+  BoxFormat outputShownFormat = BoxFormat::kUtf8;
+  int outputForm = FILE_ANSI;
 };
 
 // The type label and the per-conversion members, reset from the window.
@@ -78,14 +85,14 @@ RunState TakeWindow(MainWindow& wMain, Sys& s) {
 // request does not read it (a large text takes a while to read whole).
 void TakeInputText(MainWindow& wMain, const Sys& s, RunState& state) {
   if (s.lInFile) return;
-  RichTextBox::Text text = wMain.ebInputText->PlainText();
+  const RichTextBox::Text text = wMain.ebInputText->PlainText();
   state.inputType = FileTypeOf(text.format);
   if (state.inputType == FILE_UTF16LE) {
-    state.inputText = STRSHAVE(text.bytes, kEndOfFileChar);
+    state.inputText = STRSHAVE(*text.bytes, kEndOfFileChar);
     state.inputBlank = IsBlankUtf16Le(state.inputText);
   } else {
     // A large text, converted from the bytes the box was given.
-    state.inputText = std::move(text.bytes);
+    state.inputText = *text.bytes;
     state.inputBlank = state.inputType != FILE_RTF && IsBlankText(state.inputText);
   }
 }
@@ -118,9 +125,9 @@ void CheckRun(Sys& s, const RunState& state) {
   if (!s.lOutFile && s.lOutFileR) StopRun("Text output cannot be used for " + state.title + ".", state);
 }
 
-// Reads the input file and shows it in the input box. An RTF document that
-// is not well formed is read all the same, after a warning.
-void ReadInputFile(MainWindow& wMain, Sys& s, const RunState& state) {
+// Reads the input file and keeps it as read for the input box. An RTF
+// document that is not well formed is read all the same, after a warning.
+void ReadInputFile(Sys& s, RunState& state) {
   STAT("Reading input file");
   s.cInBuff = FILEREAD(s.cInFile, s);
   if (IsBlankText(s.cInBuff)) StopRun("Cannot read input file" + kCrLf + s.cInFile + ".", state);
@@ -128,8 +135,14 @@ void ReadInputFile(MainWindow& wMain, Sys& s, const RunState& state) {
   s.nInType = UNICODETYPE(s.cInBuff, &typeFound);
   s.nInTypeF = typeFound;
   if (const std::optional<std::string> warning = MalformedRtfInput(s)) MSGINFO(*warning, state.title);
-  wMain.ebInputText->SetValue(s.cInBuff, BoxFormatOf(s.nInType), s.cInFile);
-  wMain.ebInputText->SetFileForm(ReadFileForm(s.nInType, typeFound));
+  state.fileRead = std::make_shared<const std::string>(s.cInBuff);
+  state.fileReadType = s.nInType;
+}
+
+// Shows the input file in the input box as it was read.
+void ShowInputFile(MainWindow& wMain, const Sys& s, const RunState& state) {
+  wMain.ebInputText->SetValue(state.fileRead, BoxFormatOf(state.fileReadType), s.cInFile);
+  wMain.ebInputText->SetFileForm(ReadFileForm(state.fileReadType, s.nInTypeF.value_or(FILE_ANSI)));
 }
 
 // Brings the input into the form the type asked for (lInUni): as read (nil),
@@ -184,45 +197,6 @@ std::optional<std::string> ReportErrors(MainWindow& wMain, Sys& s, const RunStat
   return std::nullopt;
 }
 
-// The conversion itself, off the window's thread (RunOffWindowThread) on a
-// copy of the settings object that the window never touches. What the
-// engine made comes back into `s` when it ends, with the settings that the
-// window may change meanwhile (fonts and geometry in the fonts and expanded
-// windows, the default folder in an expanded window) kept as the window
-// left them. A stopped conversion's copy is dropped when its thread ends.
-void RunEngine(Sys& s) {
-  std::string input = std::move(s.cInBuff);
-  auto engine = std::make_shared<Sys>(s);
-  engine->cInBuff = std::move(input);
-  const auto bringBack = [&s, &engine] {
-    engine->hFonts = s.hFonts;
-    engine->hWindows = s.hWindows;
-    engine->cDefFolder = s.cDefFolder;
-    s = std::move(*engine);
-  };
-  bool ended = false;
-  try {
-    ended = RunOffWindowThread([engine] { CONVERTPROC(*engine); });
-  } catch (const RunBreak&) {
-    bringBack();  // the engine's own break: a control file's report, a stop message
-    throw;
-  }
-  if (!ended) RUNBREAK();  // stopped
-  bringBack();
-}
-
-// The conversion itself. A control file with bad lines stops the run, and
-// its report is still shown and written.
-void ConvertKeepingControlFileReport(MainWindow& wMain, Sys& s, const RunState& state) {
-  try {
-    RunEngine(s);
-  } catch (const RunBreak&) {
-    if (!s.lErrCust) throw;
-    if (const std::optional<std::string> failure = ReportErrors(wMain, s, state)) StopRun(*failure, state);
-    throw;
-  }
-}
-
 // The marked file type of an unmarked UTF-8 or UTF-16 output: the box shows
 // both alike (showing unmarked Unicode output as ANSI would garble it).
 int MarkedForm(int fileType) {
@@ -234,28 +208,92 @@ int MarkedForm(int fileType) {
   }
 }
 
-// Shows the output; ANSI output becomes UTF-8 first, for the box and for the
-// output file alike. The box keeps the form of the engine's output, in
-// which the expanded window writes it as the console does.
-void ShowOutput(MainWindow& wMain, Sys& s, RunState& state) {
-  STAT("Writing output");
-  if (!s.lErrGen) {
-    wMain.ebErrorText->clear();
-    wMain.tbErrorFile->clear();
-  }
-  const int engineForm = s.nOutType;
+// The output as the output box shows it, made off the window's thread with
+// the conversion: ANSI output becomes UTF-8 first, for the box and for the
+// output file alike; UTF-16BE shows as UTF-16LE. The box keeps the form of
+// the engine's output, in which the expanded window writes it as the
+// console does.
+void ShownOutput(Sys& s, RunState& state) {
+  state.outputForm = s.nOutType;
   if (s.nOutType == FILE_ANSI) {
     s.cOutBuff = ConvertText(s.cOutBuff, FILE_ANSI, FILE_UTF8, true);
     s.nOutType = FILE_UTF8;
   }
   const int shownType = MarkedForm(s.nOutType);
-  const std::string wholeAt = s.lOutFile ? s.cOutFile : "";
-  if (shownType == FILE_UTF16BE) {
-    wMain.ebOutputText->SetValue(tessaron::U16SWAP(s.cOutBuff), BoxFormat::kUtf16Le, wholeAt);
-  } else {
-    wMain.ebOutputText->SetValue(s.cOutBuff, BoxFormatOf(shownType), wholeAt);
+  const bool swapped = shownType == FILE_UTF16BE;
+  state.outputShown = std::make_shared<const std::string>(swapped ? tessaron::U16SWAP(s.cOutBuff) : s.cOutBuff);
+  state.outputShownFormat = swapped ? BoxFormat::kUtf16Le : BoxFormatOf(shownType);
+}
+
+// A step of the run off the window's thread (RunOffWindowThread) on copies
+// of the settings object and the run's state that the window never
+// touches. What the step made comes back into `s` and `state` when it
+// ends, with the settings that the window may change meanwhile (fonts and
+// geometry in the fonts and expanded windows, the default folder in an
+// expanded window) kept as the window left them. A stopped step's copies
+// are dropped when its thread ends.
+void OffWindowThread(Sys& s, RunState& state, void (*step)(Sys&, RunState&)) {
+  struct Copies {
+    Sys sys;
+    RunState state;
+  };
+  std::string input = std::move(s.cInBuff);
+  std::string inputText = std::move(state.inputText);
+  auto copies = std::make_shared<Copies>(Copies{s, state});
+  copies->sys.cInBuff = std::move(input);
+  copies->state.inputText = std::move(inputText);
+  const auto bringBack = [&s, &state, &copies] {
+    copies->sys.hFonts = s.hFonts;
+    copies->sys.hWindows = s.hWindows;
+    copies->sys.cDefFolder = s.cDefFolder;
+    s = std::move(copies->sys);
+    state = std::move(copies->state);
+  };
+  bool ended = false;
+  try {
+    ended = RunOffWindowThread([copies, step] { step(copies->sys, copies->state); });
+  } catch (const RunBreak&) {
+    bringBack();  // the step's own break: a failed read, a control file's report, a stop message
+    throw;
   }
-  wMain.ebOutputText->SetFileForm(engineForm);
+  if (!ended) RUNBREAK();  // stopped
+  bringBack();
+}
+
+// The input in the type's form: read from the file, its type found and
+// brought into the form, or taken from the text the box gave, with its
+// lengths; off the window's thread, where a stop ends it at once.
+void PrepareInput(Sys& s, RunState& state) {
+  OffWindowThread(s, state, [](Sys& input, RunState& run) {
+    if (input.lInFile) ReadInputFile(input, run);
+    TakeInput(input, run);
+    SetLengthsAndReportType(input, run);
+  });
+}
+
+// The conversion itself. A control file with bad lines stops the run, and
+// its report is still shown and written.
+void ConvertKeepingControlFileReport(MainWindow& wMain, Sys& s, RunState& state) {
+  try {
+    OffWindowThread(s, state, [](Sys& engine, RunState& run) {
+      CONVERTPROC(engine);
+      ShownOutput(engine, run);
+    });
+  } catch (const RunBreak&) {
+    if (!s.lErrCust) throw;
+    if (const std::optional<std::string> failure = ReportErrors(wMain, s, state)) StopRun(*failure, state);
+    throw;
+  }
+}
+
+void ShowOutput(MainWindow& wMain, const Sys& s, RunState& state) {
+  STAT("Writing output");
+  if (!s.lErrGen) {
+    wMain.ebErrorText->clear();
+    wMain.tbErrorFile->clear();
+  }
+  wMain.ebOutputText->SetValue(state.outputShown, state.outputShownFormat, s.lOutFile ? s.cOutFile : "");
+  wMain.ebOutputText->SetFileForm(state.outputForm);
   if (s.lOutFile && state.outputRtf) state.outputRtfText = wMain.ebOutputText->Value(BoxFormat::kRtf);
 }
 
@@ -276,9 +314,8 @@ void Convert(MainWindow& wMain, Sys& s, RunState& state) {
   NameTextPanes(s);
   CheckRun(s, state);
   CURSORBUSY();
-  if (s.lInFile) ReadInputFile(wMain, s, state);
-  TakeInput(s, state);
-  SetLengthsAndReportType(s, state);
+  PrepareInput(s, state);
+  if (s.lInFile) ShowInputFile(wMain, s, state);
   ConvertKeepingControlFileReport(wMain, s, state);
   wMain.SetBoxFonts();
   // A report that cannot be put in place still lets the output be shown and

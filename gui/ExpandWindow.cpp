@@ -9,12 +9,14 @@
 #include <QTextDocument>
 #include <algorithm>
 #include <map>
+#include <memory>
 
 #include "FrontEnd.h"
 #include "HelpWindows.h"
 #include "TessaronU16.h"
 #include "TextFiles.h"
 #include "VeltranaBack.h"
+#include "WindowServices.h"
 
 namespace veltrana {
 namespace {
@@ -187,7 +189,9 @@ class ExpandWindow final : public QMainWindow {
 
   void BuildMenu() {
     QMenu* file = menuBar()->addMenu("&File");
-    file->addAction("&Read from file...", this, [this] { EXPANDREAD(); });
+    QAction* read = file->addAction("&Read from file...", this, [this] { EXPANDREAD(); });
+    // A text that is still coming in is not replaced.
+    connect(file, &QMenu::aboutToShow, this, [this, read] { read->setEnabled(!ebExpandText->Filling()); });
     file->addAction("&Write to file...", this, [this] { EXPANDWRITE(); });
     file->addSeparator();
     file->addAction(WithKey("&Save and exit", "Ctrl-Enter"), this, [this] { Finish(true); });
@@ -238,23 +242,34 @@ class ExpandWindow final : public QMainWindow {
     SetPlace(btHelp_, {static_cast<int>(middle + 55), H - 90, 65, 25});
   }
 
+  // The file is read and its type found off the window's thread, on a copy
+  // of the settings, so that the window stays alive with a large file.
   void EXPANDREAD() {
+    if (ebExpandText->Filling()) return;
     const std::optional<std::string> file = CurrentPrompts().OpenFile("Read File", oSys_.cDefFolder, oSys_.aFileSpec);
     if (!file) return;
-    std::string bytes;
+    struct Read {
+      std::string bytes;
+      int bufferType = FILE_ANSI;
+      int typeFound = FILE_ANSI;
+    };
+    auto read = std::make_shared<Read>();
+    auto settings = std::make_shared<Sys>(oSys_);
     {
       const WaitCursor wait;
-      bytes = FILEREAD(*file, oSys_, true);
+      const bool ended = RunOffWindowThread([read, settings, name = *file] {
+        read->bytes = FILEREAD(name, *settings, true);
+        if (!BlankBytes(read->bytes)) read->bufferType = UNICODETYPE(read->bytes, &read->typeFound);
+      });
+      if (!ended) return;  // a conversion's stop asked meanwhile
     }
-    if (BlankBytes(bytes)) {
+    oSys_.cDefFolder = settings->cDefFolder;
+    if (BlankBytes(read->bytes)) {
       MSGSTOP("Cannot read text from \r\n" + *file + ".", spec_.title);
       return;
     }
-    const WaitCursor wait;
-    int typeFound = FILE_ANSI;
-    const int bufferType = UNICODETYPE(bytes, &typeFound);
-    ebExpandText->SetValue(bytes, BoxFormatOf(bufferType));
-    ebExpandText->SetFileForm(ReadFileForm(bufferType, typeFound));
+    ebExpandText->SetValue(std::shared_ptr<const std::string>(read, &read->bytes), BoxFormatOf(read->bufferType));
+    ebExpandText->SetFileForm(ReadFileForm(read->bufferType, read->typeFound));
   }
 
   void EXPANDWRITE() {

@@ -1,17 +1,23 @@
 #include "RichTextBox.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
+#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
+#include <functional>
 #include <map>
 #include <utility>
 #include <variant>
@@ -196,20 +202,202 @@ std::optional<QString> PastedText(const QMimeData* source) {
 // alive while a text of many megabytes is read into the view.
 constexpr size_t kWholePieceBytes = 1024 * 1024;
 
-// The plain-text view in which a box shows a large text whole.
+// True for a key that replaces the selection where it is typed: a
+// character, a line break, a TAB, a deletion, a paste or a cut.
+bool ReplacesSelection(const QKeyEvent* event) {
+  using Key = QKeySequence;
+  for (const Key::StandardKey key : {Key::Paste, Key::Cut, Key::Delete, Key::Backspace, Key::DeleteStartOfWord,
+                                     Key::DeleteEndOfWord, Key::DeleteEndOfLine, Key::DeleteCompleteLine,
+                                     Key::InsertParagraphSeparator, Key::InsertLineSeparator}) {
+    if (event->matches(key)) return true;
+  }
+  const Qt::KeyboardModifiers modifiers = event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+  switch (event->key()) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return true;
+    case Qt::Key_Tab: return modifiers == Qt::ControlModifier;
+    default: break;
+  }
+  const QString text = event->text();
+  return !text.isEmpty() && text.front().isPrint() && modifiers != Qt::ControlModifier;
+}
+
+// True for a key that changes the text where it is typed.
+bool ChangesText(const QKeyEvent* event) {
+  return ReplacesSelection(event) || event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo);
+}
+
+// A selection of more characters than this is offered to the X selection
+// without being copied, and a whole text of more than this is replaced by
+// a new document: copying or removing millions of lines takes seconds.
+constexpr int kLargeSelection = static_cast<int>(kLargeTextBytes);
+
+// How often a wait for work off the window's thread looks whether it has
+// ended, processing the window's events between.
+constexpr unsigned long kWaitPollMs = 5;
+
+// The text of a document as the box gives it: UTF-16LE, each block end as
+// CR LF, halves of surrogate pairs as U+FFFD.
+std::string DocumentUtf16Le(const QTextDocument& document) {
+  return std::get<std::string>(
+      tessaron::UL16TOUNI(BoxUtf16Le(document.toRawText()), tessaron::UNI_UTF16LE, false, nullptr, true));
+}
+
+// Frees a document off the window's thread (a document of millions of lines
+// takes a while to free), after `read` has read what it needs of it there.
+// The document must be no view's any more.
+void DisposeDocument(QTextDocument* document, std::function<void(const QTextDocument&)> read = {}) {
+  QObject::disconnect(document, nullptr, nullptr, nullptr);
+  if (QAbstractTextDocumentLayout* layout = document->documentLayout()) {
+    QObject::disconnect(layout, nullptr, nullptr, nullptr);
+  }
+  document->setParent(nullptr);
+  QThread* thread = QThread::create([document, read = std::move(read)] {
+    if (read) read(*document);
+    delete document;
+  });
+  document->moveToThread(thread);
+  QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+  thread->start();
+}
+
+}  // namespace
+
+// The plain-text view in which a box shows a large text whole. Until the
+// text is all in it is read-only, and a key that would change the text is
+// refused with a note (it reaches nothing beneath). Then it edits the text,
+// with two shortcuts that keep the window alive at any size: an edit that
+// replaces the whole of a large text (select all, then type, delete or
+// paste) puts a new document in place of the old, which the box keeps for
+// undo; and a large selection goes to the X selection without a copy.
 class WholeTextView final : public QPlainTextEdit {
  public:
-  explicit WholeTextView(QWidget* parent) : QPlainTextEdit(parent) { setTabChangesFocus(true); }
+  explicit WholeTextView(RichTextBox* box) : QPlainTextEdit(box), box_(box) { setTabChangesFocus(true); }
+
+  // A new empty document in place of the one shown, which is handed back.
+  QTextDocument* TakeDocument() {
+    QTextDocument* taken = document();
+    taken->setParent(nullptr);  // a document of the view's own would be freed with it
+    auto* fresh = new QTextDocument(this);
+    fresh->setDocumentLayout(new QPlainTextDocumentLayout(fresh));
+    fresh->setDefaultFont(font());
+    ++serial_;
+    setDocument(fresh);
+    return taken;
+  }
+  // Counts the documents the view has shown.
+  int Serial() const { return serial_; }
 
  protected:
   void keyPressEvent(QKeyEvent* event) override {
+    if (event->matches(QKeySequence::Copy)) return Copy();
+    if (isReadOnly()) {  // still filling
+      QPlainTextEdit::keyPressEvent(event);
+      if (ChangesText(event)) {
+        event->accept();
+        box_->ShowFillNote();
+      }
+      return;
+    }
+    if (event->matches(QKeySequence::Undo) && !document()->isUndoAvailable() && box_->replaced_) {
+      // The text comes back in a new view: this one goes once the key is done.
+      QTimer::singleShot(0, box_, [box = box_] { box->UndoWholeReplacement(); });
+      return;
+    }
+    if (ReplacesSelection(event) && WholeLargeSelected()) {
+      if (event->matches(QKeySequence::Cut)) Copy();
+      box_->ReplaceWholeText();
+    }
     if (!TypeKey(*this, event)) QPlainTextEdit::keyPressEvent(event);
   }
+
   void insertFromMimeData(const QMimeData* source) override {
+    if (WholeLargeSelected()) box_->ReplaceWholeText();
     if (const std::optional<QString> text = PastedText(source)) return insertPlainText(*text);
     QPlainTextEdit::insertFromMimeData(source);
   }
+
+  // A copy made from the menu is the text itself.
+  void contextMenuEvent(QContextMenuEvent* event) override {
+    copying_ = true;
+    QPlainTextEdit::contextMenuEvent(event);
+    copying_ = false;
+  }
+
+  // A copy is the selected text; a large selection offered to the X
+  // selection is read only when another program asks for it.
+  QMimeData* createMimeDataFromSelection() const override;
+
+ private:
+  bool WholeLargeSelected() const {
+    const QTextCursor cursor = textCursor();
+    return cursor.selectionStart() == 0 && cursor.selectionEnd() >= document()->characterCount() - 1 &&
+           cursor.selectionEnd() > kLargeSelection;
+  }
+
+  void Copy() {
+    copying_ = true;
+    copy();
+    copying_ = false;
+  }
+
+  RichTextBox* box_;
+  int serial_ = 0;
+  bool copying_ = false;
 };
+
+namespace {
+
+// The X selection of a large selected text, read from the document when
+// another program asks for it: nothing once the text has changed or the
+// view shows another document.
+class SelectionOnDemand final : public QMimeData {
+ public:
+  SelectionOnDemand(WholeTextView* view, int start, int end)
+      : view_(view), serial_(view->Serial()), start_(start), end_(end) {
+    connect(view->document(), &QTextDocument::contentsChange, this, [this] { view_ = nullptr; });
+  }
+
+  QStringList formats() const override { return Readable() ? QStringList{kPlain} : QStringList{}; }
+  bool hasFormat(const QString& mimeType) const override { return mimeType == kPlain && Readable(); }
+
+ protected:
+  QVariant retrieveData(const QString& mimeType, QMetaType /*type*/) const override {
+    if (!hasFormat(mimeType)) return {};
+    QTextCursor cursor(view_->document());
+    cursor.setPosition(start_);
+    cursor.setPosition(end_, QTextCursor::KeepAnchor);
+    return cursor.selectedText().replace(QChar(QChar::ParagraphSeparator), QChar('\n'));
+  }
+
+ private:
+  static constexpr QLatin1StringView kPlain{"text/plain"};
+  bool Readable() const { return view_ && view_->Serial() == serial_; }
+
+  QPointer<WholeTextView> view_;
+  int serial_;
+  int start_;
+  int end_;
+};
+
+}  // namespace
+
+QMimeData* WholeTextView::createMimeDataFromSelection() const {
+  const QTextCursor cursor = textCursor();
+  const int start = cursor.selectionStart();
+  const int end = cursor.selectionEnd();
+  if (end - start <= kLargeSelection) return QPlainTextEdit::createMimeDataFromSelection();
+  if (!copying_) return new SelectionOnDemand(const_cast<WholeTextView*>(this), start, end);
+  auto* copied = new QMimeData;
+  copied->setText(start == 0 && end >= document()->characterCount() - 1
+                      ? document()->toPlainText()
+                      : cursor.selectedText().replace(QChar(QChar::ParagraphSeparator), QChar('\n')));
+  return copied;
+}
+
+namespace {
 
 // The characters of a value as the text library reads them; bad input is
 // replaced, never raised.
@@ -648,6 +836,11 @@ RichTextBox::RichTextBox(QWidget* parent) : QTextEdit(parent) {
   });
 }
 
+// A large text shown whole is freed off the window's thread.
+RichTextBox::~RichTextBox() {
+  if (whole_) DisposeDocument(whole_->TakeDocument());
+}
+
 void RichTextBox::keyPressEvent(QKeyEvent* event) {
   if (!TypeKey(*this, event)) QTextEdit::keyPressEvent(event);
 }
@@ -662,10 +855,15 @@ void RichTextBox::resizeEvent(QResizeEvent* event) {
   PlaceExtras();
 }
 
-// The whole view covers the box; the note stands above the beginning, as
-// wide as the text beside the scroll bar.
+// The whole view covers the box, the note of its filling over its top; the
+// note of a beginning stands above it, as wide as the text beside the
+// scroll bar.
 void RichTextBox::PlaceExtras() {
   if (whole_) whole_->setGeometry(rect());
+  if (fillNote_) {
+    const int width = whole_->viewport()->width();
+    fillNote_->setGeometry(frameWidth(), frameWidth(), width, fillNote_->heightForWidth(width));
+  }
   if (note_) {
     const int height = note_->heightForWidth(viewport()->width());
     setViewportMargins(0, height, 0, 0);
@@ -675,6 +873,10 @@ void RichTextBox::PlaceExtras() {
 
 void RichTextBox::SetValue(std::string_view bytes, BoxFormat format, std::string_view wholeAt) {
   Show({std::make_shared<const std::string>(bytes), format}, wholeAt);
+}
+
+void RichTextBox::SetValue(std::shared_ptr<const std::string> bytes, BoxFormat format, std::string_view wholeAt) {
+  Show({std::move(bytes), format}, wholeAt);
 }
 
 void RichTextBox::Show(Given value, std::string_view wholeAt) {
@@ -713,10 +915,15 @@ void RichTextBox::DropLargeText() {
   if (whole_) {
     const bool hadFocus = whole_->hasFocus();
     setFocusProxy(nullptr);
+    QTextDocument* shown = whole_->TakeDocument();
     delete std::exchange(whole_, nullptr);
+    DisposeDocument(shown);
     pieces_.reset();
+    delete std::exchange(fillNote_, nullptr);
+    setReadOnly(false);
     if (hadFocus) setFocus();
   }
+  replaced_.reset();
 }
 
 void RichTextBox::ShowPlain(const CodePointArray& codes) {
@@ -752,13 +959,14 @@ void RichTextBox::ShowBeginning(std::string_view wholeAt) {
 }
 
 // The whole given text in the plain-text view, in the box's font; the box's
-// own document is emptied. The first piece goes in at once, the others
-// from the event loop. An edit in the view ends the given value: from then
-// on the view's text is the box's.
+// own document is emptied, and read-only beneath the view. The first piece
+// goes in at once, the others from the event loop. An edit in the view ends
+// the given value: from then on the view's text is the box's.
 void RichTextBox::ShowWhole() {
   showing_ = true;
   clear();
   showing_ = false;
+  setReadOnly(true);
   whole_ = new WholeTextView(this);
   whole_->setObjectName("ebWholeText");
   whole_->setFont(font());
@@ -796,6 +1004,63 @@ void RichTextBox::FillWholeView(const QPlainTextEdit* view) {
   pieces_.reset();
   whole_->document()->setUndoRedoEnabled(true);
   whole_->setReadOnly(false);
+  delete std::exchange(fillNote_, nullptr);
+}
+
+QPlainTextEdit* RichTextBox::WholeView() const { return whole_; }
+
+void RichTextBox::ShowFillNote() {
+  if (fillNote_) return;
+  fillNote_ = new QLabel(QStringLiteral("The text is still coming in: it can be edited once it is all in."), this);
+  fillNote_->setObjectName("laFilling");
+  fillNote_->setFont(parentWidget() ? parentWidget()->font() : QApplication::font());
+  fillNote_->setWordWrap(true);
+  fillNote_->setMargin(2);
+  fillNote_->setAutoFillBackground(true);
+  fillNote_->setBackgroundRole(QPalette::ToolTipBase);
+  fillNote_->setForegroundRole(QPalette::ToolTipText);
+  fillNote_->show();
+  fillNote_->raise();
+  PlaceExtras();
+}
+
+struct RichTextBox::TextSnapshot {
+  std::string utf16le;
+  std::atomic<bool> ready{false};
+};
+
+// The text replaced goes with its document off the window's thread, where
+// an edited one is read first.
+void RichTextBox::ReplaceWholeText() {
+  Replaced replaced{given_, nullptr, fileForm_};
+  QTextDocument* shown = whole_->TakeDocument();
+  if (given_) {
+    DisposeDocument(shown);
+  } else {
+    replaced.snapshot = std::make_shared<TextSnapshot>();
+    DisposeDocument(shown, [snapshot = replaced.snapshot](const QTextDocument& document) {
+      snapshot->utf16le = DocumentUtf16Le(document);
+      snapshot->ready = true;
+    });
+  }
+  emit whole_->textChanged();
+  replaced_ = std::move(replaced);
+}
+
+// An edited text is shown once it has been read, which has begun when it
+// was replaced.
+bool RichTextBox::UndoWholeReplacement() {
+  if (!replaced_) return false;
+  const Replaced replaced = *std::exchange(replaced_, std::nullopt);
+  std::optional<Given> value = replaced.given;
+  if (!value) {
+    while (!replaced.snapshot->ready) QThread::msleep(kWaitPollMs);
+    value = Given{std::shared_ptr<const std::string>(replaced.snapshot, &replaced.snapshot->utf16le),
+                  BoxFormat::kUtf16Le};
+  }
+  Show(*value, {});
+  fileForm_ = replaced.fileForm;
+  return true;
 }
 
 void RichTextBox::changeEvent(QEvent* event) {
@@ -824,14 +1089,12 @@ void RichTextBox::CopyContentTo(RichTextBox& to) const {
 // halves of surrogate pairs, which become U+FFFD.
 std::string RichTextBox::Utf16Le() const {
   if (given_ && large_) return HeldUtf16Le(*given_->bytes, given_->format);
-  const QTextDocument* shown = whole_ ? whole_->document() : document();
-  return std::get<std::string>(
-      tessaron::UL16TOUNI(BoxUtf16Le(shown->toRawText()), tessaron::UNI_UTF16LE, false, nullptr, true));
+  return DocumentUtf16Le(whole_ ? *whole_->document() : *document());
 }
 
 RichTextBox::Text RichTextBox::PlainText() const {
-  if (given_ && large_) return {*given_->bytes, given_->format};
-  return {Utf16Le(), BoxFormat::kUtf16Le};
+  if (given_ && large_) return {given_->bytes, given_->format};
+  return {std::make_shared<const std::string>(Utf16Le()), BoxFormat::kUtf16Le};
 }
 
 std::string RichTextBox::Value(BoxFormat format) const {

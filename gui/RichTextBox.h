@@ -24,6 +24,8 @@ class QPlainTextEdit;
 
 namespace veltrana {
 
+class WholeTextView;
+
 // The value formats of a box, numbered as the windowed program numbers them.
 enum class BoxFormat { kAnsi = 1, kRtf = 2, kUtf16Le = 3, kUtf8 = 4 };
 
@@ -75,6 +77,7 @@ size_t PieceEnd(std::string_view bytes, BoxFormat format, size_t begin, size_t p
 class RichTextBox : public QTextEdit {
  public:
   explicit RichTextBox(QWidget* parent = nullptr);
+  ~RichTextBox() override;
 
   // Replaces the whole content. Plain formats show CR LF, LF and CR as line
   // breaks and bad input as U+FFFD (ANSI: through the program's reading
@@ -89,6 +92,8 @@ class RichTextBox : public QTextEdit {
   // part of the text. Value and IsBlank read the whole text; a change of the
   // box's content by the program (clear, setPlainText) drops it.
   void SetValue(std::string_view bytes, BoxFormat format = BoxFormat::kRtf, std::string_view wholeAt = {});
+  // The same with bytes that the box shares, not copies.
+  void SetValue(std::shared_ptr<const std::string> bytes, BoxFormat format, std::string_view wholeAt = {});
 
   // The whole content. Plain formats end lines with CR LF (a table cell ends
   // its line too); ANSI writes "?" for what the program's writing map cannot
@@ -105,10 +110,10 @@ class RichTextBox : public QTextEdit {
   bool IsBlank() const;
 
   // The box's text without its fonts, as a value that SetValue shows again:
-  // a large text as it was given (no conversion of it), any other as
-  // UTF-16LE.
+  // a large text as it was given (no conversion of it, its bytes shared),
+  // any other as UTF-16LE.
   struct Text {
-    std::string bytes;
+    std::shared_ptr<const std::string> bytes;
     BoxFormat format;
   };
   Text PlainText() const;
@@ -140,8 +145,13 @@ class RichTextBox : public QTextEdit {
   // The plain-text view of a large text, while the box shows one whole. It
   // takes the text in pieces, read from the value as they go in, between
   // which the window processes its events, and is read-only until it holds
-  // all of it.
-  QPlainTextEdit* WholeView() const { return whole_; }
+  // all of it: meanwhile no key, paste or drop changes the text, and a key
+  // that would is refused with a note. An edit that replaces the whole of a
+  // large text (select all, then type, delete or paste) keeps the text it
+  // replaced for undo, until the box is given another value.
+  QPlainTextEdit* WholeView() const;
+  // True while the whole view is still taking in its text.
+  bool Filling() const { return pieces_ != nullptr; }
 
   // Puts the box's whole content into another box, with its file form: a
   // value not edited as it was given, a large text edited in the whole view
@@ -159,6 +169,23 @@ class RichTextBox : public QTextEdit {
   void changeEvent(QEvent* event) override;
 
  private:
+  friend class WholeTextView;
+  // A text put aside by an edit that replaced it whole, for undo: the value
+  // as given, or an edited text as it is read off the window's thread.
+  struct TextSnapshot;
+  struct Replaced {
+    std::optional<Given> given;
+    std::shared_ptr<TextSnapshot> snapshot;
+    std::optional<int> fileForm;
+  };
+  // The note that the text can be edited once it is all in.
+  void ShowFillNote();
+  // Puts an empty document in the whole view in place of its text, which
+  // is kept for undo.
+  void ReplaceWholeText();
+  // Shows the text the last whole replacement put aside; false when there
+  // is none.
+  bool UndoWholeReplacement();
   void Show(Given value, std::string_view wholeAt);
   void ShowBeginning(std::string_view wholeAt);
   void ShowWhole();
@@ -175,10 +202,12 @@ class RichTextBox : public QTextEdit {
   std::optional<int> fileForm_;
   bool showing_ = false;  // the box itself is changing its content
   bool showsWhole_ = false;
-  QPlainTextEdit* whole_ = nullptr;     // the view of a large text shown whole
+  WholeTextView* whole_ = nullptr;      // the view of a large text shown whole
   std::unique_ptr<TextPieces> pieces_;  // what is still to go into the view
   bool filling_ = false;
-  QLabel* note_ = nullptr;  // the note above a beginning
+  QLabel* note_ = nullptr;      // the note above a beginning
+  QLabel* fillNote_ = nullptr;  // the note over a view that is filling
+  std::optional<Replaced> replaced_;
   std::optional<std::string> fontName_;
   int fontPoints_ = 0;
 };

@@ -95,7 +95,11 @@ int Ask(std::string_view text, std::string_view title, Prompts::Icon icon, Promp
 
 void SetStatusItem(ElidingLabel* item) { statusItem = item; }
 void SetMainWindow(QWidget* window) { mainWindow = window; }
-void RequestRunBreak() { runBreakRequested = true; }
+// The work under way shows nothing from now on: it is about to be left.
+void RequestRunBreak() {
+  runBreakRequested = true;
+  if (lastWork) lastWork->abandoned = true;
+}
 void ClearRunBreak() { runBreakRequested = false; }
 
 bool RunOffWindowThread(std::function<void()> job) {

@@ -20,7 +20,8 @@ void SetMainWindow(QWidget* window);
 
 // A stop request must not throw through Qt's event dispatch: the handler
 // that asks for it only sets this request, and the next STAT raises the
-// break once its event processing has returned.
+// break once its event processing has returned. Work off the window's
+// thread (RunOffWindowThread) shows nothing more once it is asked.
 void RequestRunBreak();
 // Drops a request that no STAT has raised (at the end of a run).
 void ClearRunBreak();

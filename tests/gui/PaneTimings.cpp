@@ -10,7 +10,6 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -18,45 +17,12 @@
 #include "FakePrompts.h"
 #include "LargeTexts.h"
 #include "MainWindow.h"
+#include "Stalls.h"
 #include "Sys.h"
 #include "WindowKit.h"
 
 namespace veltrana {
 namespace {
-
-// The longest the window's thread went without processing its events,
-// measured by a timer that should fire every few milliseconds.
-class Stalls {
- public:
-  Stalls() {
-    QObject::connect(&tick_, &QTimer::timeout, [this] { Tick(); });
-    tick_.start(2);
-    clock_.start();
-  }
-  // The longest stall so far, counted from the last tick before `work` and
-  // including it; then runs the events for `settleMs` and counts on.
-  qint64 Around(const std::function<void()>& work, int settleMs) {
-    QCoreApplication::processEvents();
-    worst_ = 0;
-    last_ = clock_.elapsed();
-    work();
-    Tick();
-    QTest::qWait(settleMs);
-    return worst_;
-  }
-
- private:
-  void Tick() {
-    const qint64 now = clock_.elapsed();
-    worst_ = std::max(worst_, now - last_);
-    last_ = now;
-  }
-
-  QTimer tick_;
-  QElapsedTimer clock_;
-  qint64 last_ = 0;
-  qint64 worst_ = 0;
-};
 
 void Time(MainWindow& window, RichTextBox& pane, const char* what, const std::function<void()>& show) {
   pane.clear();
