@@ -115,6 +115,17 @@ bool WriteBox(const RichTextBox& box, const std::string& file, Sys& oSys) {
   return FILEWRITE(file, box.Value(BoxFormat::kAnsi), oSys, true);
 }
 
+// A copy of the settings for work off the window's thread, without the
+// texts of the last run, which may be of many megabytes.
+std::shared_ptr<Sys> SettingsCopy(Sys& oSys) {
+  std::string texts[] = {std::move(oSys.cInBuff), std::move(oSys.cErrBuff), std::move(oSys.cOutBuff)};
+  auto copy = std::make_shared<Sys>(oSys);
+  oSys.cInBuff = std::move(texts[0]);
+  oSys.cErrBuff = std::move(texts[1]);
+  oSys.cOutBuff = std::move(texts[2]);
+  return copy;
+}
+
 class ExpandWindow;
 std::map<std::string, QPointer<ExpandWindow>> openWindows;
 
@@ -254,7 +265,7 @@ class ExpandWindow final : public QMainWindow {
       int typeFound = FILE_ANSI;
     };
     auto read = std::make_shared<Read>();
-    auto settings = std::make_shared<Sys>(oSys_);
+    const std::shared_ptr<Sys> settings = SettingsCopy(oSys_);
     {
       const WaitCursor wait;
       const bool ended = RunOffWindowThread([read, settings, name = *file] {
@@ -302,7 +313,7 @@ class ExpandWindow final : public QMainWindow {
   void EXPANDSAVE() {
     if (changed_ && button_ && MSGYESNO("Save changes?", spec_.title)) save_ = true;
     if (save_ && source_) {
-      ebExpandText->CopyContentTo(*source_);
+      ebExpandText->MoveContentTo(*source_);
       SetBoxFont(*source_, BoxFontOf(*ebExpandText));
     }
     if (!maximized_) {

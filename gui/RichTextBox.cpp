@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <thread>
 #include <map>
 #include <utility>
 #include <variant>
@@ -199,8 +200,10 @@ std::optional<QString> PastedText(const QMimeData* source) {
 
 // How much of a large value the whole view takes in at a time, in bytes:
 // the window processes its events between the pieces, so that it stays
-// alive while a text of many megabytes is read into the view.
-constexpr size_t kWholePieceBytes = 1024 * 1024;
+// alive while a text of many megabytes is read into the view. A piece of
+// Devanagari lines this size takes about 50 ms to go in, up to four times
+// that while the document grows past 50 MB (gui_freezes, release build).
+constexpr size_t kWholePieceBytes = 256 * 1024;
 
 // True for a key that replaces the selection where it is typed: a
 // character, a line break, a TAB, a deletion, a paste or a cut.
@@ -308,15 +311,14 @@ class WholeTextView final : public QPlainTextEdit {
     }
     if (ReplacesSelection(event) && WholeLargeSelected()) {
       if (event->matches(QKeySequence::Cut)) Copy();
-      box_->ReplaceWholeText();
+      return ReplaceWhole([this, event] { Type(event); });
     }
-    if (!TypeKey(*this, event)) QPlainTextEdit::keyPressEvent(event);
+    Type(event);
   }
 
   void insertFromMimeData(const QMimeData* source) override {
-    if (WholeLargeSelected()) box_->ReplaceWholeText();
-    if (const std::optional<QString> text = PastedText(source)) return insertPlainText(*text);
-    QPlainTextEdit::insertFromMimeData(source);
+    if (WholeLargeSelected()) return ReplaceWhole([this, source] { Insert(source); });
+    Insert(source);
   }
 
   // A copy made from the menu is the text itself.
@@ -341,6 +343,24 @@ class WholeTextView final : public QPlainTextEdit {
     copying_ = true;
     copy();
     copying_ = false;
+  }
+
+  void Type(QKeyEvent* event) {
+    if (!TypeKey(*this, event)) QPlainTextEdit::keyPressEvent(event);
+  }
+
+  void Insert(const QMimeData* source) {
+    if (const std::optional<QString> text = PastedText(source)) return insertPlainText(*text);
+    QPlainTextEdit::insertFromMimeData(source);
+  }
+
+  // The whole text replaced by what `edit` puts into a new document, in
+  // one step of undo, as the edit of a selection is.
+  void ReplaceWhole(const std::function<void()>& edit) {
+    box_->ReplaceWholeText();
+    document()->setUndoRedoEnabled(false);
+    edit();
+    document()->setUndoRedoEnabled(true);
   }
 
   RichTextBox* box_;
@@ -1082,6 +1102,26 @@ void RichTextBox::CopyContentTo(RichTextBox& to) const {
     to.DropLargeText();
     to.setDocument(copy);
   }
+  to.fileForm_ = fileForm_;
+}
+
+void RichTextBox::MoveContentTo(RichTextBox& to) {
+  if (given_ || !whole_) return CopyContentTo(to);
+  QTextDocument* shown = whole_->TakeDocument();
+  auto text = std::make_shared<std::string>();
+  std::atomic<bool> read{false};
+  std::thread reader([shown, text, &read] {
+    *text = DocumentUtf16Le(*shown);
+    read = true;
+  });
+  // The window repaints meanwhile; what the user does waits until the text is across.
+  while (!read) {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    QThread::msleep(kWaitPollMs);
+  }
+  reader.join();
+  DisposeDocument(shown);
+  to.SetValue(std::move(text), BoxFormat::kUtf16Le);
   to.fileForm_ = fileForm_;
 }
 

@@ -157,6 +157,10 @@ class RichTextBox : public QTextEdit {
   // value not edited as it was given, a large text edited in the whole view
   // as its text, any other with its formatting.
   void CopyContentTo(RichTextBox& to) const;
+  // The same from a box that is going: a large text edited in the whole
+  // view is read off the window's thread, and the view shows nothing
+  // meanwhile.
+  void MoveContentTo(RichTextBox& to);
 
  protected:
   // TAB moves the focus; Ctrl+TAB types a TAB; Shift+Enter and Ctrl+Enter

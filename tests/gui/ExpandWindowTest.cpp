@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QLabel>
 #include <QFile>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -511,6 +513,7 @@ TEST_F(ExpandWindowTest, ALargeFileReadEditedAndTakenBackStaysWhole) {
   prompts_.AnswerFiles({Path("large.txt")});
   MenuItem(expanded, "&Read from file...")->trigger();
   ASSERT_TRUE(text->ShowsLargeTextWhole());
+  while (text->WholeView()->isReadOnly()) QApplication::processEvents();
   text->WholeView()->moveCursor(QTextCursor::End);
   QTest::keyClicks(text->WholeView(), "xy");
   expanded.findChild<QPushButton*>("btExit")->click();
@@ -521,6 +524,51 @@ TEST_F(ExpandWindowTest, ALargeFileReadEditedAndTakenBackStaysWhole) {
   QWidget& again = Expand(window_->btExpandInput, "wExpandIn");
   again.findChild<QPushButton*>("btExit")->click();
   EXPECT_EQ(window_->ebInputText->Value(BoxFormat::kUtf8), (input + "xy").toStdString());
+}
+
+// While the expanded window takes in a large output, no key changes its
+// text, wherever the focus is: a key that would is refused with a note, and
+// so is reading a file. OK and Write then give the run's output as it was.
+TEST_F(ExpandWindowTest, KeysWhileTheTextFillsChangeNothingOfIt) {
+  const std::string input = WriteFile("in.txt", Repeated(Example("ostrival.txt"), 1024 * 1024));
+  SetTypeByCodes(*oSys_, {"KEY2UNIDEV", "OSTRIVAL", "NOCOPY"});
+  window_->rgInType->SetValue(MainWindow::kFile);
+  window_->tbInputFile->setText(QString::fromStdString(input));
+  window_->btConvert->click();
+  ASSERT_TRUE(window_->STATUSITEM->text().endsWith(" completed")) << window_->STATUSITEM->text().toStdString();
+  ASSERT_EQ(oSys_->nOutType, FILE_UTF16LE);  // written behind its mark
+  const std::string output = oSys_->cOutBuff;
+
+  window_->btExpandOutput->click();  // no events are processed: the text is coming in
+  QWidget* expanded = window_->findChild<QWidget*>("wExpandOut");
+  ASSERT_NE(expanded, nullptr);
+  RichTextBox* text = TextOf(*expanded);
+  ASSERT_TRUE(text->WholeView() && text->WholeView()->isReadOnly());
+  QTest::keyClicks(text->WholeView(), "k");
+  QTest::keyClicks(text, "x");  // as Qt passes on a key the view does not take
+  for (const Qt::Key key : {Qt::Key_Delete, Qt::Key_Backspace, Qt::Key_Return}) {
+    QTest::keyClick(text->WholeView(), key);
+  }
+  QApplication::clipboard()->setText("pasted");
+  QTest::keyClick(text->WholeView(), Qt::Key_V, Qt::ControlModifier);
+  MenuItem(*expanded, "&Read from file...")->trigger();
+  EXPECT_TRUE(prompts_.shown().empty());  // no file dialog came up
+  ASSERT_TRUE(text->WholeView() && text->WholeView()->isReadOnly());
+  const auto* note = text->findChild<QLabel*>("laFilling");
+  ASSERT_NE(note, nullptr);
+  EXPECT_TRUE(note->isVisible());
+  EXPECT_EQ(note->text(), "The text is still coming in: it can be edited once it is all in.");
+
+  while (text->WholeView() && text->WholeView()->isReadOnly()) QApplication::processEvents();
+  EXPECT_EQ(text->findChild<QLabel*>("laFilling"), nullptr);
+  ASSERT_NE(text->UneditedValue(), nullptr);
+  EXPECT_TRUE(*text->UneditedValue()->bytes == output);
+  prompts_.AnswerFiles({Path("written.txt")});
+  MenuItem(*expanded, "&Write to file...")->trigger();
+  EXPECT_TRUE(ReadFile(Path("written.txt")).toStdString() == std::string("\xFF\xFE") + output);
+  expanded->findChild<QPushButton*>("btExit")->click();
+  ASSERT_NE(window_->ebOutputText->UneditedValue(), nullptr);
+  EXPECT_TRUE(*window_->ebOutputText->UneditedValue()->bytes == output);
 }
 
 }  // namespace

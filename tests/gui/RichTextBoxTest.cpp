@@ -413,6 +413,12 @@ void MoveToEnd(QWidget* view) {
   qobject_cast<QPlainTextEdit*>(view)->moveCursor(QTextCursor::End);
 }
 
+// The whole view of a box once the text is all in.
+QPlainTextEdit* FullView(const RichTextBox& box) {
+  while (box.WholeView() && box.WholeView()->isReadOnly()) QApplication::processEvents();
+  return box.WholeView();
+}
+
 std::string WithCrLfBreaks(const std::string& text) {
   std::string out;
   for (const char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
@@ -467,7 +473,7 @@ TEST(RichTextBoxLargeText, ABoxThatShowsTextsWholeShowsAndEditsAllOfIt) {
   box.SetValue(text, BoxFormat::kUtf8);
   ASSERT_TRUE(box.ShowsLargeTextWhole());
   EXPECT_FALSE(box.HoldsLargeText());
-  QPlainTextEdit* view = box.WholeView();
+  QPlainTextEdit* view = FullView(box);
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->toPlainText(), QString::fromStdString(text));
   EXPECT_FALSE(view->isReadOnly());
@@ -609,6 +615,52 @@ TEST(RichTextBoxLargeText, BeginningNeverCutsACharacter) {
   }
 }
 
+// Select all, then a key that replaces the selection, over a large text in
+// the whole view: the text becomes what the key puts there, and one undo
+// brings back the text as it was, whole: a value as given comes back as
+// the very bytes it was given (its LF line breaks, a byte that is no
+// UTF-8), an edited text as it was edited.
+TEST(RichTextBoxLargeText, ReplacingTheWholeTextIsUndoneWhole) {
+  std::string given = "\xFF";
+  while (given.size() <= kLargeTextBytes + 1000) given += "namo " + std::to_string(given.size()) + "\n";
+  const struct {
+    const char* name;
+    bool edited;
+    std::function<void(QWidget*)> key;
+    std::string result;
+  } cases[] = {
+      {"a letter", false, [](QWidget* view) { QTest::keyClicks(view, "k"); }, "k"},
+      {"Delete", false, [](QWidget* view) { QTest::keyClick(view, Qt::Key_Delete); }, ""},
+      {"paste", false, [](QWidget* view) { PasteInto(view, "pasted"); }, "pasted"},
+      {"Enter over an edited text", true, [](QWidget* view) { QTest::keyClick(view, Qt::Key_Return); }, "\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RichTextBox box;
+    box.ShowTextsWhole();
+    box.SetValue(given, BoxFormat::kUtf8);
+    box.SetFileForm(FILE_UTF8_NOMARK);
+    QPlainTextEdit* view = FullView(box);
+    if (c.edited) {
+      MoveToEnd(view);
+      QTest::keyClicks(view, "z");
+    }
+    const std::string before = box.Value(BoxFormat::kUtf8);
+    view->selectAll();
+    c.key(view);
+    EXPECT_EQ(box.Value(BoxFormat::kUtf8), c.result);
+    EXPECT_EQ(box.UneditedValue(), nullptr);
+
+    QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+    QApplication::processEvents();
+    ASSERT_NE(FullView(box), nullptr);
+    EXPECT_TRUE(box.Value(BoxFormat::kUtf8) == before);
+    const RichTextBox::Given* unedited = box.UneditedValue();
+    EXPECT_TRUE(c.edited || (unedited && *unedited->bytes == given));
+    EXPECT_EQ(box.FileForm(), FILE_UTF8_NOMARK);
+  }
+}
+
 TEST(RichTextBoxLargeText, ClearingOrASmallValueDropsTheLargeText) {
   RichTextBox box;
   box.SetValue(LargeUtf8(kLargeTextBytes + 1), BoxFormat::kUtf8);
@@ -645,7 +697,7 @@ TEST(RichTextBoxLineBreaks, TypedAndPastedBreaksBecomeCrLf) {
       RichTextBox box;
       box.ShowTextsWhole();
       box.SetValue(whole ? large : "", BoxFormat::kUtf8);
-      QWidget* view = whole ? static_cast<QWidget*>(box.WholeView()) : &box;
+      QWidget* view = whole ? static_cast<QWidget*>(FullView(box)) : &box;
       ASSERT_NE(view, nullptr);
       MoveToEnd(view);
       QTest::keyClicks(view, "a");
