@@ -292,6 +292,8 @@ class WholeTextView final : public QPlainTextEdit {
   }
   // Counts the documents the view has shown.
   int Serial() const { return serial_; }
+  // Room above the text, for a note.
+  void ReserveTop(int height) { setViewportMargins(0, height, 0, 0); }
 
  protected:
   void keyPressEvent(QKeyEvent* event) override {
@@ -882,7 +884,9 @@ void RichTextBox::PlaceExtras() {
   if (whole_) whole_->setGeometry(rect());
   if (fillNote_) {
     const int width = whole_->viewport()->width();
-    fillNote_->setGeometry(frameWidth(), frameWidth(), width, fillNote_->heightForWidth(width));
+    const int height = fillNote_->heightForWidth(width);
+    whole_->ReserveTop(height);
+    fillNote_->setGeometry(whole_->viewport()->x(), whole_->frameWidth(), width, height);
   }
   if (note_) {
     const int height = note_->heightForWidth(viewport()->width());
@@ -1024,7 +1028,10 @@ void RichTextBox::FillWholeView(const QPlainTextEdit* view) {
   pieces_.reset();
   whole_->document()->setUndoRedoEnabled(true);
   whole_->setReadOnly(false);
-  delete std::exchange(fillNote_, nullptr);
+  if (fillNote_) {
+    delete std::exchange(fillNote_, nullptr);
+    whole_->ReserveTop(0);
+  }
 }
 
 QPlainTextEdit* RichTextBox::WholeView() const { return whole_; }

@@ -3,9 +3,10 @@
 // argument: the main window with a subtype label too long for it, a text
 // of 300 KB in the input pane and one of 40 MB in the output pane (its
 // beginning under its note); the expanded output window as it shows, still
-// filling, and full, scrolled to its end; then the main window with the
-// report of about 334 KB of RTF whole in its error pane, at its beginning
-// and at its end. Not a test of the suite: the shots are for looking.
+// filling, after a key typed meanwhile, and full, scrolled to its end; then
+// the main window with the report of about 334 KB of RTF whole in its error
+// pane, at its beginning and at its end. Not a test of the suite: the shots
+// are for looking.
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -58,6 +59,12 @@ int Run(const QString& folder) {
   QTest::qWait(100);
   if (!text->WholeView()->isReadOnly()) return Fail("the expanded window was full at once");
   if (!SavePng(Grab(*expanded), folder + "/expanded-output-filling.png")) return Fail("cannot write a PNG file");
+  QTest::keyClicks(text->WholeView(), "k");
+  QTest::qWait(100);
+  if (!text->WholeView()->isReadOnly()) return Fail("the expanded window was full before the key");
+  if (!SavePng(Grab(*expanded), folder + "/expanded-output-key-while-filling.png")) {
+    return Fail("cannot write a PNG file");
+  }
   while (text->WholeView()->isReadOnly()) QTest::qWait(20);
   QScrollBar* bar = text->WholeView()->verticalScrollBar();
   bar->setValue(bar->maximum());
