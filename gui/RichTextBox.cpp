@@ -248,22 +248,21 @@ std::string DocumentUtf16Le(const QTextDocument& document) {
       tessaron::UL16TOUNI(BoxUtf16Le(document.toRawText()), tessaron::UNI_UTF16LE, false, nullptr, true));
 }
 
-// Frees a document off the window's thread (a document of millions of lines
-// takes a while to free), after `read` has read what it needs of it there.
-// The document must be no view's any more.
+// Frees a document that is no view's any more, once `read` has read what it
+// needs of it off the window's thread (its text: a document of millions of
+// lines takes a while to read). The document is freed on the window's
+// thread, which its fonts belong to, from the event loop.
 void DisposeDocument(QTextDocument* document, std::function<void(const QTextDocument&)> read = {}) {
   QObject::disconnect(document, nullptr, nullptr, nullptr);
   if (QAbstractTextDocumentLayout* layout = document->documentLayout()) {
     QObject::disconnect(layout, nullptr, nullptr, nullptr);
   }
   document->setParent(nullptr);
-  QThread* thread = QThread::create([document, read = std::move(read)] {
-    if (read) read(*document);
-    delete document;
-  });
-  document->moveToThread(thread);
-  QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-  thread->start();
+  if (!read) return document->deleteLater();
+  std::thread([document, read = std::move(read)] {
+    read(*document);
+    QMetaObject::invokeMethod(qApp, [document] { delete document; }, Qt::QueuedConnection);
+  }).detach();
 }
 
 }  // namespace
@@ -858,9 +857,13 @@ RichTextBox::RichTextBox(QWidget* parent) : QTextEdit(parent) {
   });
 }
 
-// A large text shown whole is freed off the window's thread.
+// The document of a large text shown whole is freed from the event loop;
+// the box tells no one of its last change.
 RichTextBox::~RichTextBox() {
-  if (whole_) DisposeDocument(whole_->TakeDocument());
+  if (!whole_) return;
+  blockSignals(true);
+  whole_->blockSignals(true);
+  DisposeDocument(whole_->TakeDocument());
 }
 
 void RichTextBox::keyPressEvent(QKeyEvent* event) {
