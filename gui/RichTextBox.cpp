@@ -4,6 +4,7 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMimeData>
 #include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
@@ -278,15 +279,19 @@ class WholeTextView final : public QPlainTextEdit {
  public:
   explicit WholeTextView(RichTextBox* box) : QPlainTextEdit(box), box_(box) { setTabChangesFocus(true); }
 
-  // A new empty document in place of the one shown, which is handed back.
-  QTextDocument* TakeDocument() {
+  // `next` (a new empty document where absent) in place of the one shown,
+  // which is handed back.
+  QTextDocument* TakeDocument(QTextDocument* next = nullptr) {
     QTextDocument* taken = document();
     taken->setParent(nullptr);  // a document of the view's own would be freed with it
-    auto* fresh = new QTextDocument(this);
-    fresh->setDocumentLayout(new QPlainTextDocumentLayout(fresh));
-    fresh->setDefaultFont(font());
+    if (!next) {
+      next = new QTextDocument;
+      next->setDocumentLayout(new QPlainTextDocumentLayout(next));
+    }
+    next->setParent(this);
+    next->setDefaultFont(font());
     ++serial_;
-    setDocument(fresh);
+    setDocument(next);
     return taken;
   }
   // Counts the documents the view has shown.
@@ -305,11 +310,8 @@ class WholeTextView final : public QPlainTextEdit {
       }
       return;
     }
-    if (event->matches(QKeySequence::Undo) && !document()->isUndoAvailable() && box_->replaced_) {
-      // The text comes back in a new view: this one goes once the key is done.
-      QTimer::singleShot(0, box_, [box = box_] { box->UndoWholeReplacement(); });
-      return;
-    }
+    if (event->matches(QKeySequence::Undo)) return Undo();
+    if (event->matches(QKeySequence::Redo)) return Redo();
     if (ReplacesSelection(event) && WholeLargeSelected()) {
       if (event->matches(QKeySequence::Cut)) Copy();
       return ReplaceWhole([this, event] { Type(event); });
@@ -322,11 +324,15 @@ class WholeTextView final : public QPlainTextEdit {
     Insert(source);
   }
 
-  // A copy made from the menu is the text itself.
+  // The menu's edits go where the keys' do; a copy made from it is the
+  // text itself.
   void contextMenuEvent(QContextMenuEvent* event) override {
+    const QPointer<QMenu> menu = createStandardContextMenu(event->pos());
+    RouteEdits(*menu);
     copying_ = true;
-    QPlainTextEdit::contextMenuEvent(event);
+    menu->exec(event->globalPos());
     copying_ = false;
+    delete menu;
   }
 
   // A copy is the selected text; a large selection offered to the X
@@ -344,6 +350,49 @@ class WholeTextView final : public QPlainTextEdit {
     copying_ = true;
     copy();
     copying_ = false;
+  }
+
+  // Undo and redo go through the steps of the document shown, and past its
+  // first to the text it replaced whole, past its last to the text that
+  // replaced the one shown whole.
+  void Undo() {
+    if (document()->isUndoAvailable() || !box_->UndoWholeReplacement()) undo();
+  }
+  void Redo() {
+    if (document()->isRedoAvailable() || !box_->RedoWholeReplacement()) redo();
+  }
+  bool CanUndo() const { return document()->isUndoAvailable() || box_->replaced_; }
+  bool CanRedo() const { return document()->isRedoAvailable() || box_->undone_; }
+
+  // Cut or Delete of the menu.
+  void RemoveSelection(bool cut) {
+    if (!WholeLargeSelected()) return cut ? this->cut() : textCursor().removeSelectedText();
+    if (cut) Copy();
+    ReplaceWhole([] {});
+  }
+
+  // The menu's Undo, Redo, Cut and Delete as the keys do them (a menu of
+  // a view that is filling has none of them).
+  void RouteEdits(QMenu& menu) {
+    const bool selected = textCursor().hasSelection();
+    const struct {
+      QLatin1StringView name;
+      std::function<void()> edit;
+      bool enabled;
+    } routes[] = {
+        {QLatin1StringView("edit-undo"), [this] { Undo(); }, CanUndo()},
+        {QLatin1StringView("edit-redo"), [this] { Redo(); }, CanRedo()},
+        {QLatin1StringView("edit-cut"), [this] { RemoveSelection(true); }, selected},
+        {QLatin1StringView("edit-delete"), [this] { RemoveSelection(false); }, selected},
+    };
+    for (QAction* action : menu.actions()) {
+      for (const auto& route : routes) {
+        if (action->objectName() != route.name) continue;
+        disconnect(action, &QAction::triggered, nullptr, nullptr);
+        connect(action, &QAction::triggered, this, route.edit);
+        action->setEnabled(route.enabled);
+      }
+    }
   }
 
   void Type(QKeyEvent* event) {
@@ -857,13 +906,14 @@ RichTextBox::RichTextBox(QWidget* parent) : QTextEdit(parent) {
   });
 }
 
-// The document of a large text shown whole is freed from the event loop;
+// The documents of a large text shown whole are freed from the event loop;
 // the box tells no one of its last change.
 RichTextBox::~RichTextBox() {
   if (!whole_) return;
   blockSignals(true);
   whole_->blockSignals(true);
   DisposeDocument(whole_->TakeDocument());
+  DropUndone();
 }
 
 void RichTextBox::keyPressEvent(QKeyEvent* event) {
@@ -951,6 +1001,11 @@ void RichTextBox::DropLargeText() {
     if (hadFocus) setFocus();
   }
   replaced_.reset();
+  DropUndone();
+}
+
+void RichTextBox::DropUndone() {
+  if (undone_) DisposeDocument(std::exchange(undone_, nullptr));
 }
 
 void RichTextBox::ShowPlain(const CodePointArray& codes) {
@@ -998,12 +1053,10 @@ void RichTextBox::ShowWhole() {
   whole_->setObjectName("ebWholeText");
   whole_->setFont(font());
   whole_->setPalette(palette());
-  whole_->setReadOnly(true);
-  whole_->document()->setUndoRedoEnabled(false);
-  pieces_ = std::make_unique<TextPieces>(*given_->bytes, given_->format, kWholePieceBytes);
   connect(whole_, &QPlainTextEdit::textChanged, this, [this] {
     if (filling_) return;
     given_.reset();
+    DropUndone();
     showing_ = true;
     emit textChanged();
     showing_ = false;
@@ -1012,13 +1065,22 @@ void RichTextBox::ShowWhole() {
   if (hasFocus()) whole_->setFocus();
   whole_->show();
   PlaceExtras();
+  FillWhole();
+}
+
+// The given text into the whole view, which is read-only until it is all
+// in: the first piece at once, the others from the event loop.
+void RichTextBox::FillWhole() {
+  whole_->setReadOnly(true);
+  whole_->document()->setUndoRedoEnabled(false);
+  pieces_ = std::make_unique<TextPieces>(*given_->bytes, given_->format, kWholePieceBytes);
   FillWholeView(whole_);
 }
 
 // One piece of the text into the whole view, the next from the event loop,
 // until the view is full and can be edited.
 void RichTextBox::FillWholeView(const QPlainTextEdit* view) {
-  if (whole_ != view) return;  // the view has gone with its text
+  if (whole_ != view || !pieces_) return;  // the view has gone with its text
   QTextCursor cursor(whole_->document());
   cursor.movePosition(QTextCursor::End);
   filling_ = true;
@@ -1061,9 +1123,9 @@ struct RichTextBox::TextSnapshot {
 
 // The text replaced goes with its document off the window's thread, where
 // an edited one is read first.
-void RichTextBox::ReplaceWholeText() {
+void RichTextBox::ReplaceWholeText(QTextDocument* replacement) {
   Replaced replaced{given_, nullptr, fileForm_};
-  QTextDocument* shown = whole_->TakeDocument();
+  QTextDocument* shown = whole_->TakeDocument(replacement);
   if (given_) {
     DisposeDocument(shown);
   } else {
@@ -1078,7 +1140,8 @@ void RichTextBox::ReplaceWholeText() {
 }
 
 // An edited text is shown once it has been read, which has begun when it
-// was replaced.
+// was replaced. The document that replaced it is kept for redo, with its
+// own steps of undo and redo.
 bool RichTextBox::UndoWholeReplacement() {
   if (!replaced_) return false;
   const Replaced replaced = *std::exchange(replaced_, std::nullopt);
@@ -1088,8 +1151,19 @@ bool RichTextBox::UndoWholeReplacement() {
     value = Given{std::shared_ptr<const std::string>(replaced.snapshot, &replaced.snapshot->utf16le),
                   BoxFormat::kUtf16Le};
   }
-  Show(*value, {});
+  QTextDocument* replacement = whole_->TakeDocument();
+  DropUndone();
+  undone_ = replacement;
+  given_ = std::move(value);
+  large_ = true;
   fileForm_ = replaced.fileForm;
+  FillWhole();
+  return true;
+}
+
+bool RichTextBox::RedoWholeReplacement() {
+  if (!undone_) return false;
+  ReplaceWholeText(std::exchange(undone_, nullptr));
   return true;
 }
 

@@ -21,6 +21,7 @@
 class QLabel;
 class QMimeData;
 class QPlainTextEdit;
+class QTextDocument;
 
 namespace veltrana {
 
@@ -147,8 +148,9 @@ class RichTextBox : public QTextEdit {
   // which the window processes its events, and is read-only until it holds
   // all of it: meanwhile no key, paste or drop changes the text, and a key
   // that would is refused with a note. An edit that replaces the whole of a
-  // large text (select all, then type, delete or paste) keeps the text it
-  // replaced for undo, until the box is given another value.
+  // large text (select all, then type, delete or paste; from the keys or
+  // the menu) keeps the text it replaced for undo, and undo keeps the
+  // replacement for redo, until the box is given another value or edited.
   QPlainTextEdit* WholeView() const;
   // True while the whole view is still taking in its text.
   bool Filling() const { return pieces_ != nullptr; }
@@ -184,15 +186,20 @@ class RichTextBox : public QTextEdit {
   };
   // The note that the text can be edited once it is all in.
   void ShowFillNote();
-  // Puts an empty document in the whole view in place of its text, which
-  // is kept for undo.
-  void ReplaceWholeText();
-  // Shows the text the last whole replacement put aside; false when there
-  // is none.
+  // Puts `replacement` (an empty document where absent) in the whole view
+  // in place of its text, which is kept for undo.
+  void ReplaceWholeText(QTextDocument* replacement = nullptr);
+  // Shows the text the last whole replacement put aside, keeping the
+  // replacement for redo; false when there is none.
   bool UndoWholeReplacement();
+  // Shows again the replacement that the last whole undo put aside; false
+  // when there is none.
+  bool RedoWholeReplacement();
+  void DropUndone();
   void Show(Given value, std::string_view wholeAt);
   void ShowBeginning(std::string_view wholeAt);
   void ShowWhole();
+  void FillWhole();
   void FillWholeView(const QPlainTextEdit* view);
   void DropLargeText();
   void PlaceExtras();
@@ -212,6 +219,7 @@ class RichTextBox : public QTextEdit {
   QLabel* note_ = nullptr;      // the note above a beginning
   QLabel* fillNote_ = nullptr;  // the note over a view that is filling
   std::optional<Replaced> replaced_;
+  QTextDocument* undone_ = nullptr;  // a whole replacement undone, for redo
   std::optional<std::string> fontName_;
   int fontPoints_ = 0;
 };

@@ -7,7 +7,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRadioButton>
@@ -15,6 +19,7 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -413,6 +418,94 @@ TEST_F(WindowKeysTest, RedoKeysRedoInTheTextBoxesOfEveryWindow) {
     subtype->close();
   });
   SELECTSUBTYPE(nullptr, working, 11);
+}
+
+// The whole view of an expanded window's text once the text is all in.
+QWidget* FullView(const RichTextBox& box) {
+  while (box.WholeView() && box.WholeView()->isReadOnly()) QApplication::processEvents();
+  return box.WholeView();
+}
+
+// Chooses an item of a view's right-click menu by its name ("edit-undo",
+// "edit-cut", ...); the item must be there and enabled.
+void ChooseFromMenu(QWidget* view, const char* item) {
+  QTimer::singleShot(0, view, [item] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QAction* action = menu->findChild<QAction*>(item);
+    menu->close();
+    ASSERT_NE(action, nullptr) << item;
+    ASSERT_TRUE(action->isEnabled()) << item;
+    action->trigger();
+  });
+  QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(10, 10), view->mapToGlobal(QPoint(10, 10)));
+  QApplication::sendEvent(view, &event);
+}
+
+void Press(QWidget* view, QKeyCombination key, int times = 1) {
+  for (int n = 0; n < times; ++n) QTest::keyClick(view, key.key(), key.keyboardModifiers());
+}
+
+// A large text in an expanded window, while it comes in and then edited
+// whole (select all, then a key or a command of the right-click menu):
+// while it comes in, the redo keys and Ctrl+Z are refused with the note;
+// then undo gives back the text whole, as it was given, and redo the text
+// that replaced it, with the steps of its own edits, from the keys and
+// from the menu.
+TEST_F(WindowKeysTest, RedoKeysAndTheMenuRedoAWholeReplacementOfALargeText) {
+  std::string large;
+  for (int line = 1; large.size() <= 2 * kLargeTextBytes; ++line) large += "namo " + std::to_string(line) + "\r\n";
+  window_->rgInType->SetValue(2);
+  window_->ebInputText->SetValue(large, BoxFormat::kUtf8);
+  window_->btExpandInput->click();  // no events are processed: the text is coming in
+  auto* text = window_->findChild<RichTextBox*>("ebExpandText");
+  ASSERT_NE(text, nullptr);
+  ASSERT_TRUE(text->WholeView() && text->WholeView()->isReadOnly());
+  const QKeyCombination redoKeys[] = {Qt::CTRL | Qt::Key_Y, Qt::CTRL | Qt::SHIFT | Qt::Key_Z};
+  for (const QKeyCombination key : {redoKeys[0], redoKeys[1], Qt::CTRL | Qt::Key_Z}) Press(text->WholeView(), key);
+  const auto* note = text->findChild<QLabel*>("laFilling");
+  ASSERT_NE(note, nullptr);
+  EXPECT_TRUE(note->isVisible());
+  FullView(*text);
+  EXPECT_TRUE(text->UneditedValue() && *text->UneditedValue()->bytes == large);
+
+  const auto typeOver = [](QWidget* view) { QTest::keyClicks(view, "kl"); };  // "l" is an edit of its own
+  const auto menuItem = [](const char* item) { return [item](QWidget* view) { ChooseFromMenu(view, item); }; };
+  const struct {
+    const char* name;
+    std::function<void(QWidget*)> replace;
+    std::string result;
+    std::function<void(QWidget*)> undo;
+    std::function<void(QWidget*)> redo;
+    bool copies = false;
+  } cases[] = {
+      {"Ctrl+Y", typeOver, "kl", [](QWidget* view) { Press(view, Qt::CTRL | Qt::Key_Z, 2); },
+       [&](QWidget* view) { Press(view, redoKeys[0], 2); }},
+      {"Ctrl+Shift+Z", typeOver, "kl", [](QWidget* view) { Press(view, Qt::CTRL | Qt::Key_Z, 2); },
+       [&](QWidget* view) { Press(view, redoKeys[1], 2); }},
+      {"the menu's Cut", menuItem("edit-cut"), "", menuItem("edit-undo"), menuItem("edit-redo"), true},
+      {"the menu's Delete", menuItem("edit-delete"), "", menuItem("edit-undo"), menuItem("edit-redo")},
+      {"the menu's Paste", menuItem("edit-paste"), "pasted", menuItem("edit-undo"), menuItem("edit-redo")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QApplication::clipboard()->setText("pasted");
+    text->SetValue(large, BoxFormat::kUtf8);
+    QPlainTextEdit* view = text->WholeView();
+    FullView(*text);
+    view->selectAll();
+    c.replace(view);
+    EXPECT_TRUE(text->Value(BoxFormat::kUtf8) == c.result);
+    EXPECT_TRUE(QApplication::clipboard()->text() == (c.copies ? QString::fromStdString(large).replace("\r\n", "\n") : "pasted"));
+    for (int round = 0; round < 2; ++round) {
+      c.undo(view);
+      FullView(*text);
+      const RichTextBox::Given* unedited = text->UneditedValue();
+      EXPECT_TRUE(unedited && *unedited->bytes == large);
+      c.redo(view);
+      EXPECT_TRUE(text->Value(BoxFormat::kUtf8) == c.result);
+    }
+  }
 }
 
 // After the font dialog has given the focus back to Select, Enter takes the
