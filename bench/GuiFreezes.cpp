@@ -27,6 +27,7 @@
 #include "MainWindow.h"
 #include "Stalls.h"
 #include "Sys.h"
+#include "WindowError.h"
 #include "WindowServices.h"
 
 namespace veltrana {
@@ -210,7 +211,7 @@ int main(int argc, char** argv) {
   if (argc != 2) return veltrana::Fail("usage: gui_freezes INPUT-FILE");
   QTemporaryDir settings;
   setenv("VELTRANA_SETTINGS", settings.filePath("settings").toUtf8().constData(), 1);
-  QApplication application(argc, argv);
+  veltrana::VeltranaApplication application(argc, argv);
   veltrana::Sys oSys(true);
   veltrana::ConvertByScheme(oSys, "OSTRIVAL");
   oSys.nConvType = 2;

@@ -249,24 +249,38 @@ std::string DocumentUtf16Le(const QTextDocument& document) {
       tessaron::UL16TOUNI(BoxUtf16Le(document.toRawText()), tessaron::UNI_UTF16LE, false, nullptr, true));
 }
 
-// Frees a document that is no view's any more, once `read` has read what it
-// needs of it off the window's thread (its text: a document of millions of
-// lines takes a while to read). The document is freed on the window's
-// thread, which its fonts belong to, from the event loop.
+// The threads that free documents, while they may run.
+std::vector<std::unique_ptr<QThread>>& FreeingThreads() {
+  static std::vector<std::unique_ptr<QThread>> threads;
+  return threads;
+}
+
+// Frees a document that is no view's any more off the window's thread (a
+// document of millions of lines takes a while to free), once `read` has
+// read what it needs of it there (its text, which takes a while too).
 void DisposeDocument(QTextDocument* document, std::function<void(const QTextDocument&)> read = {}) {
   QObject::disconnect(document, nullptr, nullptr, nullptr);
   if (QAbstractTextDocumentLayout* layout = document->documentLayout()) {
     QObject::disconnect(layout, nullptr, nullptr, nullptr);
   }
   document->setParent(nullptr);
-  if (!read) return document->deleteLater();
-  std::thread([document, read = std::move(read)] {
-    read(*document);
-    QMetaObject::invokeMethod(qApp, [document] { delete document; }, Qt::QueuedConnection);
-  }).detach();
+  std::unique_ptr<QThread> thread(QThread::create([document, read = std::move(read)] {
+    if (read) read(*document);
+    delete document;
+  }));
+  document->moveToThread(thread.get());
+  thread->start();
+  std::vector<std::unique_ptr<QThread>>& threads = FreeingThreads();
+  std::erase_if(threads, [](const std::unique_ptr<QThread>& ended) { return ended->isFinished(); });
+  threads.push_back(std::move(thread));
 }
 
 }  // namespace
+
+void AwaitFreedDocuments() {
+  for (const std::unique_ptr<QThread>& thread : FreeingThreads()) thread->wait();
+  FreeingThreads().clear();
+}
 
 // The plain-text view in which a box shows a large text whole. Until the
 // text is all in it is read-only, and a key that would change the text is

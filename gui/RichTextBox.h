@@ -224,6 +224,11 @@ class RichTextBox : public QTextEdit {
   int fontPoints_ = 0;
 };
 
+// Waits until the documents of large texts that boxes have let go of are
+// freed (off the window's thread): before the application goes, whose
+// fonts they hold.
+void AwaitFreedDocuments();
+
 // The box format that shows a buffer of the file type (FileType of
 // TextFiles.h), and the file type that a box format's bytes are in.
 BoxFormat BoxFormatOf(int fileType);

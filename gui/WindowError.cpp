@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "FrontEnd.h"
+#include "RichTextBox.h"
 #include "WindowKit.h"
 
 namespace veltrana {
@@ -35,6 +36,8 @@ void WINDOWERROR(const RuntimeError& error) {
 }
 
 VeltranaApplication::VeltranaApplication(int& argc, char** argv) : QApplication(argc, argv) { InstallRedoKey(this); }
+
+VeltranaApplication::~VeltranaApplication() { AwaitFreedDocuments(); }
 
 bool VeltranaApplication::notify(QObject* receiver, QEvent* event) {
   try {

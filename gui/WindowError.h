@@ -19,10 +19,12 @@ void WINDOWERRORSYS();
 
 // The application of the windowed program: an exception that leaves any
 // window handler is reported by WINDOWERROR before it can cross Qt's event
-// dispatch. Its text boxes take Ctrl+Y as redo (InstallRedoKey).
+// dispatch. Its text boxes take Ctrl+Y as redo (InstallRedoKey). It goes
+// once the documents the boxes let go of are freed (AwaitFreedDocuments).
 class VeltranaApplication : public QApplication {
  public:
   VeltranaApplication(int& argc, char** argv);
+  ~VeltranaApplication() override;
   bool notify(QObject* receiver, QEvent* event) override;
 };
 

@@ -24,6 +24,7 @@
 #include "Screenshot.h"
 #include "Sys.h"
 #include "VeltranaConvert.h"
+#include "WindowError.h"
 
 namespace veltrana {
 namespace {
@@ -101,6 +102,6 @@ int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "xcb", 1);
   QTemporaryDir settings;
   setenv("VELTRANA_SETTINGS", settings.filePath("settings").toUtf8().constData(), 1);
-  QApplication application(argc, argv);
+  veltrana::VeltranaApplication application(argc, argv);
   return veltrana::Run(QString::fromLocal8Bit(argv[1]));
 }

@@ -21,6 +21,7 @@
 #include "LargeTexts.h"
 #include "MainWindow.h"
 #include "Sys.h"
+#include "WindowError.h"
 #include "WindowKit.h"
 
 namespace veltrana {
@@ -106,7 +107,7 @@ int main(int argc, char** argv) {
   if (argc != 5) return veltrana::Fail("usage: gui_large_output INPUT CONSOLE-OUTPUT WRITTEN PNG");
   QTemporaryDir settings;
   setenv("VELTRANA_SETTINGS", settings.filePath("settings").toUtf8().constData(), 1);
-  QApplication application(argc, argv);
+  veltrana::VeltranaApplication application(argc, argv);
   return veltrana::Run(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]),
                        QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4]));
 }

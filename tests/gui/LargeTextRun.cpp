@@ -25,6 +25,7 @@
 #include "LargeTexts.h"
 #include "MainWindow.h"
 #include "Sys.h"
+#include "WindowError.h"
 
 namespace veltrana {
 namespace {
@@ -154,6 +155,6 @@ int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "xcb", 1);
   QTemporaryDir settings;
   setenv("VELTRANA_SETTINGS", settings.filePath("settings").toUtf8().constData(), 1);
-  QApplication application(argc, argv);
+  veltrana::VeltranaApplication application(argc, argv);
   return veltrana::Run(QString::fromLocal8Bit(argv[1]));
 }

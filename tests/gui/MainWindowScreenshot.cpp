@@ -33,6 +33,7 @@
 #include "Sys.h"
 #include "TypeDialogs.h"
 #include "VeltranaConvert.h"
+#include "WindowError.h"
 
 namespace veltrana {
 namespace {
@@ -152,6 +153,6 @@ int main(int argc, char** argv) {
   // The settings live in a folder of their own, so no real settings change.
   QTemporaryDir settings;
   setenv("VELTRANA_SETTINGS", settings.filePath("settings").toUtf8().constData(), 1);
-  QApplication application(argc, argv);
+  veltrana::VeltranaApplication application(argc, argv);
   return veltrana::Run(QString::fromLocal8Bit(argv[1]));
 }

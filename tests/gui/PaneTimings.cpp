@@ -19,6 +19,7 @@
 #include "MainWindow.h"
 #include "Stalls.h"
 #include "Sys.h"
+#include "WindowError.h"
 #include "WindowKit.h"
 
 namespace veltrana {
@@ -81,6 +82,6 @@ int Run() {
 int main(int argc, char** argv) {
   QTemporaryDir settings;
   setenv("VELTRANA_SETTINGS", settings.filePath("settings").toUtf8().constData(), 1);
-  QApplication application(argc, argv);
+  veltrana::VeltranaApplication application(argc, argv);
   return veltrana::Run();
 }

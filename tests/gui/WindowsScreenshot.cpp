@@ -18,6 +18,7 @@
 #include "MainWindow.h"
 #include "Screenshot.h"
 #include "Sys.h"
+#include "WindowError.h"
 
 namespace veltrana {
 namespace {
@@ -100,6 +101,6 @@ int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "xcb", 1);
   QTemporaryDir settings;
   setenv("VELTRANA_SETTINGS", settings.filePath("settings").toUtf8().constData(), 1);
-  QApplication application(argc, argv);
+  veltrana::VeltranaApplication application(argc, argv);
   return veltrana::Run(QString::fromLocal8Bit(argv[1]));
 }
