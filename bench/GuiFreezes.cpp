@@ -171,6 +171,17 @@ class Bench {
                                            },
                                            300));
 
+    Reopen();
+    Keys([](QWidget* view) {
+      QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+      QTest::keyClicks(view, "k");
+      QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(view, "k");
+    });
+    Row("Ctrl+Z after typing over an edited text, until it is all in",
+        stalls_.Around([this] { Keys([](QWidget* view) { QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier); }); },
+                       300, [this] { return Full(); }));
+
     prompts_.AnswerFiles({input_.toStdString()});
     QAction* read = nullptr;
     for (QAction* action : expanded_->findChildren<QAction*>()) {

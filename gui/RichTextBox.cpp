@@ -19,7 +19,6 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
-#include <thread>
 #include <map>
 #include <utility>
 #include <variant>
@@ -920,7 +919,7 @@ RichTextBox::RichTextBox(QWidget* parent) : QTextEdit(parent) {
   });
 }
 
-// The documents of a large text shown whole are freed from the event loop;
+// The documents of a large text shown whole are freed off the window's thread;
 // the box tells no one of its last change.
 RichTextBox::~RichTextBox() {
   if (!whole_) return;
@@ -1133,6 +1132,27 @@ void RichTextBox::ShowFillNote() {
 struct RichTextBox::TextSnapshot {
   std::string utf16le;
   std::atomic<bool> ready{false};
+
+  // Reads a document that is no view's any more, off the window's thread,
+  // into a new snapshot, and frees it there.
+  static std::shared_ptr<TextSnapshot> Take(QTextDocument* document) {
+    auto snapshot = std::make_shared<TextSnapshot>();
+    DisposeDocument(document, [snapshot](const QTextDocument& read) {
+      snapshot->utf16le = DocumentUtf16Le(read);
+      snapshot->ready = true;
+    });
+    return snapshot;
+  }
+
+  // The text, once it has been read: the window repaints meanwhile, and
+  // what the user does waits until then.
+  static Given Value(const std::shared_ptr<TextSnapshot>& snapshot) {
+    while (!snapshot->ready) {
+      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+      QThread::msleep(kWaitPollMs);
+    }
+    return {std::shared_ptr<const std::string>(snapshot, &snapshot->utf16le), BoxFormat::kUtf16Le};
+  }
 };
 
 // The text replaced goes with its document off the window's thread, where
@@ -1143,11 +1163,7 @@ void RichTextBox::ReplaceWholeText(QTextDocument* replacement) {
   if (given_) {
     DisposeDocument(shown);
   } else {
-    replaced.snapshot = std::make_shared<TextSnapshot>();
-    DisposeDocument(shown, [snapshot = replaced.snapshot](const QTextDocument& document) {
-      snapshot->utf16le = DocumentUtf16Le(document);
-      snapshot->ready = true;
-    });
+    replaced.snapshot = TextSnapshot::Take(shown);
   }
   emit whole_->textChanged();
   replaced_ = std::move(replaced);
@@ -1159,12 +1175,7 @@ void RichTextBox::ReplaceWholeText(QTextDocument* replacement) {
 bool RichTextBox::UndoWholeReplacement() {
   if (!replaced_) return false;
   const Replaced replaced = *std::exchange(replaced_, std::nullopt);
-  std::optional<Given> value = replaced.given;
-  if (!value) {
-    while (!replaced.snapshot->ready) QThread::msleep(kWaitPollMs);
-    value = Given{std::shared_ptr<const std::string>(replaced.snapshot, &replaced.snapshot->utf16le),
-                  BoxFormat::kUtf16Le};
-  }
+  Given value = replaced.given ? *replaced.given : TextSnapshot::Value(replaced.snapshot);
   QTextDocument* replacement = whole_->TakeDocument();
   DropUndone();
   undone_ = replacement;
@@ -1205,21 +1216,8 @@ void RichTextBox::CopyContentTo(RichTextBox& to) const {
 
 void RichTextBox::MoveContentTo(RichTextBox& to) {
   if (given_ || !whole_) return CopyContentTo(to);
-  QTextDocument* shown = whole_->TakeDocument();
-  auto text = std::make_shared<std::string>();
-  std::atomic<bool> read{false};
-  std::thread reader([shown, text, &read] {
-    *text = DocumentUtf16Le(*shown);
-    read = true;
-  });
-  // The window repaints meanwhile; what the user does waits until the text is across.
-  while (!read) {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    QThread::msleep(kWaitPollMs);
-  }
-  reader.join();
-  DisposeDocument(shown);
-  to.SetValue(std::move(text), BoxFormat::kUtf16Le);
+  const Given text = TextSnapshot::Value(TextSnapshot::Take(whole_->TakeDocument()));
+  to.Show(text, {});
   to.fileForm_ = fileForm_;
 }
 
