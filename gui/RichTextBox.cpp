@@ -1176,6 +1176,7 @@ bool RichTextBox::UndoWholeReplacement() {
   if (!replaced_) return false;
   const Replaced replaced = *std::exchange(replaced_, std::nullopt);
   Given value = replaced.given ? *replaced.given : TextSnapshot::Value(replaced.snapshot);
+  if (!whole_) return true;  // the box was given another value meanwhile
   QTextDocument* replacement = whole_->TakeDocument();
   DropUndone();
   undone_ = replacement;
