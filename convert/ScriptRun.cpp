@@ -16,10 +16,9 @@ std::string_view ScriptRunText(const RoutineRun& run, std::string_view cOutFont,
   if (type == tessaron::UNI_UTF8 && text.starts_with(tessaron::U8BOM())) {
     text.remove_prefix(tessaron::U8BOM().size());
   }
-  // The console found the whole of cInBuff standard already; the window
-  // leaves that to be found here.
-  const bool standard = type == tessaron::UNI_UTF8 &&
-                        (s.lInStandardUtf8 || tessaron::StandardPrefixLength(text) == text.size());
+  // UTF-8 input comes from a file, which BringInputFileIntoForm found
+  // standard or not.
+  const bool standard = type == tessaron::UNI_UTF8 && s.lInStandardUtf8;
   if (!standard) {
     converted = tessaron::UNITOU8(s.cInBuff, type, true, nullptr, true);
     text = converted;

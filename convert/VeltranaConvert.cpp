@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "CodeStream.h"
 #include "ConversionTypes.h"
 #include "CustomConversion.h"
 #include "EntityCoding.h"
@@ -62,17 +63,12 @@ std::string JoinParts(const SubtypeParts& parts) {
   return joined;
 }
 
-// The buffer type of the form lInUni asks for.
-int WantedType(bool unicode) { return unicode ? FILE_UTF16LE : FILE_ANSI; }
-
-// True when a UTF-8 text is made of standard sequences only; `known`: it was
-// found so already.
-bool IsStandardUtf8(std::string_view utf8, bool known) {
-  return known || tessaron::StandardPrefixLength(utf8) == utf8.size();
+// The characters of the input as read, counted the quick way when it is
+// known to be standard UTF-8.
+int64_t CharactersAsRead(const Sys& oSys, bool standardUtf8) {
+  if (standardUtf8) return static_cast<int64_t>(tessaron::StandardCharacterCount(oSys.cInBuff));
+  return UNICODELEN(oSys.cInBuff, oSys.nInType);
 }
-
-// The characters of a standard UTF-8 text.
-int64_t CharacterCount(std::string_view utf8) { return static_cast<int64_t>(tessaron::StandardCharacterCount(utf8)); }
 
 // True when the run's input is UTF-8 (nInType 3) that its type reads
 // itself, whatever form it asks for.
@@ -104,22 +100,24 @@ bool HasConversionRoutine(int nConvType) {
   return type && RoutineOf(*type);
 }
 
+int InputFormType(bool unicode) { return unicode ? FILE_UTF16LE : FILE_ANSI; }
+
 void BringInputFileIntoForm(Sys& oSys, bool standardUtf8) {
-  const bool standard = oSys.lInUni == true && oSys.nInType == FILE_UTF8 && IsStandardUtf8(oSys.cInBuff, standardUtf8);
+  const bool standard =
+      oSys.lInUni == true && oSys.nInType == FILE_UTF8 && (standardUtf8 || IsStandardUtf8(oSys.cInBuff));
   oSys.lInStandardUtf8 = standard;
   int64_t characters = 0;
-  if (!oSys.lInUni || oSys.nInType == WantedType(*oSys.lInUni)) {
-    characters = oSys.nInType == FILE_UTF8 && standardUtf8 ? CharacterCount(oSys.cInBuff)
-                                                           : UNICODELEN(oSys.cInBuff, oSys.nInType);
+  if (!oSys.lInUni || oSys.nInType == InputFormType(*oSys.lInUni)) {
+    characters = CharactersAsRead(oSys, oSys.nInType == FILE_UTF8 && standardUtf8);
   } else if (standard || KeepsUtf8Input(oSys)) {
     // Standard UTF-8 holds the same characters as the UTF-16LE it would
     // become, and every routine reads its input through nInType.
     STAT("Converting text to array");
     STAT("Converting array to text");
-    characters = standard ? CharacterCount(oSys.cInBuff) : UNICODELEN(oSys.cInBuff, FILE_UTF8);
+    characters = CharactersAsRead(oSys, standard);
   } else {
     // The conversion counts the characters as it goes.
-    const int wanted = WantedType(*oSys.lInUni);
+    const int wanted = InputFormType(*oSys.lInUni);
     oSys.cInBuff = ConvertText(oSys.cInBuff, oSys.nInType, wanted, true, &characters);
     oSys.nInType = wanted;
   }

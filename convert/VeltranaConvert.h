@@ -27,6 +27,9 @@ void CONVERTPROC(Sys& oSys);
 // True when the engine holds the conversion routine of the type.
 bool HasConversionRoutine(int nConvType);
 
+// The buffer type of the form lInUni asks for: UTF-16LE (true) or ANSI.
+int InputFormType(bool unicode);
+
 // Brings the text of a run's input file, read into cInBuff and typed by
 // UNICODETYPE (nInType; its byte order mark stripped), into the form that
 // lInUni asks for, and sets lInStandardUtf8, nInLen and nInLenC. Both

@@ -45,6 +45,7 @@ struct RunState {
   // The input file as read, for the input box, and the type it was read as.
   std::shared_ptr<const std::string> fileRead;
   int fileReadType = FILE_ANSI;
+  bool fileStandardUtf8 = false;  // the file was found to be standard UTF-8
   std::string outputRtfText;  // the output box as RTF, for an .rtf output file
   // The output as the output box shows it, and the form the engine made it in.
   std::shared_ptr<const std::string> outputShown;
@@ -132,7 +133,7 @@ void ReadInputFile(Sys& s, RunState& state) {
   s.cInBuff = FILEREAD(s.cInFile, s);
   if (IsBlankText(s.cInBuff)) StopRun("Cannot read input file" + kCrLf + s.cInFile + ".", state);
   int typeFound = FILE_ANSI;
-  s.nInType = UNICODETYPE(s.cInBuff, &typeFound);
+  s.nInType = UNICODETYPE(s.cInBuff, &typeFound, &state.fileStandardUtf8);
   s.nInTypeF = typeFound;
   if (const std::optional<std::string> warning = MalformedRtfInput(s)) MSGINFO(*warning, state.title);
   state.fileRead = std::make_shared<const std::string>(s.cInBuff);
@@ -149,24 +150,20 @@ void ShowInputFile(MainWindow& wMain, const Sys& s, const RunState& state) {
 // UTF-16LE (true) or ANSI (false). A file's text is brought into form from
 // the run's own buffer as the console brings it, never taken back from the
 // box that shows it; text from the box is never taken as read: it becomes
-// UTF-16LE or ANSI.
+// UTF-16LE or ANSI. Sets the input's lengths.
 void TakeInput(Sys& s, RunState& state) {
   STAT("Reading input");
   if (s.lInFile) {
-    BringInputFileIntoForm(s);
+    BringInputFileIntoForm(s, state.fileStandardUtf8);
     return;
   }
-  const int wanted = s.lInUni.value_or(true) ? FILE_UTF16LE : FILE_ANSI;
+  const int wanted = InputFormType(s.lInUni.value_or(true));
   s.cInBuff = std::move(state.inputText);
   s.nInType = state.inputType;
   if (s.nInType != wanted) s.cInBuff = ConvertText(s.cInBuff, s.nInType, wanted, true);
   s.nInType = wanted;
-}
-
-void SetLengthsAndReportType(Sys& s, const RunState& state) {
   s.nInLen = static_cast<int64_t>(s.cInBuff.size());
   s.nInLenC = UNICODELEN(s.cInBuff, s.nInType);
-  s.nErrType = ErrorReportType(state.errorRtf, s.lErrFile, s.nInType);
 }
 
 // The summary of bad characters and the report in the error box, whatever
@@ -267,7 +264,7 @@ void PrepareInput(Sys& s, RunState& state) {
   OffWindowThread(s, state, [](Sys& input, RunState& run) {
     if (input.lInFile) ReadInputFile(input, run);
     TakeInput(input, run);
-    SetLengthsAndReportType(input, run);
+    input.nErrType = ErrorReportType(run.errorRtf, input.lErrFile, input.nInType);
   });
 }
 
