@@ -251,7 +251,7 @@ std::size_t GlyphDecoderRules::ConvertSyllabic(std::string_view input, std::size
   for (std::size_t i = from; i < size; ++i) {
     if (syllable_.size() >= kMostRows) [[unlikely]]
       Flush();
-    if (i > past && nextAt == i && syllable_.empty() && pendingI_ == 0 && !rewritten) return i;
+    if (i > past && nextAt == i && !SyllableOpen() && !rewritten) return i;
     byte_ = nextByte;
     at_ = i;
     const std::optional<GlyphRow> marked = std::exchange(rewritten, std::nullopt);
@@ -263,7 +263,7 @@ std::size_t GlyphDecoderRules::ConvertSyllabic(std::string_view input, std::size
       case kGlyphInvalid: {
         // With no syllable open, the byte's mark stands where the byte
         // stood, before the blanks and letters after it.
-        const bool open = !syllable_.empty() || pendingI_ > 0;
+        const bool open = SyllableOpen();
         Report();
         if (!open) Flush();
         break;

@@ -56,6 +56,8 @@ class GlyphDecoderRules : public GlyphWorkings {
   void Report();
   void NextLine();
   void Flush();
+  // A syllable is being built: letters, marks or pending i signs wait.
+  bool SyllableOpen() const { return !syllable_.empty() || pendingI_ > 0; }
 
   // What the walk of a Devanagari font reads by.
   struct Syllabic {

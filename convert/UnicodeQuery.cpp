@@ -92,7 +92,7 @@ void CountCodePoint(QueryCounts& counts, const std::vector<UnicodeBlock>& blocks
 // not decode (negative), or half a surrogate pair. A non-character is well
 // encoded and counts in its block.
 bool IsEncodingError(int64_t code) {
-  return code < 0 || (code >= tessaron::kHighSurrogateFirst && code <= tessaron::kLowSurrogateLast);
+  return code < 0 || tessaron::IsSurrogate(code);
 }
 
 // One unit of a UTF-8 or UTF-16 walk, which takes the characters as the

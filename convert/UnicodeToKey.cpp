@@ -820,8 +820,6 @@ class IsciiWriter : CodeWriter<std::string> {
       const IsciiOutRow* row = tables_.Find(code);
       if (row) {
         k += Carry(code, *row, k);
-      } else if (code < 0) {
-        Report(code, position, true);
       } else if (const std::optional<char> byte = CopyOrReport(code, position, true)) {
         AppendByte(*byte);
       }

@@ -133,6 +133,7 @@ constexpr int64_t kLowSurrogateLast = 0xDFFF;
 
 constexpr bool IsHighSurrogate(int64_t code) { return code >= kHighSurrogateFirst && code <= kHighSurrogateLast; }
 constexpr bool IsLowSurrogate(int64_t code) { return code >= kLowSurrogateFirst && code <= kLowSurrogateLast; }
+constexpr bool IsSurrogate(int64_t code) { return code >= kHighSurrogateFirst && code <= kLowSurrogateLast; }
 
 // True when the code point is a character: 0 to 0x10FFFF, none of the 50
 // non-characters (U+FDD0..U+FDDF and the last two code points of every
@@ -141,7 +142,7 @@ constexpr bool ISUNICHAR(int64_t code, bool surrogatesAllowed = false) {
   if (code < 0 || code > kMaxCodePoint) return false;
   if (code >= 0xFDD0 && code <= 0xFDDF) return false;
   if ((code & 0xFFFE) == 0xFFFE) return false;
-  return surrogatesAllowed || !(code >= kHighSurrogateFirst && code <= kLowSurrogateLast);
+  return surrogatesAllowed || !IsSurrogate(code);
 }
 
 // True when every given argument lies in its range: `high` in D800-DBFF,

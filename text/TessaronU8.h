@@ -183,7 +183,7 @@ constexpr bool IsContinuationByte(uint8_t byte) { return (byte & 0xC0) == 0x80; 
   }
   if ((b[0] & 0xF0) == 0xE0 && left >= 3 && IsContinuationByte(b[1]) && IsContinuationByte(b[2])) {
     const int32_t code = (b[0] & 0x0F) << 12 | (b[1] & 0x3F) << 6 | (b[2] & 0x3F);
-    if (code >= 0x800 && !(code >= kHighSurrogateFirst && code <= kLowSurrogateLast)) return {code, 3};
+    if (code >= 0x800 && !IsSurrogate(code)) return {code, 3};
     return {0, 0};
   }
   if (left >= 2 && b[0] >= 0xC2 && b[0] <= 0xDF && IsContinuationByte(b[1])) {
