@@ -169,8 +169,7 @@ void UNIUTF8(Sys& oSys) {
   } else {
     oSys.cInFont = "Ansi";
     SetOutput(run, {FILE_UTF16LE, true, "UDev"});
-    // The bytes of an ANSI or UTF-8 input as they stand (as ANSI reads them,
-    // an ANSI text is read and written back unchanged); any other input
+    // The bytes of an ANSI or UTF-8 input as they stand; any other input
     // through its ANSI text.
     const bool asTheyStand = oSys.nInType == FILE_ANSI || oSys.nInType == FILE_UTF8;
     std::string converted;

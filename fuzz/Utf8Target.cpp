@@ -76,7 +76,7 @@ void StandardTextRoundTrips(std::string_view text) {
 // from the start and back from the end go over it all; the right part is an
 // end of the text and a part is a part of it.
 void PlainStepsStayInTheText(std::string_view text) {
-  ErrorSink sink;  // a surrogate half without its other half raises error 9
+  ErrorSink sink;  // a surrogate half without its other half raises UNIERR_SURROGATE
   const int64_t end = static_cast<int64_t>(text.size()) + 1;
   for (int64_t p = 0; p <= end; ++p) {
     FUZZ_CHECK(U8INC(text, p, 1) <= end);

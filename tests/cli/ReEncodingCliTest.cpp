@@ -14,6 +14,7 @@ namespace veltrana::testing_cli {
 namespace {
 
 using tessaron::Hex;
+using tessaron::Repeat;
 
 const std::string kUtf8Label = "Convert between Unicode and unmarked UTF-8";
 const std::string kAnsiLabel = "Convert file between Unicode and ANSI formats";
@@ -186,22 +187,27 @@ TEST(UnicodeMark, ChangesNothingButTheMark) {
       {"UTF-16BE", Hex("FE FF 20 1C 00 48"), true, Hex("20 1C 00 48")},
       {"RTF", "{\\rtf1 x}", true, ""},
   };
-  const std::vector<std::pair<std::string, std::string>> marks = {
-      {"UTF8", Hex("EF BB BF")}, {"UTF16LE", Hex("FF FE")}, {"UTF16BE", Hex("FE FF")}};
-  const std::vector<std::string> markCaptions = {"UTF-8", "UTF-16LE", "UTF-16BE"};
+  struct Mark {
+    std::string code;
+    std::string bytes;
+    std::string caption;
+  };
+  const std::vector<Mark> marks = {{"UTF8", Hex("EF BB BF"), "UTF-8"},
+                                   {"UTF16LE", Hex("FF FE"), "UTF-16LE"},
+                                   {"UTF16BE", Hex("FE FF"), "UTF-16BE"}};
   for (const Form& form : forms) {
     SCOPED_TRACE(form.name);
-    for (size_t n = 0; n < marks.size(); ++n) {
-      const std::vector<std::string> lines = {kMarkLabel + " - Add - " + markCaptions[n], "Input file in.txt read"};
+    for (const Mark& mark : marks) {
+      const std::vector<std::string> lines = {kMarkLabel + " - Add - " + mark.caption, "Input file in.txt read"};
       RunCase add = {.name = "add",
-                     .args = {"/T=UNICODEMARK", "/S1=ADD", "/S2=" + marks[n].first, "/I=in.txt", "/O=out.txt"},
+                     .args = {"/T=UNICODEMARK", "/S1=ADD", "/S2=" + mark.code, "/I=in.txt", "/O=out.txt"},
                      .exitCode = 2,
                      .out = StopAfter(lines, "in.txt is already marked as a Unicode file."),
                      .fixtures = {{"in.txt", form.input}}};
       if (!form.marked) {
         add.exitCode = 0;
         add.out = ConsoleLines({lines[0], lines[1], kMarkLabel + " completed", "Output file out.txt written"});
-        add.after = {{"out.txt", marks[n].second + form.input}};
+        add.after = {{"out.txt", mark.bytes + form.input}};
       }
       ExpectRun(add);
     }
@@ -231,12 +237,6 @@ std::string WithoutStamp(const std::string& report) {
   return report.substr(0, stamp) + "(time)" + report.substr(end);
 }
 
-std::string Repeated(const std::string& piece, int count) {
-  std::string out;
-  for (int i = 0; i < count; ++i) out += piece;
-  return out;
-}
-
 // The error report of a UTF-8 file that holds a byte that decodes to
 // nothing, half a surrogate pair and a sequence cut off by the end of the
 // file: each entry names what the file holds there, the byte ("0xFF") or
@@ -247,7 +247,7 @@ std::string Repeated(const std::string& piece, int count) {
 TEST(UndecodableUtf8, EntriesNameWhatTheFileHolds) {
   const std::string input = Hex("EF BB BF 61 62 FF 63 0D 0A ED A0 80 78 E0 A4");
   const std::string replacement = "\xEF\xBF\xBD";
-  const std::string rule = Repeated("\xE2\x94\x80", 80) + "\r\n";
+  const std::string rule = Repeat("\xE2\x94\x80", 80) + "\r\n";
   const std::string line2 = "Line 2: " + replacement + "x" + replacement + replacement + "\r\n";
   const std::string rows2 =
       "1  " + replacement + "  D800\r\n2  x  78\r\n3  " + replacement + "  0xE0\r\n4  " + replacement + "  0xA4\r\n";
@@ -262,10 +262,10 @@ TEST(UndecodableUtf8, EntriesNameWhatTheFileHolds) {
   const auto textReport = [&](const std::string& subtype) {
     return "Veltrana \xE2\x80\x94 " + kAnsiLabel + " - " + subtype +
            "\r\nErrors in input file in.txt\r\nConversion started (time)\r\n" + rule + textEntries +
-           "Out of 10 characters, 4 were invalid.\r\n" + Repeated("\xE2\x95\x90", 80) + "\r\n";
+           "Out of 10 characters, 4 were invalid.\r\n" + Repeat("\xE2\x95\x90", 80) + "\r\n";
   };
 
-  const std::string rtfRule = Repeated("\\u9472?", 80) + "\\par\r\n";
+  const std::string rtfRule = Repeat("\\u9472?", 80) + "\\par\r\n";
   const std::string rtfLine2 = "Line 2: \\f1\\fs24 \\u-3?x\\u-3?\\u-3?\\f0\\fs24\\par\r\n";
   const auto rtfPosition = [&](int column, const std::string& code) {
     return "Position " + std::to_string(column) + ":  Character \\u8220?\\f1\\fs24 \\u-3?\\f0\\fs24\\u8221? (" + code +
@@ -284,7 +284,7 @@ TEST(UndecodableUtf8, EntriesNameWhatTheFileHolds) {
       rtfRule + "Line 1: \\f1\\fs24 ab\\u-3?c\\f0\\fs24\\par\r\n" + rtfPosition(3, "0xFF") + cell(1, "a", "0061") +
       cell(2, "b", "0062") + cell(3, "\\u-3?", "0xFF") + cell(4, "c", "0063") + rowEnd + rtfLine2 +
       rtfPosition(1, "U+D800") + rtfRows2 + rtfLine2 + rtfPosition(3, "0xE0") + rtfRows2 + rtfLine2 +
-      rtfPosition(4, "0xA4") + rtfRows2 + "Out of 10 characters, 4 were invalid.\\par\r\n" + Repeated("\\u9552?", 80) +
+      rtfPosition(4, "0xA4") + rtfRows2 + "Out of 10 characters, 4 were invalid.\\par\r\n" + Repeat("\\u9552?", 80) +
       "\\par\r\n}";
 
   const std::string utf8Output = "ab" + replacement + "c\r\n" + replacement + "x" + replacement + replacement;

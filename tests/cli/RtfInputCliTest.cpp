@@ -14,6 +14,7 @@ namespace veltrana::testing_cli {
 namespace {
 
 using tessaron::Hex;
+using tessaron::ToHex;
 
 const std::string kKeyLabel = "Roman/Indic/Asian script to Unicode Devanagari";
 const std::string kAnsiLabel = "Convert file between Unicode and ANSI formats";
@@ -64,10 +65,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, RtfInputRun, testing::ValuesIn(kCases), CaseName
 TEST(RtfInputBytes, ReadAsTheBytesOfAnAnsiFile) {
   std::string ansi;
   std::string rtf = "{\\rtf1\\ansi\\ansicpg1252 ";
-  const std::string hexDigits = "0123456789ABCDEF";
   for (int byte = 0x80; byte <= 0xFF; ++byte) {
     ansi += std::string(2, static_cast<char>(byte));
-    rtf += std::string("\\'") + hexDigits[byte >> 4] + hexDigits[byte & 15] + static_cast<char>(byte);
+    rtf += "\\'" + ToHex(std::string(1, static_cast<char>(byte))) + static_cast<char>(byte);
   }
   rtf += "}";
   const std::vector<std::string> args = {"/T=UNIANSICONV", "/S=8BIT", "/O=out.txt"};

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ErrorReport.h"
+#include "HexBytes.h"
 #include "RecordingFrontEnd.h"
 #include "TextFiles.h"
 #include "VeltranaConvert.h"
@@ -16,11 +17,7 @@
 namespace veltrana {
 namespace {
 
-std::string Repeat(const std::string& piece, int count) {
-  std::string out;
-  for (int i = 0; i < count; ++i) out += piece;
-  return out;
-}
+using tessaron::Repeat;
 
 // A console Sys set up as the driver leaves it for a query of a file.
 class UnicodeQueryTest : public ::testing::Test {

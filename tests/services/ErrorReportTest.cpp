@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "HexBytes.h"
 #include "TessaronU16.h"
 #include "TextFiles.h"
 
@@ -15,12 +16,7 @@ namespace veltrana {
 namespace {
 
 using tessaron::CodePointArray;
-
-std::string Repeat(const std::string& piece, int count) {
-  std::string out;
-  for (int i = 0; i < count; ++i) out += piece;
-  return out;
-}
+using tessaron::Repeat;
 
 const std::string kDashRule = Repeat("-", 80) + "\r\n";
 const std::string kLightRuleU8 = Repeat("\xE2\x94\x80", 80) + "\r\n";

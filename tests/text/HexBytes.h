@@ -1,4 +1,5 @@
-// Byte texts written as hex pairs in tests: Hex("C3 A9 41"), and back.
+// Byte texts written as hex pairs in tests: Hex("C3 A9 41"), and back; and
+// a piece repeated.
 #pragma once
 
 #include <cstdlib>
@@ -28,6 +29,12 @@ inline std::string ToHex(std::string_view bytes) {
     pairs += kDigits[byte & 0x0F];
   }
   return pairs;
+}
+
+inline std::string Repeat(std::string_view piece, int count) {
+  std::string out;
+  for (int i = 0; i < count; ++i) out += piece;
+  return out;
 }
 
 }  // namespace tessaron
