@@ -145,6 +145,10 @@ inline ScratchRun RunInScratch(const std::string& tag, const std::vector<std::st
   return {RunProgram(scratch.root(), args), Contents(scratch.work())};
 }
 
+// The status lines of a text's conversion into an array of codes and back.
+inline const std::string kToArray = "Converting text to array";
+inline const std::string kToText = "Converting array to text";
+
 // The status lines as the console prints them: each after a line break, and
 // one line break at the end of the run.
 inline std::string ConsoleLines(const std::vector<std::string>& lines) {

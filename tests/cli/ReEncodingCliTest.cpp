@@ -19,8 +19,6 @@ using tessaron::Repeat;
 const std::string kUtf8Label = "Convert between Unicode and unmarked UTF-8";
 const std::string kAnsiLabel = "Convert file between Unicode and ANSI formats";
 const std::string kMarkLabel = "Add or remove Unicode file mark";
-const std::string kToArray = "Converting text to array";
-const std::string kToText = "Converting array to text";
 
 // Two lines of UTF-16LE with a mark: "a" U+0915 CR LF "b" U+0916.
 const std::string kTwoLines = Hex("FF FE 61 00 15 09 0D 00 0A 00 62 00 16 09");

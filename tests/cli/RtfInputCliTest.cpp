@@ -18,8 +18,6 @@ using tessaron::ToHex;
 
 const std::string kKeyLabel = "Roman/Indic/Asian script to Unicode Devanagari";
 const std::string kAnsiLabel = "Convert file between Unicode and ANSI formats";
-const std::string kToArray = "Converting text to array";
-const std::string kToText = "Converting array to text";
 
 std::string OstrivalRun() {
   return ConsoleLines({kKeyLabel + " - Ostrival - No copy", "Input file in.rtf read", kToArray, kToText,
