@@ -528,7 +528,8 @@ TEST_F(ExpandWindowTest, ALargeFileReadEditedAndTakenBackStaysWhole) {
 
 // While the expanded window takes in a large output, no key changes its
 // text, wherever the focus is: a key that would is refused with a note, and
-// so is reading a file. OK and Write then give the run's output as it was.
+// File, Read from file does nothing. OK and Write then give the run's
+// output as it was.
 TEST_F(ExpandWindowTest, KeysWhileTheTextFillsChangeNothingOfIt) {
   const std::string input = WriteFile("in.txt", Repeated(Example("ostrival.txt"), 1024 * 1024));
   SetTypeByCodes(*oSys_, {"KEY2UNIDEV", "OSTRIVAL", "NOCOPY"});
