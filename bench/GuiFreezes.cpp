@@ -117,7 +117,8 @@ class Bench {
     return expanded_;
   }
 
-  bool Full() const { return text_->WholeView() == nullptr || !text_->WholeView()->isReadOnly(); }
+  // Whether the expanded window's text is all in its view.
+  bool TextAllIn() const { return !text_->Filling(); }
 
   // Keys for the expanded window's text, each in turn.
   void Keys(const std::function<void(QWidget*)>& type) {
@@ -134,21 +135,21 @@ class Bench {
 
   void Reopen() {
     CloseExpanded();
-    stalls_.Around([this] { OpenExpandedInput(); }, 100, [this] { return Full(); });
+    stalls_.Around([this] { OpenExpandedInput(); }, 100, [this] { return TextAllIn(); });
   }
 
   int TimeExpandedWindow() {
-    const qint64 opened = stalls_.Around([this] { OpenExpandedInput(); }, 100, [this] { return expanded_ && Full(); });
+    const qint64 opened = stalls_.Around([this] { OpenExpandedInput(); }, 100, [this] { return expanded_ && TextAllIn(); });
     if (!expanded_) return Fail("the expanded input window was not shown");
     Row("Expand of the input, until it is all in", opened);
     Row("Ctrl+A in the expanded window",
         stalls_.Around([this] { Keys([](QWidget* view) { QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier); }); },
                        300));
     Row("then Delete", stalls_.Around([this] { Keys([](QWidget* view) { QTest::keyClick(view, Qt::Key_Delete); }); },
-                                      300, [this] { return Full(); }));
+                                      300, [this] { return TextAllIn(); }));
     Row("then Ctrl+Z, until the text is all in again",
         stalls_.Around([this] { Keys([](QWidget* view) { QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier); }); },
-                       300, [this] { return Full(); }));
+                       300, [this] { return TextAllIn(); }));
 
     Reopen();
     QApplication::clipboard()->setText("namo");
@@ -180,7 +181,7 @@ class Bench {
     });
     Row("Ctrl+Z after typing over an edited text, until it is all in",
         stalls_.Around([this] { Keys([](QWidget* view) { QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier); }); },
-                       300, [this] { return Full(); }));
+                       300, [this] { return TextAllIn(); }));
 
     prompts_.AnswerFiles({input_.toStdString()});
     QAction* read = nullptr;
@@ -188,7 +189,7 @@ class Bench {
       if (action->text().startsWith("&Read from file")) read = action;
     }
     Row("File > Read of the input file, until it is all in",
-        stalls_.Around([read] { read->trigger(); }, 300, [this] { return Full(); }));
+        stalls_.Around([read] { read->trigger(); }, 300, [this] { return TextAllIn(); }));
     Row("then typing at its end and OK", stalls_.Around(
                                              [this] {
                                                Keys([](QWidget* view) {

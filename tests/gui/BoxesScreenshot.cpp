@@ -21,6 +21,7 @@
 #include "FakePrompts.h"
 #include "LargeTexts.h"
 #include "MainWindow.h"
+#include "ModalWait.h"
 #include "Screenshot.h"
 #include "Sys.h"
 #include "VeltranaConvert.h"
@@ -66,8 +67,7 @@ int Run(const QString& folder) {
   if (!SavePng(Grab(*expanded), folder + "/expanded-output-key-while-filling.png")) {
     return Fail("cannot write a PNG file");
   }
-  while (text->WholeView()->isReadOnly()) QTest::qWait(20);
-  QScrollBar* bar = text->WholeView()->verticalScrollBar();
+  QScrollBar* bar = WaitUntilAllIn(*text)->verticalScrollBar();
   bar->setValue(bar->maximum());
   QTest::qWait(300);
   if (!SavePng(Grab(*expanded), folder + "/expanded-output-whole.png")) return Fail("cannot write a PNG file");

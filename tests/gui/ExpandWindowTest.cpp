@@ -513,8 +513,7 @@ TEST_F(ExpandWindowTest, ALargeFileReadEditedAndTakenBackStaysWhole) {
   prompts_.AnswerFiles({Path("large.txt")});
   MenuItem(expanded, "&Read from file...")->trigger();
   ASSERT_TRUE(text->ShowsLargeTextWhole());
-  while (text->WholeView()->isReadOnly()) QApplication::processEvents();
-  text->WholeView()->moveCursor(QTextCursor::End);
+  WaitUntilAllIn(*text)->moveCursor(QTextCursor::End);
   QTest::keyClicks(text->WholeView(), "xy");
   expanded.findChild<QPushButton*>("btExit")->click();
   EXPECT_EQ(window_->ebInputText->Value(BoxFormat::kUtf8), (input + "xy").toStdString());
@@ -560,7 +559,7 @@ TEST_F(ExpandWindowTest, KeysWhileTheTextFillsChangeNothingOfIt) {
   EXPECT_TRUE(note->isVisible());
   EXPECT_EQ(note->text(), "The text is still coming in: it can be edited once it is all in.");
 
-  while (text->WholeView() && text->WholeView()->isReadOnly()) QApplication::processEvents();
+  WaitUntilAllIn(*text);
   EXPECT_EQ(text->findChild<QLabel*>("laFilling"), nullptr);
   ASSERT_NE(text->UneditedValue(), nullptr);
   EXPECT_TRUE(*text->UneditedValue()->bytes == output);

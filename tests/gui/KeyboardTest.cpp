@@ -420,12 +420,6 @@ TEST_F(WindowKeysTest, RedoKeysRedoInTheTextBoxesOfEveryWindow) {
   SELECTSUBTYPE(nullptr, working, 11);
 }
 
-// The whole view of an expanded window's text once the text is all in.
-QWidget* FullView(const RichTextBox& box) {
-  while (box.WholeView() && box.WholeView()->isReadOnly()) QApplication::processEvents();
-  return box.WholeView();
-}
-
 // Chooses an item of a view's right-click menu by its name ("edit-undo",
 // "edit-cut", ...); the item must be there and enabled.
 void ChooseFromMenu(QWidget* view, const char* item) {
@@ -466,7 +460,7 @@ TEST_F(WindowKeysTest, RedoKeysAndTheMenuRedoAWholeReplacementOfALargeText) {
   const auto* note = text->findChild<QLabel*>("laFilling");
   ASSERT_NE(note, nullptr);
   EXPECT_TRUE(note->isVisible());
-  FullView(*text);
+  WaitUntilAllIn(*text);
   EXPECT_TRUE(text->UneditedValue() && *text->UneditedValue()->bytes == large);
 
   const auto typeOver = [](QWidget* view) { QTest::keyClicks(view, "kl"); };  // "l" is an edit of its own
@@ -492,14 +486,14 @@ TEST_F(WindowKeysTest, RedoKeysAndTheMenuRedoAWholeReplacementOfALargeText) {
     QApplication::clipboard()->setText("pasted");
     text->SetValue(large, BoxFormat::kUtf8);
     QPlainTextEdit* view = text->WholeView();
-    FullView(*text);
+    WaitUntilAllIn(*text);
     view->selectAll();
     c.replace(view);
     EXPECT_TRUE(text->Value(BoxFormat::kUtf8) == c.result);
     EXPECT_TRUE(QApplication::clipboard()->text() == (c.copies ? QString::fromStdString(large).replace("\r\n", "\n") : "pasted"));
     for (int round = 0; round < 2; ++round) {
       c.undo(view);
-      FullView(*text);
+      WaitUntilAllIn(*text);
       const RichTextBox::Given* unedited = text->UneditedValue();
       EXPECT_TRUE(unedited && *unedited->bytes == large);
       c.redo(view);

@@ -72,7 +72,7 @@ int Run(const QString& input, const QString& consoleOutput, const QString& writt
   // view filled.
   qint64 longestStall = 0;
   QElapsedTimer stall;
-  while (text->WholeView()->isReadOnly()) {
+  while (text->Filling()) {
     stall.start();
     QTest::qWait(20);
     longestStall = std::max(longestStall, stall.elapsed() - 20);

@@ -1,10 +1,11 @@
-// Acting on a modal window from a test program: a modal window runs its own
-// event loop until it closes, so the action is queued beforehand and runs
-// once the window is the active modal one.
+// Waiting on the windows from a test program. Acting on a modal window: a
+// modal window runs its own event loop until it closes, so the action is
+// queued beforehand and runs once the window is the active modal one.
 #pragma once
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -12,7 +13,16 @@
 #include <functional>
 #include <string>
 
+#include "RichTextBox.h"
+
 namespace veltrana {
+
+// Processes events until the whole view of `box` holds all of its text, and
+// gives the view: none when the box does not show its text whole.
+inline QPlainTextEdit* WaitUntilAllIn(const RichTextBox& box) {
+  while (box.Filling()) QApplication::processEvents();
+  return box.WholeView();
+}
 
 // Waits until `window` takes the keyboard. Qt's qWaitForWindowActive does
 // not tell: it counts a window active while its owner is, before the window

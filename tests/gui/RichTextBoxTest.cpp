@@ -16,6 +16,7 @@
 #include <variant>
 
 #include "ErrorReport.h"
+#include "ModalWait.h"
 #include "RichTextBox.h"
 #include "Sys.h"
 #include "TessaronArray.h"
@@ -413,12 +414,6 @@ void MoveToEnd(QWidget* view) {
   qobject_cast<QPlainTextEdit*>(view)->moveCursor(QTextCursor::End);
 }
 
-// The whole view of a box once the text is all in.
-QPlainTextEdit* FullView(const RichTextBox& box) {
-  while (box.WholeView() && box.WholeView()->isReadOnly()) QApplication::processEvents();
-  return box.WholeView();
-}
-
 std::string WithCrLfBreaks(const std::string& text) {
   std::string out;
   for (const char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
@@ -473,7 +468,7 @@ TEST(RichTextBoxLargeText, ABoxThatShowsTextsWholeShowsAndEditsAllOfIt) {
   box.SetValue(text, BoxFormat::kUtf8);
   ASSERT_TRUE(box.ShowsLargeTextWhole());
   EXPECT_FALSE(box.HoldsLargeText());
-  QPlainTextEdit* view = FullView(box);
+  QPlainTextEdit* view = WaitUntilAllIn(box);
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->toPlainText(), QString::fromStdString(text));
   EXPECT_FALSE(view->isReadOnly());
@@ -581,9 +576,8 @@ TEST(RichTextBoxLargeText, TheWholeViewHoldsTheWholeTextByteForByte) {
   RichTextBox box;
   box.ShowTextsWhole();
   box.SetValue(text, BoxFormat::kUtf8);
-  QPlainTextEdit* view = box.WholeView();
+  QPlainTextEdit* view = WaitUntilAllIn(box);
   ASSERT_NE(view, nullptr);
-  while (view->isReadOnly()) QApplication::processEvents();
   EXPECT_TRUE(view->toPlainText() == QString::fromStdString(text).replace("\r\n", "\n"));
   view->moveCursor(QTextCursor::End);
   QTest::keyClicks(view, "z");
@@ -640,7 +634,7 @@ TEST(RichTextBoxLargeText, ReplacingTheWholeTextIsUndoneWhole) {
     box.ShowTextsWhole();
     box.SetValue(given, BoxFormat::kUtf8);
     box.SetFileForm(FILE_UTF8_NOMARK);
-    QPlainTextEdit* view = FullView(box);
+    QPlainTextEdit* view = WaitUntilAllIn(box);
     if (c.edited) {
       MoveToEnd(view);
       QTest::keyClicks(view, "z");
@@ -653,7 +647,7 @@ TEST(RichTextBoxLargeText, ReplacingTheWholeTextIsUndoneWhole) {
 
     QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
     QApplication::processEvents();
-    ASSERT_NE(FullView(box), nullptr);
+    ASSERT_NE(WaitUntilAllIn(box), nullptr);
     EXPECT_TRUE(box.Value(BoxFormat::kUtf8) == before);
     const RichTextBox::Given* unedited = box.UneditedValue();
     EXPECT_TRUE(c.edited || (unedited && *unedited->bytes == given));
@@ -697,7 +691,7 @@ TEST(RichTextBoxLineBreaks, TypedAndPastedBreaksBecomeCrLf) {
       RichTextBox box;
       box.ShowTextsWhole();
       box.SetValue(whole ? large : "", BoxFormat::kUtf8);
-      QWidget* view = whole ? static_cast<QWidget*>(FullView(box)) : &box;
+      QWidget* view = whole ? static_cast<QWidget*>(WaitUntilAllIn(box)) : &box;
       ASSERT_NE(view, nullptr);
       MoveToEnd(view);
       QTest::keyClicks(view, "a");
