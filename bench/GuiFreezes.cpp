@@ -49,7 +49,7 @@ class Bench {
   Bench(Sys& oSys, const QString& input) : oSys_(oSys), input_(input), window_(oSys, input.toStdString()) {
     window_.rgErrType->SetValue(2);
     window_.rgOutType->SetValue(2);
-    stalls_.phase = [this] { return window_.STATUSITEM->text(); };
+    stalls_.phase = [this] { return window_.STATUSITEM->WholeText(); };
   }
 
   int Run() {
@@ -58,7 +58,7 @@ class Bench {
     if (!QTest::qWaitForWindowActive(&window_)) return Fail("the main window was not shown");
     TimeStops();
     Row("run with the input file, whole", stalls_.Around([this] { Convert(); }, 300), stalls_.WorstPhase());
-    if (!window_.STATUSITEM->text().endsWith(" completed")) return Fail("the run did not complete");
+    if (!window_.STATUSITEM->WholeText().endsWith(" completed")) return Fail("the run did not complete");
     stalls_.phase = {};
     Row("Cycle (F6) with the input and its output, and back",
         stalls_.Around(
@@ -92,7 +92,7 @@ class Bench {
             [this, at, &pressedAt, &phase] {
               if (!window_.running) return;
               pressedAt = at;
-              phase = window_.STATUSITEM->text();
+              phase = window_.STATUSITEM->WholeText();
               window_.btConvert->click();
             },
             Qt::QueuedConnection);
@@ -139,7 +139,8 @@ class Bench {
   }
 
   int TimeExpandedWindow() {
-    const qint64 opened = stalls_.Around([this] { OpenExpandedInput(); }, 100, [this] { return expanded_ && TextAllIn(); });
+    const qint64 opened =
+        stalls_.Around([this] { OpenExpandedInput(); }, 100, [this] { return expanded_ && TextAllIn(); });
     if (!expanded_) return Fail("the expanded input window was not shown");
     Row("Expand of the input, until it is all in", opened);
     Row("Ctrl+A in the expanded window",

@@ -535,7 +535,8 @@ TEST_F(ExpandWindowTest, KeysWhileTheTextFillsChangeNothingOfIt) {
   window_->rgInType->SetValue(MainWindow::kFile);
   window_->tbInputFile->setText(QString::fromStdString(input));
   window_->btConvert->click();
-  ASSERT_TRUE(window_->STATUSITEM->text().endsWith(" completed")) << window_->STATUSITEM->text().toStdString();
+  ASSERT_TRUE(window_->STATUSITEM->WholeText().endsWith(" completed"))
+      << window_->STATUSITEM->WholeText().toStdString();
   ASSERT_EQ(oSys_->nOutType, FILE_UTF16LE);  // written behind its mark
   const std::string output = oSys_->cOutBuff;
 
