@@ -30,6 +30,7 @@
 #include "TessaronRtfTokens.h"
 #include "TextFiles.h"
 #include "WindowKit.h"
+#include "WindowServices.h"
 
 namespace veltrana {
 namespace {
@@ -236,10 +237,6 @@ bool ChangesText(const QKeyEvent* event) {
 // without being copied, and a whole text of more than this is replaced by
 // a new document: copying or removing millions of lines takes seconds.
 constexpr int kLargeSelection = static_cast<int>(kLargeTextBytes);
-
-// How often a wait for work off the window's thread looks whether it has
-// ended, processing the window's events between.
-constexpr unsigned long kWaitPollMs = 5;
 
 // The text of a document as the box gives it: UTF-16LE, each block end as
 // CR LF, halves of surrogate pairs as U+FFFD.
@@ -1147,10 +1144,7 @@ struct RichTextBox::TextSnapshot {
   // The text, once it has been read: the window repaints meanwhile, and
   // what the user does waits until then.
   static Given Value(const std::shared_ptr<TextSnapshot>& snapshot) {
-    while (!snapshot->ready) {
-      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-      QThread::msleep(kWaitPollMs);
-    }
+    ProcessEventsUntil([&snapshot] { return snapshot->ready.load(); }, false, QEventLoop::ExcludeUserInputEvents);
     return {std::shared_ptr<const std::string>(snapshot, &snapshot->utf16le), BoxFormat::kUtf16Le};
   }
 };

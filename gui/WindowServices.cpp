@@ -35,7 +35,7 @@ thread_local std::shared_ptr<Work> ownWork;
 // The last work started, until it has ended (the window's thread's view).
 std::shared_ptr<Work> lastWork;
 
-// How often the window's thread looks whether the work has ended.
+// How often a wait of the window's thread looks whether it is over.
 constexpr int kWorkPollMs = 10;
 
 // Calls a service for a work's thread on the window's thread and waits for
@@ -51,22 +51,6 @@ bool ServedForWork(const std::function<void()>& service) {
       },
       Qt::BlockingQueuedConnection);
   return true;
-}
-
-// Processes the window's events until `done` holds; false when a stop was
-// requested first (and `stoppable`).
-bool ProcessEventsUntil(const std::function<bool()>& done, bool stoppable = true) {
-  const auto over = [&] { return done() || (stoppable && runBreakRequested); };
-  if (!over()) {
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-      if (over()) loop.quit();
-    });
-    poll.start(kWorkPollMs);
-    loop.exec();
-  }
-  return done();
 }
 
 void SetStatusText(std::string_view text) {
@@ -92,6 +76,20 @@ int Ask(std::string_view text, std::string_view title, Prompts::Icon icon, Promp
 }
 
 }  // namespace
+
+bool ProcessEventsUntil(const std::function<bool()>& done, bool stoppable, QEventLoop::ProcessEventsFlags flags) {
+  const auto over = [&] { return done() || (stoppable && runBreakRequested); };
+  if (!over()) {
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+      if (over()) loop.quit();
+    });
+    poll.start(kWorkPollMs);
+    loop.exec(flags);
+  }
+  return done();
+}
 
 void SetStatusItem(ElidingLabel* item) { statusItem = item; }
 void SetMainWindow(QWidget* window) { mainWindow = window; }

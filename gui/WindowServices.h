@@ -3,6 +3,7 @@
 // message services that only the windowed program has.
 #pragma once
 
+#include <QEventLoop>
 #include <QWidget>
 #include <functional>
 #include <string_view>
@@ -37,6 +38,10 @@ void ClearRunBreak();
 // and its next STAT breaks it. Work still running from a stopped run is
 // waited for first.
 bool RunOffWindowThread(std::function<void()> work);
+// Processes the window's events, those that `flags` lets through, until
+// `done` holds; false when a stop was requested first (and `stoppable`).
+bool ProcessEventsUntil(const std::function<bool()>& done, bool stoppable = true,
+                        QEventLoop::ProcessEventsFlags flags = QEventLoop::AllEvents);
 // True while the work of a stopped run is still ending.
 bool StoppedWorkRunning();
 // Waits, processing events, until no work of a stopped run is left.
