@@ -109,7 +109,6 @@ void MainWindow::BuildControls() {
 
   STATUSITEM = new ElidingLabel(this);
   STATUSITEM->setObjectName("STATUSITEM");
-  STATUSITEM->setTextFormat(Qt::PlainText);
   statusBar()->setObjectName("StatusBar");
   statusBar()->setSizeGripEnabled(true);
   statusBar()->addWidget(STATUSITEM, 1);

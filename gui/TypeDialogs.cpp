@@ -284,7 +284,6 @@ ControlFileControls MakeControlFileControls(QDialog& window, const Sys& copy) {
   bar->setObjectName("StatusBar");
   bar->setSizeGripEnabled(false);
   controls.status = new ElidingLabel(bar);
-  controls.status->setTextFormat(Qt::PlainText);
   controls.status->setObjectName("STATUSITEM");
   bar->addWidget(controls.status, 1);
   const int barHeight = bar->sizeHint().height();

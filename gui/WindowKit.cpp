@@ -217,11 +217,12 @@ QLabel* MakeLabel(QWidget* window, const char* name, std::string_view text, Plac
 
 ElidingLabel* MakeElidingLabel(QWidget* window, const char* name, std::string_view text, Place place) {
   auto* label = Named(new ElidingLabel(window), name, place);
-  label->setTextFormat(Qt::PlainText);
   label->SetWholeText(Q(text));
   if (place.height == 0) label->resize(label->width(), label->sizeHint().height());
   return label;
 }
+
+ElidingLabel::ElidingLabel(QWidget* parent) : QLabel(parent) { setTextFormat(Qt::PlainText); }
 
 void ElidingLabel::SetWholeText(const QString& text) {
   whole_ = text;

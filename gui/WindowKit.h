@@ -103,10 +103,11 @@ QPushButton* MakeButton(QWidget* window, const char* name, std::string_view capt
 
 // A one-line label that never cuts its text without a sign: a text wider
 // than the label ends in "…" where it is cut, and the whole text is the
-// label's tooltip then. A layout may make it as narrow as it needs to.
+// label's tooltip then. A layout may make it as narrow as it needs to. Its
+// text is plain: shown as it stands.
 class ElidingLabel : public QLabel {
  public:
-  using QLabel::QLabel;
+  explicit ElidingLabel(QWidget* parent = nullptr);
   void SetWholeText(const QString& text);
   const QString& WholeText() const { return whole_; }
   QSize minimumSizeHint() const override;
