@@ -271,6 +271,16 @@ void DisposeDocument(QTextDocument* document, std::function<void(const QTextDocu
   threads.push_back(std::move(thread));
 }
 
+// Whether a cursor selects the whole text of its document.
+bool SelectsAll(const QTextCursor& cursor) {
+  return cursor.selectionStart() == 0 && cursor.selectionEnd() >= cursor.document()->characterCount() - 1;
+}
+
+// The text a cursor selects, with a line break ending each line.
+QString SelectedPlainText(const QTextCursor& cursor) {
+  return cursor.selectedText().replace(QChar(QChar::ParagraphSeparator), QChar('\n'));
+}
+
 }  // namespace
 
 void AwaitFreedDocuments() {
@@ -352,8 +362,7 @@ class WholeTextView final : public QPlainTextEdit {
  private:
   bool WholeLargeSelected() const {
     const QTextCursor cursor = textCursor();
-    return cursor.selectionStart() == 0 && cursor.selectionEnd() >= document()->characterCount() - 1 &&
-           cursor.selectionEnd() > kLargeSelection;
+    return SelectsAll(cursor) && cursor.selectionEnd() > kLargeSelection;
   }
 
   void Copy() {
@@ -449,7 +458,7 @@ class SelectionOnDemand final : public QMimeData {
     QTextCursor cursor(view_->document());
     cursor.setPosition(start_);
     cursor.setPosition(end_, QTextCursor::KeepAnchor);
-    return cursor.selectedText().replace(QChar(QChar::ParagraphSeparator), QChar('\n'));
+    return SelectedPlainText(cursor);
   }
 
  private:
@@ -471,9 +480,7 @@ QMimeData* WholeTextView::createMimeDataFromSelection() const {
   if (end - start <= kLargeSelection) return QPlainTextEdit::createMimeDataFromSelection();
   if (!copying_) return new SelectionOnDemand(const_cast<WholeTextView*>(this), start, end);
   auto* copied = new QMimeData;
-  copied->setText(start == 0 && end >= document()->characterCount() - 1
-                      ? document()->toPlainText()
-                      : cursor.selectedText().replace(QChar(QChar::ParagraphSeparator), QChar('\n')));
+  copied->setText(SelectsAll(cursor) ? document()->toPlainText() : SelectedPlainText(cursor));
   return copied;
 }
 
