@@ -19,6 +19,7 @@
 #include <QThread>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "ExpandWindow.h"
@@ -46,7 +47,7 @@ void Row(const char* action, qint64 ms, const QString& phase = {}) {
 
 class Bench {
  public:
-  Bench(Sys& oSys, const QString& input) : oSys_(oSys), input_(input), window_(oSys, input.toStdString()) {
+  Bench(Sys& oSys, const QString& input) : input_(input), window_(oSys, input.toStdString()) {
     window_.rgErrType->SetValue(2);
     window_.rgOutType->SetValue(2);
     stalls_.phase = [this] { return window_.STATUSITEM->WholeText(); };
@@ -84,7 +85,7 @@ class Bench {
       AwaitStoppedWork();
       qint64 pressedAt = -1;
       QString phase = "the run had ended";
-      QThread* presser = QThread::create([this, delayMs, &pressedAt, &phase] {
+      const std::unique_ptr<QThread> presser(QThread::create([this, delayMs, &pressedAt, &phase] {
         QThread::msleep(static_cast<unsigned long>(delayMs));
         const qint64 at = stalls_.Now();
         QMetaObject::invokeMethod(
@@ -96,12 +97,11 @@ class Bench {
               window_.btConvert->click();
             },
             Qt::QueuedConnection);
-      });
+      }));
       presser->start();
       window_.btConvert->click();
       const qint64 endedAt = stalls_.Now();
       presser->wait();
-      delete presser;
       QCoreApplication::processEvents();
       const std::string action = "Stop " + std::to_string(delayMs) + " ms into a run: the run ends after";
       Row(action.c_str(), pressedAt < 0 ? 0 : endedAt - pressedAt, phase);
@@ -120,10 +120,11 @@ class Bench {
   // Whether the expanded window's text is all in its view.
   bool TextAllIn() const { return !text_->Filling(); }
 
-  // Keys for the expanded window's text, each in turn.
-  void Keys(const std::function<void(QWidget*)>& type) {
+  // Gives `press` the widget that takes the keys of the expanded window's
+  // text: its whole view when it shows one, else the box.
+  void PressInText(const std::function<void(QWidget*)>& press) {
     QWidget* view = text_->WholeView() ? static_cast<QWidget*>(text_->WholeView()) : text_;
-    type(view);
+    press(view);
   }
 
   // Cancel, until the window has gone.
@@ -144,19 +145,22 @@ class Bench {
     if (!expanded_) return Fail("the expanded input window was not shown");
     Row("Expand of the input, until it is all in", opened);
     Row("Ctrl+A in the expanded window",
-        stalls_.Around([this] { Keys([](QWidget* view) { QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier); }); },
-                       300));
-    Row("then Delete", stalls_.Around([this] { Keys([](QWidget* view) { QTest::keyClick(view, Qt::Key_Delete); }); },
-                                      300, [this] { return TextAllIn(); }));
+        stalls_.Around(
+            [this] { PressInText([](QWidget* view) { QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier); }); },
+            300));
+    Row("then Delete",
+        stalls_.Around([this] { PressInText([](QWidget* view) { QTest::keyClick(view, Qt::Key_Delete); }); }, 300,
+                       [this] { return TextAllIn(); }));
     Row("then Ctrl+Z, until the text is all in again",
-        stalls_.Around([this] { Keys([](QWidget* view) { QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier); }); },
-                       300, [this] { return TextAllIn(); }));
+        stalls_.Around(
+            [this] { PressInText([](QWidget* view) { QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier); }); }, 300,
+            [this] { return TextAllIn(); }));
 
     Reopen();
     QApplication::clipboard()->setText("namo");
     Row("Ctrl+A then paste", stalls_.Around(
                                  [this] {
-                                   Keys([](QWidget* view) {
+                                   PressInText([](QWidget* view) {
                                      QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
                                      QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
                                    });
@@ -166,7 +170,7 @@ class Bench {
     Reopen();
     Row("Ctrl+A then typing a letter", stalls_.Around(
                                            [this] {
-                                             Keys([](QWidget* view) {
+                                             PressInText([](QWidget* view) {
                                                QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
                                                QTest::keyClicks(view, "k");
                                              });
@@ -174,15 +178,16 @@ class Bench {
                                            300));
 
     Reopen();
-    Keys([](QWidget* view) {
+    PressInText([](QWidget* view) {
       QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
       QTest::keyClicks(view, "k");
       QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
       QTest::keyClicks(view, "k");
     });
     Row("Ctrl+Z after typing over an edited text, until it is all in",
-        stalls_.Around([this] { Keys([](QWidget* view) { QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier); }); },
-                       300, [this] { return TextAllIn(); }));
+        stalls_.Around(
+            [this] { PressInText([](QWidget* view) { QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier); }); }, 300,
+            [this] { return TextAllIn(); }));
 
     prompts_.AnswerFiles({input_.toStdString()});
     QAction* read = nullptr;
@@ -193,7 +198,7 @@ class Bench {
         stalls_.Around([read] { read->trigger(); }, 300, [this] { return TextAllIn(); }));
     Row("then typing at its end and OK", stalls_.Around(
                                              [this] {
-                                               Keys([](QWidget* view) {
+                                               PressInText([](QWidget* view) {
                                                  QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
                                                  QTest::keyClicks(view, "k");
                                                });
@@ -208,7 +213,6 @@ class Bench {
     return 0;
   }
 
-  Sys& oSys_;
   QString input_;
   FakePrompts prompts_;
   MainWindow window_;

@@ -8,7 +8,6 @@
 #include <QString>
 #include <QTest>
 #include <QTimer>
-#include <algorithm>
 #include <functional>
 
 namespace veltrana {
