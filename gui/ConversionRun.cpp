@@ -205,12 +205,12 @@ int MarkedForm(int fileType) {
   }
 }
 
-// The output as the output box shows it, made off the window's thread with
-// the conversion: ANSI output becomes UTF-8 first, for the box and for the
+// Makes the output ready as the output box shows it, off the window's
+// thread with the conversion: ANSI output becomes UTF-8 first, for the box and for the
 // output file alike; UTF-16BE shows as UTF-16LE. The box keeps the form of
 // the engine's output, in which the expanded window writes it as the
 // console does.
-void ShownOutput(Sys& s, RunState& state) {
+void PrepareShownOutput(Sys& s, RunState& state) {
   state.outputForm = s.nOutType;
   if (s.nOutType == FILE_ANSI) {
     s.cOutBuff = ConvertText(s.cOutBuff, FILE_ANSI, FILE_UTF8, true);
@@ -274,7 +274,7 @@ void ConvertKeepingControlFileReport(MainWindow& wMain, Sys& s, RunState& state)
   try {
     OffWindowThread(s, state, [](Sys& engine, RunState& run) {
       CONVERTPROC(engine);
-      ShownOutput(engine, run);
+      PrepareShownOutput(engine, run);
     });
   } catch (const RunBreak&) {
     if (!s.lErrCust) throw;
@@ -283,6 +283,7 @@ void ConvertKeepingControlFileReport(MainWindow& wMain, Sys& s, RunState& state)
   }
 }
 
+// Shows the output made ready; a run without an error report clears the error pane.
 void ShowOutput(MainWindow& wMain, const Sys& s, RunState& state) {
   STAT("Writing output");
   if (!s.lErrGen) {

@@ -1097,7 +1097,7 @@ void RichTextBox::FillWhole() {
 // One piece of the text into the whole view, the next from the event loop,
 // until the view is full and can be edited.
 void RichTextBox::FillWholeView(const QPlainTextEdit* view) {
-  if (whole_ != view || !pieces_) return;  // the view has gone with its text
+  if (whole_ != view || !pieces_) return;  // the view has gone with its text, or is full already
   QTextCursor cursor(whole_->document());
   cursor.movePosition(QTextCursor::End);
   filling_ = true;

@@ -6,8 +6,8 @@
 // The box holds plain text only when it is typed or pasted (pasted HTML
 // arrives as its text). The box never switches fonts by itself (changing
 // the font of a run to one that has its glyphs, or as the keyboard layout
-// changes), so there is nothing to turn off; glyph fallback at drawing time
-// leaves the text's font as it was set.
+// changes); glyph fallback at drawing time leaves the text's font as it was
+// set.
 #pragma once
 
 #include <QTextEdit>
