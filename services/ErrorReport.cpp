@@ -21,6 +21,7 @@ namespace {
 
 using tessaron::AppendHex;
 using tessaron::CodePointArray;
+using tessaron::HexDigitCount;
 
 using tessaron::kCrLf;
 constexpr int kRuleLength = 80;
@@ -337,13 +338,6 @@ Entry MakeEntry(const EntryLine& chars, const EntryLineCopy& copy, Addressing ki
   entry.invalid = lInvalidChar;
   entry.reason = cReason;
   return entry;
-}
-
-// The number of hexadecimal digits of a code above 0; 0 for any other.
-int HexDigitCount(int64_t code) {
-  int count = 0;
-  for (uint64_t rest = code > 0 ? static_cast<uint64_t>(code) : 0; rest != 0; rest >>= 4) ++count;
-  return count;
 }
 
 // The code of a character as an entry writes it: `prefix` and hex(code,

@@ -9,6 +9,7 @@
 #include "TessaronU8.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cstdio>
 #include <utility>
@@ -431,12 +432,15 @@ int64_t OCTALTONUM(std::string_view text) {
   return negative ? static_cast<int64_t>(uint64_t{0} - value) : static_cast<int64_t>(value);
 }
 
+int HexDigitCount(int64_t value) {
+  return value > 0 ? static_cast<int>((std::bit_width(static_cast<uint64_t>(value)) + 3) / 4) : 0;
+}
+
 void AppendHex(std::string& out, int64_t value, int width) {
   static constexpr char kHexDigits[] = "0123456789ABCDEF";
   if (width < 0) return;
   uint64_t rest = value > 0 ? static_cast<uint64_t>(value) : 0;
-  size_t count = 0;
-  for (uint64_t v = rest; v != 0; v >>= 4) ++count;
+  const auto count = static_cast<size_t>(HexDigitCount(value));
   const size_t size = width > 0 ? static_cast<size_t>(width) : StandardHexWidth(count);
   if (count > size) {
     out.append(size, '*');

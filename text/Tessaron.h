@@ -354,5 +354,7 @@ int64_t OCTALTONUM(std::string_view text);
 std::string DECTOHEX(int64_t value, int width = 0);
 // DECTOHEX appended to `out`, without a text of its own.
 void AppendHex(std::string& out, int64_t value, int width = 0);
+// The number of hexadecimal digits of a value above 0; 0 for any other.
+int HexDigitCount(int64_t value);
 
 }  // namespace tessaron
