@@ -351,19 +351,19 @@ int LookUpVersion(const VersionIndex (&table)[N], std::string_view version) {
 // font takes the place of every such name; a Remington or glyph-font key
 // keeps its own, since no font but its own draws its encoding.
 void SuggestFonts(Sys& sys, int v, const InstalledFontFn& installedFont) {
-  const auto installed = [&](const std::string& key, const std::optional<std::string>& name) {
+  const auto installedOr = [&](const std::string& key, const std::optional<std::string>& name) {
     std::optional<std::string> found = installedFont ? installedFont(key, name) : std::nullopt;
     return found ? found : name;
   };
-  for (auto& [key, suggestion] : sys.hSysFonts) {
-    if (!sys.hWinFonts.contains(key)) continue;
-    const std::optional<std::string>& alternative = sys.hAltFonts.at(key)[v];
-    suggestion = installed(key, alternative ? alternative : sys.hWinFonts.at(key)[v]);
-  }
   for (const FontRow& row : kFonts) {
     if (row.kind == kSuggested) continue;
-    std::optional<std::string>& name = sys.hFonts.at(row.key).Name;
-    name = name ? installed(row.key, name) : sys.hSysFonts.at(row.key);
+    const std::string key = row.key;
+    if (row.kind == kScript) {
+      const std::optional<std::string>& alternative = sys.hAltFonts.at(key)[v];
+      sys.hSysFonts.at(key) = installedOr(key, alternative ? alternative : sys.hWinFonts.at(key)[v]);
+    }
+    std::optional<std::string>& name = sys.hFonts.at(key).Name;
+    name = name ? installedOr(key, name) : sys.hSysFonts.at(key);
   }
 }
 
