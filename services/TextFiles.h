@@ -92,14 +92,15 @@ std::string ARRAY2UNICODE(const tessaron::CodePointArray& list, int fileType, bo
                           std::optional<bool> lUni = std::nullopt, std::optional<std::string> fontName = std::nullopt,
                           std::optional<int> fontSize = std::nullopt, const Sys* oSys = nullptr);
 
-// ARRAY2UNICODE of UNICODE2ARRAY of a text, with the same status texts,
-// without building the array in between: for whole-text conversions into
-// the types 1, 3, 5 and 7. An RTF document becomes ANSI text as its reader
-// gives it to an ANSI target: its bytes as they stand, the fallback of each
-// \u and the ANSI text of an \upr group. Any other target (an RTF document
-// included) gives the empty text. With `length`, also sets *length to
-// UNICODELEN of the result, counted on the way where no second walk over it
-// is needed.
+// A text of `fromType` as a text of `toType`, for whole-text conversions
+// into the types 1, 3, 5 and 7, with the status texts of UNICODE2ARRAY and
+// ARRAY2UNICODE and without building an array in between. It gives what
+// ARRAY2UNICODE of UNICODE2ARRAY gives, but for an RTF document into ANSI:
+// that becomes ANSI text as the RTF reader gives it to an ANSI target, its
+// bytes as they stand, the fallback of each \u and the ANSI text of an
+// \upr group. Any other target (an RTF document included) gives the empty
+// text. With `length`, also sets *length to UNICODELEN of the result,
+// counted on the way where no second walk over it is needed.
 std::string ConvertText(std::string_view text, int fromType, int toType, bool status, int64_t* length = nullptr);
 
 // The characters of an ANSI text as RTF text.
