@@ -84,7 +84,7 @@ std::pair<int64_t, int64_t> CharAt(Addressing kind, std::string_view text, int64
   if (kind == Addressing::kLenientUtf8) {
     if (pos < 1 || pos > static_cast<int64_t>(text.size())) return {0, 0};
     const tessaron::Utf8Unit unit = tessaron::U8LenientStep(text, static_cast<size_t>(pos - 1));
-    if (unit.code == tessaron::kUndecodableUnit) [[unlikely]] {
+    if (unit.code == kUndecodable) [[unlikely]] {
       return {UndecodableUnitCode(text, pos, unit.length), unit.length};
     }
     return {unit.code, unit.length};
@@ -324,7 +324,7 @@ Entry MakeEntry(const EntryLine& chars, const EntryLineCopy& copy, Addressing ki
     entry.column = nPos - nLineStart + 1;
     entry.code = CodeOf(*xChar, kind);
     // A unit that does not decode is named by what the text holds there.
-    if (kind == Addressing::kLenientUtf8 && entry.code == tessaron::kUndecodableUnit) {
+    if (kind == Addressing::kLenientUtf8 && entry.code == kUndecodable) {
       entry.code = chars.CodeAt(*entry.column - 1).value_or(entry.code);
     }
   }
