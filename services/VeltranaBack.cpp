@@ -186,19 +186,19 @@ class SignalsHeld {
 // does not hold (not yet, or no longer: the file was renamed), or pending
 // with the name of a file to remove. The handler reads only pending slots,
 // and neither allocates nor takes a lock.
-enum SlotState : int { kSlotFree, kSlotTaken, kSlotPending };
+enum class SlotState { kFree, kTaken, kPending };
 struct PendingSlot {
-  std::atomic<int> state{kSlotFree};
+  std::atomic<SlotState> state{SlotState::kFree};
   char name[PATH_MAX];
 };
-static_assert(std::atomic<int>::is_always_lock_free);
+static_assert(std::atomic<SlotState>::is_always_lock_free);
 // More than a run ever writes at once: the output file and the report.
 constexpr size_t kPendingSlots = 8;
 std::array<PendingSlot, kPendingSlots> pendingFiles;
 
 extern "C" void RemovePendingAndDie(int signal) {
   for (PendingSlot& slot : pendingFiles) {
-    if (slot.state.load() == kSlotPending) ::unlink(slot.name);
+    if (slot.state.load() == SlotState::kPending) ::unlink(slot.name);
   }
   ::signal(signal, SIG_DFL);
   ::raise(signal);
@@ -233,10 +233,12 @@ void ReleaseHandler() {
 // be created leaves room for them.
 constexpr std::string_view kTemporaryPrefix = ".vt";
 
+}  // namespace
+
 // A hidden temporary file beside the target, named for removal on the
 // ending signals for as long as it lives, and removed at its end unless it
 // was renamed.
-class NamedTemporary {
+class FileReplacement::NamedTemporary {
  public:
   NamedTemporary() = default;
   ~NamedTemporary() {
@@ -245,7 +247,7 @@ class NamedTemporary {
     {
       const SignalsHeld held;
       if (!renamed_) ::unlink(name_.c_str());
-      slot_->state.store(kSlotFree);
+      slot_->state.store(SlotState::kFree);
     }
     ReleaseHandler();
     errno = kept;
@@ -261,7 +263,7 @@ class NamedTemporary {
       errno = ENAMETOOLONG;
       return -1;
     }
-    slot_ = FreeSlot();
+    slot_ = TakeFreeSlot();
     if (!slot_) {
       errno = EMFILE;
       return -1;
@@ -271,7 +273,7 @@ class NamedTemporary {
     const int fd = ::mkostemp(name_.data(), O_CLOEXEC);
     if (fd < 0) {
       const int failure = errno;
-      slot_->state.store(kSlotFree);
+      slot_->state.store(SlotState::kFree);
       slot_ = nullptr;
       ReleaseHandler();
       errno = failure;
@@ -279,23 +281,23 @@ class NamedTemporary {
     }
     name_.copy(slot_->name, name_.size());
     slot_->name[name_.size()] = '\0';
-    slot_->state.store(kSlotPending);
+    slot_->state.store(SlotState::kPending);
     return fd;
   }
 
   bool RenameTo(const fs::path& target) {
     const SignalsHeld held;
     renamed_ = std::rename(name_.c_str(), target.c_str()) == 0;
-    if (renamed_) slot_->state.store(kSlotTaken);  // its name is the target's now
+    if (renamed_) slot_->state.store(SlotState::kTaken);  // its name is the target's now
     return renamed_;
   }
 
  private:
   // A slot taken for this file, or nullptr when every one is taken.
-  static PendingSlot* FreeSlot() {
+  static PendingSlot* TakeFreeSlot() {
     for (PendingSlot& slot : pendingFiles) {
-      int free = kSlotFree;
-      if (slot.state.compare_exchange_strong(free, kSlotTaken)) return &slot;
+      SlotState free = SlotState::kFree;
+      if (slot.state.compare_exchange_strong(free, SlotState::kTaken)) return &slot;
     }
     return nullptr;
   }
@@ -304,6 +306,8 @@ class NamedTemporary {
   PendingSlot* slot_ = nullptr;
   bool renamed_ = false;
 };
+
+namespace {
 
 // Gives the finished unnamed file a hidden name in the folder and renames
 // that over the target; false (errno tells why) when either step fails.
@@ -444,10 +448,6 @@ bool FILEWRITE(std::string_view name, std::string_view prefix, std::string_view 
   return file.Append(prefix) && file.Append(body) && file.Commit();
 }
 
-struct FileReplacement::NamedFile {
-  NamedTemporary temporary;
-};
-
 FileReplacement::FileReplacement(std::string_view name, Sys& oSys, bool lSetDef) {
   const auto path = ResolveName(name, oSys, lSetDef);
   if (!path) return;
@@ -456,8 +456,8 @@ FileReplacement::FileReplacement(std::string_view name, Sys& oSys, bool lSetDef)
   folder_ = target_.has_parent_path() ? target_.parent_path() : fs::path(".");
   fd_ = ::open(folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
   if (fd_ >= 0) return;
-  named_ = std::make_unique<NamedFile>();
-  fd_ = named_->temporary.Create(folder_);
+  named_ = std::make_unique<NamedTemporary>();
+  fd_ = named_->Create(folder_);
   if (fd_ < 0) named_.reset();
 }
 
@@ -475,7 +475,7 @@ bool FileReplacement::Commit() {
   if (fd_ < 0) return false;
   const Descriptor file(std::exchange(fd_, -1));
   return FinishContents(file.get(), existing_) &&
-         (named_ ? named_->temporary.RenameTo(target_) : LinkOver(file.get(), folder_, target_));
+         (named_ ? named_->RenameTo(target_) : LinkOver(file.get(), folder_, target_));
 }
 
 void FileReplacement::Fail() { const Descriptor closed(std::exchange(fd_, -1)); }

@@ -93,13 +93,13 @@ class FileReplacement {
   bool Commit();
 
  private:
-  struct NamedFile;  // the hidden temporary's name while it has one
+  class NamedTemporary;  // the hidden temporary, where the file system has no unnamed files
   void Fail();
 
   std::filesystem::path target_;
   std::filesystem::path folder_;
   std::optional<struct stat> existing_;
-  std::unique_ptr<NamedFile> named_;
+  std::unique_ptr<NamedTemporary> named_;
   int fd_ = -1;  // open while every step succeeded and it is not committed
 };
 
