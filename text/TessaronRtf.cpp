@@ -238,11 +238,16 @@ class RtfChecker final : public RtfTokenHandler {
   RtfGroups groups_;
 };
 
-// "\uN" and, with `fallback`, "?", made in place and appended at once.
-void AppendUnicodeControl(std::string& out, int64_t unit, bool fallback = true) {
+// The fallback that an ANSI reader takes in place of a \u character: a "?"
+// that the control itself ends with, or the text written after it.
+enum class UnicodeFallback { kQuestionMark, kWrittenAfter };
+
+// "\uN" and a fallback "?" where it takes one, made in place and appended
+// at once.
+void AppendUnicodeControl(std::string& out, int64_t unit, UnicodeFallback fallback = UnicodeFallback::kQuestionMark) {
   char control[12] = {'\\', 'u'};
   char* end = std::to_chars(control + 2, control + sizeof control - 1, unit > 32767 ? unit - 65536 : unit).ptr;
-  if (fallback) *end++ = '?';
+  if (fallback == UnicodeFallback::kQuestionMark) *end++ = '?';
   out.append(control, end);
 }
 
@@ -278,7 +283,7 @@ void AppendRtfChar(std::string& out, int64_t code, const CodePageMap* ansiReadin
     // A byte that the reading map reads as another character is written as
     // the character, with the byte as the fallback of an ANSI reader.
     if (code >= 128 && ansiReading && ansiReading->Resolve(static_cast<uint8_t>(code)) != code) {
-      AppendUnicodeControl(out, code, false);
+      AppendUnicodeControl(out, code, UnicodeFallback::kWrittenAfter);
     }
     out += "\\'";
     out += DECTOHEX(code, 2);
