@@ -3,7 +3,6 @@
 // goes away, and results that must not be thrown away in silence.
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -301,19 +300,14 @@ struct ChildSetting {
 // (standard input and error on /dev/null), without core files.
 pid_t StartProgram(const fs::path& scratch, const std::vector<std::string>& args, int out,
                    const ChildSetting& setting = {}) {
-  const pid_t child = fork();
-  if (child == 0) {
+  return test_files::StartChild(setting.refuseUnnamedFiles, [&] {
     const int devNull = open("/dev/null", O_RDWR);
     dup2(devNull, STDIN_FILENO);
     dup2(out, STDOUT_FILENO);
     dup2(devNull, STDERR_FILENO);
-    const rlimit noCore = {0, 0};
-    setrlimit(RLIMIT_CORE, &noCore);
     if (setting.ignoredSignal != 0) signal(setting.ignoredSignal, SIG_IGN);
-    if (setting.refuseUnnamedFiles && !test_files::RefuseUnnamedFiles()) _exit(126);
     ExecProgram(scratch, args);
-  }
-  return child;
+  });
 }
 
 std::vector<std::string> Names(const fs::path& folder) {
@@ -329,9 +323,7 @@ int RunQuietly(const Scratch& scratch, const std::vector<std::string>& args, con
   const int devNull = open("/dev/null", O_WRONLY);
   const pid_t child = StartProgram(scratch.root(), args, devNull, setting);
   close(devNull);
-  int status = 0;
-  waitpid(child, &status, 0);
-  return status;
+  return test_files::WaitFor(child);
 }
 
 // Where the file system has no unnamed files, every file of a run gets a
@@ -397,8 +389,7 @@ TEST(ClosedStandardOutput, StillWritesTheOutput) {
   close(ends[0]);
   const pid_t child = StartProgram(scratch.root(), KeyCommand({"/I=in.txt", "/O=out.txt"}), ends[1]);
   close(ends[1]);
-  int status = 0;
-  waitpid(child, &status, 0);
+  const int status = test_files::WaitFor(child);
   ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(ReadFile(scratch.work() / "out.txt"), kKaOutput);
@@ -429,8 +420,7 @@ TEST(FullStandardOutput, EndsTheRunWithTwo) {
     ASSERT_GE(full, 0);
     const pid_t child = StartProgram(scratch.root(), c.args, full);
     close(full);
-    int status = 0;
-    waitpid(child, &status, 0);
+    const int status = test_files::WaitFor(child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), c.exitCode);
     if (!c.input.empty()) {
@@ -450,9 +440,7 @@ int RunAndSignal(const Scratch& scratch, int signal, std::chrono::microseconds d
     std::this_thread::sleep_for(delay);
     kill(child, signal);
   }
-  int status = 0;
-  waitpid(child, &status, 0);
-  return status;
+  return test_files::WaitFor(child);
 }
 
 // A long run ("ka " 2 million times: 6 MB in, 8 MB out; a quarter of that

@@ -184,15 +184,7 @@ TEST_F(FileServices, ReplacementTakesThePlaceOfTheFileOnlyWhenCommitted) {
 // without core files. Returns the child's wait status: it exits with 0 when
 // `steps` returns true.
 int WithoutUnnamedFiles(const std::function<bool()>& steps) {
-  const pid_t child = fork();
-  if (child == 0) {
-    const rlimit noCore = {0, 0};
-    setrlimit(RLIMIT_CORE, &noCore);
-    _exit(test_files::RefuseUnnamedFiles() && steps() ? 0 : 1);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  return status;
+  return test_files::WaitFor(test_files::StartChild(true, [&] { _exit(steps() ? 0 : 1); }));
 }
 
 // Replacements written at the same time (the report while the output is
