@@ -43,7 +43,8 @@ enum class StepShape : uint8_t { kCharacter, kPair, kHighHalfAlone, kLowHalfAlon
 struct PlainStep {
   int64_t length;
   StepShape shape;
-  int64_t announced = length;  // the bytes decoded: more than the length where the text ends inside the sequence
+  // The lead byte's length, all decoded (0s past the text's end): more than `length` where the text ends first.
+  int64_t announced = length;
 };
 
 bool IsHighHalfAt(std::string_view text, int64_t p) {
@@ -56,9 +57,10 @@ bool IsLowHalfAt(std::string_view text, int64_t p) {
          InRange(ByteAt(text, p + 2), 0x80, 0xBF);
 }
 
-// The length that the lead byte b1 (0xC0 or above) announces; a high half
+// The length that the lead byte at p (0xC0 or above) announces; a high half
 // is a pair only when the low half follows it.
-PlainStep AnnouncedStep(std::string_view text, int64_t p, uint8_t b1) {
+PlainStep AnnouncedStep(std::string_view text, int64_t p) {
+  const uint8_t b1 = ByteAt(text, p);
   if (b1 <= 0xDF) return {2, StepShape::kCharacter};
   if (b1 <= 0xEF) {
     if (!IsHighHalfAt(text, p)) return {3, StepShape::kCharacter};
@@ -79,7 +81,7 @@ PlainStep PlainForward(std::string_view text, int64_t p) {
   if (p == 0) return {1, StepShape::kCharacter};
   const uint8_t b1 = ByteAt(text, p);
   if (b1 <= 0xBF) return {1, StepShape::kCharacter};  // ASCII, or a stray continuation byte
-  const PlainStep step = AnnouncedStep(text, p, b1);
+  const PlainStep step = AnnouncedStep(text, p);
   return {std::min(step.length, TextLength(text) - p + 1), step.shape, step.length};
 }
 
