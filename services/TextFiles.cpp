@@ -16,6 +16,7 @@ namespace {
 
 using tessaron::ByteOrder;
 using tessaron::CodePointArray;
+using tessaron::kCrLf;
 
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
@@ -187,7 +188,7 @@ std::string RtfDocument(const CodePointArray& list, std::optional<bool> lUni, st
   const std::string font = fontName.value_or(unicode ? "Arial" : "Times New Roman");
   std::string rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0";
   rtf += unicode ? "\\fnil\\fcharset1" : "\\froman";
-  rtf += " " + font + ";}}\r\n{\\*\\generator Veltrana " + oSys->cVersion + ";}";
+  rtf += " " + font + ";}}" + kCrLf + "{\\*\\generator Veltrana " + oSys->cVersion + ";}";
   rtf += "\\viewkind4\\uc1\\pard\\f0\\fs" + std::to_string(2 * fontSize.value_or(10)) + " ";
   rtf.reserve(rtf.size() + list.size() * 2);
   const tessaron::CodePageMap reading = AnsiReadingCodePage();

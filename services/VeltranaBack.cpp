@@ -596,7 +596,7 @@ List<std::string> TEXT2ARRAY(std::string_view text, bool noTrim) {
   return STR2ARRAY(lines, "\r", 0, noTrim);
 }
 
-std::string ARRAY2TEXT(const List<std::string>& lines) { return ARRAY2STR(lines, "\r\n"); }
+std::string ARRAY2TEXT(const List<std::string>& lines) { return ARRAY2STR(lines, tessaron::kCrLf); }
 
 int OCCURS(std::string_view find, std::string_view text) {
   if (find.empty()) return 0;
