@@ -55,11 +55,8 @@ struct ConversionType {
   void (*inputForm)(Sys& s);
   bool lErrGen = true;
   bool lOutFileR = false;
-  // Input in UTF-8 goes to the routine as read, in either form the type
-  // asks for and even where it does not decode: the routine reads the bytes
-  // as they stand and reports those that do not decode. For other types it
-  // becomes ANSI, or UTF-16LE (with U+FFFD in their place) unless it is
-  // standard.
+  // The routine takes UTF-8 input as read, whether or not it decodes: it
+  // reads the bytes as they stand and reports those that do not decode.
   bool keepsUtf8Input = false;
   // The type reports on its input instead of converting it (the query): it
   // judges an RTF input itself, and the console prints its report where no
