@@ -22,7 +22,7 @@ namespace tessaron {
 // place before the first byte and length + 1 the place after the last.
 using Text = std::string;
 
-// The line break of every text that the library and the program write.
+// CR LF, the line break of the texts that the library and the program write.
 inline const std::string kCrLf = "\r\n";
 
 // A list of code points, one element per character. Entries are signed:
